@@ -1,0 +1,18 @@
+// Big5 text: the game shows Big5 text while our sources are UTF-8. Literal texts are written in UTF-8
+// and turned into Big5 once, on first use, through Big5(); the result lives for the whole run.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mjtext {
+
+// The Big5 form of a UTF-8 text, converted once and kept (thread-safe). Characters with no Big5 form
+// become '?'. The returned pointer stays valid for the whole run.
+const char* Big5(const char* utf8);
+
+// Conversions for run-time text (typed names, generated data). Invalid input bytes become '?'.
+std::string Utf8ToBig5(std::string_view utf8);
+std::string Big5ToUtf8(std::string_view big5);
+
+}  // namespace mjtext
