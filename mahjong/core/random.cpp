@@ -1,0 +1,31 @@
+#include "mahjong/core/random.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+uint32_t g_state = 1;
+uint32_t g_state2 = 1;
+
+int Step(uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+}  // namespace
+
+void RandomSeed(uint32_t seed) { g_state = seed; }
+
+void RandomReseed() {
+    const char* fixed = std::getenv("MJ_SEED");
+    if (fixed != nullptr && *fixed != '\0') {
+        RandomSeed(static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10)));
+        return;
+    }
+    RandomSeed(static_cast<uint32_t>(std::time(nullptr)));
+}
+
+int Random() { return Step(g_state); }
+
+void RandomSeed2(uint32_t seed) { g_state2 = seed; }
+
+int Random2() { return Step(g_state2); }
