@@ -1,0 +1,69 @@
+#include "frontend/host_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "frontend/settings_file.h"
+
+char g_loginText[kHostTextBytes];
+char g_lobbyHost[kHostTextBytes];
+
+namespace {
+
+void SetLobbyHostDefault() {
+    std::memset(g_lobbyHost, 0, sizeof g_lobbyHost);
+    std::memcpy(g_lobbyHost, kDefaultLobbyHost, sizeof kDefaultLobbyHost);
+}
+
+} // namespace
+
+std::string HostFileDirectory() {
+    std::string base;
+    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        base = xdg;
+    } else if (const char *home = std::getenv("HOME"); home && *home) {
+        base = home;
+        if (base.back() != '/') base += '/';
+        base += ".config";
+    } else {
+        base = ".";
+    }
+    if (base.back() != '/') base += '/';
+    return base + "qorvanta2002/";
+}
+
+std::string HostFilePath(const std::string &dir) {
+    if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) return dir + kHostFileName;
+    return dir + "/" + kHostFileName;
+}
+
+void HostFileDefault() {
+    std::memset(g_loginText, 0, sizeof g_loginText);
+    SetLobbyHostDefault();
+}
+
+void HostFileRead() {
+    HostFileDefault();
+    FILE *f = std::fopen(HostFilePath(HostFileDirectory()).c_str(), "rb");
+    if (!f) return;
+    char buf[2 * kHostTextBytes];
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    if (n >= kHostTextBytes) std::memcpy(g_loginText, buf, kHostTextBytes);
+    if (n == sizeof buf) std::memcpy(g_lobbyHost, buf + kHostTextBytes, kHostTextBytes);
+    // The file may hold texts without a terminator.
+    g_loginText[kHostTextBytes - 1] = 0;
+    g_lobbyHost[kHostTextBytes - 1] = 0;
+}
+
+void HostFileWrite() {
+    const std::string dir = HostFileDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    char buf[2 * kHostTextBytes];
+    std::memcpy(buf, g_loginText, kHostTextBytes);
+    std::memcpy(buf + kHostTextBytes, g_lobbyHost, kHostTextBytes);
+    WriteFileAtomic(HostFilePath(dir), buf, sizeof buf);
+}

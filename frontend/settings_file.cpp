@@ -1,0 +1,175 @@
+#include "frontend/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/host_file.h"
+
+namespace {
+
+constexpr char kMagic[8] = {'H', 'O', 'V', 'M', 'J', 'P', '0', '7'};
+constexpr char kTagSetting[8] = {'S', 'E', 'T', 'T', 'I', 'N', 'G', ' '};
+constexpr char kTagFileEnd[8] = {'F', 'I', 'L', 'E', '_', 'E', 'N', 'D'};
+constexpr size_t kChunkHeaderBytes = 12;
+// Far beyond any file the game writes; a larger file is read only this far.
+constexpr size_t kMaxReadBytes = 16u << 20;
+
+WriteFaultHook g_writeFaultHook = nullptr;
+
+bool StepAllowed(WriteStep step) { return !g_writeFaultHook || g_writeFaultHook(step); }
+
+std::string &Directory() {
+    static std::string dir = [] {
+        char buf[4096];
+        std::string d = getcwd(buf, sizeof buf) ? buf : ".";
+        if (d.back() != '/') d += '/';
+        return d;
+    }();
+    return dir;
+}
+
+uint32_t ReadU32(const uint8_t *p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+void AppendU32(std::vector<uint8_t> &out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void AppendBytes(std::vector<uint8_t> &out, const void *p, size_t n) {
+    const auto *b = static_cast<const uint8_t *>(p);
+    out.insert(out.end(), b, b + n);
+}
+
+bool WriteAll(int fd, const uint8_t *p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+std::vector<uint8_t> ReadFileBounded(const std::string &path, bool &opened) {
+    std::vector<uint8_t> data;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    opened = f != nullptr;
+    if (!f) return data;
+    uint8_t buf[16384];
+    while (data.size() < kMaxReadBytes) {
+        size_t n = std::fread(buf, 1, std::min(sizeof buf, kMaxReadBytes - data.size()), f);
+        if (n == 0) break;
+        data.insert(data.end(), buf, buf + n);
+    }
+    std::fclose(f);
+    return data;
+}
+
+} // namespace
+
+void SettingsSetDirectory(const std::string &dir) {
+    Directory() = dir.empty() ? std::string("./") : dir;
+    if (Directory().back() != '/') Directory() += '/';
+}
+
+const std::string &SettingsDirectory() { return Directory(); }
+
+std::string SettingsFilePath() { return Directory() + kSettingsFileName; }
+
+std::vector<uint8_t> SettingsSerialize(const Settings &s) {
+    std::vector<uint8_t> out;
+    out.reserve(kSettingsFileBytes);
+    AppendBytes(out, kMagic, 8);
+    AppendBytes(out, kTagSetting, 8);
+    AppendU32(out, static_cast<uint32_t>(kSettingsBytes));
+    AppendBytes(out, &s, kSettingsBytes);
+    AppendBytes(out, kTagFileEnd, 8);
+    AppendU32(out, 0);
+    return out;
+}
+
+bool SettingsParse(const uint8_t *data, size_t size, Settings &s) {
+    bool took = false;
+    if (size >= 8 && std::memcmp(data, kMagic, 8) == 0) {
+        size_t pos = 8;
+        for (int chunk = 0; chunk < kSettingsMaxChunks && size - pos >= kChunkHeaderBytes; ++chunk) {
+            const uint8_t *tag = data + pos;
+            uint32_t length = ReadU32(data + pos + 8);
+            pos += kChunkHeaderBytes;
+            if (std::memcmp(tag, kTagFileEnd, 8) == 0) break;
+            if (std::memcmp(tag, kTagSetting, 8) == 0) {
+                // The record's size, whatever the length field says; a cut-off record is left unread.
+                if (size - pos < kSettingsBytes) break;
+                std::memcpy(&s, data + pos, kSettingsBytes);
+                pos += kSettingsBytes;
+                took = true;
+                continue;
+            }
+            if (length > size - pos) break;
+            pos += length;
+        }
+    }
+    SettingsClamp(s);
+    return took;
+}
+
+void SettingsDefault() {
+    SettingsRecordDefault(g_settings);
+    HostFileDefault();
+}
+
+void SettingsLoad() {
+    SettingsDefault();
+    bool opened = false;
+    std::vector<uint8_t> data = ReadFileBounded(SettingsFilePath(), opened);
+    if (opened) SettingsParse(data.data(), data.size(), g_settings);
+    for (uint8_t &flag : g_roleAvailability)
+        flag = 1;
+    HostFileRead();
+}
+
+int SettingsSave() {
+    HostFileWrite();
+    std::vector<uint8_t> image = SettingsSerialize(g_settings);
+    return WriteFileAtomic(SettingsFilePath(), image.data(), image.size()) ? 1 : 0;
+}
+
+void SetWriteFaultHook(WriteFaultHook hook) { g_writeFaultHook = hook; }
+
+bool WriteFileAtomic(const std::string &path, const void *data, size_t size) {
+    std::string tmpl = path + ".XXXXXX";
+    int fd = !StepAllowed(WriteStep::kCreate) ? -1 : mkstemp(tmpl.data());
+    if (fd < 0) return false;
+    const std::string tmp = tmpl;
+    bool ok = fchmod(fd, 0644) == 0;
+    ok = ok && StepAllowed(WriteStep::kWrite) && WriteAll(fd, static_cast<const uint8_t *>(data), size);
+    ok = ok && StepAllowed(WriteStep::kSync) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    // A crash here leaves only the temporary file behind; the old file is still whole.
+    ok = ok && StepAllowed(WriteStep::kRename) && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
