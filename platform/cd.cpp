@@ -1,0 +1,65 @@
+#include "platform/cd.h"
+
+#include <atomic>
+
+namespace plat {
+namespace {
+constexpr CdDevice kDeviceId = 1; // one drive at most, so one device id
+
+CdDrive *g_drive = nullptr;
+CdDevice g_open = 0;
+std::atomic<CdNotifyHook> g_hook{nullptr};
+
+CdDrive *Opened(CdDevice device) { return device != 0 && device == g_open ? g_drive : nullptr; }
+} // namespace
+
+void CdSetDrive(CdDrive *drive) {
+    g_drive = drive;
+    g_open = 0;
+}
+
+void CdSetNotifyHook(CdNotifyHook hook) { g_hook.store(hook); }
+
+void CdNotifyEnd() {
+    if (g_open == 0) return;
+    if (CdNotifyHook hook = g_hook.load()) hook(g_open);
+}
+
+CdDevice CdOpen(bool shareable) {
+    if (g_drive == nullptr || g_open != 0 || !g_drive->Open(shareable)) return 0;
+    g_open = kDeviceId;
+    return g_open;
+}
+
+bool CdSetTimeFormatTmsf(CdDevice device) {
+    CdDrive *d = Opened(device);
+    return d != nullptr && d->SetTimeFormatTmsf();
+}
+
+bool CdTrackLength(CdDevice device, int track, int *minute, int *second) {
+    CdDrive *d = Opened(device);
+    return d != nullptr && minute != nullptr && second != nullptr && d->TrackLength(track, minute, second);
+}
+
+bool CdPlayTrack(CdDevice device, int track) {
+    CdDrive *d = Opened(device);
+    return d != nullptr && d->Play(track);
+}
+
+bool CdGetPosition(CdDevice device, CdPosition *out) {
+    CdDrive *d = Opened(device);
+    return d != nullptr && out != nullptr && d->Position(out);
+}
+
+void CdStop(CdDevice device) {
+    if (CdDrive *d = Opened(device)) d->Stop();
+}
+
+void CdClose(CdDevice device) {
+    if (CdDrive *d = Opened(device)) {
+        d->Close();
+        g_open = 0;
+    }
+}
+
+} // namespace plat
