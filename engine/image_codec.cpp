@@ -41,7 +41,7 @@ size_t PcxDecodeRows(const uint8_t *source, size_t length, const PcxInfo &info, 
 }
 
 BmpStatus BmpParse(const uint8_t *d, size_t length, BmpInfo *info) {
-    if (length < 14 || d[0] != 'B' || d[1] != 'M') return BmpStatus::kNotBitmap;
+    if (length < 2 || d[0] != 'B' || d[1] != 'M') return BmpStatus::kNotBitmap;
     if (length < 54) return BmpStatus::kBadFormat;
     uint32_t infoSize = U32(d + 14);
     int32_t width = static_cast<int32_t>(U32(d + 18));
