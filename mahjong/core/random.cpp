@@ -7,16 +7,16 @@ namespace {
 uint32_t g_state = 1;
 uint32_t g_state2 = 1;
 
-int Step(uint32_t& state) {
+int Step(uint32_t &state) {
     state = state * 214013u + 2531011u;
     return static_cast<int>((state >> 16) & 0x7FFF);
 }
-}  // namespace
+} // namespace
 
 void RandomSeed(uint32_t seed) { g_state = seed; }
 
 void RandomReseed() {
-    const char* fixed = std::getenv("MJ_SEED");
+    const char *fixed = std::getenv("MJ_SEED");
     if (fixed != nullptr && *fixed != '\0') {
         RandomSeed(static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10)));
         return;

@@ -1,0 +1,379 @@
+#include "mahjong/core/hand_tests.h"
+
+#include <cstring>
+
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/core/wall.h"
+
+Tile HandTileList[kHandTileListSize] = {kNoTile};
+
+namespace {
+
+int g_minPointsSwitch = 0;
+
+// Sets the minimum-points switch for a scope and puts back what it was, so nested tests see their own.
+class SwitchScope {
+public:
+    explicit SwitchScope(int value) : saved_(g_minPointsSwitch) { g_minPointsSwitch = value; }
+    ~SwitchScope() { g_minPointsSwitch = saved_; }
+    SwitchScope(const SwitchScope &) = delete;
+    SwitchScope &operator=(const SwitchScope &) = delete;
+
+private:
+    int saved_;
+};
+
+// A list being built; copied into HandTileList when complete.
+struct TileList {
+    Tile tiles[kHandTileListSize];
+    int count = 0;
+    void Add(Tile t) {
+        if (count < kHandTileListSize - 1) tiles[count++] = t;
+    }
+    int Publish() const {
+        std::memcpy(HandTileList, tiles, sizeof(Tile) * count);
+        HandTileList[count] = kNoTile;
+        return count;
+    }
+};
+
+// The greedy split of one suit (n kinds) into pongs and chows: a pong wherever a kind has three or more
+// left, else a chow starting there. Exact for counts of at most four.
+bool GroupDecomposes(const uint8_t *counts, int n, bool honours) {
+    uint8_t c[9];
+    std::memcpy(c, counts, n);
+    for (int i = 0; i < n; ++i) {
+        while (c[i] > 0) {
+            if (c[i] >= 3) {
+                c[i] -= 3;
+            } else {
+                if (honours || i + 2 >= n || c[i + 1] == 0 || c[i + 2] == 0) return false;
+                --c[i];
+                --c[i + 1];
+                --c[i + 2];
+            }
+        }
+    }
+    return true;
+}
+
+constexpr int kGroupStart[4] = {0, 9, 18, 27};
+constexpr int kGroupSize[4] = {9, 9, 9, 7};
+
+bool AnyOverFour(const KindCounts &c) {
+    for (uint8_t v : c)
+        if (v > 4) return true;
+    return false;
+}
+
+int GroupSum(const KindCounts &c, int g) {
+    int sum = 0;
+    for (int i = 0; i < kGroupSize[g]; ++i)
+        sum += c[kGroupStart[g] + i];
+    return sum;
+}
+
+bool IsHongKong() { return g_play.ruleSet == kRuleHongKong; }
+
+// Counts of everything the seat has melded: a chow one of each of its kinds, a pong three, a kong four.
+void AddMeldCounts(KindCounts &c, int seat) {
+    if (seat < 0 || seat >= kSeats) return;
+    for (Meld m : g_seats[seat].melds) {
+        if (m == kNoMeld) continue;
+        const int k = PlayingIndex(MeldTile(m));
+        if (k < 0) continue;
+        switch (MeldKind(m)) {
+        case kMeldChow:
+            if (IsSuitKind(k) && KindRank(k) <= 6)
+                for (int i = 0; i < 3; ++i)
+                    ++c[k + i];
+            break;
+        case kMeldPong:
+            c[k] += 3;
+            break;
+        case kMeldKong:
+        case kMeldConcealedKong:
+            c[k] += 4;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+enum class WaitMode { kShape, kAnyWin, kWin, kWinAvailable };
+
+// The waits of a 16-slot hand into list; held counts add the seat's melds so a fifth copy is never named.
+int CollectWaits(const Tile *hand, int seat, WaitMode mode, TileList &list) {
+    KindCounts counts = CountHand(hand, 16);
+    KindCounts held = counts;
+    AddMeldCounts(held, seat);
+    const bool hk = IsHongKong();
+    for (int k = 0; k < kKinds; ++k) {
+        if (held[k] >= 4) continue;
+        const Tile tile = IndexToTile(k);
+        bool wins;
+        if (mode == WaitMode::kWin || mode == WaitMode::kWinAvailable) {
+            if (mode == WaitMode::kWinAvailable && WallRemaining(tile) == 0) continue;
+            wins = HandCanWin(seat, hand, tile) != 0;
+        } else {
+            ++counts[k];
+            wins = HandIsWinShape(counts) != 0;
+            if (!wins && mode == WaitMode::kAnyWin && hk) wins = IsSevenPairs(counts) || IsThirteenOrphans(counts);
+            --counts[k];
+        }
+        if (wins) list.Add(tile);
+    }
+    return list.count;
+}
+
+bool HeldTile(const Tile *hand17, Tile t) {
+    for (int i = 0; i < kHandSlots; ++i)
+        if (hand17[i] == t) return true;
+    return false;
+}
+
+} // namespace
+
+bool HandMinPointsSwitch() { return g_minPointsSwitch != 0; }
+
+KindCounts CountHand(const Tile *slots, int n) {
+    KindCounts c{};
+    for (int i = 0; i < n; ++i) {
+        const int k = PlayingIndex(slots[i]);
+        if (k >= 0 && c[k] < 255) ++c[k];
+    }
+    return c;
+}
+
+int HandDecompose(const KindCounts &counts) {
+    if (AnyOverFour(counts)) return 0;
+    for (int g = 0; g < 4; ++g)
+        if (!GroupDecomposes(&counts[kGroupStart[g]], kGroupSize[g], g == 3)) return 0;
+    return 1;
+}
+
+int HandIsWinShape(const KindCounts &counts) {
+    if (AnyOverFour(counts)) return 0;
+    // Every set takes three tiles, so the pair's group is the one group whose size leaves 2 over three;
+    // the other groups must split alone.
+    int pairGroup = -1;
+    for (int g = 0; g < 4; ++g) {
+        const int rest = GroupSum(counts, g) % 3;
+        if (rest == 1) return 0;
+        if (rest == 2) {
+            if (pairGroup >= 0) return 0;
+            pairGroup = g;
+        }
+    }
+    if (pairGroup < 0) return 0;
+    for (int g = 0; g < 4; ++g)
+        if (g != pairGroup && !GroupDecomposes(&counts[kGroupStart[g]], kGroupSize[g], g == 3)) return 0;
+    uint8_t c[9];
+    const int n = kGroupSize[pairGroup];
+    std::memcpy(c, &counts[kGroupStart[pairGroup]], n);
+    for (int i = 0; i < n; ++i) {
+        if (c[i] < 2) continue;
+        c[i] -= 2;
+        const bool ok = GroupDecomposes(c, n, pairGroup == 3);
+        c[i] += 2;
+        if (ok) return 1;
+    }
+    return 0;
+}
+
+bool IsSevenPairs(const KindCounts &counts) {
+    int pairs = 0, tiles = 0;
+    for (uint8_t v : counts) {
+        if (v == 2) ++pairs;
+        tiles += v;
+    }
+    return pairs == 7 && tiles == 14;
+}
+
+bool IsThirteenOrphans(const KindCounts &counts) {
+    static constexpr int kOrphans[13] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
+    int doubled = 0, tiles = 0;
+    for (int k : kOrphans) {
+        if (counts[k] == 0) return false;
+        if (counts[k] >= 2) ++doubled;
+        tiles += counts[k];
+    }
+    int all = 0;
+    for (uint8_t v : counts)
+        all += v;
+    return doubled == 1 && tiles == 14 && all == 14;
+}
+
+int HandMinPoints(int seat, const Tile *hand, Tile tile) {
+    if (seat < 0 || seat >= kSeats || !IsPlayingTile(tile)) return 0;
+    Seat &s = g_seats[seat];
+    Tile saved[kHandSlots], trial[16];
+    std::memcpy(saved, s.hand, sizeof saved);
+    std::memcpy(trial, hand, sizeof trial);
+    std::memcpy(s.hand, trial, sizeof trial);
+    ScoreTrial(seat, tile);
+    std::memcpy(s.hand, saved, sizeof saved);
+    return ScoreTotal() >= g_play.minimumTai ? 1 : 0;
+}
+
+int HandCanWin(int seat, const Tile *hand, Tile tile) {
+    const int k = PlayingIndex(tile);
+    if (k < 0) return 0;
+    KindCounts c = CountHand(hand, 16);
+    ++c[k];
+    if (HandIsWinShape(c) && (g_minPointsSwitch != 0 || HandMinPoints(seat, hand, tile) != 0)) return 1;
+    if (IsHongKong() && (IsSevenPairs(c) || IsThirteenOrphans(c))) return 1;
+    return 0;
+}
+
+int HandCanWinShape(const Tile *hand, Tile tile) {
+    const int k = PlayingIndex(tile);
+    if (k < 0) return 0;
+    KindCounts c = CountHand(hand, 16);
+    ++c[k];
+    if (HandIsWinShape(c)) return 1;
+    return IsHongKong() && (IsSevenPairs(c) || IsThirteenOrphans(c)) ? 1 : 0;
+}
+
+int HandCanPong(const Tile *hand, Tile tile) {
+    const int k = PlayingIndex(tile);
+    return k >= 0 && CountHand(hand, 16)[k] >= 2 ? 1 : 0;
+}
+
+int HandCanKong(const Tile *hand, Tile tile) {
+    const int k = PlayingIndex(tile);
+    return k >= 0 && CountHand(hand, 16)[k] >= 3 ? 1 : 0;
+}
+
+int HandChowOptions(const Tile *hand17, Tile tile) {
+    if (!IsPlayingTile(tile) || TileSuit(tile) >= kSuitHonours) return 0;
+    const int r = TileRank(tile);
+    int mask = 0;
+    if (r >= 2 && HeldTile(hand17, tile - 2) && HeldTile(hand17, tile - 1)) mask |= 1;
+    if (r >= 1 && r <= 7 && HeldTile(hand17, tile - 1) && HeldTile(hand17, tile + 1)) mask |= 2;
+    if (r <= 6 && HeldTile(hand17, tile + 1) && HeldTile(hand17, tile + 2)) mask |= 4;
+    return mask;
+}
+
+int HandKongCandidates(int seat) {
+    TileList list;
+    if (seat >= 0 && seat < kSeats) {
+        const Seat &s = g_seats[seat];
+        const KindCounts c = CountHand(s.hand, kHandSlots);
+        for (int k = 0; k < kKinds; ++k)
+            if (c[k] == 4) list.Add(IndexToTile(k));
+        for (Meld m : s.melds) {
+            if (m == kNoMeld) break;
+            if (MeldKind(m) != kMeldPong || m == s.lastPong) continue;
+            const int k = PlayingIndex(MeldTile(m));
+            if (k >= 0 && c[k] > 0) list.Add(MeldTile(m));
+        }
+    }
+    return list.Publish();
+}
+
+int HandAddKongCheck(int seat, Tile tile, int *slot) {
+    if (seat < 0 || seat >= kSeats) return 0;
+    const Seat &s = g_seats[seat];
+    for (int i = 0; i < kMeldSlots; ++i) {
+        const Meld m = s.melds[i];
+        if (m == kNoMeld) break;
+        if (MeldKind(m) == kMeldPong && MeldTile(m) == (tile & 0xFF)) {
+            HandTileList[0] = tile;
+            HandTileList[1] = kNoTile;
+            if (slot != nullptr) *slot = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int HandWaitsAny(const Tile *hand, int seat) {
+    SwitchScope on(1);
+    TileList list;
+    CollectWaits(hand, seat, WaitMode::kAnyWin, list);
+    return list.Publish();
+}
+
+int HandWaits(int seat, const Tile *hand) {
+    SwitchScope off(0);
+    TileList list;
+    CollectWaits(hand, seat, WaitMode::kWin, list);
+    return list.Publish();
+}
+
+int HandWaitsAvailable(int seat, const Tile *hand) {
+    SwitchScope off(0);
+    TileList list;
+    CollectWaits(hand, seat, WaitMode::kWinAvailable, list);
+    return list.Publish();
+}
+
+int CountsWaits(const KindCounts &counts) {
+    TileList list;
+    KindCounts c = counts;
+    for (int k = 0; k < kKinds; ++k) {
+        if (c[k] >= 4) continue;
+        ++c[k];
+        if (HandIsWinShape(c)) list.Add(IndexToTile(k));
+        --c[k];
+    }
+    return list.Publish();
+}
+
+int HandReadyDiscard(int seat) {
+    if (seat < 0 || seat >= kSeats) return 0;
+    SwitchScope off(0);
+    Tile hand[16];
+    std::memcpy(hand, g_seats[seat].hand, sizeof hand);
+    const Tile drawn = g_seats[seat].hand[kDrawnSlot];
+    // The list starts with the tile whose discard leaves the hand waiting, then the waits.
+    TileList list;
+    list.Add(drawn);
+    int waits = CollectWaits(hand, seat, WaitMode::kWin, list) - 1;
+    for (int i = 0; waits == 0 && i < 16; ++i) {
+        if (hand[i] == kNoTile) continue;
+        Tile trial[16];
+        std::memcpy(trial, hand, sizeof trial);
+        trial[i] = drawn;
+        list.count = 0;
+        list.Add(hand[i]);
+        waits = CollectWaits(trial, seat, WaitMode::kWin, list) - 1;
+    }
+    if (waits == 0) {
+        HandTileList[0] = kNoTile;
+        return 0;
+    }
+    list.Publish();
+    return waits;
+}
+
+int AiDiscardBetween(int claimer, int discarder, Tile tile) {
+    claimer = SeatMod(claimer);
+    for (int s = SeatMod(discarder - 1); s != claimer; s = SeatMod(s - 1)) {
+        const Seat &seat = g_seats[s];
+        if (seat.riverCount > 0 && seat.riverCount <= kRiverSlots &&
+            (seat.river[seat.riverCount - 1] & 0xFF) == (tile & 0xFF))
+            return 1;
+    }
+    return 0;
+}
+
+int AiCanClaim(int claimer, int discarder, Tile tile) {
+    if (claimer < 0 || claimer >= kSeats) return 0;
+    const Seat &s = g_seats[claimer];
+    const bool blocked = AiDiscardBetween(claimer, discarder, tile) != 0;
+    if (HandCanWin(claimer, s.hand, tile) && !blocked) return 1;
+    if (s.ready != 0) return 0;
+    if ((HandCanKong(s.hand, tile) || HandCanPong(s.hand, tile)) && !blocked) return 1;
+    return claimer == SeatMod(discarder + 1) ? 1 : 0;
+}
+
+int AiMeldsAllType3(int seat) {
+    if (seat < 0 || seat >= kSeats) return 0;
+    for (Meld m : g_seats[seat].melds)
+        if (m != kNoMeld && MeldKind(m) != kMeldConcealedKong) return 0;
+    return 1;
+}

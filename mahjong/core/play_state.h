@@ -1,0 +1,150 @@
+// The game record and the four seats: the whole state of the table game. Every rules module reads and
+// writes them directly; the game starters fill them before the driver runs. Handle fields hold display,
+// image and sound handles of the engine as plain integers, so the records stay engine-free.
+#pragma once
+
+#include <cstdint>
+
+#include "mahjong/core/tile.h"
+
+constexpr int kSeats = 4;
+constexpr int kHandSlots = 17;
+constexpr int kDrawnSlot = 16;
+constexpr int kMeldSlots = 5;
+constexpr int kFlowerSlots = 8;
+constexpr int kRiverSlots = 85;
+constexpr int kWallPositions = 144;
+
+enum RuleSet : int32_t { kRuleHongKong = 0, kRuleTaiwan = 1 };
+
+// HandResult values.
+constexpr int32_t kHandRunning = 0;
+constexpr int32_t kHandWallExhausted = -1;
+constexpr int32_t kHandOtherEnd = -2;
+
+// TurnPhase values.
+constexpr int32_t kPhaseResolving = 0;
+constexpr int32_t kPhaseDraw = 1;
+constexpr int32_t kPhaseAct = 2;
+constexpr int32_t kPhaseClaims = 3;
+constexpr int32_t kPhaseWin = 8;
+
+// ClaimKind values.
+constexpr int32_t kClaimNone = 0;
+constexpr int32_t kClaimChow = 4;
+constexpr int32_t kClaimPong = 5;
+constexpr int32_t kClaimKong = 6;
+constexpr int32_t kClaimWin = 8;
+
+// Seat "last step" values.
+constexpr int32_t kStepDrew = 1;
+constexpr int32_t kStepDiscarded = 3;
+constexpr int32_t kStepChowed = 4;
+constexpr int32_t kStepPonged = 5;
+constexpr int32_t kStepKong = 6;
+
+struct PlayState {
+    int32_t memorySavePoint;
+    int32_t soundMark;
+    int32_t tableSoundBase;
+    int32_t voiceSetBase;
+    int32_t frameTimer;
+    int32_t idleCountdown;
+    int32_t gameOver;
+    int32_t resumeFlag;
+    int32_t saveRequested;
+    int32_t slotIndex;
+    int32_t mode; // GameMode: 0-3 single game, 4 king ladder, 5 story, 6 network match
+    int32_t ruleSet;
+    int32_t basePoints;
+    int32_t pointsPerTai;
+    int32_t minimumTai;
+    int32_t level;
+    uint8_t roles[kSeats];
+    uint8_t round; // 0 East .. 3 North
+    uint8_t dealerPasses;
+    uint8_t firstRound;
+    uint8_t roundLimit;
+    uint8_t roundFirstDealer;
+    uint8_t dealer;
+    uint8_t continuationCount;
+    int32_t handResult;
+    int32_t currentSeat;
+    int32_t turnPhase;
+    uint16_t lastDiscard;
+    int32_t localSeat;
+    int32_t wallDisplays[kWallPositions];
+    int32_t wallImages[kWallPositions];
+    int32_t drawPosition;
+    int32_t backPosition;
+    int32_t tilesLeft;
+    int32_t replacementDraw;
+    int32_t firstGoRound;
+    uint8_t netKind;
+    int32_t venue;
+    int32_t mapNumber;
+    int32_t tileBackPalette;
+    int32_t shownDiscard;
+    int32_t roleVariant;
+    int32_t hintOption;
+    int32_t autoPlayOption;
+    int32_t dealPatternHook;
+    int32_t tilePickerHook;
+    int32_t voiceSetBases[2];
+    int32_t musicHandle;
+    int32_t readyTune;
+    char musicName[64];
+    int32_t demoFlag;
+};
+
+struct Seat {
+    uint8_t controller; // 1 human, 0 computer
+    int32_t money;
+    int32_t lastStep;
+    uint8_t chowMask; // 1 discard highest of the run, 2 middle, 4 lowest
+    int32_t claim;
+    uint16_t lastPong; // Meld of the latest pong, 0xFFFF none
+    uint8_t claimButtons[5];
+    uint8_t screenSide;
+    Tile hand[kHandSlots];
+    Meld melds[kMeldSlots];
+    Tile flowers[kFlowerSlots];
+    uint8_t windNumber;
+    int32_t reactionCountdown;
+    int32_t noDiscardYet;
+    int32_t afterKong;
+    int32_t ready;
+    int32_t readyMarker;
+    int32_t concealedReady;
+    int32_t concealedReadyMarker;
+    // 1 when the seat declared ready right after its first discard, in the first go-round with no claim
+    // made yet: what the heavenly and earthly ready patterns read when the hand is won later.
+    int32_t earlyReady;
+    uint8_t riverCount;
+    Tile river[kRiverSlots];
+    int32_t riverDisplays[kRiverSlots];
+    int32_t riverImages[kRiverSlots];
+    uint8_t faceUp;
+    int32_t handSprites[kHandSlots];
+    int32_t flowerSprites[kFlowerSlots];
+    int32_t meldSprites[kMeldSlots];
+    uint8_t role;
+    int32_t talking;
+    int32_t reactionDisplay;
+    int32_t autoReady;
+};
+
+// The game record and the seats (one of each for the whole run).
+extern PlayState g_play;
+extern Seat g_seats[kSeats];
+
+// Stores a flower in the first empty of the 8 slots and returns its index; a full list stays as it is
+// and 8 is returned.
+int FlowerAdd(Tile flowers[kFlowerSlots], Tile tile);
+
+// Whether a seat that declares ready now does so on its first discard of the first go-round (no discard
+// has passed unclaimed and nobody has claimed yet). The ready operation stores the answer in earlyReady.
+bool IsEarlyReady(int seat);
+
+// True modulo for seat arithmetic (never negative).
+constexpr int SeatMod(int s) { return ((s % kSeats) + kSeats) % kSeats; }

@@ -1,0 +1,422 @@
+// The Hong Kong pattern checks, in their fixed order.
+#include "mahjong/core/hand_tests.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/score_internal.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/core/stats.h"
+
+using namespace score_detail;
+
+namespace {
+
+bool IsOneFourSeven(int k) { return IsSuitKind(k) && KindRank(k) % 3 == 1; }
+bool IsTerminal(int k) { return IsSuitKind(k) && (KindRank(k) == 0 || KindRank(k) == 8); }
+bool IsMiddle(int k) { return IsSuitKind(k) && KindRank(k) >= 1 && KindRank(k) <= 7; }
+
+} // namespace
+
+void ScoreHkPatterns() {
+    uint8_t *f = PatternFlags;
+    ScoreWork &w = g_work;
+    const Seat &s = g_seats[w.winner];
+    const KindCounts &all = w.all;
+    const int wind = s.windNumber & 3;
+    const int round = g_play.round & 3;
+    const bool self = w.selfDrawn;
+    const bool dealer = w.winner == g_play.dealer;
+    bool hasMeld = false;
+    for (Meld m : s.melds)
+        hasMeld = hasMeld || m != kNoMeld;
+    bool suitPresent = false, honourPresent = false;
+    for (int k = 0; k < kKinds; ++k) {
+        if (all[k] == 0) continue;
+        (IsSuitKind(k) ? suitPresent : honourPresent) = true;
+    }
+
+    // 1. Thirteen orphans.
+    if (!hasMeld && IsThirteenOrphans(all)) f[48] = 1;
+
+    // 2, 3. Round and seat wind.
+    if (all[kFirstWind + round] >= 3) f[0] = static_cast<uint8_t>(round + 1);
+    if (all[kFirstWind + wind] >= 3) f[1] = static_cast<uint8_t>(wind + 1);
+
+    // 4. All chows.
+    Tile setChows[8];
+    const int setChowCount = SetChows(setChows, 8);
+    const int firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
+    if (setChowCount == 4) {
+        f[2] = 1;
+        if ((firstPair >= 0 && (firstPair == w.winningKind || !IsSuitKind(firstPair))) || WaitsOfWinner() == 1)
+            f[2] = 0;
+    }
+
+    // 5. Concealed and self-drawn.
+    bool concealedHand = true;
+    for (int i = 0; i < 4; ++i)
+        if (s.melds[i] != kNoMeld && MeldKind(s.melds[i]) != kMeldConcealedKong) concealedHand = false;
+    if (self) f[58] = 1;
+    if (concealedHand) f[57] = 1;
+    if (f[57] != 0 && f[58] != 0) {
+        f[57] = f[58] = 0;
+        f[3] = 1;
+    }
+
+    // 6. Dragons.
+    const int wh = all[kWhite], gr = all[kGreen], rd = all[kRed];
+    const int dragonPongs = (wh >= 3) + (gr >= 3) + (rd >= 3);
+    if (dragonPongs == 3) {
+        f[8] = 1;
+    } else if (dragonPongs == 2 && (wh == 2 || gr == 2 || rd == 2)) {
+        f[7] = 1;
+    } else {
+        if (rd >= 3) f[6] = 1;
+        if (gr >= 3) f[5] = 1;
+        if (wh >= 3) f[4] = 1;
+    }
+
+    // 7, 8. Last tile and kong replacement need a concealed self-drawn hand.
+    if (f[3] != 0 && g_play.tilesLeft < 1) f[9] = 1;
+    if (f[3] != 0 && g_play.replacementDraw != 0) f[10] = 1;
+
+    // 9. Pongs.
+    int pongs[8];
+    int pongCount = 0, sets = 0, exposed = 0, concealed = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Meld m = s.melds[i];
+        if (!IsPongOrKongMeld(m)) continue;
+        const int k = PlayingIndex(MeldTile(m));
+        if (k < 0) continue;
+        pongs[pongCount++] = k;
+        ++sets;
+        if (MeldKind(m) != kMeldConcealedKong)
+            ++exposed;
+        else
+            ++concealed;
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        const int c = w.handRemainder[k];
+        if (c != 3 && c != 4) continue;
+        if (pongCount < 8) pongs[pongCount++] = k;
+        ++sets;
+        if (c == 4 || self || k != w.winningKind) ++concealed;
+    }
+    auto inPongs = [&](int k) {
+        for (int i = 0; i < pongCount; ++i)
+            if (pongs[i] == k) return true;
+        return false;
+    };
+    if (concealed == 3) f[11] = 1;
+    if (concealed == 4) f[12] = 1;
+
+    // 10, 11, 12, 13. All pongs, four exposed pongs, single wait, melded.
+    if (sets == 4) f[13] = 1;
+    if (exposed == 4) f[14] = 1;
+    if (WaitsOfWinner() == 1) f[15] = 1;
+    if (s.melds[3] != kNoMeld) {
+        if (self) {
+            f[17] = 1;
+        } else {
+            f[16] = 1;
+            f[15] = 0;
+        }
+    }
+
+    // 14. Suits.
+    if (f[48] == 0) {
+        bool groups[4] = {}, winds = false, dragons = false;
+        for (int k = 0; k < kKinds; ++k) {
+            if (all[k] == 0) continue;
+            groups[IsSuitKind(k) ? KindSuit(k) : 3] = true;
+            if (k >= kFirstWind && k < kWhite) winds = true;
+            if (k >= kWhite) dragons = true;
+        }
+        const int suitGroups = groups[0] + groups[1] + groups[2];
+        const int groupCount = suitGroups + groups[3];
+        if (groupCount == 1 && suitGroups == 1) f[18] = 1;
+        if (groupCount == 2 && groups[3]) f[19] = 1;
+        if (groupCount == 2 && suitGroups == 2) f[20] = 1;
+        if (groupCount == 4 && winds && dragons) f[21] = 1;
+    }
+
+    // 15. Straight, from the chows of the hand slots.
+    Tile handChows[8];
+    const int handChowCount = GreedyChows(w.hand, handChows, 8);
+    if (handChowCount >= 3) {
+        for (int suit = 0; suit < 3; ++suit) {
+            int inSuit = 0;
+            bool starts[9] = {};
+            for (int i = 0; i < handChowCount; ++i) {
+                if (TileSuit(handChows[i]) != suit) continue;
+                ++inSuit;
+                starts[TileRank(handChows[i])] = true;
+            }
+            if (inSuit < 3) continue;
+            if (starts[0] && starts[3] && starts[6]) f[22] = 1;
+            break;
+        }
+    }
+
+    // 16. Kongs.
+    int kongs = 0;
+    for (int i = 0; i < 4; ++i)
+        if (IsKongMeld(s.melds[i])) ++kongs;
+    if (kongs == 4) f[25] = 1;
+    if (kongs == 3) f[24] = 1;
+    if (kongs == 2) f[23] = 1;
+
+    // 17. Winds.
+    int windPongs = 0, windPairs = 0;
+    for (int i = 0; i < 4; ++i) {
+        windPongs += all[kFirstWind + i] >= 3;
+        windPairs += all[kFirstWind + i] == 2;
+    }
+    if (windPongs == 4)
+        f[27] = 1;
+    else if (windPongs == 3 && windPairs == 1)
+        f[26] = 1;
+    if (f[26] != 0 || f[27] != 0) f[0] = f[1] = 0;
+
+    // 18. Heavenly and earthly win.
+    if (g_play.firstGoRound == 1) f[dealer ? 28 : 29] = 1;
+
+    // 19. A pair of 2, 5 or 8.
+    for (int i = 0; i < w.pairCount; ++i)
+        if (IsOneFourSeven(TileToIndex(w.pairCandidates[i]))) f[30] = 1;
+
+    // 20. Simples and no fives.
+    if (f[48] == 0) {
+        f[31] = f[33] = 1;
+        for (int k = 0; k < kSuitKinds; ++k) {
+            if (all[k] == 0) continue;
+            if (IsTerminal(k)) f[31] = 0;
+            if (KindRank(k) == 4) f[33] = 0;
+        }
+        if (!suitPresent) f[31] = f[33] = 0;
+        if (f[31] != 0 && honourPresent) f[31] = 0;
+    }
+
+    // 21. Identical chows.
+    {
+        int bySuit[3][7] = {};
+        for (int i = 0; i < setChowCount; ++i)
+            ++bySuit[TileSuit(setChows[i])][TileRank(setChows[i])];
+        bool threeSuits = false;
+        for (int r = 0; r < 7; ++r)
+            if (bySuit[0][r] > 0 && bySuit[1][r] > 0 && bySuit[2][r] > 0) threeSuits = true;
+        if (threeSuits) {
+            f[36] = 1;
+        } else {
+            // A chow that holds a pair candidate's tile may have lent it to the pair; such chows are left
+            // out, unless the candidate is a kind held four times or one of two candidates of a suit
+            // three ranks apart (then either reading keeps the chows).
+            bool excludes[kKinds] = {};
+            for (int i = 0; i < w.pairCount; ++i) {
+                const int k = TileToIndex(w.pairCandidates[i]);
+                if (!IsSuitKind(k) || all[k] == 4) continue;
+                excludes[k] = true;
+            }
+            for (int suit = 0; suit < 3; ++suit) {
+                int ranks[kKinds], n = 0;
+                for (int i = 0; i < w.pairCount; ++i) {
+                    const int k = TileToIndex(w.pairCandidates[i]);
+                    if (IsSuitKind(k) && KindSuit(k) == suit) ranks[n++] = KindRank(k);
+                }
+                if (n == 2 && (ranks[1] - ranks[0] == 3 || ranks[0] - ranks[1] == 3)) {
+                    excludes[suit * 9 + ranks[0]] = false;
+                    excludes[suit * 9 + ranks[1]] = false;
+                }
+            }
+            int counts[3][7] = {};
+            for (int i = 0; i < handChowCount; ++i) {
+                const int k = TileToIndex(handChows[i]);
+                bool left = false;
+                for (int d = 0; d < 3; ++d)
+                    left = left || excludes[k + d];
+                if (!left) ++counts[KindSuit(k)][KindRank(k)];
+            }
+            int doubles = 0;
+            for (auto &suit : counts)
+                for (int c : suit)
+                    doubles += c / 2;
+            if (doubles >= 2)
+                f[35] = 1;
+            else if (doubles == 1)
+                f[34] = 1;
+        }
+    }
+
+    // 22. Old and young.
+    if (f[22] == 0) {
+        for (int suit = 0; suit < 3; ++suit) {
+            bool low = false, high = false;
+            for (int i = 0; i < setChowCount; ++i) {
+                if (TileSuit(setChows[i]) != suit) continue;
+                low = low || TileRank(setChows[i]) == 0;
+                high = high || TileRank(setChows[i]) == 6;
+            }
+            if ((low && high) || (inPongs(suit * 9) && inPongs(suit * 9 + 8))) f[37] = 1;
+        }
+    }
+
+    // 23. Four of a kind spread over sets.
+    for (int k = 0; k < kSuitKinds; ++k) {
+        if (all[k] != 4) continue;
+        int cover = 0;
+        for (int i = 0; i < setChowCount; ++i) {
+            const int lo = TileToIndex(setChows[i]);
+            if (KindSuit(lo) == KindSuit(k) && lo <= k && k < lo + 3) ++cover;
+        }
+        bool isPair = false;
+        for (int i = 0; i < w.pairCount; ++i)
+            isPair = isPair || TileToIndex(w.pairCandidates[i]) == k;
+        if (cover >= 2 && isPair) {
+            f[39] = 1;
+            break;
+        }
+        if (cover == 1 && inPongs(k)) {
+            f[38] = 1;
+            break;
+        }
+    }
+
+    // 24. Terminals in every set.
+    if (f[48] == 0 && suitPresent) {
+        f[40] = f[41] = 1;
+        for (int i = 0; i < pongCount; ++i) {
+            if (!IsSuitKind(pongs[i]))
+                f[41] = 0;
+            else if (IsMiddle(pongs[i]))
+                f[40] = f[41] = 0;
+        }
+        for (int i = 0; i < setChowCount; ++i) {
+            const int r = TileRank(setChows[i]);
+            if (r >= 1 && r <= 5) f[40] = f[41] = 0;
+        }
+        for (int i = 0; i < w.pairCount; ++i) {
+            const int k = TileToIndex(w.pairCandidates[i]);
+            if (!IsSuitKind(k))
+                f[41] = 0;
+            else if (IsMiddle(k))
+                f[40] = f[41] = 0;
+        }
+        if (f[41] != 0) f[40] = 0;
+    }
+
+    // 25. All pongs of 2, 5, 8; few numbers.
+    if (pongCount == 4) {
+        bool allTwoFiveEight = true;
+        for (int i = 0; i < pongCount; ++i)
+            allTwoFiveEight = allTwoFiveEight && IsOneFourSeven(pongs[i]);
+        for (int i = 0; i < w.pairCount; ++i)
+            allTwoFiveEight = allTwoFiveEight && IsOneFourSeven(TileToIndex(w.pairCandidates[i]));
+        if (allTwoFiveEight) {
+            f[43] = 1;
+        } else {
+            bool numbers[11] = {}; // ranks 0-8, then winds, then dragons
+            for (int k = 0; k < kKinds; ++k) {
+                if (all[k] < 2) continue;
+                numbers[IsSuitKind(k) ? KindRank(k) : (k < kWhite ? 9 : 10)] = true;
+            }
+            int distinct = 0;
+            for (bool b : numbers)
+                distinct += b;
+            if (distinct == 2) f[45] = 1;
+            if (distinct == 3) f[44] = 1;
+        }
+    }
+
+    // 26. Closed five: won on a 5 that sits in the middle of a concealed chow.
+    if (w.winningKind >= 0 && IsSuitKind(w.winningKind) && KindRank(w.winningKind) == 4) {
+        for (int i = 0; i < handChowCount; ++i)
+            if (TileSuit(handChows[i]) == KindSuit(w.winningKind) && TileRank(handChows[i]) == 3) f[46] = 1;
+    }
+
+    // 27. Seven pairs.
+    if (!hasMeld && IsSevenPairs(all)) {
+        f[47] = 1;
+        f[2] = f[34] = f[40] = f[41] = 0;
+    }
+
+    // 28. Consecutive and three-colour pongs.
+    {
+        bool marked[kKinds] = {};
+        for (int i = 0; i < pongCount; ++i)
+            marked[pongs[i]] = true;
+        auto threeColours = [&](int r) { return marked[r] && marked[9 + r] && marked[18 + r]; };
+        int state = 0;
+        for (int suit = 0; suit < 3; ++suit) {
+            const int base = suit * 9;
+            int hit = 0;
+            for (int r = 0; r <= 6 && hit == 0; ++r) {
+                if (marked[base + r] && marked[base + r + 1] && marked[base + r + 2])
+                    hit = (r < 6 && marked[base + r + 3]) ? 2 : 1;
+                else if (threeColours(r))
+                    hit = 3;
+            }
+            // Three-colour pongs of 8s and 9s count as well.
+            for (int r = 7; r <= 8 && hit == 0; ++r)
+                if (threeColours(r)) hit = 3;
+            if (hit != 0) state = hit;
+        }
+        if (state == 1) {
+            f[49] = 1;
+            f[40] = f[41] = 0;
+        }
+        if (state == 2) f[50] = 1;
+        if (state == 3) f[51] = 1;
+        if (state != 0) f[34] = 0;
+    }
+
+    // 29. All honours; all green (every tile green, kongs included).
+    if (!suitPresent) {
+        f[52] = 1;
+        f[45] = f[13] = 0;
+    }
+    {
+        static constexpr int kGreens[6] = {19, 20, 21, 23, 25, 32};
+        int green = 0, total = 0;
+        for (int k : kGreens)
+            green += all[k];
+        for (uint8_t c : all)
+            total += c;
+        if (total > 0 && green == total) f[53] = 1;
+    }
+
+    // 30. Terminals and honours.
+    if (f[48] == 0) {
+        bool onlyTerminals = true, terminalPair = false;
+        for (int k = 0; k < kSuitKinds; ++k) {
+            if (all[k] == 0) continue;
+            if (!IsTerminal(k))
+                onlyTerminals = false;
+            else if (all[k] >= 2)
+                terminalPair = true;
+        }
+        if (onlyTerminals && terminalPair) {
+            if (!honourPresent) {
+                f[55] = 1;
+                f[41] = f[33] = f[45] = f[13] = f[37] = 0;
+            } else {
+                f[54] = 1;
+            }
+        }
+    }
+
+    // 31. Nine gates.
+    for (int suit = 0; suit < 3; ++suit) {
+        const int base = suit * 9;
+        bool gates = all[base] >= 3 && all[base + 8] >= 3;
+        for (int r = 1; r <= 7; ++r)
+            gates = gates && all[base + r] >= 1;
+        if (gates) {
+            f[56] = 1;
+            f[18] = 0;
+        }
+    }
+
+    // 32, 33. Ready; heavenly and earthly ready.
+    if (s.ready == 1 && (f[57] != 0 || f[3] != 0)) f[59] = 1;
+    if ((g_play.firstGoRound == 1 && s.ready == 1) || s.earlyReady == 1) f[dealer ? 60 : 61] = 1;
+
+    if (ScoreRecordSwitch() == 1) StatsScoreRecord();
+}

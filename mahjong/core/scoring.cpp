@@ -1,0 +1,330 @@
+#include "mahjong/core/scoring.h"
+
+#include <cstring>
+
+#include "mahjong/core/hand_tests.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/score_internal.h"
+#include "mahjong/core/stats.h"
+
+uint8_t PatternFlags[kPatternFlagCount];
+
+namespace score_detail {
+
+ScoreWork g_work;
+
+int GreedyChows(KindCounts c, Tile *out, int max) {
+    int n = 0;
+    for (int k = 0; k < kSuitKinds; ++k) {
+        while (c[k] > 0 && KindRank(k) < 7 && c[k + 1] > 0 && c[k + 2] > 0) {
+            --c[k];
+            --c[k + 1];
+            --c[k + 2];
+            if (n < max) out[n] = IndexToTile(k);
+            ++n;
+        }
+    }
+    return n < max ? n : max;
+}
+
+int SetChows(Tile *out, int max) {
+    int n = 0;
+    for (Meld m : g_seats[g_work.winner].melds) {
+        if (m == kNoMeld || MeldKind(m) != kMeldChow) continue;
+        const int k = PlayingIndex(MeldTile(m));
+        if (k < 0 || !IsSuitKind(k) || KindRank(k) > 6) continue;
+        if (n < max) out[n++] = MeldTile(m);
+    }
+    return n + GreedyChows(g_work.handRemainder, out + n, max - n);
+}
+
+int WaitsOfWinner() {
+    if (g_work.waitsAny < 0) g_work.waitsAny = HandWaitsAny(g_seats[g_work.winner].hand, g_work.winner);
+    return g_work.waitsAny;
+}
+
+bool AnyFlower(int seat) { return g_seats[seat].flowers[0] != kNoTile; }
+
+} // namespace score_detail
+
+using namespace score_detail;
+
+namespace {
+
+int g_recordSwitch = 1;
+
+// Every kind that, taken as the pair, leaves counts that split into sets; in kind order. The search stops
+// at a kind held more than four times.
+int PairSearch(const KindCounts &counts, Tile *tiles, uint8_t *pairCounts) {
+    KindCounts c = counts;
+    int n = 0;
+    for (int k = 0; k < kKinds; ++k) {
+        if (c[k] > 4) break;
+        if (c[k] < 2) continue;
+        c[k] -= 2;
+        if (HandDecompose(c)) {
+            if (tiles != nullptr) tiles[n] = IndexToTile(k);
+            if (pairCounts != nullptr) pairCounts[n] = counts[k];
+            ++n;
+        }
+        c[k] += 2;
+    }
+    return n;
+}
+
+// The highest kind that works as the pair of counts, -1 when none does.
+int HighestPair(const KindCounts &counts) {
+    Tile tiles[kKinds];
+    const int n = PairSearch(counts, tiles, nullptr);
+    return n > 0 ? TileToIndex(tiles[n - 1]) : -1;
+}
+
+void AddMeld(KindCounts &c, Meld m, bool kongs) {
+    const int k = PlayingIndex(MeldTile(m));
+    if (k < 0) return;
+    switch (MeldKind(m)) {
+    case kMeldChow:
+        if (IsSuitKind(k) && KindRank(k) <= 6)
+            for (int i = 0; i < 3; ++i)
+                ++c[k + i];
+        break;
+    case kMeldPong:
+        c[k] += 3;
+        break;
+    case kMeldKong:
+    case kMeldConcealedKong:
+        if (kongs) c[k] += 4;
+        break;
+    default:
+        break;
+    }
+}
+
+void BuildWork(int winner) {
+    ScoreWork &w = g_work;
+    const Seat &s = g_seats[winner];
+    w.winner = winner;
+    w.winningKind = PlayingIndex(s.hand[kDrawnSlot]);
+    w.selfDrawn = winner == g_play.currentSeat;
+    w.hand = CountHand(s.hand, kHandSlots);
+    w.all = w.hand;
+    w.withoutKongs = w.hand;
+    for (Meld m : s.melds) {
+        if (m == kNoMeld) continue;
+        AddMeld(w.all, m, true);
+        AddMeld(w.withoutKongs, m, false);
+    }
+    w.pairCount = PairSearch(w.hand, w.pairCandidates, w.pairCounts);
+    w.handRemainder = w.hand;
+    if (w.pairCount > 0) w.handRemainder[TileToIndex(w.pairCandidates[w.pairCount - 1])] -= 2;
+    w.setRemainder = KindCounts{};
+    int pair = HighestPair(w.all);
+    if (pair >= 0) {
+        w.setRemainder = w.all;
+        w.setRemainder[pair] -= 2;
+    } else if ((pair = HighestPair(w.withoutKongs)) >= 0) {
+        w.setRemainder = w.withoutKongs;
+        w.setRemainder[pair] -= 2;
+    }
+    w.setCount = 0;
+    w.waitsAny = -1;
+}
+
+} // namespace
+
+void ScoreSetRecordSwitch(int on) { g_recordSwitch = on; }
+int ScoreRecordSwitch() { return g_recordSwitch; }
+const ScoreWork &ScoreGetWork() { return g_work; }
+
+void ScoreHand() {
+    std::memset(PatternFlags, 0, sizeof PatternFlags);
+    const int winner = g_play.handResult - 1;
+    if (winner < 0 || winner >= kSeats) return; // no winner: nothing to score
+    BuildWork(winner);
+    if (g_play.ruleSet == kRuleTaiwan)
+        ScoreTwPatterns();
+    else
+        ScoreHkPatterns();
+}
+
+void ScoreTrial(int seat, Tile tile) {
+    if (seat < 0 || seat >= kSeats) {
+        std::memset(PatternFlags, 0, sizeof PatternFlags);
+        return;
+    }
+    const int32_t savedResult = g_play.handResult;
+    const Tile savedTile = g_seats[seat].hand[kDrawnSlot];
+    g_play.handResult = seat + 1;
+    g_seats[seat].hand[kDrawnSlot] = tile;
+    g_recordSwitch = 0;
+    ScoreHand();
+    g_recordSwitch = 1;
+    g_play.handResult = savedResult;
+    g_seats[seat].hand[kDrawnSlot] = savedTile;
+}
+
+int ScoreFlag(int i) { return i >= 0 && i < kPatternFlagCount ? PatternFlags[i] : 0; }
+int ScoreValueTw(int i) { return i >= 0 && i < kPatternRowsTw ? PatternTableTw()[i].tai : 0; }
+int ScoreValueHk(int i) { return i >= 0 && i < kPatternRowsHk ? PatternTableHk()[i].tai : 0; }
+const char *ScoreNameTw(int i) { return i >= 0 && i < kPatternRowsTw ? PatternTableTw()[i].name : ""; }
+const char *ScoreNameHk(int i) { return i >= 0 && i < kPatternRowsHk ? PatternTableHk()[i].name : ""; }
+int ScoreCountTw() { return kPatternRowsTw; }
+int ScoreCountHk() { return kPatternRowsHk; }
+
+int ScorePoints(int i) {
+    const uint8_t *f = PatternFlags;
+    if (g_play.ruleSet == kRuleTaiwan) {
+        switch (i) {
+        case 0:
+            return f[0] <= 1 ? 1 : 2 * f[0] - 1;
+        case 4:
+            return f[4] == f[5] ? 2 : 1;
+        case 5:
+            return f[4] != f[5] ? 1 : 0;
+        case 6:
+            return f[6];
+        default:
+            return ScoreValueTw(i);
+        }
+    }
+    switch (i) {
+    case 0:
+        return f[0] == f[1] ? 2 : 1;
+    case 1:
+        return f[0] != f[1] ? 1 : 0;
+    default:
+        return ScoreValueHk(i);
+    }
+}
+
+int ScoreTotal() {
+    int total = 0;
+    for (int i = 0; i < kPatternFlagCount; ++i)
+        if (PatternFlags[i] != 0) total += ScorePoints(i);
+    return total;
+}
+
+void ScoreTwPatterns() {
+    uint8_t *f = PatternFlags;
+    ScoreWork &w = g_work;
+    const Seat &s = g_seats[w.winner];
+    const KindCounts &all = w.all;
+    const int wind = s.windNumber & 3;
+    const int round = g_play.round & 3;
+    const bool self = w.selfDrawn;
+    const bool dealer = w.winner == g_play.dealer;
+
+    // 1. Flowers: a full set of either four, else one point per flower of the seat's own wind.
+    int low = 0, high = 0;
+    for (Tile fl : s.flowers) {
+        if (fl == kNoTile) break;
+        (TileRank(fl) < 4 ? low : high) += 1;
+    }
+    if (low == 4) f[7] = 1;
+    if (high == 4) f[8] = 1;
+    for (Tile fl : s.flowers) {
+        if (fl == kNoTile) break;
+        if (f[7] == 0 && TileRank(fl) == wind) ++f[6];
+        if (f[8] == 0 && TileRank(fl) == wind + 4) ++f[6];
+    }
+    if (f[9] != 0 || f[10] != 0) return;
+
+    // 2. Dealer: also on every self-drawn win, since the self-draw payment reads this row.
+    if (dealer || self || g_play.dealer == g_play.currentSeat)
+        f[0] = static_cast<uint8_t>(g_play.continuationCount + 1);
+
+    // 3. Self-draw and concealed.
+    if (self) f[1] = 1;
+    if (AiMeldsAllType3(w.winner)) f[2] = 1;
+    if (f[1] != 0 && f[2] != 0) {
+        f[1] = f[2] = 0;
+        f[3] = 1;
+    }
+
+    // 4, 5. Round and seat wind.
+    if (all[kFirstWind + round] >= 3) f[4] = static_cast<uint8_t>(round + 1);
+    if (all[kFirstWind + wind] >= 3) f[5] = static_cast<uint8_t>(wind + 1);
+
+    // 6. Dragons.
+    const int wh = all[kWhite], gr = all[kGreen], rd = all[kRed];
+    const int dragonPongs = (wh >= 3) + (gr >= 3) + (rd >= 3);
+    if (dragonPongs == 3) {
+        f[15] = 1;
+    } else if (dragonPongs == 2 && (wh == 2 || gr == 2 || rd == 2)) {
+        f[14] = 1;
+    } else {
+        if (rd >= 3) f[13] = 1;
+        if (gr >= 3) f[12] = 1;
+        if (wh >= 3) f[11] = 1;
+    }
+
+    // 7, 8. Last tile and kong replacement.
+    if ((f[1] != 0 || f[3] != 0) && g_play.tilesLeft < 1) f[16] = 1;
+    if (self && g_play.replacementDraw != 0) f[17] = 1;
+
+    // 9. All chows.
+    if (!AnyFlower(w.winner)) {
+        Tile chows[8];
+        if (SetChows(chows, 8) == 5) f[18] = 1;
+        if (f[18] != 0) {
+            const int firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
+            if (self || (firstPair >= 0 && (firstPair == w.winningKind || !IsSuitKind(firstPair))) ||
+                WaitsOfWinner() == 1)
+                f[18] = 0;
+        }
+    }
+
+    // 10, 11. Concealed pongs and the set count.
+    int concealed = 0, sets = 0;
+    for (Meld m : s.melds) {
+        if (m == kNoMeld) continue;
+        if (MeldKind(m) == kMeldConcealedKong) ++concealed;
+        if (IsPongOrKongMeld(m)) ++sets;
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        const int c = w.handRemainder[k];
+        if (c == 4 || (c == 3 && (self || k != w.winningKind))) ++concealed;
+        if (c == 3 || c == 4) ++sets;
+    }
+    w.setCount = sets;
+    if (concealed == 3) f[19] = 1;
+    if (concealed == 4) f[20] = 1;
+    if (concealed == 5) f[21] = 1;
+    if (sets == 5) f[22] = 1;
+
+    // 12, 13. All melded; four kongs.
+    if (s.melds[4] != kNoMeld) f[23] = 1;
+    int kongs = 0;
+    for (Meld m : s.melds)
+        if (IsKongMeld(m)) ++kongs;
+    if (kongs >= 4) f[26] = 1;
+
+    // 14. One suit, or one suit with honours.
+    bool groups[4] = {};
+    for (int k = 0; k < kKinds; ++k)
+        if (all[k] > 0) groups[k < kSuitKinds ? KindSuit(k) : 3] = true;
+    const int groupCount = groups[0] + groups[1] + groups[2] + groups[3];
+    if (groupCount == 1) f[24] = 1;
+    if (groupCount == 2 && groups[3]) f[25] = 1;
+
+    // 15. Winds.
+    int windPongs = 0, windPairs = 0;
+    for (int i = 0; i < 4; ++i) {
+        windPongs += all[kFirstWind + i] >= 3;
+        windPairs += all[kFirstWind + i] == 2;
+    }
+    if (windPongs == 4)
+        f[28] = 1;
+    else if (windPongs == 3 && windPairs == 1)
+        f[27] = 1;
+    if (f[27] != 0 || f[28] != 0) f[4] = f[5] = 0;
+
+    // 16, 17. Heavenly and earthly win and ready.
+    if (g_play.firstGoRound == 1) f[dealer ? 29 : 30] = 1;
+    if ((g_play.firstGoRound == 1 && s.ready == 1) || s.earlyReady == 1) f[dealer ? 31 : 32] = 1;
+
+    // 18. Single wait.
+    if (f[23] == 0 && WaitsOfWinner() == 1) f[33] = 1;
+
+    if (g_recordSwitch == 1) StatsScoreRecord();
+}

@@ -1,0 +1,78 @@
+// Scoring: which named patterns a won hand shows, as a row of flags indexed like the rule set's pattern
+// table (36 Taiwan rows, 63 Hong Kong rows), and the tai each flag is worth. Run for real when a hand is
+// won (ScoreHand) and on trial when the win test needs to know whether a hand reaches the minimum tai
+// (ScoreTrial). The checks run in a fixed order and some clear flags set before them: the order is part
+// of the rules.
+//
+// Choices made where the rules leave room or would score wrongly:
+// - Melded pongs and kongs are never read as chows: the chows of "all chows" and of the Hong Kong chow
+//   patterns are the melded chows plus chows found greedily in the concealed tiles less the pair.
+// - Three-colour pongs are looked for at every rank, 8s and 9s included.
+// - All green holds when every tile of the hand is green, kongs included.
+// - Heavenly and earthly ready also score for a seat that declared ready right after its first discard
+//   in the first go-round (Seat::earlyReady), since ready can only follow a discard.
+// - The Taiwan rows "八仙過海" and "七搶一" and the Hong Kong rows "全么", "全帶" are in the tables but no
+//   check sets them; "立直" (Taiwan) and "屁胡" are never set by scoring either.
+// - When no kind works as the pair (seven pairs, thirteen orphans), the hand remainder is the hand
+//   counts and every condition on "the first pair candidate" is false.
+#pragma once
+
+#include <cstdint>
+
+#include "mahjong/core/tile.h"
+
+struct PatternRow {
+    char name[9]; // 8 bytes of Big5 text padded with blanks, then a NUL for convenience
+    uint8_t tai;
+};
+
+constexpr int kPatternFlagCount = 100;
+constexpr int kPatternRowsTw = 36;
+constexpr int kPatternRowsHk = 63;
+
+// 0 absent; else 1 or a value the point rules read (dealer, winds, flowers). Cleared by every scoring.
+extern uint8_t PatternFlags[kPatternFlagCount];
+
+struct ScoreWork {
+    int winner;              // seat index
+    int winningKind;         // kind of the winner's slot 16, -1 when that is no playing tile
+    bool selfDrawn;          // the winner is the current seat
+    KindCounts all;          // hand slots plus every meld
+    KindCounts hand;         // the 17 hand slots
+    KindCounts withoutKongs; // hand slots, chows and pongs
+    Tile pairCandidates[kKinds];
+    uint8_t pairCounts[kKinds];
+    int pairCount;
+    KindCounts handRemainder; // hand counts less the highest pair candidate
+    KindCounts setRemainder;  // all counts less their highest working pair (see ScoreHand)
+    int setCount;             // pongs and kongs (Taiwan step)
+    int waitsAny;             // single-wait test result, -1 until asked
+};
+
+// Scores the seat named by the game record's hand result, slot 16 being the winning tile.
+void ScoreHand();
+// Scores the seat as if it won on the tile now, without tallying statistics; the hand result and the
+// seat's slot 16 are put back afterwards. The flags stay for the caller.
+void ScoreTrial(int seat, Tile tile);
+int ScoreFlag(int i);
+int ScoreValueTw(int i);
+int ScoreValueHk(int i);
+// The 8-byte Big5 name ("" beyond the table).
+const char *ScoreNameTw(int i);
+const char *ScoreNameHk(int i);
+int ScoreCountTw();
+int ScoreCountHk();
+// Points of pattern i under the current rule set.
+int ScorePoints(int i);
+// The hand's total: ScorePoints over every set flag.
+int ScoreTotal();
+void ScoreTwPatterns();
+void ScoreHkPatterns();
+
+void ScoreSetRecordSwitch(int on);
+int ScoreRecordSwitch();
+const ScoreWork &ScoreGetWork();
+
+// The tables themselves (rows converted to Big5 on first use).
+const PatternRow *PatternTableTw();
+const PatternRow *PatternTableHk();
