@@ -11,6 +11,9 @@ MemoryArena g_memoryArena;
 namespace {
 constexpr uint32_t kAlign = 16;
 
+void *DefaultBlockSource(size_t alignment, size_t size) { return std::aligned_alloc(alignment, size); }
+MemoryBlockSource s_blockSource = DefaultBlockSource;
+
 uint32_t AlignUp(uint32_t v) { return (v + (kAlign - 1)) & ~(kAlign - 1); }
 
 // The offset at which the next allocation starts, and a fatal error when n bytes from there do
@@ -25,14 +28,16 @@ uint32_t CheckFits(uint32_t n) {
     }
     return start;
 }
-}  // namespace
+} // namespace
 
 int MemoryInit() {
-    void* block = std::aligned_alloc(kAlign, kMemoryArenaSize);
+    MemoryRelease();
+    void *block = s_blockSource(kAlign, kMemoryArenaSize);
     if (block == nullptr) return 0;
-    g_memoryArena.block = static_cast<uint8_t*>(block);
+    g_memoryArena.block = static_cast<uint8_t *>(block);
     g_memoryArena.offset = 0;
-    for (auto& p : g_memoryArena.points) p = {0, 0};
+    for (auto &p : g_memoryArena.points)
+        p = {0, 0};
     return 1;
 }
 
@@ -40,16 +45,17 @@ void MemoryRelease() {
     std::free(g_memoryArena.block);
     g_memoryArena.block = nullptr;
     g_memoryArena.offset = 0;
-    for (auto& p : g_memoryArena.points) p = {0, 0};
+    for (auto &p : g_memoryArena.points)
+        p = {0, 0};
 }
 
-void* MemoryAlloc(uint32_t n) {
+void *MemoryAlloc(uint32_t n) {
     uint32_t start = CheckFits(n);
     g_memoryArena.offset = start + n;
     return g_memoryArena.block + start;
 }
 
-void* MemoryPeek(uint32_t n) { return g_memoryArena.block + CheckFits(n); }
+void *MemoryPeek(uint32_t n) { return g_memoryArena.block + CheckFits(n); }
 
 int MemoryUse() {
     for (int i = 0; i < kMemorySavePoints; ++i) {
@@ -79,3 +85,5 @@ void MemoryLoadPoint(int slot) {
 }
 
 uint32_t MemoryUsed() { return g_memoryArena.offset; }
+
+void MemorySetBlockSource(MemoryBlockSource source) { s_blockSource = source != nullptr ? source : DefaultBlockSource; }

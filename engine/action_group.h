@@ -1,0 +1,4 @@
+// Action groups: the 128 loaded action files.
+#pragma once
+
+void ActionGroupInit();

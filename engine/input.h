@@ -1,0 +1,69 @@
+// Keyboard and mouse input. The main window procedure passes key and mouse messages here; screens read
+// the state once a pass through getters that mostly read and clear a flag. Key releases also feed a
+// short history of scan codes that is compared with the stored hidden key sequences.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kKeyHistory = 10;
+constexpr int kHiddenKeySequenceCount = 7;
+
+struct HiddenKeySequence {
+    uint8_t codes[kKeyHistory]; // set-1 scan codes; the length is the count before the first 0
+    void (*effect)();
+};
+
+struct KeyState {
+    uint8_t pressed[256]; // by set-1 scan code (bits 16-23 of the key message's parameter)
+    uint8_t held[256];
+    uint8_t history[kKeyHistory]; // the last codes released, oldest first
+    HiddenKeySequence sequences[kHiddenKeySequenceCount];
+};
+
+struct MouseState {
+    int x, y; // client pixels, from the last move
+    int moved;
+    int leftDown, leftUp, leftDblClk;
+    int rightDown, rightUp, rightDblClk;
+};
+
+extern KeyState g_keyState;
+extern MouseState g_mouseState;
+
+void KeyInit(); // clears the tables and the history, loads the stored sequences
+void KeyMessage(uint32_t message, intptr_t parameter);
+int KeyPressed(int scanCode); // the pressed flag, cleared
+int KeyDown(int scanCode);    // the held flag, cleared
+
+void MouseReset();
+void MouseMessage(uint32_t message, uintptr_t wparam, intptr_t lparam);
+int MouseGetX();
+int MouseGetY();
+int MouseMoved();   // read and cleared
+int MouseIsMoved(); // read, kept
+void MouseClearMove();
+int MouseLButtonDown(int clear);
+int MouseRButtonDown(int clear);
+int MouseLButtonUp();
+int MouseLButtonDblClk();
+int MouseRButtonDblClk();
+void MouseWaitClick();  // FrameStep until a new left press or the quit flag
+void MouseWaitDblClk(); // FrameStep until the left double-click flag (not cleared first) or the quit flag
+void MouseRepost();     // feeds the current position back as a move
+
+// The hidden sequences' effects live with the modules they touch (game record, settings, play
+// screen, ending), which install them here; an effect not installed does nothing (the cue still
+// plays). The quit sequence's effect is the engine's own. Installed effects survive KeyInit.
+enum HiddenKeyEffect {
+    kHiddenDealPatternHook = 0, // arm the deal-pattern test hook
+    kHiddenTilePickerHook = 1,  // arm the tile-picker test hook
+    kHiddenUnlock = 2,          // home menu: unlock points := 1000
+    kHiddenEnding = 3,          // home menu: the ending screen
+    kHiddenFaceUp = 4,          // in play: toggle every seat's face-up byte
+    kHiddenLadderWin = 5,       // in play, king ladder: seat 0 wins the hand
+    kHiddenQuit = 6,            // the quit flag := 1
+};
+void KeySetSequenceEffect(int sequence, void (*effect)());
+// Installed by the main flow: non-zero while a network match is set up; key releases then feed no
+// history and trigger no sequence. Until installed, no match is ever set up.
+void KeySetNetKindSource(int (*netKind)());

@@ -1,0 +1,210 @@
+#include "platform/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/message_queue.h"
+
+namespace plat {
+namespace {
+Config s_config;
+std::unique_ptr<Backend> s_backend;
+Hwnd s_mainWindow = 0;
+bool s_fullScreen = false;
+uint64_t s_passes = 0;
+std::vector<uint32_t> s_frame;
+
+// Pass pacing: the deadline of the next present in whole ms plus a microsecond remainder.
+bool s_paceStarted = false;
+uint32_t s_deadline = 0;
+uint32_t s_deadlineUs = 0;
+
+constexpr int kFrameWidth = 800;
+constexpr int kFrameHeight = 600;
+
+// Parses a whole decimal number in [lo, hi].
+bool ParseInt(const char *text, int lo, int hi, int *out) {
+    if (text == nullptr || *text == '\0') return false;
+    char *end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+void Pace() {
+    if (s_config.passRate <= 0) return;
+    uint32_t now = TickMs();
+    if (!s_paceStarted) {
+        s_paceStarted = true;
+        s_deadline = now;
+        s_deadlineUs = 0;
+    }
+    s_deadlineUs += 1000000u / static_cast<uint32_t>(s_config.passRate);
+    s_deadline += s_deadlineUs / 1000;
+    s_deadlineUs %= 1000;
+    int32_t wait = static_cast<int32_t>(s_deadline - now);
+    if (wait > 0) {
+        SleepMs(static_cast<uint32_t>(wait));
+    } else if (wait < -250) {
+        // Far behind (a long load): start a new grid instead of rushing to catch up.
+        s_deadline = now;
+        s_deadlineUs = 0;
+    }
+}
+} // namespace
+
+bool ConfigFromEnvironment(Config *config, std::string *error) {
+    Config c;
+    auto env = [](const char *name) -> const char * {
+        const char *v = std::getenv(name);
+        return (v != nullptr && *v != '\0') ? v : nullptr;
+    };
+    auto bad = [&](const char *name, const char *value, const char *expected) {
+        *error = std::string(name) + "=" + value + ": expected " + expected;
+        return false;
+    };
+    if (const char *v = env("MJ_HEADLESS")) c.headless = std::strcmp(v, "0") != 0;
+    if (const char *v = env("MJ_PASS_RATE")) {
+        if (!ParseInt(v, 0, 1000, &c.passRate)) return bad("MJ_PASS_RATE", v, "a number 0..1000");
+    }
+    if (const char *v = env("MJ_WINDOWED")) c.refuseFullScreen = std::strcmp(v, "0") != 0;
+    if (const char *v = env("MJ_WATCHDOG_PASSES")) {
+        if (!ParseInt(v, 0, 2000000000, &c.watchdogPasses)) return bad("MJ_WATCHDOG_PASSES", v, "a number of passes");
+    }
+    if (const char *v = env("MJ_INPUT_SCRIPT")) c.inputScript = v;
+    if (const char *v = env("MJ_FRAME_DUMP")) c.frameDumpDir = v;
+    if (const char *v = env("MJ_LOCK_DIR")) {
+        c.lockDir = v;
+    } else if (const char *r = env("XDG_RUNTIME_DIR")) {
+        c.lockDir = r;
+    } else {
+        c.lockDir = "/tmp";
+    }
+    if (const char *v = env("MJ_DESKTOP")) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
+            return bad("MJ_DESKTOP", v, "WIDTHxHEIGHT");
+        c.desktopWidth = w;
+        c.desktopHeight = h;
+    }
+    if (const char *v = env("MJ_SOUND")) c.sound = std::strcmp(v, "0") != 0;
+    *config = c;
+    return true;
+}
+
+bool Init(const Config &config, std::string *error) {
+    Shutdown();
+    s_config = config;
+    UseVirtualClock(config.headless, VirtualClockOn() ? TickMs() : 0);
+    s_backend = config.headless ? MakeHeadlessBackend(config, error) : MakeSdlBackend(config, error);
+    return s_backend != nullptr;
+}
+
+void Shutdown() {
+    s_backend.reset();
+    ResetMessageQueue();
+    s_mainWindow = 0;
+    s_fullScreen = false;
+    s_passes = 0;
+    s_frame.clear();
+    s_paceStarted = false;
+}
+
+const Config &CurrentConfig() { return s_config; }
+bool Headless() { return s_config.headless; }
+Backend *CurrentBackend() { return s_backend.get(); }
+
+void DesktopSize(int *width, int *height) {
+    if (s_backend) {
+        s_backend->DesktopSize(width, height);
+    } else {
+        *width = s_config.desktopWidth;
+        *height = s_config.desktopHeight;
+    }
+}
+
+Hwnd CreateMainWindow(const char *title, int width, int height, bool decorated, WndProc proc) {
+    if (!s_backend || s_mainWindow != 0) return 0;
+    if (!s_backend->CreateWindow(title, width, height, decorated)) return 0;
+    s_mainWindow = RegisterWindowProc(proc);
+    SetInputWindow(s_mainWindow);
+    SendMessage(s_mainWindow, kWmCreate, 0, 0);
+    return s_mainWindow;
+}
+
+bool WindowExists(Hwnd window) { return window != 0 && window == s_mainWindow; }
+
+Rect WindowRect(Hwnd window) { return WindowExists(window) ? s_backend->WindowRect() : Rect{0, 0, 0, 0}; }
+Rect ClientRect(Hwnd window) { return WindowExists(window) ? s_backend->ClientRect() : Rect{0, 0, 0, 0}; }
+
+void PlaceWindow(Hwnd window, int x, int y, int width, int height, bool decorated, bool topmost) {
+    if (WindowExists(window)) s_backend->PlaceWindow(x, y, width, height, decorated, topmost);
+}
+
+void ShowWindow(Hwnd window) {
+    if (!WindowExists(window)) return;
+    s_backend->ShowWindow();
+    InputPaint();
+}
+
+void ConvertX1r5g5b5(const uint16_t *in, uint32_t *out, int count) {
+    // Plain arithmetic rather than a table: the compiler vectorises it, and it gives the same values
+    // as the 5-to-8-bit table would.
+    for (int i = 0; i < count; ++i) {
+        uint32_t p = in[i];
+        uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
+        r = (r << 3) | (r >> 2);
+        g = (g << 3) | (g >> 2);
+        b = (b << 3) | (b >> 2);
+        out[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
+
+int Present(const uint16_t *pixels, int width, int height) {
+    if (!s_backend || s_mainWindow == 0 || pixels == nullptr || width != kFrameWidth || height != kFrameHeight)
+        return 0;
+    s_frame.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
+    ConvertX1r5g5b5(pixels, s_frame.data(), kFrameWidth * kFrameHeight);
+    s_backend->Show(s_frame.data());
+    Pace();
+    ++s_passes;
+    s_backend->AfterPresent(s_passes, s_frame.data());
+    return height;
+}
+
+uint64_t PassCount() { return s_passes; }
+
+int SetFullScreen(Hwnd window) {
+    if (!WindowExists(window)) return -1;
+    int rc = s_backend->SetFullScreen();
+    s_fullScreen = rc == 0;
+    return rc;
+}
+
+void RestoreMode(Hwnd window) {
+    if (!WindowExists(window)) return;
+    s_backend->RestoreMode();
+    s_fullScreen = false;
+}
+
+bool FullScreenActive() { return s_fullScreen; }
+
+void CursorPos(int *x, int *y) {
+    if (s_backend) {
+        s_backend->CursorPos(x, y);
+    } else {
+        *x = 0;
+        *y = 0;
+    }
+}
+
+TextMetrics GetTextMetrics() { return TextMetrics{16, 0, 8}; }
+
+const std::vector<uint32_t> &LastFrame() { return s_frame; }
+
+} // namespace plat

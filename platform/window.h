@@ -1,0 +1,88 @@
+// The platform layer's window, display and process set-up: one main window with an 800 x 600 client
+// area, presenting the x1r5g5b5 frame buffer with pass pacing, the full-screen switch, the desktop
+// size and text metrics. Two back ends implement it: SDL2 (what a player runs) and headless
+// (MJ_HEADLESS=1 and the tests: no window, a virtual clock, scripted input, frame capture, watchdog).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/messages.h"
+
+namespace plat {
+
+struct Rect {
+    int left, top, right, bottom;
+};
+
+struct TextMetrics {
+    int height;
+    int externalLeading;
+    int aveCharWidth;
+};
+
+struct Config {
+    bool headless = false;         // MJ_HEADLESS=1
+    int passRate = 60;             // MJ_PASS_RATE: presents a second at most; 0 = unpaced
+    bool refuseFullScreen = false; // MJ_WINDOWED=1: every full-screen request is refused
+    int watchdogPasses = 0;        // MJ_WATCHDOG_PASSES (headless): close after this many passes; 0 = none
+    std::string inputScript;       // MJ_INPUT_SCRIPT (headless)
+    std::string frameDumpDir;      // MJ_FRAME_DUMP (headless)
+    std::string lockDir;           // MJ_LOCK_DIR, else $XDG_RUNTIME_DIR, else /tmp
+    int desktopWidth = 1024;       // MJ_DESKTOP=WxH (headless): the desktop size the window is placed on
+    int desktopHeight = 768;
+    bool sound = true; // MJ_SOUND=0: no sound device
+};
+
+// Reads the MJ_* environment switches (docs/environment.md). A malformed value is reported in
+// *error and false is returned.
+bool ConfigFromEnvironment(Config *config, std::string *error);
+
+// Opens the back end that the configuration names; false with *error when it cannot be had (no
+// display, unreadable input script).
+bool Init(const Config &config, std::string *error);
+// Closes the back end and forgets every window (tests call Init again afterwards).
+void Shutdown();
+const Config &CurrentConfig();
+bool Headless();
+
+// The desktop (screen) size in pixels.
+void DesktopSize(int *width, int *height);
+
+// Creates the main window hidden, with the given outer size; its procedure receives kWmCreate before
+// this returns. 0 when the window cannot be made.
+Hwnd CreateMainWindow(const char *title, int width, int height, bool decorated, WndProc proc);
+bool WindowExists(Hwnd window);
+Rect WindowRect(Hwnd window); // outer rectangle on the desktop
+Rect ClientRect(Hwnd window); // client area on the desktop
+// Moves and sizes the window (outer geometry), with or without caption, above other windows or not.
+void PlaceWindow(Hwnd window, int x, int y, int width, int height, bool decorated, bool topmost);
+// Shows the window and asks for a paint.
+void ShowWindow(Hwnd window);
+
+// Shows a top-down 800 x 600 x1r5g5b5 picture in the main window (bit 15 ignored), then waits for the
+// next pass boundary (1 / passRate seconds). Returns the number of rows shown, 0 without a window.
+int Present(const uint16_t *pixels, int width, int height);
+// Passes presented since Init.
+uint64_t PassCount();
+
+// Full screen for the main window: desktop full screen with the 800 x 600 picture scaled. 0 on
+// success, non-zero when refused (the window then stays as it was).
+int SetFullScreen(Hwnd window);
+void RestoreMode(Hwnd window);
+bool FullScreenActive();
+
+// The pointer position in client pixels of the 800 x 600 picture.
+void CursorPos(int *x, int *y);
+
+// Metrics of the text face used for the window's text (a 16-pixel bitmap face).
+TextMetrics GetTextMetrics();
+
+// Headless: the last presented picture as 0x00RRGGBB pixels (empty before the first present).
+const std::vector<uint32_t> &LastFrame();
+
+// Converts x1r5g5b5 pixels to 0xFFRRGGBB; each 5-bit channel c becomes (c << 3) | (c >> 2).
+void ConvertX1r5g5b5(const uint16_t *in, uint32_t *out, int count);
+
+} // namespace plat
