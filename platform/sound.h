@@ -31,6 +31,7 @@ enum class AudioBackend {
     Off,     // no sound at all
     Virtual, // cursors advance on the clock, nothing is heard
     Device,  // the SDL audio device
+    Manual,  // nothing moves but through AudioMix (tests and benchmarks drive the mixer)
 };
 
 // Chooses the back end for the next AudioOpen (tests choose Virtual; Auto reads the environment).
@@ -45,8 +46,8 @@ AudioBackend AudioActiveBackend();
 constexpr int kAudioRate = 44100; // the mix rate, frames a second (stereo)
 
 // Mixes every playing buffer into `frames` stereo frames at kAudioRate and moves their cursors on.
-// The device's callback and the virtual device call it; benchmarks and tests may call it directly
-// (with the virtual back end open). A null `out` only moves the cursors.
+// The device's callback and the virtual device call it; tests and benchmarks call it directly with the
+// manual back end open. A null `out` only moves the cursors.
 void AudioMix(int16_t *out, int frames);
 
 using SoundBuffer = int32_t; // 0: none
