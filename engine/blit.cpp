@@ -1,0 +1,398 @@
+#include "engine/blit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/viewport.h"
+
+namespace {
+
+// --- pixel operations: one per kind and combination of key and translucency, so the inner loops
+// test nothing but the pixel.
+
+template <bool Key, bool Blend> struct IndexedOp {
+    const Colour *palette;
+    int level;
+    void operator()(Colour &d, uint8_t v) const {
+        if (Key && v == 0) return;
+        Colour c = palette[v];
+        d = Blend ? BlendColour(c, d, level) : c;
+    }
+};
+
+template <bool Key, bool Blend> struct WordOp {
+    int level;
+    void operator()(Colour &d, uint16_t s) const {
+        if (Key && s == 0) return;
+        d = Blend ? BlendColour(s, d, level) : s;
+    }
+};
+
+template <bool Blend> struct AlphaOp {
+    int level;
+    void operator()(Colour &d, uint16_t s) const {
+        unsigned a = s >> 12;
+        if (a == 0) return;
+        if (Blend) a = a * level / 256;
+        const unsigned keep = 16 - a, twice = 2 * a;
+        unsigned r = (((d >> 10) & 31) * keep + (s & 15) * twice) / 16;
+        unsigned g = (((d >> 5) & 31) * keep + ((s >> 4) & 15) * twice) / 16;
+        unsigned b = ((d & 31) * keep + ((s >> 8) & 15) * twice) / 16;
+        d = static_cast<Colour>(r << 10 | g << 5 | b);
+    }
+};
+
+// The part of a w x h picture at x, y that a viewport shows, in picture and screen coordinates.
+struct Clip {
+    int col0, cols; // visible picture columns col0 .. col0 + cols - 1 (before mirroring)
+    int row0, rows;
+    Colour *dst; // screen pixel of (col0, row0)
+};
+
+bool ClipTo(const ViewportSlot &v, int x, int y, int w, int h, Clip *c) {
+    int c0 = std::max(0, -x), c1 = std::min(w, v.width - x);
+    int r0 = std::max(0, -y), r1 = std::min(h, v.height - y);
+    if (c0 >= c1 || r0 >= r1 || g_screen.drawBuffer == nullptr) return false;
+    c->col0 = c0;
+    c->cols = c1 - c0;
+    c->row0 = r0;
+    c->rows = r1 - r0;
+    c->dst = g_screen.drawBuffer + g_screen.rowTable[v.y + y + r0] + v.x + x + c0;
+    return true;
+}
+
+int ClampLevel(int level) { return std::clamp(level, 0, 256); }
+
+const Colour *ChoosePalette(const Image *image, unsigned flags, const Palette *palette) {
+    const Palette *p = palette != nullptr ? palette : (image->palette != nullptr ? image->palette : &DefaultPalette());
+    if (flags & kDrawHalfBright) p = PaletteHalfBright(p);
+    return p->entry;
+}
+
+// Unscaled drawing of kinds 0, 1 and 2: screen column i of the clip shows picture column col0 + i,
+// or with mirroring w - 1 - (col0 + i); rows likewise with flipping.
+template <typename Src, bool Mirror, typename Op>
+void DirectRows(const Clip &c, const Src *src, int w, int h, bool flip, Op op) {
+    const int col = Mirror ? w - 1 - c.col0 : c.col0;
+    for (int r = 0; r < c.rows; ++r) {
+        int row = flip ? h - 1 - (c.row0 + r) : c.row0 + r;
+        const Src *s = src + static_cast<size_t>(row) * w + col;
+        Colour *d = c.dst + r * kScreenWidth;
+        for (int i = 0; i < c.cols; ++i)
+            op(d[i], Mirror ? s[-i] : s[i]);
+    }
+}
+
+template <typename Src, typename Op> void Direct(const Clip &c, const Src *src, int w, int h, unsigned flags, Op op) {
+    if (flags & kDrawMirror)
+        DirectRows<Src, true>(c, src, w, h, flags & kDrawFlip, op);
+    else
+        DirectRows<Src, false>(c, src, w, h, flags & kDrawFlip, op);
+}
+
+// Scaled drawing: picture column j of the scaled w x h picture comes from source column
+// floor(j x step / 256), step = source width x 256 / w (integer division), as in a resized copy.
+int s_colMap[kScreenWidth];
+
+template <typename Src, typename Op>
+void Mapped(const Clip &c, const Src *src, int srcW, int srcH, int w, int h, unsigned flags, Op op) {
+    const uint32_t colStep = static_cast<uint32_t>(srcW) * 256 / w;
+    const uint32_t rowStep = static_cast<uint32_t>(srcH) * 256 / h;
+    const bool mirror = flags & kDrawMirror, flip = flags & kDrawFlip;
+    for (int i = 0; i < c.cols; ++i) {
+        int j = mirror ? w - 1 - (c.col0 + i) : c.col0 + i;
+        s_colMap[i] = static_cast<int>(static_cast<uint32_t>(j) * colStep >> 8);
+    }
+    for (int r = 0; r < c.rows; ++r) {
+        int j = flip ? h - 1 - (c.row0 + r) : c.row0 + r;
+        const Src *s = src + static_cast<size_t>(static_cast<uint32_t>(j) * rowStep >> 8) * srcW;
+        Colour *d = c.dst + r * kScreenWidth;
+        for (int i = 0; i < c.cols; ++i)
+            op(d[i], s[s_colMap[i]]);
+    }
+}
+
+// Runs an operation chosen by key and translucency.
+template <template <bool, bool> class Op, typename F, typename... Args>
+void WithKeyBlend(unsigned flags, F f, Args... args) {
+    const bool key = flags & kDrawKey, blend = flags & kDrawTranslucent;
+    if (key && blend)
+        f(Op<true, true>{args...});
+    else if (key)
+        f(Op<true, false>{args...});
+    else if (blend)
+        f(Op<false, true>{args...});
+    else
+        f(Op<false, false>{args...});
+}
+
+template <typename F> void WithAlpha(unsigned flags, int level, F f) {
+    if (flags & kDrawTranslucent)
+        f(AlphaOp<true>{level});
+    else
+        f(AlphaOp<false>{level});
+}
+
+// Draws kinds 0, 1 and 2 at the size w x h (the image's own size, or scaled).
+void DrawSized(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette, int w, int h,
+               int level) {
+    const ViewportSlot &v = ViewportChecked(viewport, "ImageDraw");
+    Clip c;
+    if (image->width <= 0 || image->height <= 0 || !ClipTo(v, x, y, w, h, &c)) return;
+    level = ClampLevel(level);
+    const bool scaled = w != image->width || h != image->height;
+    const int sw = image->width, sh = image->height;
+    auto run = [&](const auto *src) {
+        return [&, src](auto op) {
+            if (scaled)
+                Mapped(c, src, sw, sh, w, h, flags, op);
+            else
+                Direct(c, src, sw, sh, flags, op);
+        };
+    };
+    switch (image->kind) {
+    case kImageIndexed:
+        WithKeyBlend<IndexedOp>(flags, run(image->Bytes8()), ChoosePalette(image, flags, palette), level);
+        break;
+    case kImage555:
+        if (!scaled && (flags & (kDrawKey | kDrawMirror | kDrawTranslucent)) == 0) {
+            // The plain copy: each visible row as one block.
+            for (int r = 0; r < c.rows; ++r) {
+                int row = (flags & kDrawFlip) ? sh - 1 - (c.row0 + r) : c.row0 + r;
+                std::memcpy(c.dst + r * kScreenWidth, image->Words() + static_cast<size_t>(row) * sw + c.col0,
+                            c.cols * sizeof(Colour));
+            }
+            break;
+        }
+        WithKeyBlend<WordOp>(flags, run(image->Words()), level);
+        break;
+    case kImage4444:
+        WithAlpha(flags, level, run(image->Words()));
+        break;
+    default:
+        break;
+    }
+}
+
+bool ScaledSizeFits(int w, int h) { return w <= 32767 && h <= 32767; }
+
+} // namespace
+
+const Palette *PaletteHalfBright(const Palette *palette) {
+    static Palette half;
+    const Palette &p = palette != nullptr ? *palette : DefaultPalette();
+    for (int i = 0; i < 256; ++i)
+        half[i] = static_cast<Colour>((p[i] >> 1) & 0x3DEF);
+    return &half;
+}
+
+void ImageBlitIndexed(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette,
+                      int level) {
+    DrawSized(viewport, x, y, image, flags, palette, image->width, image->height, level);
+}
+
+void ImageBlit555(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette, int level) {
+    DrawSized(viewport, x, y, image, flags, palette, image->width, image->height, level);
+}
+
+void ImageBlit4444(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette, int level) {
+    DrawSized(viewport, x, y, image, flags, palette, image->width, image->height, level);
+}
+
+void ImageBlitPacked(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette,
+                     int level) {
+    const ViewportSlot &v = ViewportChecked(viewport, "ImageDraw");
+    Clip c;
+    const int w = image->width, h = image->height;
+    if (w <= 0 || h <= 0 || !ClipTo(v, x, y, w, h, &c)) return;
+    level = ClampLevel(level);
+    const uint8_t *data = image->Bytes8();
+    const uint32_t size = image->bytes;
+    const bool mirror = flags & kDrawMirror;
+    // Screen columns of the clip, in picture columns: visible are col0 .. col0 + cols - 1 after
+    // mirroring, so picture column p is visible when its drawn column is.
+    auto draw = [&](auto op) {
+        uint32_t at = 0;
+        const int lastRow = c.row0 + c.rows;
+        for (int row = 0; row < lastRow && at < size; ++row) {
+            Colour *d = c.dst + (row - c.row0) * kScreenWidth - c.col0; // screen pixel of drawn column 0
+            const bool visible = row >= c.row0;
+            int px = 0;
+            while (px < w && at < size) {
+                uint8_t b = data[at++];
+                if (b & 0x80) {
+                    px += b & 0x7F;
+                    continue;
+                }
+                int n = std::min<uint32_t>(b, size - at);
+                if (visible) {
+                    for (int k = 0; k < n; ++k) {
+                        int p = px + k;
+                        int col = mirror ? w - 1 - p : p;
+                        if (col >= c.col0 && col < c.col0 + c.cols) op(d[col], data[at + k]);
+                    }
+                }
+                at += n;
+                px += n;
+            }
+        }
+    };
+    auto pal = ChoosePalette(image, flags, palette);
+    if (flags & kDrawTranslucent)
+        draw(IndexedOp<false, true>{pal, level});
+    else
+        draw(IndexedOp<false, false>{pal, level});
+}
+
+void ImageDraw(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette, int level) {
+    if (image == nullptr || (flags & kDrawHidden)) return;
+    switch (image->kind) {
+    case kImageIndexed:
+        ImageBlitIndexed(viewport, x, y, image, flags, palette, level);
+        break;
+    case kImage555:
+        ImageBlit555(viewport, x, y, image, flags, palette, level);
+        break;
+    case kImage4444:
+        ImageBlit4444(viewport, x, y, image, flags, palette, level);
+        break;
+    case kImagePacked:
+        ImageBlitPacked(viewport, x, y, image, flags, palette, level);
+        break;
+    default:
+        break;
+    }
+}
+
+void ImageDrawSize(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette, int width,
+                   int height, int level) {
+    if (image == nullptr || (flags & kDrawHidden)) return;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!ScaledSizeFits(width, height)) return;
+    const ViewportSlot &v = ViewportChecked(viewport, "ImageDrawSize");
+    if (x >= v.width || y >= v.height || x + width <= 0 || y + height <= 0) return;
+    if (image->kind == kImagePacked || (width == image->width && height == image->height)) {
+        ImageDraw(viewport, x, y, image, flags, palette, level);
+        return;
+    }
+    DrawSized(viewport, x, y, image, flags, palette, width, height, level);
+}
+
+void ImageDrawRate(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette, double rate,
+                   int level) {
+    if (image == nullptr || (flags & kDrawHidden)) return;
+    if (rate == 1.0) {
+        ImageDraw(viewport, x, y, image, flags, palette, level);
+        return;
+    }
+    double w = std::floor(rate * image->width), h = std::floor(rate * image->height);
+    if (!(w <= 32767.0 && h <= 32767.0)) return; // also refuses a rate that is not a number
+    ImageDrawSize(viewport, x, y, image, flags, palette, std::max(1, static_cast<int>(w)),
+                  std::max(1, static_cast<int>(h)), level);
+}
+
+namespace {
+
+// Rotated drawing: every screen pixel of the clipped bounding box is mapped back into the picture by
+// the inverse rotation and the inverse rate, on the engine's sine and cosine tables.
+template <typename Src, typename Op>
+void Rotary(int viewport, int x, int y, const Image *image, const Src *src, double rate, int angle, int pivotX,
+            int pivotY, Op op) {
+    const ViewportSlot &v = ViewportChecked(viewport, "ImageDrawRotary");
+    const int w = image->width, h = image->height;
+    if (w <= 0 || h <= 0 || !(rate > 0.0) || g_screen.drawBuffer == nullptr) return;
+    const int64_t cs = g_screen.cosTable[angle], sn = g_screen.sinTable[angle];
+    const int64_t k = static_cast<int64_t>(256.0 / rate);
+    // Bounding box of the corners turned about the pivot and scaled, relative to x, y.
+    int64_t minU = INT64_MAX, maxU = INT64_MIN, minV = INT64_MAX, maxV = INT64_MIN;
+    const int64_t cornersX[2] = {-pivotX, w - pivotX}, cornersY[2] = {-pivotY, h - pivotY};
+    for (int64_t cx : cornersX) {
+        for (int64_t cy : cornersY) {
+            double u = static_cast<double>((cx * cs >> 16) - (cy * sn >> 16)) * rate;
+            double vv = static_cast<double>((cx * sn >> 16) + (cy * cs >> 16)) * rate;
+            minU = std::min(minU, static_cast<int64_t>(std::floor(u)) - 1);
+            maxU = std::max(maxU, static_cast<int64_t>(std::ceil(u)) + 1);
+            minV = std::min(minV, static_cast<int64_t>(std::floor(vv)) - 1);
+            maxV = std::max(maxV, static_cast<int64_t>(std::ceil(vv)) + 1);
+        }
+    }
+    const int64_t x0 = std::max<int64_t>(x + minU, 0), x1 = std::min<int64_t>(x + maxU, v.width - 1);
+    const int64_t y0 = std::max<int64_t>(y + minV, 0), y1 = std::min<int64_t>(y + maxV, v.height - 1);
+    if (x0 > x1 || y0 > y1) return;
+    static int64_t colCos[kScreenWidth], colSin[kScreenWidth];
+    for (int64_t sx = x0; sx <= x1; ++sx) {
+        int64_t u = sx - x;
+        colCos[sx - x0] = u * cs >> 16;
+        colSin[sx - x0] = u * sn >> 16;
+    }
+    for (int64_t sy = y0; sy <= y1; ++sy) {
+        const int64_t vv = sy - y;
+        const int64_t rowSin = vv * sn >> 16, rowCos = vv * cs >> 16;
+        Colour *d = g_screen.drawBuffer + g_screen.rowTable[v.y + sy] + v.x;
+        for (int64_t sx = x0; sx <= x1; ++sx) {
+            const int64_t i = sx - x0;
+            const int64_t px = pivotX + (k * (rowSin + colCos[i]) >> 8);
+            const int64_t py = pivotY + (k * (rowCos - colSin[i]) >> 8);
+            if (px < 0 || py < 0 || px >= w || py >= h) continue;
+            op(d[sx], src[py * w + px]);
+        }
+    }
+}
+
+int NormaliseAngle(int angle) {
+    int a = angle % 360;
+    return a < 0 ? a + 360 : a;
+}
+
+} // namespace
+
+void ImageBlitRotaryIndexed(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette,
+                            double rate, int angle, int pivotX, int pivotY, int level) {
+    const Palette *p = palette != nullptr ? palette : (image->palette != nullptr ? image->palette : &DefaultPalette());
+    WithKeyBlend<IndexedOp>(
+        flags,
+        [&](auto op) {
+            Rotary(viewport, x, y, image, image->Bytes8(), rate, NormaliseAngle(angle), pivotX, pivotY, op);
+        },
+        p->entry, ClampLevel(level));
+}
+
+void ImageBlitRotary555(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *, double rate,
+                        int angle, int pivotX, int pivotY, int level) {
+    WithKeyBlend<WordOp>(
+        flags,
+        [&](auto op) {
+            Rotary(viewport, x, y, image, image->Words(), rate, NormaliseAngle(angle), pivotX, pivotY, op);
+        },
+        ClampLevel(level));
+}
+
+void ImageBlitRotary4444(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *, double rate,
+                         int angle, int pivotX, int pivotY, int level) {
+    WithAlpha(flags, ClampLevel(level), [&](auto op) {
+        Rotary(viewport, x, y, image, image->Words(), rate, NormaliseAngle(angle), pivotX, pivotY, op);
+    });
+}
+
+void ImageDrawRotary(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette,
+                     double rate, int angle, int pivotX, int pivotY, int level) {
+    if (image == nullptr || (flags & kDrawHidden)) return;
+    switch (image->kind) {
+    case kImageIndexed:
+        ImageBlitRotaryIndexed(viewport, x, y, image, flags, palette, rate, angle, pivotX, pivotY, level);
+        break;
+    case kImage555:
+        ImageBlitRotary555(viewport, x, y, image, flags, palette, rate, angle, pivotX, pivotY, level);
+        break;
+    case kImage4444:
+        ImageBlitRotary4444(viewport, x, y, image, flags, palette, rate, angle, pivotX, pivotY, level);
+        break;
+    case kImagePacked:
+        ImageBlitPacked(viewport, x, y, image, flags, palette, level);
+        break;
+    default:
+        break;
+    }
+}
