@@ -1,11 +1,11 @@
 #include "frontend/host_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "frontend/settings_file.h"
+#include "platform/paths.h"
 
 char g_loginText[kHostTextBytes];
 char g_lobbyHost[kHostTextBytes];
@@ -19,20 +19,7 @@ void SetLobbyHostDefault() {
 
 } // namespace
 
-std::string HostFileDirectory() {
-    std::string base;
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        base = xdg;
-    } else if (const char *home = std::getenv("HOME"); home && *home) {
-        base = home;
-        if (base.back() != '/') base += '/';
-        base += ".config";
-    } else {
-        base = ".";
-    }
-    if (base.back() != '/') base += '/';
-    return base + "qorvanta2002/";
-}
+std::string HostFileDirectory() { return plat::ConfigDirectory(); }
 
 std::string HostFilePath(const std::string &dir) {
     if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) return dir + kHostFileName;

@@ -15,7 +15,7 @@ constexpr const char kDefaultLobbyHost[] = "localhost";
 extern char g_loginText[kHostTextBytes];
 extern char g_lobbyHost[kHostTextBytes];
 
-// The per-user configuration directory, ending in '/'.
+// The per-user configuration directory (the platform's), ending in '/'.
 std::string HostFileDirectory();
 
 // The directory joined to the file name with exactly one separator.

@@ -1,12 +1,158 @@
-// Stands in for the main flow until it is built: a blank screen until the window is closed.
 #include "frontend/main_flow.h"
 
+#include <cstring>
+
 #include "engine/app_shell.h"
-#include "engine/screen.h"
+#include "engine/sound_manager.h"
+#include "frontend/common_assets.h"
+#include "frontend/settings.h"
+#include "frontend/settings_file.h"
+#include "mahjong/core/play_state.h"
+
+int32_t g_flowState = 0;
+int32_t g_prevFlowState = 0;
+
+namespace {
+
+// Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
+void TitleDemo() {}
+void HomeMenu() { g_flowState = kFlowMainMenu; }
+void MainMenu() { g_flowState = kFlowQuit; }
+void GameStart() {}
+void KingPlay() {}
+void NetGamePlay() {}
+void StoryMode() {}
+int LanLobby(int) { return 0; }
+int OnlineLobby(int) { return 0; }
+void DemoGameStart() { g_play.demoFlag = 1; }
+
+// After a game starter: the resumption when a save slot was chosen, else the main menu.
+int32_t AfterGame() { return g_play.resumeFlag ? kFlowResume : kFlowMainMenu; }
+
+// The stored game mode of the selected save slot, or -1 when no slot is selected.
+int32_t SelectedSlotMode() {
+    if (g_play.slotIndex < 0 || g_play.slotIndex >= kSaveSlots) return -1;
+    int32_t mode;
+    std::memcpy(&mode, g_settings.saveSlot[g_play.slotIndex].bytes + 8, sizeof mode);
+    return mode;
+}
+
+void Resume() {
+    g_play.resumeFlag = 1;
+    const int32_t mode = SelectedSlotMode();
+    if (mode >= 0 && mode <= 3) {
+        g_play.mode = mode;
+        g_flowState = kFlowSingleGame;
+    } else if (mode == 4) {
+        g_flowState = kFlowKingLadder;
+    } else if (mode == 5) {
+        g_flowState = kFlowStory;
+    } else {
+        // A damaged slot: nothing to resume, and nothing later may try to restore it.
+        g_play.resumeFlag = 0;
+        g_flowState = kFlowHomeMenu;
+    }
+}
+
+} // namespace
+
+FlowScreens FlowScreensDefault() {
+    return FlowScreens{TitleDemo,   HomeMenu,  MainMenu, GameStart,   KingPlay,
+                       NetGamePlay, StoryMode, LanLobby, OnlineLobby, DemoGameStart};
+}
+
+FlowScreens g_flowScreens = FlowScreensDefault();
+
+void FlowStep() {
+    const FlowScreens &screens = g_flowScreens;
+    switch (g_flowState) {
+    case kFlowOpening:
+        screens.titleDemo();
+        g_prevFlowState = kFlowOpening;
+        g_flowState = kFlowHomeMenu;
+        break;
+    case kFlowHomeMenu:
+        screens.homeMenu();
+        g_prevFlowState = kFlowHomeMenu;
+        break;
+    case kFlowMainMenu:
+        screens.mainMenu();
+        g_prevFlowState = kFlowMainMenu;
+        break;
+    case kFlowSingleGame:
+        screens.gameStart();
+        g_prevFlowState = kFlowSingleGame;
+        g_flowState = AfterGame();
+        break;
+    case kFlowKingLadder:
+        screens.kingPlay();
+        g_prevFlowState = kFlowKingLadder;
+        g_flowState = AfterGame();
+        break;
+    case kFlowNetMatch: {
+        // Nothing a match changes in the settings (rule set, roles, stakes) outlasts it.
+        static Settings keptSettings;
+        keptSettings = g_settings;
+        screens.netGamePlay();
+        g_settings = keptSettings;
+        SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
+        g_prevFlowState = kFlowNetMatch;
+        g_flowState = g_play.netKind == 1 ? kFlowLanLobby : kFlowOnlineLobby;
+        break;
+    }
+    case kFlowStory:
+        screens.storyMode();
+        g_prevFlowState = kFlowStory;
+        g_flowState = AfterGame();
+        break;
+    case kFlowResume:
+        Resume();
+        break;
+    case kFlowLanLobby:
+        if (screens.lanLobby(1)) {
+            g_play.netKind = 1;
+            g_flowState = kFlowNetMatch;
+        } else {
+            g_flowState = kFlowMainMenu;
+        }
+        break;
+    case kFlowOnlineLobby:
+        if (screens.onlineLobby(1)) {
+            g_play.netKind = 2;
+            g_flowState = kFlowNetMatch;
+        } else {
+            g_flowState = kFlowMainMenu;
+        }
+        break;
+    case kFlowDemoGame:
+        screens.demoGameStart();
+        g_prevFlowState = kFlowDemoGame;
+        // Still set: the demo ran out by itself. Cleared: the player's input ended it.
+        g_flowState = g_play.demoFlag ? kFlowOpening : kFlowMainMenu;
+        g_play.demoFlag = 0;
+        break;
+    case kFlowQuit:
+        break;
+    default: // in play, the unused state and anything out of range
+        g_flowState = kFlowHomeMenu;
+        break;
+    }
+}
 
 int GameMain() {
-    ScreenClear(0);
-    while (!g_app.quit)
-        FrameStep();
-    return 0;
+    g_play.netKind = 0;
+    g_play.demoFlag = 0;
+    if (!g_app.gameDirectory.empty()) SettingsSetDirectory(g_app.gameDirectory);
+    CommonAssetsLoad(SettingsDirectory());
+    g_prevFlowState = kFlowOpening;
+    g_play.netKind = 0;
+    g_flowState = kFlowOpening;
+    SettingsLoad();
+    SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
+
+    while (g_flowState != kFlowQuit && !g_app.quit)
+        FlowStep();
+
+    CommonAssetsFree();
+    return SettingsSave();
 }

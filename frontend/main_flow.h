@@ -1,6 +1,38 @@
-// The main flow: the loop over the flow state that picks the next screen.
+// The main flow: the body of the game that the shell runs once the window, the frame buffers and the
+// sound device are up. It loads the shared assets and the settings, runs one screen per pass of the
+// flow-state loop until the state is quit or the quit flag is set, then frees the shared assets and
+// saves the settings.
+//
+// The screens are reached through a table (g_flowScreens) so that tests can put stubs in their place.
+// Screens that are not built yet have stand-ins here that make a player's simplest choice: the home
+// menu goes on to the main menu and the main menu quits, so the program walks opening, home menu, main
+// menu and the end.
 #pragma once
 
-// Runs the game until its flow ends or the quit flag is set; returns the result of the final
-// settings save (1 written, 0 not).
+#include <cstdint>
+
+#include "frontend/flow_state.h"
+
+struct FlowScreens {
+    void (*titleDemo)();                // the opening
+    void (*homeMenu)();                 // sets the next flow state itself
+    void (*mainMenu)();                 // sets the next flow state itself
+    void (*gameStart)();                // a single game
+    void (*kingPlay)();                 // the king ladder
+    void (*netGamePlay)();              // a network match
+    void (*storyMode)();                // the story
+    int (*lanLobby)(int afterMatch);    // 1 when a match was started
+    int (*onlineLobby)(int afterMatch); // 1 when a match was started
+    void (*demoGameStart)();            // a demo game
+};
+
+extern FlowScreens g_flowScreens;
+// The table the program starts with.
+FlowScreens FlowScreensDefault();
+
+// Runs one pass of the loop: the screen of the current flow state, then the table's choice of the next
+// state and of the previous state.
+void FlowStep();
+
+// Start-up, the loop and the exit; returns the result of the final settings save (1 written, 0 not).
 int GameMain();

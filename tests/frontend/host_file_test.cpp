@@ -30,7 +30,7 @@ TEST(HostFileDirectory, UsesTheConfigurationHomeElseTheHomeDirectory) {
     EXPECT_EQ(HostFileDirectory(), dir.path() + "config/qorvanta2002/");
     std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", dir.path().c_str(), 1);
+    setenv("HOME", dir.path().substr(0, dir.path().size() - 1).c_str(), 1);
     EXPECT_EQ(HostFileDirectory(), dir.path() + ".config/qorvanta2002/");
     setenv("HOME", oldHome.c_str(), 1);
 }

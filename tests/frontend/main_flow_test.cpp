@@ -1,0 +1,264 @@
+// The main flow's loop with stub screens: every row of the state table, the quit flag, the resumption
+// of a save slot, the settings kept around a network match, and whole runs through GameMain.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/app_shell.h"
+#include "frontend/main_flow.h"
+#include "frontend/settings.h"
+#include "frontend/settings_file.h"
+#include "mahjong/core/play_state.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+int32_t g_stubSets; // what a stub screen writes into the flow state (-1: nothing)
+int g_lobbyResult;  // what the stub lobbies return
+int g_lobbyArgument;
+bool g_stubClearsDemo; // the demo stub ends as if by the player's input
+bool g_stubQuits;      // a stub screen sets the quit flag
+
+void Screen(const char *name) {
+    g_calls.push_back(name);
+    if (g_stubSets >= 0) g_flowState = g_stubSets;
+    if (g_stubQuits) g_app.quit = 1;
+}
+
+FlowScreens Stubs() {
+    return FlowScreens{
+        [] { Screen("TitleDemo"); },
+        [] { Screen("HomeMenu"); },
+        [] { Screen("MainMenu"); },
+        [] { Screen("GameStart"); },
+        [] { Screen("KingPlay"); },
+        [] {
+            Screen("NetGamePlay");
+            g_settings.ruleSet ^= 1; // a match changes the settings...
+            g_settings.role[0] = 5;
+            g_settings.baseStake = 4000;
+        },
+        [] { Screen("StoryMode"); },
+        [](int a) {
+            Screen("LanLobby");
+            g_lobbyArgument = a;
+            return g_lobbyResult;
+        },
+        [](int a) {
+            Screen("OnlineLobby");
+            g_lobbyArgument = a;
+            return g_lobbyResult;
+        },
+        [] {
+            Screen("DemoGameStart");
+            g_play.demoFlag = g_stubClearsDemo ? 0 : 1;
+        },
+    };
+}
+
+class MainFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_play = PlayState{};
+        g_flowState = 0;
+        g_prevFlowState = -7; // shows whether a row leaves it unchanged
+        g_app.quit = 0;
+        g_calls.clear();
+        g_stubSets = -1;
+        g_lobbyResult = 0;
+        g_lobbyArgument = -1;
+        g_stubClearsDemo = false;
+        g_stubQuits = false;
+        g_flowScreens = Stubs();
+        SettingsSetDirectory(dir_.path());
+        Settings s{};
+        SettingsRecordDefault(s);
+        g_settings = s;
+    }
+    void TearDown() override {
+        g_flowScreens = FlowScreensDefault();
+        g_app.quit = 0;
+    }
+    TempDir dir_;
+};
+
+// One pass of the loop per row: the screen run, then the next state and the previous state.
+TEST_F(MainFlowTest, EveryStateOfTheTable) {
+    struct Case {
+        int32_t state;
+        int32_t resumeFlag;
+        uint8_t netKind;
+        int32_t stubSets;
+        const char *runs; // "" when no screen runs
+        int32_t next;
+        int32_t prev; // -7: unchanged
+    };
+    const Case cases[] = {
+        {0, 0, 0, 2, "TitleDemo", 1, 0}, // the opening's own choice does not count
+        {1, 0, 0, 2, "HomeMenu", 2, 1},  // the menus choose themselves
+        {1, 0, 0, 13, "HomeMenu", 13, 1},   {2, 0, 0, 7, "MainMenu", 7, 2},
+        {2, 0, 0, 1, "MainMenu", 1, 2},     {3, 0, 0, -1, "", 1, -7}, // in play, unused and out of range: the home menu
+        {11, 0, 0, -1, "", 1, -7},          {14, 0, 0, -1, "", 1, -7},
+        {-1, 0, 0, -1, "", 1, -7},          {1000, 0, 0, -1, "", 1, -7},
+        {4, 0, 0, 3, "GameStart", 2, 4}, // the game starters' choice is overridden
+        {4, 1, 0, 0, "GameStart", 8, 4},    {5, 0, 0, 3, "KingPlay", 2, 5},
+        {5, 1, 0, -1, "KingPlay", 8, 5},    {7, 0, 0, 0, "StoryMode", 2, 7},
+        {7, 1, 0, -1, "StoryMode", 8, 7},   {6, 0, 1, 3, "NetGamePlay", 9, 6}, // back to the lobby the match came from
+        {6, 0, 2, 3, "NetGamePlay", 10, 6}, {6, 0, 0, -1, "NetGamePlay", 10, 6},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        g_flowState = c.state;
+        g_play.resumeFlag = c.resumeFlag;
+        g_play.netKind = c.netKind;
+        g_stubSets = c.stubSets;
+        FlowStep();
+        std::string ran = g_calls.empty() ? "" : g_calls[0];
+        EXPECT_EQ(ran, c.runs) << "state " << c.state;
+        EXPECT_LE(g_calls.size(), 1u) << "state " << c.state;
+        EXPECT_EQ(g_flowState, c.next) << "state " << c.state << " resume " << c.resumeFlag;
+        EXPECT_EQ(g_prevFlowState, c.prev) << "state " << c.state;
+    }
+}
+
+TEST_F(MainFlowTest, LobbiesAfterAMatch) {
+    struct Case {
+        int32_t state;
+        int result;
+        const char *runs;
+        int32_t next;
+        uint8_t netKind;
+    };
+    const Case cases[] = {
+        {9, 1, "LanLobby", 6, 1},
+        {9, 0, "LanLobby", 2, 0},
+        {10, 1, "OnlineLobby", 6, 2},
+        {10, 0, "OnlineLobby", 2, 0},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        g_flowState = c.state;
+        g_lobbyResult = c.result;
+        FlowStep();
+        ASSERT_EQ(g_calls.size(), 1u);
+        EXPECT_EQ(g_calls[0], c.runs);
+        EXPECT_EQ(g_lobbyArgument, 1) << "the lobby is told it comes back after a match";
+        EXPECT_EQ(g_flowState, c.next);
+        EXPECT_EQ(g_play.netKind, c.netKind);
+        EXPECT_EQ(g_prevFlowState, -7);
+    }
+}
+
+TEST_F(MainFlowTest, DemoGameLeadsToTheOpeningUnlessInputEndedIt) {
+    for (bool input : {false, true}) {
+        SetUp();
+        g_flowState = kFlowDemoGame;
+        g_stubClearsDemo = input;
+        g_stubSets = 3;
+        FlowStep();
+        EXPECT_EQ(g_flowState, input ? kFlowMainMenu : kFlowOpening);
+        EXPECT_EQ(g_prevFlowState, kFlowDemoGame);
+        EXPECT_EQ(g_play.demoFlag, 0);
+    }
+}
+
+TEST_F(MainFlowTest, ResumingASaveSlotByItsStoredMode) {
+    struct Case {
+        int32_t slot;
+        int32_t storedMode;
+        int32_t next;
+        int32_t gameMode; // the game record's mode afterwards
+        int32_t resumeFlag;
+    };
+    const Case cases[] =
+        {
+            {0, 0, 4, 0, 1},   {3, 1, 4, 1, 1},  {7, 2, 4, 2, 1},   {5, 3, 4, 3, 1},
+            {2, 4, 5, 99, 1},  {6, 5, 7, 99, 1}, {1, 6, 1, 99, 0},  {1, 255, 1, 99, 0},
+            {1, -1, 1, 99, 0}, {8, 0, 1, 99, 0}, {-1, 0, 1, 99, 0}, // no valid slot selected
+        };
+    for (const Case &c : cases) {
+        SetUp();
+        for (SaveSlot &slot : g_settings.saveSlot)
+            std::memset(slot.bytes, 0, sizeof slot.bytes);
+        if (c.slot >= 0 && c.slot < kSaveSlots) {
+            g_settings.saveSlot[c.slot].bytes[0] = 1;
+            std::memcpy(g_settings.saveSlot[c.slot].bytes + 8, &c.storedMode, 4);
+        }
+        g_play.slotIndex = c.slot;
+        g_play.mode = 99;
+        g_flowState = kFlowResume;
+        FlowStep();
+        EXPECT_TRUE(g_calls.empty());
+        EXPECT_EQ(g_flowState, c.next) << "slot " << c.slot << " mode " << c.storedMode;
+        EXPECT_EQ(g_play.mode, c.gameMode) << "slot " << c.slot << " mode " << c.storedMode;
+        EXPECT_EQ(g_play.resumeFlag, c.resumeFlag) << "slot " << c.slot << " mode " << c.storedMode;
+        EXPECT_EQ(g_prevFlowState, -7);
+    }
+}
+
+TEST_F(MainFlowTest, ANetworkMatchLeavesTheSettingsAsTheyWere) {
+    g_settings.unlockPoints = 321;
+    g_settings.saveSlot[2].bytes[100] = 0xAB;
+    const Settings before = g_settings;
+    g_flowState = kFlowNetMatch;
+    g_play.netKind = 1;
+    FlowStep();
+    EXPECT_EQ(g_calls, std::vector<std::string>{"NetGamePlay"});
+    EXPECT_EQ(std::memcmp(&g_settings, &before, sizeof before), 0);
+}
+
+TEST_F(MainFlowTest, AWholeRunWalksTheMenusToTheEndAndSaves) {
+    g_flowScreens = FlowScreensDefault(); // the stand-ins of the screens still to be built
+    g_flowScreens.titleDemo = [] { g_calls.push_back("TitleDemo"); };
+    g_flowScreens.homeMenu = [] {
+        g_calls.push_back("HomeMenu");
+        g_flowState = kFlowMainMenu;
+    };
+    g_flowScreens.mainMenu = [] {
+        g_calls.push_back("MainMenu");
+        g_settings.unlockPoints = 150;
+        g_flowState = kFlowQuit;
+    };
+    EXPECT_EQ(GameMain(), 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"TitleDemo", "HomeMenu", "MainMenu"}));
+    EXPECT_EQ(g_prevFlowState, kFlowMainMenu);
+
+    const Settings saved = g_settings;
+    std::memset(&g_settings, 0, sizeof g_settings);
+    SettingsLoad();
+    EXPECT_EQ(std::memcmp(&g_settings, &saved, sizeof saved), 0);
+    EXPECT_EQ(g_settings.unlockPoints, 150);
+}
+
+TEST_F(MainFlowTest, TheDefaultTableWalksOpeningHomeMainAndQuits) {
+    g_flowScreens = FlowScreensDefault();
+    GameMain();
+    EXPECT_EQ(g_flowState, kFlowQuit);
+    EXPECT_EQ(g_prevFlowState, kFlowMainMenu);
+}
+
+TEST_F(MainFlowTest, QuittingInsideAScreenEndsTheLoopAndStillSaves) {
+    g_flowScreens.homeMenu = [] {
+        g_calls.push_back("HomeMenu");
+        g_settings.bestStone = 77;
+        g_flowState = kFlowMainMenu;
+        g_app.quit = 1;
+    };
+    EXPECT_EQ(GameMain(), 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"TitleDemo", "HomeMenu"}));
+    EXPECT_EQ(g_flowState, kFlowMainMenu) << "the next state never ran";
+    SettingsLoad();
+    EXPECT_EQ(g_settings.bestStone, 77);
+}
+
+TEST_F(MainFlowTest, AFailedFinalSaveIsReported) {
+    g_stubSets = kFlowQuit;
+    SettingsSetDirectory(dir_.path() + "missing/");
+    g_app.gameDirectory.clear();
+    EXPECT_EQ(GameMain(), 0);
+}
+
+} // namespace
