@@ -1,8 +1,5 @@
 #include "engine/image.h"
 
-#include <dirent.h>
-#include <strings.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -10,6 +7,7 @@
 #include "engine/app_shell.h"
 #include "engine/image_codec.h"
 #include "engine/memory_arena.h"
+#include "platform/paths.h"
 #include "platform/text/big5.h"
 #include "platform/text_surface.h"
 
@@ -71,36 +69,7 @@ Palette MakeDefaultPalette() {
 
 } // namespace
 
-std::FILE *DataFileOpen(const char *path) {
-    std::string p(path);
-    std::replace(p.begin(), p.end(), '\\', '/');
-    if (std::FILE *f = std::fopen(p.c_str(), "rb")) return f;
-    std::string built = p[0] == '/' ? "/" : "";
-    size_t start = p[0] == '/' ? 1 : 0;
-    while (start <= p.size()) {
-        size_t end = p.find('/', start);
-        if (end == std::string::npos) end = p.size();
-        std::string part = p.substr(start, end - start);
-        if (!part.empty()) {
-            std::string dir = built.empty() ? "." : built;
-            std::string found;
-            if (DIR *d = opendir(dir.c_str())) {
-                while (dirent *e = readdir(d)) {
-                    if (strcasecmp(e->d_name, part.c_str()) == 0) {
-                        found = e->d_name;
-                        break;
-                    }
-                }
-                closedir(d);
-            }
-            if (found.empty()) return nullptr;
-            built += found;
-            if (end < p.size()) built += '/';
-        }
-        start = end + 1;
-    }
-    return std::fopen(built.c_str(), "rb");
-}
+std::FILE *DataFileOpen(const char *path) { return plat::OpenGameFile(path, "rb"); }
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/paths.h"
+
 namespace plat {
 
 int FaceDoubleIndex(uint8_t lead, uint8_t trail) {
@@ -95,7 +97,7 @@ uint32_t TextSurface::GetPixel(int x, int y) const {
 TextSurface &SharedTextSurface() {
     static TextSurface *surface = [] {
         auto *s = new TextSurface();
-        s->LoadFace(kFaceFileName);
+        s->LoadFace(ResolveGamePath(kFaceFileName));
         return s;
     }();
     return *surface;

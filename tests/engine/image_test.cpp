@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_shell.h"
 #include "engine/image.h"
 #include "engine/image_codec.h"
 #include "engine/memory_arena.h"
@@ -47,8 +48,19 @@ protected:
     uint32_t mark_ = 0;
 };
 
-auto FatalWith(const char *utf8) { return ::testing::HasSubstr(mjtext::Big5(utf8)); }
-const auto kFatal = ::testing::ExitedWithCode(3);
+// The message of the fatal error the call raises (as UTF-8), or "" when it returns.
+template <typename F> std::string FatalOf(F f) {
+    SetFatalErrorHook(ThrowFatalError);
+    std::string message;
+    try {
+        f();
+    } catch (const FatalErrorCaught &e) {
+        message = mjtext::Big5ToUtf8(e.message);
+    }
+    SetFatalErrorHook(nullptr);
+    return message;
+}
+using ::testing::HasSubstr;
 
 Bytes Decode(const Bytes &src, uint32_t capacity) {
     Bytes out(capacity, 0xEE);
@@ -151,7 +163,7 @@ TEST_F(ImageTest, PcxWithoutPaletteBlockKeepsTheDefaultColours) {
 }
 
 TEST_F(ImageTest, PcxLoadRefusals) {
-    EXPECT_EXIT(PcxLoad("/nonexistent/a.pcx", 0), kFatal, FatalWith("找不到PCX圖檔:/nonexistent/a.pcx"));
+    EXPECT_THAT(FatalOf([&] { PcxLoad("/nonexistent/a.pcx", 0); }), HasSubstr("找不到PCX圖檔:/nonexistent/a.pcx"));
     const std::pair<const char *, Bytes> bad[] = {
         {"short.pcx", Bytes(100, 10)},
         {"manufacturer.pcx", PcxHeaderBytes(2, 2, 2, 11)},
@@ -160,7 +172,7 @@ TEST_F(ImageTest, PcxLoadRefusals) {
     };
     for (const auto &[name, bytes] : bad) {
         std::string path = WriteFile(name, bytes);
-        EXPECT_EXIT(PcxLoad(path.c_str(), 0), kFatal, FatalWith("不是256色的PCX圖檔")) << name;
+        EXPECT_THAT(FatalOf([&] { PcxLoad(path.c_str(), 0); }), HasSubstr("不是256色的PCX圖檔")) << name;
     }
 }
 
@@ -235,9 +247,9 @@ TEST_F(ImageTest, TgaLoadRefusals) {
     };
     for (const Case &c : cases) {
         std::string path = WriteFile(c.name, c.file);
-        EXPECT_EXIT(TgaLoad(path.c_str()), kFatal, ::testing::HasSubstr(c.message)) << c.name;
+        EXPECT_THAT(FatalOf([&] { TgaLoad(path.c_str()); }), HasSubstr(c.message)) << c.name;
     }
-    EXPECT_EXIT(TgaLoad("/nonexistent/x.tga"), kFatal, ::testing::HasSubstr("File open /nonexistent/x.tga failed"));
+    EXPECT_THAT(FatalOf([&] { TgaLoad("/nonexistent/x.tga"); }), HasSubstr("File open /nonexistent/x.tga failed"));
 }
 
 Bytes BmpHeader(int w, int h, int bits, uint32_t offset, uint32_t compression = 0) {
@@ -270,14 +282,14 @@ TEST_F(ImageTest, BmpTopDownAndRefusals) {
     Bytes notBm = BmpHeader(1, 1, 16, 54);
     notBm[0] = 'X';
     std::string p1 = WriteFile("notbm.bmp", notBm);
-    EXPECT_EXIT(BmpLoad(p1.c_str()), kFatal, FatalWith("不是bitmap圖檔"));
+    EXPECT_THAT(FatalOf([&] { BmpLoad(p1.c_str()); }), HasSubstr("不是bitmap圖檔"));
     for (const auto &[name, bytes] :
          {std::pair{"bits.bmp", BmpHeader(1, 1, 32, 54)}, std::pair{"rle.bmp", BmpHeader(1, 1, 8, 54, 1)},
           std::pair{"short.bmp", Bytes{'B', 'M', 0, 0}}}) {
         std::string path = WriteFile(name, bytes);
-        EXPECT_EXIT(BmpLoad(path.c_str()), kFatal, FatalWith("格式有誤")) << name;
+        EXPECT_THAT(FatalOf([&] { BmpLoad(path.c_str()); }), HasSubstr("格式有誤")) << name;
     }
-    EXPECT_EXIT(BmpLoad("/nonexistent/y.bmp"), kFatal, FatalWith("找不到BMP圖檔:/nonexistent/y.bmp"));
+    EXPECT_THAT(FatalOf([&] { BmpLoad("/nonexistent/y.bmp"); }), HasSubstr("找不到BMP圖檔:/nonexistent/y.bmp"));
 }
 
 TEST_F(ImageTest, ChunkReadersStopAfterTheBody) {
@@ -317,13 +329,9 @@ TEST_F(ImageTest, ChunkReadersRefuseLengthsThatDoNotHoldTheirData) {
         {"BmpLzssRead", BmpLzssRead, {1, 0, 1, 0, 0xFF}, 40}, // length beyond the file
     };
     for (const Case &c : cases) {
-        EXPECT_EXIT(
-            {
-                std::FILE *f = ChunkFile(c.body);
-                c.read(f, c.length);
-            },
-            kFatal, FatalWith("圖檔資料有誤"))
-            << c.reader;
+        std::FILE *f = ChunkFile(c.body);
+        EXPECT_THAT(FatalOf([&] { c.read(f, c.length); }), HasSubstr("圖檔資料有誤")) << c.reader;
+        std::fclose(f);
     }
 }
 
@@ -372,7 +380,7 @@ TEST_F(ImageTest, TextImagesWithoutGlyphsAndTheirRoom) {
     EXPECT_EQ(blank->width, 1);
     uint8_t small[4] = {};
     Image tooSmall{kImageIndexed, 2, 2, small, nullptr, 4};
-    EXPECT_EXIT(TextImageRender(&tooSmall, "x", 1), kFatal, FatalWith("資源使用錯誤(TextImageRender)"));
+    EXPECT_THAT(FatalOf([&] { TextImageRender(&tooSmall, "x", 1); }), HasSubstr("資源使用錯誤(TextImageRender)"));
 }
 
 } // namespace
