@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/sound.h"
 
 namespace {
@@ -42,13 +43,8 @@ uint32_t U32(const uint8_t *p) {
 }
 uint16_t U16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// Data paths are formed with backslashes; on this system they name directories.
-FILE *OpenData(const char *path) {
-    if (path == nullptr) return nullptr;
-    std::string p = path;
-    std::replace(p.begin(), p.end(), '\\', '/');
-    return std::fopen(p.c_str(), "rb");
-}
+// Data paths are formed with backslashes and may differ in case from the files.
+FILE *OpenData(const char *path) { return path == nullptr ? nullptr : plat::OpenGameFile(path, "rb"); }
 
 long FileSize(FILE *f) {
     if (std::fseek(f, 0, SEEK_END) != 0) return -1;

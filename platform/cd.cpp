@@ -2,13 +2,18 @@
 
 #include <atomic>
 
+#include "platform/message_queue.h"
+#include "platform/messages.h"
+
 namespace plat {
 namespace {
 constexpr CdDevice kDeviceId = 1; // one drive at most, so one device id
 
 CdDrive *g_drive = nullptr;
 CdDevice g_open = 0;
-std::atomic<CdNotifyHook> g_hook{nullptr};
+constexpr WParam kNotifySuccessful = 1;
+
+std::atomic<CdNotifyHook> g_hook{CdPostNotice};
 
 CdDrive *Opened(CdDevice device) { return device != 0 && device == g_open ? g_drive : nullptr; }
 } // namespace
@@ -16,6 +21,12 @@ CdDrive *Opened(CdDevice device) { return device != 0 && device == g_open ? g_dr
 void CdSetDrive(CdDrive *drive) {
     g_drive = drive;
     g_open = 0;
+}
+
+// The notice reaches the main window as a message, as a drive's notice would.
+void CdPostNotice(CdDevice device) {
+    if (const Hwnd window = InputWindow())
+        PostMessage(window, kMmMciNotify, kNotifySuccessful, static_cast<LParam>(device));
 }
 
 void CdSetNotifyHook(CdNotifyHook hook) { g_hook.store(hook); }

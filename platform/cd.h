@@ -4,9 +4,10 @@
 // opening fails and the CD player takes its "no drive" path. Tests put a fake drive in its place
 // (platform/cd_fake.h) to walk the player through its states.
 //
-// The end-of-play notice: when a track started with CdPlayTrack ends, the drive calls the notify hook
-// with the device. The shell sets the hook to post the CD notice message (kMmMciNotify) to its main
-// window, whose procedure then calls CdAudioRepeat.
+// The end-of-play notice: when a track started with CdPlayTrack plays to its end, the drive calls the
+// notify hook with the device. The default hook posts the CD notice message (kMmMciNotify) to the main
+// window, whose procedure then calls CdAudioRepeat; tests may set their own. Only the natural end of a
+// track sends the notice, not a stop.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,9 @@ public:
 // Puts a drive behind the calls; nullptr (the default) means there is none.
 void CdSetDrive(CdDrive *drive);
 using CdNotifyHook = void (*)(CdDevice device);
+// nullptr drops the notices; CdPostNotice is the default.
 void CdSetNotifyHook(CdNotifyHook hook);
+void CdPostNotice(CdDevice device);
 // Called by a drive when a track started with CdPlayTrack has played to its end.
 void CdNotifyEnd();
 

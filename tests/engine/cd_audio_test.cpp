@@ -9,6 +9,7 @@
 #include "platform/cd.h"
 #include "platform/cd_fake.h"
 #include "platform/clock.h"
+#include "platform/message_queue.h"
 
 namespace {
 

@@ -316,10 +316,10 @@ TEST_F(SoundManagerTest, MissingOrForeignFilesAndBadIndexes) {
     EXPECT_EQ(SoundIsPlaying(0) + SoundIsPlaying(1), 0);
 }
 
-TEST_F(SoundManagerTest, DataPathsWithBackslashesOpen) {
+TEST_F(SoundManagerTest, DataPathsWithBackslashesAndOtherCaseOpen) {
     fs::create_directories(dir_ / "menu");
     Save("menu/snd.rom", mjw::SoundArchiveBytes({Level(10)}));
-    const std::string path = dir_.string() + "/menu\\snd.rom";
+    const std::string path = dir_.string() + "/MENU\\Snd.ROM";
     EXPECT_EQ(SoundLoadArchive(path.c_str()), 0);
 }
 
