@@ -14,6 +14,9 @@ int32_t g_prevFlowState = 0;
 
 namespace {
 
+// Where a save slot keeps its game mode (0-3 single game, 4 king ladder, 5 story).
+constexpr size_t kSaveSlotModeOffset = 8;
+
 // Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
 void TitleDemo() {}
 void HomeMenu() { g_flowState = kFlowMainMenu; }
@@ -33,7 +36,7 @@ int32_t AfterGame() { return g_play.resumeFlag ? kFlowResume : kFlowMainMenu; }
 int32_t SelectedSlotMode() {
     if (g_play.slotIndex < 0 || g_play.slotIndex >= kSaveSlots) return -1;
     int32_t mode;
-    std::memcpy(&mode, g_settings.saveSlot[g_play.slotIndex].bytes + 8, sizeof mode);
+    std::memcpy(&mode, g_settings.saveSlot[g_play.slotIndex].bytes + kSaveSlotModeOffset, sizeof mode);
     return mode;
 }
 
