@@ -47,3 +47,37 @@ std::vector<Tile> ListedTiles() {
     }
     return out;
 }
+
+#include "mahjong/core/scoring.h"
+
+std::map<int, int> ScoreOf(const std::string &hand, const ScoreContext &ctx) {
+    ResetTable(ctx.rule);
+    SetSeatHand(ctx.winner, hand);
+    Seat &s = g_seats[ctx.winner];
+    if (ctx.wind >= 0) s.windNumber = static_cast<uint8_t>(ctx.wind);
+    s.ready = ctx.ready;
+    s.earlyReady = ctx.earlyReady;
+    g_play.handResult = ctx.winner + 1;
+    g_play.currentSeat = ctx.self ? ctx.winner : ctx.discarder;
+    g_play.dealer = static_cast<uint8_t>(ctx.dealer);
+    g_play.continuationCount = static_cast<uint8_t>(ctx.continuation);
+    g_play.round = static_cast<uint8_t>(ctx.round);
+    g_play.tilesLeft = ctx.tilesLeft;
+    g_play.replacementDraw = ctx.replacement;
+    g_play.firstGoRound = ctx.firstGoRound;
+    ScoreHand();
+    std::map<int, int> flags;
+    for (int i = 0; i < kPatternFlagCount; ++i)
+        if (PatternFlags[i] != 0) flags[i] = PatternFlags[i];
+    return flags;
+}
+
+std::string FlagsText(const std::map<int, int> &flags) {
+    std::string s;
+    for (auto [i, v] : flags) {
+        if (!s.empty()) s += ' ';
+        s += std::to_string(i);
+        if (v != 1) s.append("=").append(std::to_string(v));
+    }
+    return s;
+}
