@@ -13,45 +13,45 @@
 namespace assetgen {
 namespace {
 
-using W = Signal;
+using W = SynthTrack;
 
 // Equal-tempered note frequencies by semitones from A4.
 double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 mjw::WavSound Whoosh() {
-    Signal s(0.45);
+    SynthTrack s(0.45);
     s.Noise(0, 0.45, 1.0, 0.97, 0.75, 0.25, 0.12, 3);
     return s.Finish(0.6);
 }
 
 mjw::WavSound Tick() {
-    Signal s(0.03);
+    SynthTrack s(0.03);
     s.Tone(0, 0.03, 2400, 2000, 1.0, W::kSine, 0.0005, 0.006);
     s.Noise(0, 0.01, 0.4, 0.2, 0.2, 0.0005, 0.002, 5);
     return s.Finish(0.55);
 }
 
 mjw::WavSound Pop() {
-    Signal s(0.08);
+    SynthTrack s(0.08);
     s.Tone(0, 0.08, 900, 260, 1.0, W::kSine, 0.001, 0.025);
     return s.Finish(0.7);
 }
 
 mjw::WavSound Click() {
-    Signal s(0.035);
+    SynthTrack s(0.035);
     s.Tone(0, 0.035, 1300, 1100, 0.6, W::kSquare, 0.0005, 0.006);
     s.Noise(0, 0.012, 0.8, 0.3, 0.5, 0.0002, 0.003, 7);
     return s.Finish(0.6);
 }
 
 mjw::WavSound Blip() {
-    Signal s(0.07);
+    SynthTrack s(0.07);
     s.Tone(0, 0.07, 1500, 1700, 1.0, W::kSine, 0.004, 0.03);
     return s.Finish(0.5);
 }
 
 mjw::WavSound SoftChime() {
-    Signal s(0.7);
+    SynthTrack s(0.7);
     s.Tone(0, 0.7, 880, 880, 1.0, W::kSine, 0.005, 0.22);
     s.Tone(0, 0.7, 1320, 1320, 0.5, W::kSine, 0.005, 0.15);
     s.Tone(0, 0.7, 2640, 2640, 0.2, W::kSine, 0.003, 0.08);
@@ -59,7 +59,7 @@ mjw::WavSound SoftChime() {
 }
 
 mjw::WavSound Thud() {
-    Signal s(0.25);
+    SynthTrack s(0.25);
     s.Tone(0, 0.25, 110, 45, 1.0, W::kSine, 0.002, 0.07);
     s.Noise(0, 0.08, 0.5, 0.9, 0.95, 0.001, 0.02, 11);
     return s.Finish(0.8);
@@ -67,13 +67,13 @@ mjw::WavSound Thud() {
 
 // Loops: the sound dies away well before its end, so the repeat starts cleanly.
 mjw::WavSound LoopTick() {
-    Signal s(0.2);
+    SynthTrack s(0.2);
     s.Tone(0, 0.03, 1800, 1600, 1.0, W::kSine, 0.0005, 0.006);
     return s.Finish(0.5, true);
 }
 
 mjw::WavSound CoinRattle() {
-    Signal s(0.24);
+    SynthTrack s(0.24);
     const double hits[] = {0.0, 0.05, 0.09, 0.15, 0.19};
     int n = 0;
     for (double at : hits) {
@@ -86,7 +86,7 @@ mjw::WavSound CoinRattle() {
 }
 
 mjw::WavSound Ding() {
-    Signal s(0.9);
+    SynthTrack s(0.9);
     s.Tone(0, 0.9, 1760, 1760, 1.0, W::kSine, 0.002, 0.3);
     s.Tone(0, 0.9, 3520, 3520, 0.3, W::kSine, 0.002, 0.12);
     s.Tone(0, 0.9, 5280, 5280, 0.1, W::kSine, 0.002, 0.05);
@@ -94,14 +94,14 @@ mjw::WavSound Ding() {
 }
 
 mjw::WavSound Ready() {
-    Signal s(0.55);
+    SynthTrack s(0.55);
     s.Tone(0, 0.22, Note(3), Note(3), 1.0, W::kTriangle, 0.005);           // C5
     s.Tone(0.25, 0.3, Note(10), Note(10), 1.0, W::kTriangle, 0.005, 0.25); // G5
     return s.Finish(0.6);
 }
 
 mjw::WavSound Go() {
-    Signal s(0.6);
+    SynthTrack s(0.6);
     const int notes[] = {3, 7, 10, 15}; // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i) {
         const double at = 0.07 * i;
@@ -113,14 +113,14 @@ mjw::WavSound Go() {
 }
 
 mjw::WavSound Buzzer() {
-    Signal s(0.7);
+    SynthTrack s(0.7);
     s.Tone(0, 0.7, 140, 140, 0.6, W::kSquare, 0.005);
     s.Tone(0, 0.7, 147, 147, 0.6, W::kSquare, 0.005);
     return s.Finish(0.4);
 }
 
 mjw::WavSound Fanfare() {
-    Signal s(1.3);
+    SynthTrack s(1.3);
     const int notes[] = {-2, 3, 7, 10, 7, 15}; // G4 C5 E5 G5 E5 C6
     const double starts[] = {0, 0.12, 0.24, 0.36, 0.54, 0.66};
     for (int i = 0; i < 6; ++i) {
@@ -133,14 +133,14 @@ mjw::WavSound Fanfare() {
 }
 
 mjw::WavSound Crash() {
-    Signal s(0.9);
+    SynthTrack s(0.9);
     s.Noise(0, 0.9, 1.0, 0.05, 0.5, 0.001, 0.25, 13);
     s.Tone(0, 0.3, 70, 40, 0.6, W::kSine, 0.001, 0.08);
     return s.Finish(0.7);
 }
 
 mjw::WavSound Clack() {
-    Signal s(0.05);
+    SynthTrack s(0.05);
     s.Tone(0, 0.05, 2300, 2100, 0.7, W::kSine, 0.0003, 0.008);
     s.Tone(0, 0.05, 3400, 3300, 0.35, W::kSine, 0.0003, 0.005);
     s.Noise(0, 0.015, 0.6, 0.4, 0.6, 0.0002, 0.003, 17);

@@ -16,24 +16,24 @@ double Envelope(double t, double length, double attack, double decay) {
     return e;
 }
 
-double Shape(Signal::Wave wave, double phase) {
+double Shape(SynthTrack::Wave wave, double phase) {
     const double x = phase - std::floor(phase);
     switch (wave) {
-    case Signal::kSquare:
+    case SynthTrack::kSquare:
         return x < 0.5 ? 1.0 : -1.0;
-    case Signal::kSaw:
+    case SynthTrack::kSaw:
         return 2.0 * x - 1.0;
-    case Signal::kTriangle:
+    case SynthTrack::kTriangle:
         return x < 0.5 ? 4.0 * x - 1.0 : 3.0 - 4.0 * x;
-    case Signal::kSine:
+    case SynthTrack::kSine:
         break;
     }
     return std::sin(kTwoPi * x);
 }
 } // namespace
 
-void Signal::Tone(double start, double length, double f0, double f1, double amp, Wave wave, double attack,
-                  double decay) {
+void SynthTrack::Tone(double start, double length, double f0, double f1, double amp, Wave wave, double attack,
+                      double decay) {
     const size_t first = static_cast<size_t>(start * kSynthRate);
     const size_t count = static_cast<size_t>(length * kSynthRate);
     double phase = 0;
@@ -45,8 +45,8 @@ void Signal::Tone(double start, double length, double f0, double f1, double amp,
     }
 }
 
-void Signal::Noise(double start, double length, double amp, double c0, double c1, double attack, double decay,
-                   uint32_t seed) {
+void SynthTrack::Noise(double start, double length, double amp, double c0, double c1, double attack, double decay,
+                       uint32_t seed) {
     const size_t first = static_cast<size_t>(start * kSynthRate);
     const size_t count = static_cast<size_t>(length * kSynthRate);
     uint32_t state = seed * 2654435761u + 12345u;
@@ -62,7 +62,7 @@ void Signal::Noise(double start, double length, double amp, double c0, double c1
     }
 }
 
-mjw::WavSound Signal::Finish(double peak, bool loops) {
+mjw::WavSound SynthTrack::Finish(double peak, bool loops) {
     float top = 0;
     for (float v : s_)
         top = std::max(top, std::fabs(v));

@@ -12,9 +12,9 @@ namespace assetgen {
 constexpr int kSynthRate = 22050;
 
 // A mono signal of floats in -1..1 at kSynthRate.
-class Signal {
+class SynthTrack {
 public:
-    explicit Signal(double seconds) : s_(static_cast<size_t>(seconds * kSynthRate + 0.5), 0.0f) {}
+    explicit SynthTrack(double seconds) : s_(static_cast<size_t>(seconds * kSynthRate + 0.5), 0.0f) {}
     size_t Size() const { return s_.size(); }
     float &operator[](size_t i) { return s_[i]; }
 

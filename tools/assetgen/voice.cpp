@@ -119,13 +119,13 @@ mjw::WavSound ToneLine(const std::string &big5Text, VoiceLanguage language) {
     if (chars.empty()) chars.push_back(0);
     const double syllable = 0.14;
     const double base = language == VoiceLanguage::Cantonese ? 300.0 : 260.0;
-    Signal s(syllable * static_cast<double>(chars.size()) + 0.05);
+    SynthTrack s(syllable * static_cast<double>(chars.size()) + 0.05);
     for (size_t i = 0; i < chars.size(); ++i) {
         // Each character gets a pitch and a contour of its own, like a tone of speech.
         const double f0 = base * (1.0 + (chars[i] % 7) * 0.08);
         const double f1 = f0 * (1.0 + ((chars[i] / 7) % 5 - 2) * 0.06);
-        s.Tone(syllable * static_cast<double>(i), syllable - 0.03, f0, f1, 0.8, Signal::kTriangle, 0.01, 0.08);
-        s.Tone(syllable * static_cast<double>(i), syllable - 0.03, f0 * 2, f1 * 2, 0.2, Signal::kSine, 0.01, 0.05);
+        s.Tone(syllable * static_cast<double>(i), syllable - 0.03, f0, f1, 0.8, SynthTrack::kTriangle, 0.01, 0.08);
+        s.Tone(syllable * static_cast<double>(i), syllable - 0.03, f0 * 2, f1 * 2, 0.2, SynthTrack::kSine, 0.01, 0.05);
     }
     return s.Finish(0.6);
 }
