@@ -3,6 +3,7 @@
 #include "engine/sound_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -34,7 +35,8 @@ protected:
         SoundSetLevels(9, 9);
         CommonSoundSetBase(-1);
         dir_ = fs::path(::testing::TempDir()) /
-               ("sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("sound_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -360,7 +362,8 @@ TEST_F(SoundManagerTest, CommonBankPlaysFromItsBaseOnly) {
 TEST(SoundManagerSilentTest, WithoutADeviceEverythingIsQuiet) {
     plat::AudioSetBackend(plat::AudioBackend::Off);
     EXPECT_EQ(SoundInit(nullptr), 0);
-    const std::string path = (fs::path(::testing::TempDir()) / "silent.rom").string();
+    const std::string path =
+        (fs::path(::testing::TempDir()) / ("silent_" + std::to_string(::getpid()) + ".rom")).string();
     ASSERT_TRUE(mjw::SaveFile(path, mjw::SoundArchiveBytes({Level(10), Level(10)})));
     EXPECT_EQ(SoundLoadArchive(path.c_str()), 0); // the count, nothing read
     EXPECT_EQ(SoundLoadArchive("no such archive.rom"), 0);

@@ -1,6 +1,7 @@
 // The wave and sound archive writers: byte layout, round trips through the game's loader, and the
 // lenient reader for other programs' wave files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -82,7 +83,8 @@ TEST(SoundArchiveWriterTest, ArchivesLoadBackSoundForSound) {
         if (i == 3) s = mjw::WavSound{1, 8000, 8, std::vector<uint8_t>(77, 200)};
         sounds.push_back(s);
     }
-    const std::string path = (fs::path(::testing::TempDir()) / "round.rom").string();
+    const std::string path =
+        (fs::path(::testing::TempDir()) / ("round_" + std::to_string(::getpid()) + ".rom")).string();
     ASSERT_TRUE(mjw::WriteSoundArchive(path, sounds));
     EXPECT_EQ(SoundLoadArchive(path.c_str()), 0);
     ASSERT_EQ(SoundCount(), 5);
