@@ -24,6 +24,8 @@ constexpr uint8_t kStoredSequences[kHiddenKeySequenceCount][kKeyHistory] = {
     {0x2C, 0x15, 0x10, 0x30, 0x16, 0x19},
 };
 
+void (*const kBuiltInEffects[kHiddenKeySequenceCount])() = {nullptr, nullptr, nullptr,   nullptr,
+                                                            nullptr, nullptr, QuitEffect};
 void (*s_effects[kHiddenKeySequenceCount])() = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, QuitEffect};
 int (*s_netKind)() = nullptr;
 
@@ -42,8 +44,8 @@ void CheckSequences() {
 
 void KeySetSequenceEffect(int sequence, void (*effect)()) {
     if (sequence < 0 || sequence >= kHiddenKeySequenceCount) return;
-    s_effects[sequence] = effect;
-    g_keyState.sequences[sequence].effect = effect;
+    s_effects[sequence] = effect != nullptr ? effect : kBuiltInEffects[sequence];
+    g_keyState.sequences[sequence].effect = s_effects[sequence];
 }
 
 void KeySetNetKindSource(int (*netKind)()) { s_netKind = netKind; }

@@ -53,7 +53,8 @@ void MouseRepost();     // feeds the current position back as a move
 
 // The hidden sequences' effects live with the modules they touch (game record, settings, play
 // screen, ending), which install them here; an effect not installed does nothing (the cue still
-// plays). The quit sequence's effect is the engine's own. Installed effects survive KeyInit.
+// plays). The quit sequence's effect is the engine's own. Installed effects survive KeyInit;
+// installing nullptr puts back the built-in one.
 enum HiddenKeyEffect {
     kHiddenDealPatternHook = 0, // arm the deal-pattern test hook
     kHiddenTilePickerHook = 1,  // arm the tile-picker test hook

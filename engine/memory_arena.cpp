@@ -22,7 +22,9 @@ uint32_t CheckFits(uint32_t n) {
     uint32_t start = AlignUp(g_memoryArena.offset);
     uint64_t end = static_cast<uint64_t>(start) + n;
     if (g_memoryArena.block == nullptr || start > kMemoryArenaSize || end > kMemoryArenaSize) {
-        int64_t need = static_cast<int64_t>(end) - (kMemoryArenaSize - 1);
+        // Without a block (start-up failed) the arena has no room at all.
+        int64_t need = g_memoryArena.block == nullptr ? static_cast<int64_t>(n) + 1
+                                                      : static_cast<int64_t>(end) - (kMemoryArenaSize - 1);
         if (need > 0x7FFFFFFF) need = 0x7FFFFFFF;
         FatalError(mjtext::Big5("記憶體不足(還需 %d bytes)"), static_cast<int>(need));
     }

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/app_shell.h"
+#include "engine/memory_arena.h"
+#include "engine/timer.h"
+#include "platform/clock.h"
+#include "platform/instance_lock.h"
+#include "platform/message_queue.h"
+#include "platform/text/big5.h"
+#include "platform/window.h"
+
+namespace {
+struct ChildResult {
+    int exitCode; // -1 when it did not exit normally
+    std::string err;
+};
+
+// Runs body in a child process (the shell ends the process itself) and collects its exit code and
+// what it wrote to stderr.
+ChildResult RunChild(const std::function<int()> &body) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, "pipe"};
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        int rc = body();
+        std::fflush(nullptr);
+        _exit(rc);
+    }
+    close(fds[1]);
+    std::string err;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        err.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+class AppShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char dir[] = "/tmp/mjshellXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+        config_.headless = true;
+        config_.sound = false;
+        config_.lockDir = dir_;
+    }
+    void TearDown() override {
+        plat::ReleaseInstanceLock();
+        std::string cmd = "rm -rf " + dir_;
+        [[maybe_unused]] int rc = std::system(cmd.c_str());
+    }
+    std::string Script(const std::string &text) {
+        std::string path = dir_ + "/input.txt";
+        FILE *f = std::fopen(path.c_str(), "w");
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        return path;
+    }
+    std::string dir_;
+    plat::Config config_;
+};
+
+TEST_F(AppShellTest, SecondCopyEndsWithZeroAndOpensNoWindow) {
+    ASSERT_EQ(plat::AcquireInstanceLock(dir_, "RUZED2_MUTE"), plat::InstanceLock::kAcquired);
+    plat::Config config = config_;
+    ChildResult r = RunChild([config] {
+        int rc = AppMain(config);
+        return rc == 0 && !plat::WindowExists(1) && plat::PassCount() == 0 ? 0 : 99;
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(AppShellTest, ClosingTheWindowEndsThroughTheLoopsWithThree) {
+    config_.inputScript = Script("wait 200\nclose\n");
+    plat::Config config = config_;
+    ChildResult r = RunChild([config] {
+        std::string error;
+        if (!plat::Init(config, &error)) return 98;
+        MainWindowCreate();
+        ToggleFullScreen();
+        int passes = 0;
+        while (!g_app.quit)
+            passes += FrameStep() >= 0 ? 1 : 0; // a screen loop
+        std::fprintf(stderr, "passes %d window %d\n", passes, plat::WindowExists(g_app.mainWindow) ? 1 : 0);
+        AppShutdown();
+    });
+    EXPECT_EQ(r.exitCode, 3);
+    // About 200 ms at 60 passes a second, and the window was never destroyed.
+    int passes = 0, window = 0;
+    ASSERT_EQ(std::sscanf(r.err.c_str(), "passes %d window %d", &passes, &window), 2) << r.err;
+    EXPECT_GE(passes, 11);
+    EXPECT_LE(passes, 14);
+    EXPECT_EQ(window, 1);
+}
+
+void *NoBlock(size_t, size_t) { return nullptr; }
+
+TEST_F(AppShellTest, FailedInitialisationShutsDownWithoutTheMainFlow) {
+    plat::Config config = config_;
+    ChildResult r = RunChild([config] {
+        MemorySetBlockSource(NoBlock);
+        return AppMain(config) + 100;
+    });
+    EXPECT_EQ(r.exitCode, 3);
+    // Only the reason: the main flow, had it run without an arena, would have ended in a fatal error.
+    EXPECT_EQ(r.err, "start-up failed: the memory arena cannot be had\n");
+}
+
+TEST_F(AppShellTest, HeadlessFatalErrorLogsAndEndsAtOnce) {
+    plat::Config config = config_;
+    ChildResult r = RunChild([config] {
+        std::string error;
+        if (!plat::Init(config, &error)) return 98;
+        MainWindowCreate();
+        FatalError(mjtext::Big5("資源不足(%s) %d"), "TimerUse", 7);
+    });
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "fatal error: 資源不足(TimerUse) 7\n");
+}
+
+void FailAgain(uint32_t) { FatalError("again"); }
+
+// With a window to show, the picture keeps going until a double-click; a fault that recurs inside
+// that wait goes straight to shut-down instead of recursing.
+class WindowedShellTest : public AppShellTest {
+protected:
+    void SetUp() override {
+        AppShellTest::SetUp();
+        config_.headless = false;
+        config_.passRate = 0;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+};
+
+TEST_F(WindowedShellTest, FatalErrorWaitsForADoubleClick) {
+    plat::Config config = config_;
+    ChildResult r = RunChild([config] {
+        std::string error;
+        if (!plat::Init(config, &error)) return 98;
+        MainWindowCreate();
+        if (g_app.quit) return 97;
+        for (bool down : {true, false, true, false})
+            plat::InputMouseButton(0, down, 10, 10);
+        FatalError("first");
+    });
+    if (r.exitCode == 98) GTEST_SKIP() << "no SDL video driver here";
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "fatal error: first\n");
+}
+
+TEST_F(WindowedShellTest, RecurringFaultDoesNotRecurse) {
+    plat::Config config = config_;
+    ChildResult r = RunChild([config] {
+        std::string error;
+        if (!plat::Init(config, &error)) return 98;
+        MainWindowCreate();
+        if (g_app.quit) return 97;
+        TimerSet(TimerUse(), 0.001, FailAgain);
+        FatalError("first");
+    });
+    if (r.exitCode == 98) GTEST_SKIP() << "no SDL video driver here";
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "fatal error: first\nfatal error: again\n");
+}
+
+TEST_F(AppShellTest, WindowIsAPopUpOnAnExactlyScreenSizedDesktop) {
+    struct Case {
+        int w, h;
+        int decorated;
+    } cases[] = {{800, 600, 0}, {1024, 600, 0}, {800, 768, 0}, {801, 601, 1}, {1920, 1080, 1}};
+    for (const Case &c : cases) {
+        config_.desktopWidth = c.w;
+        config_.desktopHeight = c.h;
+        std::string error;
+        ASSERT_TRUE(plat::Init(config_, &error)) << error;
+        SetFatalErrorHook(ThrowFatalError);
+        MainWindowCreate();
+        EXPECT_EQ(g_app.windowedDecorated, c.decorated) << c.w << "x" << c.h;
+        // The client area is 800 x 600 and centred on the desktop.
+        plat::Rect client = plat::ClientRect(g_app.mainWindow);
+        EXPECT_EQ(client.right - client.left, 800);
+        EXPECT_EQ(client.bottom - client.top, 600);
+        EXPECT_EQ(client.left, (c.w - 800) >> 1);
+        EXPECT_EQ(client.top, (c.h - 600) >> 1);
+        plat::Shutdown();
+        SetFatalErrorHook(nullptr);
+    }
+}
+
+TEST_F(AppShellTest, FrameStepHandlesOneMessageAPass) {
+    std::string error;
+    ASSERT_TRUE(plat::Init(config_, &error)) << error;
+    SetFatalErrorHook(ThrowFatalError);
+    MainWindowCreate();
+    while (plat::QueuedMessageCount() > 0)
+        PumpMessage();
+    for (int i = 0; i < 3; ++i)
+        plat::InputKey(0x1E + i, false, true, false);
+    FrameStep();
+    EXPECT_EQ(plat::QueuedMessageCount(), 2);
+    FrameStep();
+    FrameStep();
+    EXPECT_EQ(plat::QueuedMessageCount(), 0);
+    plat::Shutdown();
+    SetFatalErrorHook(nullptr);
+}
+
+TEST_F(AppShellTest, FrameUpdateReportsFrameTicksAbout30ASecond) {
+    config_.passRate = 60;
+    std::string error;
+    ASSERT_TRUE(plat::Init(config_, &error)) << error;
+    SetFatalErrorHook(ThrowFatalError);
+    MainWindowCreate();
+    int ticks = 0;
+    uint32_t start = plat::TickMs();
+    while (static_cast<int32_t>(plat::TickMs() - start) < 1000)
+        ticks += FrameStep();
+    EXPECT_GE(ticks, 28);
+    EXPECT_LE(ticks, 31);
+    plat::Shutdown();
+    SetFatalErrorHook(nullptr);
+}
+} // namespace

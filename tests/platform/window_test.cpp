@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/message_queue.h"
+#include "platform/window.h"
+
+namespace {
+int g_closes = 0;
+plat::LResult CountCloses(plat::Hwnd, uint32_t m, plat::WParam, plat::LParam) {
+    if (m == plat::kWmClose) ++g_closes;
+    return 0;
+}
+
+plat::Hwnd StartHeadless(plat::Config config) {
+    config.headless = true;
+    std::string error;
+    EXPECT_TRUE(plat::Init(config, &error)) << error;
+    return plat::CreateMainWindow("t", 800, 600, false, CountCloses);
+}
+
+void Drain() {
+    plat::Msg m;
+    while (plat::PeekMessage(&m))
+        plat::DispatchMessage(m);
+}
+
+TEST(ConvertTest, ChannelsWidenToEightBitsAndBit15IsIgnored) {
+    struct Case {
+        uint16_t in;
+        uint32_t out;
+    } cases[] = {{0x0000, 0xFF000000}, {0x7FFF, 0xFFFFFFFF}, {0xFFFF, 0xFFFFFFFF}, {0x7C00, 0xFFFF0000},
+                 {0x03E0, 0xFF00FF00}, {0x001F, 0xFF0000FF}, {0x0421, 0xFF080808}, {0x4210, 0xFF848484}};
+    for (const Case &c : cases) {
+        uint32_t out = 0;
+        plat::ConvertX1r5g5b5(&c.in, &out, 1);
+        EXPECT_EQ(out, c.out) << std::hex << c.in;
+    }
+}
+
+TEST(PresentTest, PacesPassesToTheRateOnTheVirtualClock) {
+    plat::Config config;
+    config.passRate = 60;
+    plat::Hwnd w = StartHeadless(config);
+    std::vector<uint16_t> frame(800 * 600, 0x7C00);
+    uint32_t start = plat::TickMs();
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(plat::Present(frame.data(), 800, 600), 600);
+    int32_t took = static_cast<int32_t>(plat::TickMs() - start);
+    EXPECT_GE(took, 995);
+    EXPECT_LE(took, 1080);
+    EXPECT_EQ(plat::PassCount(), 60u);
+    ASSERT_EQ(plat::LastFrame().size(), 800u * 600u);
+    EXPECT_EQ(plat::LastFrame()[0], 0xFFFF0000u);
+    EXPECT_EQ(plat::Present(frame.data(), 640, 480), 0); // only the 800 x 600 picture
+    (void)w;
+    plat::Shutdown();
+}
+
+TEST(PresentTest, NothingWithoutAWindow) {
+    plat::Config config;
+    config.headless = true;
+    std::string error;
+    ASSERT_TRUE(plat::Init(config, &error));
+    std::vector<uint16_t> frame(800 * 600);
+    EXPECT_EQ(plat::Present(frame.data(), 800, 600), 0);
+    plat::Shutdown();
+}
+
+TEST(WatchdogTest, PostsACloseAfterTheConfiguredPasses) {
+    plat::Config config;
+    config.watchdogPasses = 5;
+    config.passRate = 0;
+    StartHeadless(config);
+    g_closes = 0;
+    std::vector<uint16_t> frame(800 * 600);
+    for (int i = 0; i < 4; ++i)
+        plat::Present(frame.data(), 800, 600);
+    Drain();
+    EXPECT_EQ(g_closes, 0);
+    plat::Present(frame.data(), 800, 600);
+    Drain();
+    EXPECT_EQ(g_closes, 1);
+    plat::Shutdown();
+}
+
+TEST(FullScreenTest, HeadlessGrantsOrRefusesAsConfigured) {
+    for (bool refuse : {false, true}) {
+        plat::Config config;
+        config.refuseFullScreen = refuse;
+        plat::Hwnd w = StartHeadless(config);
+        EXPECT_EQ(plat::SetFullScreen(w) == 0, !refuse);
+        EXPECT_EQ(plat::FullScreenActive(), !refuse);
+        plat::RestoreMode(w);
+        EXPECT_FALSE(plat::FullScreenActive());
+        plat::Shutdown();
+    }
+}
+
+TEST(ScriptedInputTest, StepsRunOnTheVirtualClock) {
+    char path[] = "/tmp/mjscriptXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char text[] = "wait 100\nclose\nwait 50\nclose\n";
+    ASSERT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+    close(fd);
+    plat::Config config;
+    config.inputScript = path;
+    StartHeadless(config);
+    g_closes = 0;
+    uint32_t start = plat::TickMs();
+    int firstAt = -1, secondAt = -1;
+    while (secondAt < 0 && static_cast<int32_t>(plat::TickMs() - start) < 1000) {
+        plat::SleepMs(5);
+        Drain();
+        int now = static_cast<int>(plat::TickMs() - start);
+        if (g_closes >= 1 && firstAt < 0) firstAt = now;
+        if (g_closes >= 2) secondAt = now;
+    }
+    EXPECT_GE(firstAt, 100);
+    EXPECT_LE(firstAt, 120);
+    EXPECT_GE(secondAt - firstAt, 40);
+    EXPECT_LE(secondAt - firstAt, 70);
+    plat::Shutdown();
+    std::remove(path);
+}
+
+TEST(ScriptedInputTest, BadScriptFailsStartUp) {
+    plat::Config config;
+    config.headless = true;
+    config.inputScript = "/nonexistent/input.txt";
+    std::string error;
+    EXPECT_FALSE(plat::Init(config, &error));
+    EXPECT_EQ(error, "/nonexistent/input.txt: cannot read the input script");
+    plat::Shutdown();
+}
+
+TEST(FrameDumpTest, WritesOnlyTheFramesTheScriptAsksFor) {
+    char dir[] = "/tmp/mjdumpXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string script = std::string(dir) + "/s.txt";
+    FILE *f = std::fopen(script.c_str(), "w");
+    std::fputs("dump\n", f);
+    std::fclose(f);
+    plat::Config config;
+    config.inputScript = script;
+    config.frameDumpDir = dir;
+    config.passRate = 0;
+    StartHeadless(config);
+    std::vector<uint16_t> frame(800 * 600, 0x001F);
+    Drain();
+    plat::Present(frame.data(), 800, 600);
+    plat::Present(frame.data(), 800, 600);
+    plat::Shutdown();
+
+    std::string first = std::string(dir) + "/frame000001.png";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, first.c_str())) << first;
+    EXPECT_EQ(image.width, 800u);
+    EXPECT_EQ(image.height, 600u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    EXPECT_EQ(rgb[0], 0);
+    EXPECT_EQ(rgb[2], 255);
+    std::FILE *second = std::fopen((std::string(dir) + "/frame000002.png").c_str(), "rb");
+    EXPECT_EQ(second, nullptr);
+    if (second != nullptr) std::fclose(second);
+    std::string cmd = std::string("rm -rf ") + dir;
+    [[maybe_unused]] int rc = std::system(cmd.c_str());
+}
+
+TEST(ConfigTest, EnvironmentSwitches) {
+    struct Case {
+        const char *name;
+        const char *value;
+        bool ok;
+        const char *error;
+    } cases[] = {
+        {"MJ_WATCHDOG_PASSES", "120", true, ""},
+        {"MJ_WATCHDOG_PASSES", "12x", false, "MJ_WATCHDOG_PASSES=12x: expected a number of passes"},
+        {"MJ_PASS_RATE", "-1", false, "MJ_PASS_RATE=-1: expected a number 0..1000"},
+        {"MJ_DESKTOP", "800x600", true, ""},
+        {"MJ_DESKTOP", "800", false, "MJ_DESKTOP=800: expected WIDTHxHEIGHT"},
+        {"MJ_DESKTOP", "800x600y", false, "MJ_DESKTOP=800x600y: expected WIDTHxHEIGHT"},
+    };
+    for (const Case &c : cases) {
+        setenv(c.name, c.value, 1);
+        plat::Config config;
+        std::string error;
+        EXPECT_EQ(plat::ConfigFromEnvironment(&config, &error), c.ok) << c.name << "=" << c.value;
+        EXPECT_EQ(error, c.error);
+        unsetenv(c.name);
+    }
+    setenv("MJ_WATCHDOG_PASSES", "7", 1);
+    setenv("MJ_DESKTOP", "800x600", 1);
+    setenv("MJ_LOCK_DIR", "/some/dir", 1);
+    setenv("MJ_WINDOWED", "1", 1);
+    plat::Config config;
+    std::string error;
+    ASSERT_TRUE(plat::ConfigFromEnvironment(&config, &error));
+    EXPECT_EQ(config.watchdogPasses, 7);
+    EXPECT_EQ(config.desktopWidth, 800);
+    EXPECT_EQ(config.desktopHeight, 600);
+    EXPECT_EQ(config.lockDir, "/some/dir");
+    EXPECT_TRUE(config.refuseFullScreen);
+    for (const char *n : {"MJ_WATCHDOG_PASSES", "MJ_DESKTOP", "MJ_LOCK_DIR", "MJ_WINDOWED"})
+        unsetenv(n);
+}
+} // namespace
