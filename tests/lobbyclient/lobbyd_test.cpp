@@ -154,6 +154,44 @@ TEST_F(LobbydTest, SessionEndsByKickLeaveDismissAndDisconnect) {
     Expect(*cat, "PLAYER.STATUS cat", {"110 cat () GM=RUZED,LB=A 0", "215 1 1"});
 }
 
+TEST_F(LobbydTest, ListsInvitesAndTheWayBackOut) {
+    auto ann = InLobby("ann");
+    auto bob = InLobby("bob");
+    Expect(*ann, "TAVO.LGAMES", {"111 RUZED 12", "216 :end of games"});
+    std::vector<std::string> lobbies;
+    for (char l = 'A'; l <= 'L'; ++l)
+        lobbies.push_back(std::string("112 ") + l + " 0");
+    lobbies.push_back("217 :end of lobbies");
+    Expect(*ann, "GAME.LLOBBIES", lobbies);
+
+    // A session created without a name is named by its number.
+    Expect(*ann, "SESSION.CREATE 3 (mode=0) :open desk",
+           {"113 1 0 1 1 ann (mode=0) :open desk", "114 ann 0 HOST", "215 1 1"});
+    EXPECT_EQ(bob->Line(), ":ann SESSION.NEWMEMBER 1");
+    Expect(*ann, "SESSION.SETPROP base 50", {"210 :property set"});
+    Expect(*ann, "SESSION.STATUS", {"114 ann 0 HOST", "214 1 1 1 (base=50)(mode=0) :open desk"});
+    Expect(*ann, "SESSION.INVITE bob 1 :join us", {"210 :invitation sent"});
+    EXPECT_EQ(bob->Line(), ":ann SESSION.INVITE bob 1 :join us");
+    Expect(*bob, "LOBBY.QSESSIONS 1", {"113 1 0 1 1 ann (base=50)(mode=0) :open desk", "218 1 1"});
+    Expect(*bob, "LOBBY.LPLAYERS 1 1", {"110 bob () GM=RUZED,LB=A 0", "215 1 2"});
+    Expect(*bob, "TAVO.INFO :restart at noon", {"210 :sent"});
+    EXPECT_EQ(ann->Line(), ":bob TAVO.INFO :restart at noon");
+    Expect(*bob, "GAME.CHAT ann,zed :hi", {"210 :sent"});
+    EXPECT_EQ(ann->Line(), ":bob GAME.CHAT ann,zed :hi");
+
+    const std::pair<const char *, const char *> out[] = {
+        {"LOBBY.LEAVE", "210 :left the lobby"},
+        {"LOBBY.STATUS", "514 :not allowed now"},
+        {"GAME.LEAVE", "210 :left the game"},
+        {"TAVO.LEAVE", "210 :left the service"},
+        {"LOGOUT", "210 :bye bob"},
+        {"TAVO.JOIN", "514 :not allowed now"},
+        {"LOGIN bob again", "210 :welcome bob"},
+    };
+    for (const auto &[request, answer] : out)
+        Expect(*bob, request, {answer});
+}
+
 TEST_F(LobbydTest, ErrorCodes) {
     ServerOptions options;
     options.world.accounts = {{"ann", "pw"}, {"bob", "pw"}, {"cat", "pw"}, {"dan", "pw"}};
