@@ -209,6 +209,7 @@ TEST_F(LobbydTest, ErrorCodes) {
         {"LOGIN ann wrong", "530 :log-in refused"},
         {"LOGIN nobody pw", "530 :log-in refused"},
         {"LOGIN", "501 :user name missing"},
+        {"LOGIN ann,bob pw", "501 :bad user name"},
         {"FLY.AWAY", "500 :unknown command"},
         {"LOGIN ann pw", "210 :welcome ann"},
         {"LOGIN ann pw", "531 :already logged in"},

@@ -281,6 +281,9 @@ void LobbyWorld::Login(int connection, Player &p, const Request &req, Result &r)
     if (p.depth != kConnected) return r.answer.push_back(wire::Error(kHasLogin, "already logged in"));
     std::string user = req.Word(0);
     if (user.empty()) return r.answer.push_back(wire::Error(kInvalidMessage, "user name missing"));
+    // Names travel inside comma name texts and location texts: those separators can't be in them.
+    if (user.find_first_of(",()=") != std::string::npos || user[0] == ':')
+        return r.answer.push_back(wire::Error(kInvalidMessage, "bad user name"));
     // The log-in text is the rest of the line after the user name and one blank (it may hold blanks).
     std::string login_text = req.after_command;
     login_text.erase(0, std::min(login_text.size(), login_text.find_first_not_of(' ')));
