@@ -247,7 +247,9 @@ bool MultiCommunicatorImpl::Connect(const std::string &host, int port) {
 
 bool MultiCommunicatorImpl::Disconnect() { return CloseConnection(singleton_ && singleton_->OnReactorThread()); }
 
-bool MultiCommunicatorImpl::CloseConnection(bool fromReactor) {
+bool MultiCommunicatorImpl::Abort() { return CloseConnection(singleton_ && singleton_->OnReactorThread(), false); }
+
+bool MultiCommunicatorImpl::CloseConnection(bool fromReactor, bool notify) {
     bool expected = true;
     if (!connected_.compare_exchange_strong(expected, false)) {
         if (!fromReactor) {
@@ -295,6 +297,7 @@ bool MultiCommunicatorImpl::CloseConnection(bool fromReactor) {
         std::lock_guard<std::mutex> lock(listenerMutex_);
         closeListener = closeListener_;
     }
+    if (!notify) closeListener.reset();
     if (closeListener && eventListener) {
         std::unique_ptr<LineMessage> close = adapter_.DecodeLine(kConnectionCloseLine);
         if (close && !close->Code().empty()) eventListener->Handle(close.get());
@@ -375,21 +378,45 @@ void MultiCommunicatorImpl::DispatchLine(const std::string &line) {
 void MultiCommunicatorImpl::OnReplyLine(const std::string &line) {
     {
         std::lock_guard<std::mutex> lock(ledgerMutex_);
+        int code = LeadingCode(line);
         AnswerPtr entry;
-        for (auto &e : pending_)
-            if (!e->complete) {
-                entry = e;
-                break;
-            }
+        for (;;) {
+            entry = nullptr;
+            for (auto &e : pending_)
+                if (!e->complete) {
+                    entry = e;
+                    break;
+                }
+            if (!entry || !entry->abandoned || entry->seen > 0) break;
+            // A given-up answer that has not begun yet may never come (the server dropped it). A line
+            // that cannot begin it belongs to a later request: list items never begin a one-line
+            // answer, and a list begins with one of its items, its end or an error.
+            bool fits = entry->shape.list ? (code == entry->shape.endCode || Contains(entry->shape.itemCodes, code) ||
+                                             (code >= 400 && code < 600))
+                                          : !(code >= 100 && code < 200);
+            if (fits) break;
+            ForgetEntry(entry);
+        }
         if (!entry) {
             LOBBY_LOG(LM_WARNING, "MultiCommunicatorImpl", "unrequested reply dropped: %C\n", line.c_str());
             return;
+        }
+        ++entry->seen;
+        if (entry->abandoned) {
+            // If this was in fact the answer of a later request, that request will time out: it must
+            // then not wait for an answer of its own that has already gone.
+            bool behind = false;
+            for (auto &e : pending_) {
+                if (e == entry)
+                    behind = true;
+                else if (behind && !e->abandoned)
+                    e->suspect = true;
+            }
         }
         bool keep = !entry->abandoned;
         if (!entry->shape.list) {
             entry->complete = true;
         } else {
-            int code = LeadingCode(line);
             if (code == entry->shape.endCode) {
                 entry->complete = true;
             } else if (Contains(entry->shape.itemCodes, code)) {
@@ -478,6 +505,8 @@ MultiCommunicatorImpl::RawAnswer MultiCommunicatorImpl::WaitAnswer(const AnswerP
             // Whatever of this answer still comes is swallowed, never handed to the next request.
             entry->abandoned = true;
             entry->lines.clear();
+            // A suspect answer was most likely swallowed already: nothing is kept waiting for it.
+            if (entry->suspect) ForgetEntry(entry);
             out.status = AnswerStatus::kTimeout;
             return out;
         }

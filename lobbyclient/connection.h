@@ -62,6 +62,9 @@ public:
     virtual bool Connect(const std::string &host, int port) = 0;
     // False when not connected. Delivers the close notices on the calling thread.
     virtual bool Disconnect() = 0;
+    // Closes without close notices: a connection the client never took as established (its greeting
+    // failed).
+    virtual bool Abort() = 0;
     // Queues the request's line; false when it has no line, is too long or the connection is down.
     virtual bool Send(const Message &request, int seconds) = 0;
     // The answer to the oldest request (or greeting) nobody waits for yet: the decoded reply, a notice,
@@ -99,6 +102,7 @@ public:
 
     bool Connect(const std::string &host, int port) override;
     bool Disconnect() override;
+    bool Abort() override;
     bool Send(const Message &request, int seconds) override;
     std::unique_ptr<LineMessage> Receive(int seconds) override;
     std::unique_ptr<LineMessage> Request(const Message &request, int replySeconds, int sendSeconds) override;
@@ -136,6 +140,8 @@ private:
         bool complete = false;
         bool broken = false;
         bool dropped = false; // the connection closed before it completed
+        bool suspect = false; // an abandoned answer ahead of it swallowed a line while it waited
+        size_t seen = 0;      // lines taken, kept or swallowed
         size_t items = 0;
         std::deque<std::string> lines;
     };
@@ -146,7 +152,7 @@ private:
     void DispatchLine(const std::string &line);
     void OnReplyLine(const std::string &line);
     // Runs the close sequence once; false when another thread closed (or is closing) this connection.
-    bool CloseConnection(bool fromReactor);
+    bool CloseConnection(bool fromReactor, bool notify = true);
     void ForgetEntry(const AnswerPtr &entry);
 
     MultiCommunicatorSingleton *singleton_ = nullptr;
