@@ -67,13 +67,6 @@ bool AnyOverFour(const KindCounts &c) {
     return false;
 }
 
-int GroupSum(const KindCounts &c, int g) {
-    int sum = 0;
-    for (int i = 0; i < kGroupSize[g]; ++i)
-        sum += c[kGroupStart[g] + i];
-    return sum;
-}
-
 bool IsHongKong() { return g_play.ruleSet == kRuleHongKong; }
 
 // Counts of everything the seat has melded: a chow one of each of its kinds, a pong three, a kong four.
@@ -155,28 +148,46 @@ int HandDecompose(const KindCounts &counts) {
 }
 
 int HandIsWinShape(const KindCounts &counts) {
-    if (AnyOverFour(counts)) return 0;
     // Every set takes three tiles, so the pair's group is the one group whose size leaves 2 over three;
-    // the other groups must split alone.
+    // the other groups must split alone. Honours only form pongs: each count must be 0 or 3, or 2 once.
     int pairGroup = -1;
-    for (int g = 0; g < 4; ++g) {
-        const int rest = GroupSum(counts, g) % 3;
+    for (int g = 0; g < 3; ++g) {
+        int sum = 0;
+        for (int i = 0; i < 9; ++i) {
+            const int v = counts[g * 9 + i];
+            if (v > 4) return 0;
+            sum += v;
+        }
+        const int rest = sum % 3;
         if (rest == 1) return 0;
         if (rest == 2) {
             if (pairGroup >= 0) return 0;
             pairGroup = g;
         }
     }
-    if (pairGroup < 0) return 0;
-    for (int g = 0; g < 4; ++g)
-        if (g != pairGroup && !GroupDecomposes(&counts[kGroupStart[g]], kGroupSize[g], g == 3)) return 0;
+    int honourPairs = 0;
+    for (int k = kFirstWind; k < kKinds; ++k) {
+        const int v = counts[k];
+        if (v == 2)
+            ++honourPairs;
+        else if (v != 0 && v != 3)
+            return 0;
+    }
+    if (honourPairs > 1 || (honourPairs == 1) == (pairGroup >= 0)) return 0;
+    for (int g = 0; g < 3; ++g)
+        if (g != pairGroup && !GroupDecomposes(&counts[g * 9], 9, false)) return 0;
+    if (pairGroup < 0) return 1;
+    // Chows and pongs add up to a multiple of three in rank sums; the pair adds twice its rank. So only
+    // ranks r with 2r = (rank sum) mod 3 can be the pair.
     uint8_t c[9];
-    const int n = kGroupSize[pairGroup];
-    std::memcpy(c, &counts[kGroupStart[pairGroup]], n);
-    for (int i = 0; i < n; ++i) {
+    std::memcpy(c, &counts[pairGroup * 9], 9);
+    int rankSum = 0;
+    for (int i = 0; i < 9; ++i)
+        rankSum += i * c[i];
+    for (int i = (2 * rankSum) % 3; i < 9; i += 3) {
         if (c[i] < 2) continue;
         c[i] -= 2;
-        const bool ok = GroupDecomposes(c, n, pairGroup == 3);
+        const bool ok = GroupDecomposes(c, 9, false);
         c[i] += 2;
         if (ok) return 1;
     }

@@ -1,0 +1,254 @@
+// Rules core speed: win-shape tests, waits of ready hands and full scorings, each against a naive
+// recursive decomposition measured in the same run (the baseline the ratios are given to).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mahjong/core/hand_tests.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/core/wall.h"
+
+namespace {
+
+// The baseline: plain backtracking over every pair and every way to take a set, no shortcuts.
+bool NaiveSets(KindCounts &c) {
+    int k = 0;
+    while (k < kKinds && c[k] == 0)
+        ++k;
+    if (k == kKinds) return true;
+    if (c[k] >= 3) {
+        c[k] -= 3;
+        const bool ok = NaiveSets(c);
+        c[k] += 3;
+        if (ok) return true;
+    }
+    if (k < 27 && k % 9 <= 6 && c[k + 1] > 0 && c[k + 2] > 0) {
+        --c[k], --c[k + 1], --c[k + 2];
+        const bool ok = NaiveSets(c);
+        ++c[k], ++c[k + 1], ++c[k + 2];
+        if (ok) return true;
+    }
+    return false;
+}
+
+bool NaiveWin(KindCounts c) {
+    for (int k = 0; k < kKinds; ++k) {
+        if (c[k] > 4) return false;
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        if (c[k] < 2) continue;
+        c[k] -= 2;
+        const bool ok = NaiveSets(c);
+        c[k] += 2;
+        if (ok) return true;
+    }
+    return false;
+}
+
+int NaiveWaits(const KindCounts &hand) {
+    int n = 0;
+    KindCounts c = hand;
+    for (int k = 0; k < kKinds; ++k) {
+        if (c[k] >= 4) continue;
+        ++c[k];
+        n += NaiveWin(c);
+        --c[k];
+    }
+    return n;
+}
+
+// 17-tile hands (five sets and a pair), half of them spoiled by one swapped tile.
+std::vector<std::vector<Tile>> MakeHands(int count, int sets, bool spoil, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::vector<Tile>> hands;
+    while (static_cast<int>(hands.size()) < count) {
+        int left[kKinds];
+        for (int &v : left)
+            v = 4;
+        std::vector<Tile> h;
+        bool ok = true;
+        for (int s = 0; s < sets && ok; ++s) {
+            const int k = static_cast<int>(rng() % kKinds);
+            if (rng() % 2 == 0 && k < 27 && k % 9 <= 6) {
+                ok = left[k] > 0 && left[k + 1] > 0 && left[k + 2] > 0;
+                if (ok)
+                    for (int d = 0; d < 3; ++d)
+                        --left[k + d], h.push_back(IndexToTile(k + d));
+            } else {
+                ok = left[k] >= 3;
+                if (ok)
+                    for (int d = 0; d < 3; ++d)
+                        --left[k], h.push_back(IndexToTile(k));
+            }
+        }
+        const int pair = static_cast<int>(rng() % kKinds);
+        ok = ok && left[pair] >= 2;
+        if (!ok) continue;
+        left[pair] -= 2;
+        h.push_back(IndexToTile(pair));
+        h.push_back(IndexToTile(pair));
+        if (spoil && hands.size() % 2 == 1) {
+            const int k = static_cast<int>(rng() % kKinds);
+            if (left[k] == 0) continue;
+            h[rng() % (h.size() - 1)] = IndexToTile(k);
+        }
+        std::shuffle(h.begin(), h.end() - 1, rng);
+        hands.push_back(h);
+    }
+    return hands;
+}
+
+std::vector<KindCounts> CountsOf(const std::vector<std::vector<Tile>> &hands) {
+    std::vector<KindCounts> out;
+    for (const auto &h : hands)
+        out.push_back(CountHand(h.data(), static_cast<int>(h.size())));
+    return out;
+}
+
+const std::vector<KindCounts> &ShapeCorpus() {
+    static const std::vector<KindCounts> corpus = CountsOf(MakeHands(1024, 5, true, 1));
+    return corpus;
+}
+
+// Ready hands: a winning hand less its last tile (16 slots).
+const std::vector<std::vector<Tile>> &ReadyCorpus() {
+    static const std::vector<std::vector<Tile>> corpus = [] {
+        std::vector<std::vector<Tile>> hands = MakeHands(512, 5, false, 2);
+        for (auto &h : hands)
+            h.pop_back();
+        return hands;
+    }();
+    return corpus;
+}
+
+void SetUpTable(int rule) {
+    g_play = PlayState{};
+    for (Seat &s : g_seats)
+        s = Seat{};
+    g_play.ruleSet = rule;
+    g_play.tilesLeft = 60;
+    g_play.currentSeat = 2;
+    WallSetRule(rule);
+    WallReset();
+    for (int i = 0; i < kSeats; ++i)
+        g_seats[i].windNumber = static_cast<uint8_t>(i);
+}
+
+void BM_WinShapeNaive(benchmark::State &state) {
+    const auto &corpus = ShapeCorpus();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NaiveWin(corpus[i]));
+        i = (i + 1) % corpus.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_WinShape(benchmark::State &state) {
+    const auto &corpus = ShapeCorpus();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandIsWinShape(corpus[i]));
+        i = (i + 1) % corpus.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_WaitsNaive(benchmark::State &state) {
+    std::vector<KindCounts> corpus;
+    for (const auto &h : ReadyCorpus())
+        corpus.push_back(CountHand(h.data(), 16));
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NaiveWaits(corpus[i]));
+        i = (i + 1) % corpus.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Waits(benchmark::State &state) {
+    SetUpTable(kRuleTaiwan);
+    const auto &corpus = ReadyCorpus();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(HandWaitsAny(corpus[i].data()));
+        i = (i + 1) % corpus.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ScoreHand(benchmark::State &state) {
+    const int rule = static_cast<int>(state.range(0));
+    SetUpTable(rule);
+    const auto hands = MakeHands(256, rule == kRuleTaiwan ? 5 : 4, false, 3);
+    size_t i = 0;
+    Seat &s = g_seats[1];
+    g_play.handResult = 2;
+    for (auto _ : state) {
+        const auto &h = hands[i];
+        for (size_t j = 0; j < h.size(); ++j)
+            s.hand[j < h.size() - 1 ? j : kDrawnSlot] = h[j];
+        ScoreHand();
+        benchmark::DoNotOptimize(PatternFlags[0]);
+        i = (i + 1) % hands.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Five repetitions each; the ratios below use the medians.
+BENCHMARK(BM_WinShapeNaive)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WinShape)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WaitsNaive)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Waits)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScoreHand)->Arg(kRuleTaiwan)->Arg(kRuleHongKong)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keeps each run's time per item so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            const std::string &args = r.run_name.args;
+            nsPerItem_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatios() const {
+        auto ns = [&](const std::string &name) {
+            const auto it = nsPerItem_.find(name);
+            return it == nsPerItem_.end() ? 0.0 : it->second;
+        };
+        const double naive = ns("BM_WinShapeNaive"), shape = ns("BM_WinShape");
+        const double naiveWaits = ns("BM_WaitsNaive"), waits = ns("BM_Waits");
+        const double scoreTw = ns("BM_ScoreHand/1"), scoreHk = ns("BM_ScoreHand/0");
+        if (naive <= 0 || shape <= 0 || naiveWaits <= 0 || waits <= 0) return;
+        std::printf("\nmedians of 5 runs\n");
+        std::printf("win shape (17 tiles): %.1f ns (naive %.1f ns): %.2fx the baseline's speed\n", shape, naive,
+                    naive / shape);
+        std::printf("waits of a ready hand: %.0f per second (naive %.0f): %.2fx\n", 1e9 / waits, 1e9 / naiveWaits,
+                    naiveWaits / waits);
+        if (scoreTw > 0 && scoreHk > 0)
+            std::printf("full scoring: %.0f per second Taiwan, %.0f Hong Kong; one scoring costs %.1f naive shape "
+                        "tests (Taiwan)\n",
+                        1e9 / scoreTw, 1e9 / scoreHk, scoreTw / naive);
+    }
+
+private:
+    std::map<std::string, double> nsPerItem_;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
