@@ -255,7 +255,7 @@ Result LobbyWorld::Dispatch(int connection, Player &p, const Request &req) {
                c == "TAVO.NOTICE") {
         Chat(p, req, r);
     } else if (c.rfind("SESSION.", 0) == 0) {
-        SessionCommand(connection, p, req, r);
+        SessionCommand(p, req, r);
     } else if (c == "TAVO.LGAMES" || c == "GAME.LLOBBIES" || c == "TAVO.LPLAYERS" || c == "TAVO.LFPLAYERS" ||
                c == "GAME.LPLAYERS" || c == "GAME.LFPLAYERS" || c == "LOBBY.LPLAYERS" || c == "LOBBY.LFPLAYERS" ||
                c == "LOBBY.LSESSIONS" || c == "LOBBY.LFSESSIONS" || c == "LOBBY.QSESSIONS" || c == "PLAYER.STATUS") {
