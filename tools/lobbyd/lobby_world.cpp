@@ -368,8 +368,7 @@ void LobbyWorld::Chat(Player &p, const Request &req, Result &r) {
     r.answer.push_back(wire::Ok("sent"));
 }
 
-void LobbyWorld::SessionCommand(int connection, Player &p, const Request &req, Result &r) {
-    (void)connection;
+void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
     const std::string &c = req.command;
     if (p.depth < kInLobby) return r.answer.push_back(wire::Error(kInvalidState, "not in a lobby"));
     Session *own = SessionOf(p);

@@ -81,7 +81,7 @@ private:
     void LeaveDownTo(Player &p, Depth depth, std::vector<Outgoing> &events);
     void LeaveSession(Player &p, std::vector<Outgoing> &events);
     void Chat(Player &p, const Request &req, Result &r);
-    void SessionCommand(int connection, Player &p, const Request &req, Result &r);
+    void SessionCommand(Player &p, const Request &req, Result &r);
     void ListCommand(Player &p, const Request &req, Result &r);
 
     std::string SessionLine(const Session &s) const;
