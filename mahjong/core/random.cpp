@@ -15,13 +15,13 @@ int Step(uint32_t &state) {
 
 void RandomSeed(uint32_t seed) { g_state = seed; }
 
-void RandomReseed() {
+int RandomReseed() {
     const char *fixed = std::getenv("MJ_SEED");
-    if (fixed != nullptr && *fixed != '\0') {
-        RandomSeed(static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10)));
-        return;
-    }
-    RandomSeed(static_cast<uint32_t>(std::time(nullptr)));
+    const bool given = fixed != nullptr && *fixed != '\0';
+    const uint32_t seed =
+        given ? static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10)) : static_cast<uint32_t>(std::time(nullptr));
+    RandomSeed(seed);
+    return static_cast<int>(seed);
 }
 
 int Random() { return Step(g_state); }

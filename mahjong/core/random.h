@@ -9,8 +9,9 @@ constexpr int kRandomMax = 0x7FFF;
 
 // Seeds the game stream.
 void RandomSeed(uint32_t seed);
-// Seeds the game stream from the clock in whole seconds, or from MJ_SEED when that is set.
-void RandomReseed();
+// Seeds the game stream from the clock in whole seconds, or from MJ_SEED when that is set; returns the
+// seed used.
+int RandomReseed();
 // The next value of the game stream, 0..32767.
 int Random();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "core_support.h"
 #include "mahjong/core/hand_tests.h"
@@ -231,4 +232,41 @@ TEST(HandTests, MeldsAllConcealedKongs) {
     EXPECT_EQ(AiMeldsAllType3(0), 1);
     SetSeatHand(0, "1m | ckong E | kong 5p");
     EXPECT_EQ(AiMeldsAllType3(0), 0);
+}
+
+TEST(HandTests, DamagedValuesNeverReachACount) {
+    // Values from a damaged store or a bad peer: every test answers within range and nothing is read or
+    // written out of bounds (the sanitizer build checks the latter).
+    std::mt19937 rng(5);
+    for (int rule : {kRuleHongKong, kRuleTaiwan}) {
+        for (int iter = 0; iter < 2000; ++iter) {
+            ResetTable(rule);
+            for (Seat &s : g_seats) {
+                for (Tile &t : s.hand)
+                    t = static_cast<Tile>(rng() % 3 == 0 ? rng() : rng() % 0x60);
+                for (Meld &m : s.melds)
+                    m = static_cast<Meld>(rng() % 2 == 0 ? rng() : kNoMeld);
+                for (Tile &t : s.flowers)
+                    t = static_cast<Tile>(rng());
+                s.windNumber = static_cast<uint8_t>(rng());
+                s.riverCount = static_cast<uint8_t>(rng());
+                s.lastPong = static_cast<uint16_t>(rng());
+            }
+            g_play.round = static_cast<uint8_t>(rng());
+            g_play.dealer = static_cast<uint8_t>(rng());
+            g_play.currentSeat = static_cast<int32_t>(rng() % 4);
+            const int seat = static_cast<int>(rng() % 4);
+            const Tile tile = static_cast<Tile>(rng() % 3 == 0 ? rng() : rng() % 0x60);
+            EXPECT_LE(HandWaitsAny(g_seats[seat].hand, seat), kKinds);
+            EXPECT_LE(HandWaits(seat, g_seats[seat].hand), kKinds);
+            EXPECT_LE(HandKongCandidates(seat), kKinds);
+            EXPECT_LE(HandChowOptions(g_seats[seat].hand, tile), 7);
+            EXPECT_GE(HandReadyDiscard(seat), 0);
+            EXPECT_GE(AiCanClaim(seat, static_cast<int>(rng() % 4), tile), 0);
+            HandAddKongCheck(seat, tile);
+            g_play.handResult = seat + 1;
+            ScoreHand();
+            EXPECT_GE(ScoreTotal(), 0);
+        }
+    }
 }
