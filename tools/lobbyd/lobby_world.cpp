@@ -200,16 +200,16 @@ Result LobbyWorld::Dispatch(int connection, Player &p, const Request &req) {
         if (!need(kLoggedIn)) return r;
         if (p.depth != kLoggedIn) return Fail(r, kInvalidState, "already joined");
         p.depth = kInService;
-        r.answer.push_back("211 " + std::to_string(PlayersWhere(kInService, "", "").size()) + " " +
-                           std::to_string(options_.games.size()) + " 0 :welcome to the lobby service");
+        r.answer.push_back(wire::ServiceStatus(PlayersWhere(kInService, "", "").size(), options_.games.size(),
+                                               "welcome to the lobby service"));
     } else if (c == "TAVO.LEAVE") {
         if (!need(kInService)) return r;
         LeaveDownTo(p, kLoggedIn, r.events);
         r.answer.push_back(wire::Ok("left the service"));
     } else if (c == "TAVO.STATUS") {
         if (!need(kInService)) return r;
-        r.answer.push_back("211 " + std::to_string(PlayersWhere(kInService, "", "").size()) + " " +
-                           std::to_string(options_.games.size()) + " 0 :lobby service");
+        r.answer.push_back(
+            wire::ServiceStatus(PlayersWhere(kInService, "", "").size(), options_.games.size(), "lobby service"));
     } else if (c == "GAME.JOIN") {
         if (!need(kInService)) return r;
         if (p.depth != kInService) return Fail(r, kInvalidState, "already in a game");
@@ -219,16 +219,15 @@ Result LobbyWorld::Dispatch(int connection, Player &p, const Request &req) {
         if (g == options_.games.end()) return Fail(r, kNoSuchGame, "no such game");
         p.depth = kInGame;
         p.game = game;
-        r.answer.push_back("212 " + std::to_string(PlayersWhere(kInGame, game, "").size()) + " " +
-                           std::to_string(g->second.size()) + " 0 :" + game);
+        r.answer.push_back(wire::GameStatus(PlayersWhere(kInGame, game, "").size(), g->second.size(), game));
     } else if (c == "GAME.LEAVE") {
         if (!need(kInGame)) return r;
         LeaveDownTo(p, kInService, r.events);
         r.answer.push_back(wire::Ok("left the game"));
     } else if (c == "GAME.STATUS") {
         if (!need(kInGame)) return r;
-        r.answer.push_back("212 " + std::to_string(PlayersWhere(kInGame, p.game, "").size()) + " " +
-                           std::to_string(options_.games[p.game].size()) + " 0 :" + p.game);
+        r.answer.push_back(
+            wire::GameStatus(PlayersWhere(kInGame, p.game, "").size(), options_.games[p.game].size(), p.game));
     } else if (c == "LOBBY.JOIN") {
         if (!need(kInGame)) return r;
         if (p.depth != kInGame) return Fail(r, kInvalidState, "already in a lobby");
@@ -239,18 +238,18 @@ Result LobbyWorld::Dispatch(int connection, Player &p, const Request &req) {
             return Fail(r, kNoSuchLobby, "no such lobby");
         p.depth = kInLobby;
         p.lobby = lobby;
-        r.answer.push_back("213 " + std::to_string(PlayersWhere(kInLobby, p.game, lobby).size()) + " " +
-                           std::to_string(LobbySessions(p.game, lobby).size()) + " " +
-                           std::to_string(options_.max_sessions_per_lobby) + " 0 :" + lobby);
+        r.answer.push_back(wire::LobbyStatus(PlayersWhere(kInLobby, p.game, lobby).size(),
+                                             LobbySessions(p.game, lobby).size(), options_.max_sessions_per_lobby,
+                                             lobby));
     } else if (c == "LOBBY.LEAVE") {
         if (!need(kInLobby)) return r;
         LeaveDownTo(p, kInGame, r.events);
         r.answer.push_back(wire::Ok("left the lobby"));
     } else if (c == "LOBBY.STATUS") {
         if (!need(kInLobby)) return r;
-        r.answer.push_back("213 " + std::to_string(PlayersWhere(kInLobby, p.game, p.lobby).size()) + " " +
-                           std::to_string(LobbySessions(p.game, p.lobby).size()) + " " +
-                           std::to_string(options_.max_sessions_per_lobby) + " 0 :" + p.lobby);
+        r.answer.push_back(wire::LobbyStatus(PlayersWhere(kInLobby, p.game, p.lobby).size(),
+                                             LobbySessions(p.game, p.lobby).size(), options_.max_sessions_per_lobby,
+                                             p.lobby));
     } else if (c == "TAVO.CHAT" || c == "GAME.CHAT" || c == "LOBBY.CHAT" || c == "SESSION.CHAT" || c == "TAVO.INFO" ||
                c == "TAVO.NOTICE") {
         Chat(p, req, r);
@@ -412,7 +411,7 @@ void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
         const Session &stored = sessions_[s.id] = std::move(s);
         r.answer.push_back(SessionLine(stored));
         MemberLines(stored, r.answer);
-        r.answer.push_back("215 1 1");
+        r.answer.push_back(wire::EndOfPlayers(1, 1));
         Tell(PlayersWhere(kInLobby, p.game, p.lobby), p.name,
              wire::Event(p.name, "SESSION.NEWMEMBER " + std::to_string(stored.id)), r.events);
         return;
@@ -435,8 +434,7 @@ void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
         s.members[pos] = p.name;
         p.session = s.id;
         MemberLines(s, r.answer);
-        r.answer.push_back("214 " + s.name + " " + std::to_string(s.id) + " " + std::to_string(s.members.size()) + " " +
-                           FormatParenProps(s.props) + " :" + s.text);
+        r.answer.push_back(wire::SessionStatus(s.name, s.id, s.members.size(), FormatParenProps(s.props), s.text));
         Tell(others, p.name, wire::Event(p.name, "SESSION.JOIN " + std::to_string(s.id)), r.events);
         Tell(PlayersWhere(kInLobby, p.game, p.lobby), p.name,
              wire::Event(p.name, "SESSION.NEWMEMBER " + std::to_string(s.id)), r.events);
@@ -492,8 +490,7 @@ void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
         r.answer.push_back(wire::Ok("session stopped"));
     } else if (c == "SESSION.BACK" || c == "SESSION.STATUS" || c == "SESSION.LPLAYERS") {
         MemberLines(s, r.answer);
-        r.answer.push_back("214 " + s.name + " " + std::to_string(s.id) + " " + std::to_string(s.members.size()) + " " +
-                           FormatParenProps(s.props) + " :" + s.text);
+        r.answer.push_back(wire::SessionStatus(s.name, s.id, s.members.size(), FormatParenProps(s.props), s.text));
         if (c == "SESSION.BACK") Tell(others, "", wire::Event(p.name, "SESSION.BACK"), r.events);
     } else if (c == "SESSION.SETPROP") {
         if (!host_only()) return;
@@ -529,12 +526,12 @@ void LobbyWorld::ListCommand(Player &p, const Request &req, Result &r) {
     std::string end;
     if (c == "TAVO.LGAMES") {
         for (const auto &[game, lobbies] : options_.games)
-            items.push_back("111 " + game + " " + std::to_string(lobbies.size()));
-        end = "216 :end of games";
+            items.push_back(wire::GameItem(game, lobbies.size()));
+        end = wire::EndOfGames();
     } else if (c == "GAME.LLOBBIES") {
         for (const auto &lobby : options_.games[p.game])
-            items.push_back("112 " + lobby + " " + std::to_string(LobbySessions(p.game, lobby).size()));
-        end = "217 :end of lobbies";
+            items.push_back(wire::LobbyItem(lobby, LobbySessions(p.game, lobby).size()));
+        end = wire::EndOfLobbies();
     } else if (c == "LOBBY.LSESSIONS" || c == "LOBBY.LFSESSIONS" || c == "LOBBY.QSESSIONS") {
         std::vector<std::string> all;
         for (const Session *s : LobbySessions(p.game, p.lobby))
@@ -542,7 +539,7 @@ void LobbyWorld::ListCommand(Player &p, const Request &req, Result &r) {
         auto [begin, stop] =
             c == "LOBBY.QSESSIONS" ? std::pair<std::size_t, std::size_t>{0, all.size()} : Window(req.words, all.size());
         items.assign(all.begin() + begin, all.begin() + stop);
-        end = "218 " + std::to_string(items.size()) + " " + std::to_string(all.size());
+        end = wire::EndOfSessions(items.size(), all.size());
     } else {
         std::set<std::string> names;
         if (c == "PLAYER.STATUS") {
@@ -564,7 +561,7 @@ void LobbyWorld::ListCommand(Player &p, const Request &req, Result &r) {
         auto [begin, stop] =
             c == "PLAYER.STATUS" ? std::pair<std::size_t, std::size_t>{0, all.size()} : Window(req.words, all.size());
         items.assign(all.begin() + begin, all.begin() + stop);
-        end = "215 " + std::to_string(items.size()) + " " + std::to_string(all.size());
+        end = wire::EndOfPlayers(items.size(), all.size());
     }
     r.answer = std::move(items);
     r.answer.push_back(end);
@@ -572,19 +569,16 @@ void LobbyWorld::ListCommand(Player &p, const Request &req, Result &r) {
 
 std::string LobbyWorld::SessionLine(const Session &s) const {
     bool open = !s.playing && static_cast<int>(s.members.size()) < s.limit;
-    std::set<std::string> names = Members(s);
     std::string players;
-    for (const auto &name : names)
+    for (const auto &name : Members(s))
         players += (players.empty() ? "" : ",") + name;
-    return "113 " + std::string(open ? "" : "-") + s.name + " " +
-           std::to_string(s.playing ? wire::kStatusPlaying : wire::kStatusWaiting) + " " + std::to_string(s.id) + " " +
-           std::to_string(s.members.size()) + " " + players + " " + FormatParenProps(s.props) + " :" + s.text;
+    return wire::SessionItem(open, s.name, s.playing, s.id, s.members.size(), players, FormatParenProps(s.props),
+                             s.text);
 }
 
 void LobbyWorld::MemberLines(const Session &s, std::vector<std::string> &out) const {
     for (const auto &[pos, name] : s.members)
-        out.push_back("114 " + name + " " + std::to_string(pos) + " " +
-                      (name == s.host ? wire::kHostWord : wire::kMemberWord));
+        out.push_back(wire::MemberItem(name, pos, name == s.host));
 }
 
 int LobbyWorld::PlayerPosition(const Player &p) const {
@@ -596,15 +590,11 @@ int LobbyWorld::PlayerPosition(const Player &p) const {
 }
 
 std::string LobbyWorld::PlayerLine(const Player &p) const {
-    std::string location = "GM=" + (p.depth >= kInGame ? p.game : std::string(wire::kNoGame));
-    if (p.depth >= kInLobby) location += ",LB=" + p.lobby;
-    int flag = 0;
     auto it = sessions_.find(p.session);
-    if (it != sessions_.end()) {
-        location += ",SS=" + std::to_string(p.session) + ",POS=" + std::to_string(PlayerPosition(p));
-        flag = it->second.playing ? 1 : 0;
-    }
-    return "110 " + p.name + " " + FormatParenProps(p.props) + " " + location + " " + std::to_string(flag);
+    bool in_session = it != sessions_.end();
+    return wire::PlayerItem(p.name, FormatParenProps(p.props), p.depth >= kInGame ? p.game : "",
+                            p.depth >= kInLobby ? p.lobby : "", in_session ? p.session : 0, PlayerPosition(p),
+                            in_session && it->second.playing);
 }
 
 LobbyWorld::Session *LobbyWorld::SessionOf(const Player &p) {

@@ -46,4 +46,49 @@ inline std::string Ok(const std::string &text) { return "210 :" + text; }
 
 inline std::string Event(const std::string &sender, const std::string &rest) { return ":" + sender + " " + rest; }
 
+inline std::string Num(long long n) { return std::to_string(n); }
+
+// 211, 212, 213: counts of the service, a game, a lobby.
+inline std::string ServiceStatus(std::size_t players, std::size_t games, const std::string &text) {
+    return "211 " + Num(players) + " " + Num(games) + " 0 :" + text;
+}
+inline std::string GameStatus(std::size_t players, std::size_t lobbies, const std::string &game) {
+    return "212 " + Num(players) + " " + Num(lobbies) + " 0 :" + game;
+}
+inline std::string LobbyStatus(std::size_t players, std::size_t sessions, int most, const std::string &lobby) {
+    return "213 " + Num(players) + " " + Num(sessions) + " " + Num(most) + " 0 :" + lobby;
+}
+
+inline std::string GameItem(const std::string &game, std::size_t lobbies) { return "111 " + game + " " + Num(lobbies); }
+inline std::string LobbyItem(const std::string &lobby, std::size_t sessions) {
+    return "112 " + lobby + " " + Num(sessions);
+}
+inline std::string EndOfGames() { return "216 :end of games"; }
+inline std::string EndOfLobbies() { return "217 :end of lobbies"; }
+inline std::string EndOfPlayers(std::size_t sent, std::size_t total) { return "215 " + Num(sent) + " " + Num(total); }
+inline std::string EndOfSessions(std::size_t sent, std::size_t total) { return "218 " + Num(sent) + " " + Num(total); }
+
+// 113: props and players already in their text forms ("()" for no properties).
+inline std::string SessionItem(bool open, const std::string &name, bool playing, int id, std::size_t members,
+                               const std::string &players, const std::string &props, const std::string &text) {
+    return "113 " + std::string(open ? "" : "-") + name + " " + Num(playing ? kStatusPlaying : kStatusWaiting) + " " +
+           Num(id) + " " + Num(members) + " " + players + " " + props + " :" + text;
+}
+inline std::string MemberItem(const std::string &player, int position, bool host) {
+    return "114 " + player + " " + Num(position) + " " + (host ? kHostWord : kMemberWord);
+}
+inline std::string SessionStatus(const std::string &name, int id, std::size_t members, const std::string &props,
+                                 const std::string &text) {
+    return "214 " + name + " " + Num(id) + " " + Num(members) + " " + props + " :" + text;
+}
+
+// 110: game "" means not in a game; lobby "" not in a lobby; session 0 not in a session.
+inline std::string PlayerItem(const std::string &player, const std::string &props, const std::string &game,
+                              const std::string &lobby, int session, int position, bool playing) {
+    std::string location = "GM=" + (game.empty() ? std::string(kNoGame) : game);
+    if (!lobby.empty()) location += ",LB=" + lobby;
+    if (session != 0) location += ",SS=" + Num(session) + ",POS=" + Num(position);
+    return "110 " + player + " " + props + " " + location + " " + (playing ? "1" : "0");
+}
+
 } // namespace lobbyd::wire
