@@ -247,3 +247,19 @@ TEST(Wall, ASeedRepeatsTheDeal) {
     EXPECT_EQ(deal(42), deal(42));
     EXPECT_NE(deal(42), deal(43));
 }
+
+TEST(Wall, ThePresetDealLeavesEverySeatAWholeHand) {
+    for (int rule : {kRuleHongKong, kRuleTaiwan}) {
+        ResetTable(rule);
+        RandomSeed(3);
+        WallDealPreset(0, 5);
+        const RuleConstants &rc = WallGetRule();
+        for (const Seat &s : g_seats) {
+            int held = 0;
+            for (Tile t : s.hand)
+                held += t != kNoTile;
+            EXPECT_EQ(held, rc.tilesDealt);
+        }
+        ExpectConserved();
+    }
+}
