@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
@@ -152,9 +156,8 @@ void ShowWindow(Hwnd window) {
     InputPaint();
 }
 
-void ConvertX1r5g5b5(const uint16_t *in, uint32_t *out, int count) {
-    // Plain arithmetic rather than a table: the compiler vectorises it, and it gives the same values
-    // as the 5-to-8-bit table would.
+namespace {
+void ConvertScalar(const uint16_t *in, uint32_t *out, int count) {
     for (int i = 0; i < count; ++i) {
         uint32_t p = in[i];
         uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
@@ -164,6 +167,60 @@ void ConvertX1r5g5b5(const uint16_t *in, uint32_t *out, int count) {
         out[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
     }
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The vector forms work in 16-bit lanes: (green << 8 | blue) and (0xFF00 | red), then interleave
+// them into 32-bit pixels. They give the same values as the scalar loop.
+void ConvertSse2(const uint16_t *in, uint32_t *out, int count) {
+    const __m128i five = _mm_set1_epi16(0x1F);
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        __m128i r = _mm_and_si128(_mm_srli_epi16(p, 10), five);
+        __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), five);
+        __m128i b = _mm_and_si128(p, five);
+        r = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+        g = _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2));
+        b = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+        __m128i lo = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+        __m128i hi = _mm_or_si128(alpha, r);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 4), _mm_unpackhi_epi16(lo, hi));
+    }
+    ConvertScalar(in + i, out + i, count - i);
+}
+
+__attribute__((target("avx2"))) void ConvertAvx2(const uint16_t *in, uint32_t *out, int count) {
+    const __m256i five = _mm256_set1_epi16(0x1F);
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
+        __m256i r = _mm256_and_si256(_mm256_srli_epi16(p, 10), five);
+        __m256i g = _mm256_and_si256(_mm256_srli_epi16(p, 5), five);
+        __m256i b = _mm256_and_si256(p, five);
+        r = _mm256_or_si256(_mm256_slli_epi16(r, 3), _mm256_srli_epi16(r, 2));
+        g = _mm256_or_si256(_mm256_slli_epi16(g, 3), _mm256_srli_epi16(g, 2));
+        b = _mm256_or_si256(_mm256_slli_epi16(b, 3), _mm256_srli_epi16(b, 2));
+        __m256i lo = _mm256_or_si256(_mm256_slli_epi16(g, 8), b);
+        __m256i hi = _mm256_or_si256(alpha, r);
+        // The unpacks work within 128-bit halves; the permutes put the pixels back in order.
+        __m256i first = _mm256_unpacklo_epi16(lo, hi), second = _mm256_unpackhi_epi16(lo, hi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i + 8), _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    ConvertScalar(in + i, out + i, count - i);
+}
+
+using ConvertFn = void (*)(const uint16_t *, uint32_t *, int);
+const ConvertFn s_convert = __builtin_cpu_supports("avx2") ? ConvertAvx2 : ConvertSse2;
+#else
+const auto s_convert = ConvertScalar;
+#endif
+} // namespace
+
+void ConvertX1r5g5b5(const uint16_t *in, uint32_t *out, int count) { s_convert(in, out, count); }
 
 int Present(const uint16_t *pixels, int width, int height) {
     if (!s_backend || s_mainWindow == 0 || pixels == nullptr || width != kFrameWidth || height != kFrameHeight)

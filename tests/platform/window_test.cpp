@@ -43,6 +43,25 @@ TEST(ConvertTest, ChannelsWidenToEightBitsAndBit15IsIgnored) {
     }
 }
 
+TEST(ConvertTest, EveryValueAtEveryOffsetAgreesWithTheFormula) {
+    // Long runs take the vector paths; odd starts and lengths take their tails.
+    std::vector<uint16_t> in(65536 + 7);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = static_cast<uint16_t>(i * 40503u);
+    for (int start : {0, 1, 3}) {
+        std::vector<uint32_t> out(in.size(), 0);
+        int count = static_cast<int>(in.size()) - start - 2;
+        plat::ConvertX1r5g5b5(in.data() + start, out.data(), count);
+        for (int i = 0; i < count; ++i) {
+            uint32_t p = in[start + i];
+            auto wide = [](uint32_t c) { return (c << 3) | (c >> 2); };
+            uint32_t want = 0xFF000000u | wide((p >> 10) & 31) << 16 | wide((p >> 5) & 31) << 8 | wide(p & 31);
+            ASSERT_EQ(out[i], want) << "start " << start << " pixel " << i;
+        }
+        EXPECT_EQ(out[count], 0u); // nothing written past the count
+    }
+}
+
 TEST(PresentTest, PacesPassesToTheRateOnTheVirtualClock) {
     plat::Config config;
     config.passRate = 60;
