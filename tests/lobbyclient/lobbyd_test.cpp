@@ -179,6 +179,14 @@ TEST_F(LobbydTest, ListsInvitesAndTheWayBackOut) {
     Expect(*bob, "GAME.CHAT ann,zed :hi", {"210 :sent"});
     EXPECT_EQ(ann->Line(), ":bob GAME.CHAT ann,zed :hi");
 
+    // Lines pushed by a test arrive as they are.
+    EXPECT_TRUE(server_->SendToPlayer("ann", ":admin TAVO.NOTICE :hello ann\r\n"));
+    EXPECT_EQ(ann->Line(), ":admin TAVO.NOTICE :hello ann");
+    EXPECT_FALSE(server_->SendToPlayer("nobody", "x\r\n"));
+    server_->SendToAll(":admin TAVO.INFO :to all\r\n");
+    EXPECT_EQ(ann->Line(), ":admin TAVO.INFO :to all");
+    EXPECT_EQ(bob->Line(), ":admin TAVO.INFO :to all");
+
     const std::pair<const char *, const char *> out[] = {
         {"LOBBY.LEAVE", "210 :left the lobby"},
         {"LOBBY.STATUS", "514 :not allowed now"},
