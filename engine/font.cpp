@@ -1,5 +1,127 @@
-// Stands in for the bitmap fonts until they are built: loading always succeeds.
 #include "engine/font.h"
 
-int FontLoad() { return 1; }
-void FontFree() {}
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/app_shell.h"
+#include "engine/image.h"
+
+namespace {
+
+struct FontFile {
+    std::vector<uint8_t> bytes;
+    bool loaded = false;
+};
+
+FontFile s_large, s_symbols, s_single; // font_l24, font_e24, font_a24
+uint8_t *s_glyphBuffer = nullptr;      // 24 x 24, one byte a pixel
+
+constexpr int kGlyphBytes24 = 72;
+constexpr int kGlyphBytes16 = 48;
+
+bool ReadWhole(const std::string &path, FontFile *font) {
+    std::FILE *f = DataFileOpen(path.c_str());
+    if (f == nullptr) return false;
+    font->bytes.clear();
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        font->bytes.insert(font->bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+    font->loaded = true;
+    return true;
+}
+
+int TrailOffset(uint8_t t) {
+    if (t >= 0x40 && t <= 0x7E) return t - 0x40;
+    if (t >= 0xA1 && t <= 0xFE) return t - 0x62;
+    return -1;
+}
+
+// Expands glyph `index` of a font whose glyphs are `width` pixels wide; a glyph past the file's end
+// stays blank.
+void Expand(const FontFile &font, long index, int width) {
+    std::memset(s_glyphBuffer, 0, 24 * 24);
+    const int rowBytes = width / 8, glyphBytes = rowBytes * 24;
+    if (index < 0 || static_cast<size_t>(index + 1) * glyphBytes > font.bytes.size()) return;
+    const uint8_t *g = font.bytes.data() + static_cast<size_t>(index) * glyphBytes;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (g[y * rowBytes + x / 8] & (0x80 >> (x % 8))) s_glyphBuffer[y * 24 + x] = 0x80;
+        }
+    }
+}
+
+} // namespace
+
+int FontLoadFrom(const std::string &directory) {
+    const bool ok = ReadWhole(directory + "system\\font_l24.rom", &s_large) &&
+                    ReadWhole(directory + "system\\font_e24.rom", &s_symbols) &&
+                    ReadWhole(directory + "system\\font_a24.rom", &s_single);
+    if (!ok) {
+        FontFree();
+        return 0;
+    }
+    if (s_glyphBuffer == nullptr) s_glyphBuffer = new (std::nothrow) uint8_t[24 * 24];
+    if (s_glyphBuffer == nullptr) {
+        FontFree();
+        return 0;
+    }
+    return 1;
+}
+
+int FontLoad() { return FontLoadFrom(g_app.gameDirectory); }
+
+void FontFree() {
+    for (FontFile *f : {&s_large, &s_symbols, &s_single}) {
+        f->bytes.clear();
+        f->bytes.shrink_to_fit();
+        f->loaded = false;
+    }
+    delete[] s_glyphBuffer;
+    s_glyphBuffer = nullptr;
+}
+
+const uint8_t *FontGlyphBuffer() { return s_glyphBuffer; }
+
+int FontGlyph(uint8_t b, uint8_t t, int *width) {
+    const int trail = TrailOffset(t);
+    if (b <= 0x80 || b == 0xFF || trail < 0) {
+        *width = 16;
+        Expand(s_single, b, 16);
+        return 1;
+    }
+    *width = 24;
+    if (b >= 0xA4)
+        Expand(s_large, static_cast<long>(b - 0xA4) * 157 + trail, 24);
+    else if (b >= 0xA1)
+        Expand(s_symbols, static_cast<long>(b - 0xA1) * 157 + trail, 24);
+    else
+        Expand(s_symbols, -1, 24); // user-defined area: a blank cell
+    return 2;
+}
+
+int TextDraw(int viewport, int x, int y, Colour colour, const char *format, ...) {
+    if (s_glyphBuffer == nullptr) return x;
+    char text[kTextDrawMax];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const size_t length = std::strlen(text);
+    for (size_t i = 0; i < length;) {
+        int width = 0;
+        const uint8_t t = i + 1 < length ? static_cast<uint8_t>(text[i + 1]) : 0;
+        i += FontGlyph(static_cast<uint8_t>(text[i]), t, &width);
+        for (int gy = 0; gy < 24; ++gy) {
+            for (int gx = 0; gx < width; ++gx) {
+                if (s_glyphBuffer[gy * 24 + gx]) ScreenPlot(viewport, x + gx, y + gy, colour);
+            }
+        }
+        x += width;
+    }
+    return x;
+}
