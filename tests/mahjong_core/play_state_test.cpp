@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "core_support.h"
+#include "mahjong/core/core_fatal.h"
 #include "mahjong/core/random.h"
+#include "mahjong/core/wall.h"
 
 TEST(Records, FlowerAddFillsTheFirstEmptySlotAndKeepsAFullList) {
     Tile flowers[kFlowerSlots];
@@ -59,4 +61,10 @@ TEST(Records, TheGeneratorRepeatsTheClassicSequence) {
     RandomSeed2(5);
     Random2();
     EXPECT_EQ(Random(), 41);
+}
+
+TEST(CoreFatalDeathTest, ABrokenInvariantEndsTheRunWithCodeThree) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CoreFatal("table %d broken", 7), ::testing::ExitedWithCode(3), "table 7 broken");
+    EXPECT_EXIT(WallGetSuit(9), ::testing::ExitedWithCode(3), "no suit 9");
 }
