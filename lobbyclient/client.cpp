@@ -62,12 +62,12 @@ TAVOClient *TAVOClient::Create() { return new (std::nothrow) TAVOClient(); }
 TAVOClient::TAVOClient() = default;
 
 TAVOClient::~TAVOClient() {
-    if (state_ || communicator_) Uninitialize();
+    if (stateOwner_ || communicatorOwner_) Uninitialize();
 }
 
 int TAVOClient::Initialize() {
     // A second Initialize would leak the first connection with its threads and socket.
-    if (state_) return -102;
+    if (stateOwner_) return -102;
     auto state = std::make_unique<ClientState>();
     if (!state->ClientStateAllows(A_INITIALIZE)) return -102;
     auto dispatcher = std::make_unique<EventDispatcher>(this);
@@ -80,20 +80,25 @@ int TAVOClient::Initialize() {
         pollInterval_ = 2;
     }
     state->SetState(S_IDLE);
-    state_ = std::move(state);
+    stateOwner_ = std::move(state);
+    state_.store(stateOwner_.get());
     dispatcher_ = std::move(dispatcher);
-    communicator_ = std::move(communicator);
+    communicatorOwner_ = std::move(communicator);
+    comm_.store(communicatorOwner_.get());
     return 0;
 }
 
 int TAVOClient::Uninitialize() {
     // From inside a handler this would join the very thread the handler runs on.
-    if (communicator_ && communicator_->OnLibraryThread()) return -102;
+    MultiCommunicator *comm = comm_.load();
+    if (comm && comm->OnLibraryThread()) return -102;
     StopPollTask();
-    communicator_.reset(); // disconnects first: the close notices still find the dispatcher and state
+    comm_.store(nullptr);       // later calls are refused
+    communicatorOwner_.reset(); // disconnects first: the close notices still find the dispatcher and state
     dispatcher_.reset();
     ClearHandlers();
-    state_.reset();
+    state_.store(nullptr);
+    stateOwner_.reset();
     return 0;
 }
 
@@ -127,8 +132,8 @@ int TAVOClient::ReplyResult(const LineMessage *reply) {
 
 int TAVOClient::SingleCall(int action, const Request &request, int newState, void *out, Fill fill,
                            std::string *replyText) {
-    ClientState *state = state_.get();
-    MultiCommunicator *comm = communicator_.get();
+    ClientState *state = state_.load();
+    MultiCommunicator *comm = comm_.load();
     if (!state || !comm || !state->ClientStateAllows(action)) return -102;
     uint64_t generation = comm->Generation();
     std::unique_ptr<LineMessage> reply = comm->Request(request, GetTimeout(), 1);
@@ -143,8 +148,8 @@ int TAVOClient::SingleCall(int action, const Request &request, int newState, voi
 }
 
 int TAVOClient::ListCall(int action, const Request &request, Collector &collector, int newState) {
-    ClientState *state = state_.get();
-    MultiCommunicator *comm = communicator_.get();
+    ClientState *state = state_.load();
+    MultiCommunicator *comm = comm_.load();
     if (!state || !comm || !state->ClientStateAllows(action)) return -102;
     uint64_t generation = comm->Generation();
     int timeout = GetTimeout();
@@ -155,8 +160,8 @@ int TAVOClient::ListCall(int action, const Request &request, Collector &collecto
 }
 
 int TAVOClient::Connect(ServerInfo &info, const std::string &host, int port) {
-    ClientState *state = state_.get();
-    MultiCommunicator *comm = communicator_.get();
+    ClientState *state = state_.load();
+    MultiCommunicator *comm = comm_.load();
     if (!state || !comm || !state->ClientStateAllows(A_CONNECT)) return -102;
     int timeout = GetTimeout();
     {
@@ -185,8 +190,8 @@ int TAVOClient::Connect(const std::string &host, int port) {
 }
 
 int TAVOClient::Disconnect() {
-    ClientState *state = state_.get();
-    MultiCommunicator *comm = communicator_.get();
+    ClientState *state = state_.load();
+    MultiCommunicator *comm = comm_.load();
     if (!state || !comm || !state->ClientStateAllows(A_DISCONNECT)) return -102;
     StopPollTask();
     if (!comm->Disconnect()) return -101;
@@ -199,14 +204,16 @@ int TAVOClient::Login(std::string &replyText, const std::string &user, const std
     int result = SingleCall(A_LOGIN, MakeRequest(cmd::kLogin, user, password), S_LOGINED, nullptr, nullptr, &text);
     if (result == 0) {
         replyText = text;
-        state_->SetUserName(user);
+        if (ClientState *state = state_.load()) state->SetUserName(user);
     }
     return result;
 }
 
 int TAVOClient::Logout() {
     int result = SingleCall(A_LOGOUT, MakeRequest(cmd::kLogout), S_CONNECT);
-    if (result == 0) state_->SetUserName("");
+    if (result == 0) {
+        if (ClientState *state = state_.load()) state->SetUserName("");
+    }
     return result;
 }
 
@@ -223,7 +230,7 @@ int TAVOClient::GameJoin(JoinInfo &info, const std::string &game) {
 }
 
 int TAVOClient::GameLeave() {
-    if (!state_ || !communicator_) return -102;
+    if (!state_.load() || !comm_.load()) return -102;
     StopPollTask();
     return SingleCall(A_GAME_LEAVE, MakeRequest(cmd::kGameLeave), S_JOINEDTAVO);
 }
@@ -445,7 +452,8 @@ int TAVOClient::LobbyChatRelay(const std::string &text) {
     int result = LobbyChat(text);
     if (result != 0) return result;
     std::string summary = GetPolledSummary();
-    if (summary.empty() || !state_ || state_->UserNameEquals(summary)) return 0;
+    ClientState *state = state_.load();
+    if (summary.empty() || !state || state->UserNameEquals(summary)) return 0;
     return LobbyChatTo(summary, text);
 }
 

@@ -23,6 +23,7 @@
 #include "lobbyclient/event_handler.h"
 #include "lobbyclient/records.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -86,8 +87,8 @@ public:
     std::shared_ptr<EventHandler> HandlerFind(const std::string &name) const;
     void ClearHandlers();
 
-    ClientState *GetClientState() const { return state_.get(); }
-    MultiCommunicator *GetCommunicator() const { return communicator_.get(); }
+    ClientState *GetClientState() const { return state_.load(); }
+    MultiCommunicator *GetCommunicator() const { return comm_.load(); }
 
     void StartPollTask();
     void StopPollTask();
@@ -109,9 +110,13 @@ private:
     struct Collector;
     int ListCall(int action, const Request &request, Collector &collector, int newState);
 
-    std::unique_ptr<ClientState> state_;
+    // Owned here; the threads read them through the atomic pointers, which are cleared before the
+    // objects go.
+    std::unique_ptr<ClientState> stateOwner_;
     std::unique_ptr<EventDispatcher> dispatcher_;
-    std::unique_ptr<MultiCommunicator> communicator_;
+    std::unique_ptr<MultiCommunicator> communicatorOwner_;
+    std::atomic<ClientState *> state_{nullptr};
+    std::atomic<MultiCommunicator *> comm_{nullptr};
 
     mutable std::mutex infoMutex_;
     int timeout_ = 10;
