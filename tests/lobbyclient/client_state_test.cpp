@@ -134,7 +134,9 @@ TEST(ClientStateTable, CodeNameTableHoldsEveryStateAndAction) {
     EXPECT_STREQ(StateCodeName(6103), "A_SESSION_CREATE");
     EXPECT_STREQ(StateCodeName(101), "");
     for (const Row &row : kCallTable) {
-        if (row.code != 101) EXPECT_STRNE(StateCodeName(row.code), "") << row.code;
+        if (row.code != 101) {
+            EXPECT_STRNE(StateCodeName(row.code), "") << row.code;
+        }
     }
     for (const Column &col : kCallColumns)
         EXPECT_STRNE(StateCodeName(col.state), "") << col.state;
