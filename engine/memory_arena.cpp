@@ -66,7 +66,7 @@ int MemoryUse() {
             return i;
         }
     }
-    FatalError(mjtext::Big5("資源不足(MemoryUse)"));
+    FatalError("%s", mjtext::Big5("資源不足(MemoryUse)"));
 }
 
 void MemoryPointFree(int slot) {
@@ -81,7 +81,7 @@ int MemorySavePoint() {
 
 void MemoryLoadPoint(int slot) {
     if (slot < 0 || slot >= kMemorySavePoints || !g_memoryArena.points[slot].used)
-        FatalError(mjtext::Big5("資源使用錯誤(MemoryLoadPoint)"));
+        FatalError("%s", mjtext::Big5("資源使用錯誤(MemoryLoadPoint)"));
     g_memoryArena.offset = g_memoryArena.points[slot].offset;
     g_memoryArena.points[slot].used = 0;
 }

@@ -27,7 +27,7 @@ int TimerUse() {
             return i;
         }
     }
-    FatalError(mjtext::Big5("資源不足(TimerUse)"));
+    FatalError("%s", mjtext::Big5("資源不足(TimerUse)"));
 }
 
 void TimerFree(int timer) {
@@ -93,7 +93,7 @@ void TimerPause(int timer) {
 }
 
 void TimerResume(int timer) {
-    if (!Taken(timer) || g_timers[timer].state != 2) FatalError(mjtext::Big5("timer之前沒有Pause(TimerResume)"));
+    if (!Taken(timer) || g_timers[timer].state != 2) FatalError("%s", mjtext::Big5("timer之前沒有Pause(TimerResume)"));
     TimerSlot &t = g_timers[timer];
     t.state = 3;
     t.start = plat::TickMs() + t.remaining - t.period;

@@ -42,7 +42,7 @@ int ViewportUse() {
             return i;
         }
     }
-    FatalError(mjtext::Big5("資源不足(ViewportUse)"));
+    FatalError("%s", mjtext::Big5("資源不足(ViewportUse)"));
 }
 
 void ViewportSet(int viewport, int x, int y, int width, int height) {

@@ -1,5 +1,6 @@
 // Runs the built program headless, as a player's machine would start it, and checks how it ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,10 @@ protected:
         char dir[] = "/tmp/mjprogXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
+        // The game directory: start-up loads the fonts.
+        ASSERT_EQ(mkdir((dir_ + "/system").c_str(), 0700), 0);
+        for (const char *f : {"font_l24.rom", "font_e24.rom", "font_a24.rom"})
+            std::fclose(std::fopen((dir_ + "/system/" + f).c_str(), "wb"));
         program_ = std::string(MJ_BINARY_DIR) + "/bin/mahjong";
         ASSERT_EQ(access(program_.c_str(), X_OK), 0) << program_ << " is not built";
     }

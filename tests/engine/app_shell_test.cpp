@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,15 +52,21 @@ ChildResult RunChild(const std::function<int()> &body) {
 class AppShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The lock, the input scripts and the game directory with the fonts start-up loads.
         char dir[] = "/tmp/mjshellXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
+        ASSERT_EQ(mkdir((dir_ + "/system").c_str(), 0700), 0);
+        for (const char *f : {"font_l24.rom", "font_e24.rom", "font_a24.rom"})
+            std::fclose(std::fopen((dir_ + "/system/" + f).c_str(), "wb"));
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
         config_.headless = true;
         config_.sound = false;
         config_.lockDir = dir_;
     }
     void TearDown() override {
         plat::ReleaseInstanceLock();
+        [[maybe_unused]] int cd = chdir("/tmp");
         std::string cmd = "rm -rf " + dir_;
         [[maybe_unused]] int rc = std::system(cmd.c_str());
     }
@@ -232,6 +239,42 @@ TEST_F(AppShellTest, FrameUpdateReportsFrameTicksAbout30ASecond) {
         ticks += FrameStep();
     EXPECT_GE(ticks, 28);
     EXPECT_LE(ticks, 31);
+    plat::Shutdown();
+    SetFatalErrorHook(nullptr);
+}
+TEST_F(AppShellTest, FrameWaitPumpsUntilTheFrameTickThenPresentsOnce) {
+    std::string error;
+    ASSERT_TRUE(plat::Init(config_, &error)) << error;
+    SetFatalErrorHook(ThrowFatalError);
+    MainWindowCreate();
+    while (plat::QueuedMessageCount() > 0)
+        PumpMessage();
+    FrameWait(); // lines up with the frame timer
+    for (int i = 0; i < 3; ++i)
+        plat::InputKey(0x1E + i, false, true, false);
+    uint64_t passes = plat::PassCount();
+    uint32_t start = plat::TickMs();
+    FrameWait();
+    EXPECT_EQ(plat::PassCount(), passes + 1);
+    EXPECT_EQ(plat::QueuedMessageCount(), 0);
+    int32_t took = static_cast<int32_t>(plat::TickMs() - start);
+    EXPECT_GE(took, 15); // about one 33 ms tick, less what the last present already used
+    EXPECT_LE(took, 40);
+    plat::Shutdown();
+    SetFatalErrorHook(nullptr);
+}
+
+TEST_F(AppShellTest, TimerWaitHandlesNoMessages) {
+    std::string error;
+    ASSERT_TRUE(plat::Init(config_, &error)) << error;
+    SetFatalErrorHook(ThrowFatalError);
+    MainWindowCreate();
+    while (plat::QueuedMessageCount() > 0)
+        PumpMessage();
+    plat::InputMouseButton(0, true, 1, 1);
+    int before = plat::QueuedMessageCount();
+    TimerWait(0.2, nullptr);
+    EXPECT_EQ(plat::QueuedMessageCount(), before); // input arriving meanwhile is read afterwards
     plat::Shutdown();
     SetFatalErrorHook(nullptr);
 }

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <vector>
 
@@ -9,11 +14,36 @@
 #include "platform/window.h"
 
 namespace {
+// Start-up loads the fonts from the game directory (the current directory): a directory with the
+// three font files, entered for the test. Returns its path.
+std::string EnterGameDirectory() {
+    char dir[] = "/tmp/mjgameXXXXXX";
+    if (mkdtemp(dir) == nullptr) return {};
+    std::string d = dir;
+    mkdir((d + "/system").c_str(), 0700);
+    for (const char *f : {"font_l24.rom", "font_e24.rom", "font_a24.rom"}) {
+        if (FILE *file = std::fopen((d + "/system/" + f).c_str(), "wb")) std::fclose(file);
+    }
+    if (chdir(d.c_str()) != 0) return {};
+    return d;
+}
+
+void LeaveGameDirectory(const std::string &d) {
+    if (chdir("/tmp") != 0) return;
+    std::string cmd = "rm -rf " + d;
+    [[maybe_unused]] int rc = std::system(cmd.c_str());
+}
+
 // The engine on the headless back end with its main window, as the program has it after start-up.
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Start(plat::Config{}); }
+    void SetUp() override {
+        game_ = EnterGameDirectory();
+        ASSERT_FALSE(game_.empty());
+        Start(plat::Config{});
+    }
     void TearDown() override {
+        LeaveGameDirectory(game_);
         KeySetNetKindSource(nullptr);
         for (int i = 0; i < kHiddenKeySequenceCount; ++i)
             KeySetSequenceEffect(i, nullptr);
@@ -46,6 +76,7 @@ protected:
         Drain();
     }
     static void ClockTo(uint32_t ms) { plat::UseVirtualClock(true, ms - 1); }
+    std::string game_;
 };
 
 TEST_F(InputTest, HeldKeyIsPressedOnceAndKeyDownRearmsIt) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <vector>
 
@@ -10,6 +15,26 @@
 #include "platform/window.h"
 
 namespace {
+// Start-up loads the fonts from the game directory (the current directory): a directory with the
+// three font files, entered for the test. Returns its path.
+std::string EnterGameDirectory() {
+    char dir[] = "/tmp/mjgameXXXXXX";
+    if (mkdtemp(dir) == nullptr) return {};
+    std::string d = dir;
+    mkdir((d + "/system").c_str(), 0700);
+    for (const char *f : {"font_l24.rom", "font_e24.rom", "font_a24.rom"}) {
+        if (FILE *file = std::fopen((d + "/system/" + f).c_str(), "wb")) std::fclose(file);
+    }
+    if (chdir(d.c_str()) != 0) return {};
+    return d;
+}
+
+void LeaveGameDirectory(const std::string &d) {
+    if (chdir("/tmp") != 0) return;
+    std::string cmd = "rm -rf " + d;
+    [[maybe_unused]] int rc = std::system(cmd.c_str());
+}
+
 // Every clock read advances the virtual clock by 1 ms; tests place the clock just before the moment
 // they check, so that the next read lands exactly there.
 void ClockTo(uint32_t ms) { plat::UseVirtualClock(true, ms - 1); }
@@ -167,6 +192,8 @@ TEST_F(TimerTest, PoolAndHandleErrors) {
 }
 
 TEST(TimerWaitTest, WaitsAboutItsTimeAndPresentsOnFrameTicks) {
+    std::string game = EnterGameDirectory();
+    ASSERT_FALSE(game.empty());
     plat::Config config;
     config.headless = true;
     config.sound = false;
@@ -184,5 +211,6 @@ TEST(TimerWaitTest, WaitsAboutItsTimeAndPresentsOnFrameTicks) {
     EXPECT_GE(plat::PassCount() - passes, 2u);
     EXPECT_LE(plat::PassCount() - passes, 4u);
     plat::Shutdown();
+    LeaveGameDirectory(game);
 }
 } // namespace
