@@ -12,6 +12,7 @@ namespace {
 // test nothing but the pixel.
 
 template <bool Key, bool Blend> struct IndexedOp {
+    static constexpr bool kSkipsZero = Key;
     const Colour *palette;
     int level;
     void operator()(Colour &d, uint8_t v) const {
@@ -22,6 +23,7 @@ template <bool Key, bool Blend> struct IndexedOp {
 };
 
 template <bool Key, bool Blend> struct WordOp {
+    static constexpr bool kSkipsZero = Key;
     int level;
     void operator()(Colour &d, uint16_t s) const {
         if (Key && s == 0) return;
@@ -30,6 +32,7 @@ template <bool Key, bool Blend> struct WordOp {
 };
 
 template <bool Blend> struct AlphaOp {
+    static constexpr bool kSkipsZero = false;
     int level;
     void operator()(Colour &d, uint16_t s) const {
         unsigned a = s >> 12;
@@ -77,9 +80,21 @@ void DirectRows(const Clip &c, const Src *src, int w, int h, bool flip, Op op) {
     const int col = Mirror ? w - 1 - c.col0 : c.col0;
     for (int r = 0; r < c.rows; ++r) {
         int row = flip ? h - 1 - (c.row0 + r) : c.row0 + r;
-        const Src *s = src + static_cast<size_t>(row) * w + col;
-        Colour *d = c.dst + r * kScreenWidth;
-        for (int i = 0; i < c.cols; ++i)
+        const Src *__restrict s = src + static_cast<size_t>(row) * w + col;
+        Colour *__restrict d = c.dst + r * kScreenWidth;
+        int i = 0;
+        if constexpr (Op::kSkipsZero && !Mirror) {
+            // Keyed pictures have long transparent stretches: whole 8-byte blocks of key are skipped.
+            constexpr int kBlock = 8 / sizeof(Src);
+            for (; i + kBlock <= c.cols; i += kBlock) {
+                uint64_t block;
+                std::memcpy(&block, s + i, 8);
+                if (block == 0) continue;
+                for (int k = 0; k < kBlock; ++k)
+                    op(d[i + k], s[i + k]);
+            }
+        }
+        for (; i < c.cols; ++i)
             op(d[i], Mirror ? s[-i] : s[i]);
     }
 }

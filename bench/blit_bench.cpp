@@ -1,0 +1,222 @@
+// Blitter and LZSS speed, each against a baseline measured in the same run: SDL's own software blit
+// of the same job where SDL has one, and memcpy of the same bytes. The ratios are printed at the end
+// (time of ours / time of the baseline: below 1 is faster).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/blit.h"
+#include "engine/image.h"
+#include "engine/memory_arena.h"
+#include "engine/screen.h"
+#include "engine/viewport.h"
+// The benchmarks do not link the writers library; the packer is compiled in.
+#include "tools/writers/lzss_writer.cpp"
+
+namespace {
+
+struct Fixture {
+    std::vector<uint16_t> words;  // 800 x 600 kind-1 picture
+    std::vector<uint8_t> indices; // 800 x 600 kind-0 picture, a quarter keyed
+    std::vector<uint16_t> half;   // 400 x 300 kind-1 picture for scaling
+    Palette palette{};
+    Image word{}, indexed{}, small{};
+    SDL_Surface *sdlScreen = nullptr;
+    SDL_Surface *sdlWords = nullptr;
+    SDL_Surface *sdlIndexed = nullptr;
+    SDL_Surface *sdlIndexedPlain = nullptr;
+    SDL_Surface *sdlSmall = nullptr;
+    std::vector<uint8_t> raw, packed; // LZSS source data and its packed form
+    std::vector<uint8_t> unpacked;
+
+    Fixture() {
+        ScreenInit();
+        ViewportInit();
+        std::mt19937 rng(7);
+        words.resize(kScreenPixels);
+        indices.resize(kScreenPixels);
+        half.resize(400 * 300);
+        for (int i = 0; i < kScreenPixels; ++i) {
+            words[i] = static_cast<uint16_t>(rng() & 0x7FFF);
+            indices[i] = (i / 13) % 4 == 0 ? 0 : static_cast<uint8_t>(1 + rng() % 255);
+        }
+        for (auto &v : half)
+            v = static_cast<uint16_t>(rng() & 0x7FFF);
+        for (int i = 0; i < 256; ++i)
+            palette[i] = static_cast<Colour>(rng() & 0x7FFF);
+        word = Image{kImage555, 800, 600, words.data(), nullptr, kScreenBytes};
+        indexed = Image{kImageIndexed, 800, 600, indices.data(), &palette, kScreenPixels};
+        small = Image{kImage555, 400, 300, half.data(), nullptr, 400 * 300 * 2};
+
+        sdlScreen = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB555);
+        sdlWords = SDL_CreateRGBSurfaceWithFormatFrom(words.data(), 800, 600, 16, 1600, SDL_PIXELFORMAT_RGB555);
+        sdlSmall = SDL_CreateRGBSurfaceWithFormatFrom(half.data(), 400, 300, 16, 800, SDL_PIXELFORMAT_RGB555);
+        sdlIndexed = SDL_CreateRGBSurfaceWithFormatFrom(indices.data(), 800, 600, 8, 800, SDL_PIXELFORMAT_INDEX8);
+        SDL_Color colours[256];
+        for (int i = 0; i < 256; ++i) {
+            Colour c = palette[i];
+            colours[i] = SDL_Color{static_cast<Uint8>(((c >> 10) & 31) << 3), static_cast<Uint8>(((c >> 5) & 31) << 3),
+                                   static_cast<Uint8>((c & 31) << 3), 255};
+        }
+        SDL_SetPaletteColors(sdlIndexed->format->palette, colours, 0, 256);
+        SDL_SetColorKey(sdlIndexed, SDL_TRUE, 0);
+        sdlIndexedPlain = SDL_CreateRGBSurfaceWithFormatFrom(indices.data(), 800, 600, 8, 800, SDL_PIXELFORMAT_INDEX8);
+        SDL_SetPaletteColors(sdlIndexedPlain->format->palette, colours, 0, 256);
+
+        // LZSS input: picture-like data with runs and repeats.
+        raw.resize(1 << 20);
+        for (size_t i = 0; i < raw.size(); ++i)
+            raw[i] = (i / 37) % 3 == 0 ? 0 : static_cast<uint8_t>((i * 7) >> 4);
+        packed = mjw::LzssEncode(raw);
+        unpacked.resize(raw.size());
+    }
+};
+
+Fixture &F() {
+    static Fixture f;
+    return f;
+}
+
+void Opaque16Ours(benchmark::State &state) {
+    for (auto _ : state) {
+        ImageDraw(0, 0, 0, &F().word, 0, nullptr, 256);
+        benchmark::ClobberMemory();
+    }
+}
+void Opaque16Sdl(benchmark::State &state) {
+    for (auto _ : state) {
+        SDL_BlitSurface(F().sdlWords, nullptr, F().sdlScreen, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+void Opaque16Memcpy(benchmark::State &state) {
+    for (auto _ : state) {
+        std::memcpy(g_screen.drawBuffer, F().words.data(), kScreenBytes);
+        benchmark::ClobberMemory();
+    }
+}
+void Keyed8Ours(benchmark::State &state) {
+    for (auto _ : state) {
+        ImageDraw(0, 0, 0, &F().indexed, kDrawKey, nullptr, 256);
+        benchmark::ClobberMemory();
+    }
+}
+void Keyed8Sdl(benchmark::State &state) {
+    for (auto _ : state) {
+        SDL_BlitSurface(F().sdlIndexed, nullptr, F().sdlScreen, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+void Plain8Ours(benchmark::State &state) {
+    for (auto _ : state) {
+        ImageDraw(0, 0, 0, &F().indexed, 0, nullptr, 256);
+        benchmark::ClobberMemory();
+    }
+}
+void Plain8Sdl(benchmark::State &state) {
+    for (auto _ : state) {
+        SDL_BlitSurface(F().sdlIndexedPlain, nullptr, F().sdlScreen, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+void Keyed8Memcpy(benchmark::State &state) {
+    for (auto _ : state) {
+        std::memcpy(g_screen.drawBuffer, F().indices.data(), kScreenPixels);
+        benchmark::ClobberMemory();
+    }
+}
+// 400 x 300 drawn at 600 x 450 (rate 1.5).
+void Scaled16Ours(benchmark::State &state) {
+    for (auto _ : state) {
+        ImageDrawRate(0, 100, 75, &F().small, 0, nullptr, 1.5, 256);
+        benchmark::ClobberMemory();
+    }
+}
+void Scaled16Sdl(benchmark::State &state) {
+    SDL_Rect to{100, 75, 600, 450};
+    for (auto _ : state) {
+        SDL_BlitScaled(F().sdlSmall, nullptr, F().sdlScreen, &to);
+        benchmark::ClobberMemory();
+    }
+}
+void Scaled16Memcpy(benchmark::State &state) {
+    for (auto _ : state) {
+        for (int y = 0; y < 450; ++y)
+            std::memcpy(g_screen.drawBuffer + (75 + y) * kScreenWidth + 100, F().words.data() + y * 600, 1200);
+        benchmark::ClobberMemory();
+    }
+}
+void LzssOurs(benchmark::State &state) {
+    Fixture &f = F();
+    for (auto _ : state) {
+        LzssDecode(f.packed.data(), f.unpacked.data(), static_cast<uint32_t>(f.packed.size()),
+                   static_cast<uint32_t>(f.unpacked.size()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.raw.size()));
+}
+void LzssMemcpy(benchmark::State &state) {
+    Fixture &f = F();
+    for (auto _ : state) {
+        std::memcpy(f.unpacked.data(), f.raw.data(), f.raw.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.raw.size()));
+}
+
+BENCHMARK(Opaque16Ours);
+BENCHMARK(Opaque16Sdl);
+BENCHMARK(Opaque16Memcpy);
+BENCHMARK(Keyed8Ours);
+BENCHMARK(Keyed8Sdl);
+BENCHMARK(Keyed8Memcpy);
+BENCHMARK(Plain8Ours);
+BENCHMARK(Plain8Sdl);
+BENCHMARK(Scaled16Ours);
+BENCHMARK(Scaled16Sdl);
+BENCHMARK(Scaled16Memcpy);
+BENCHMARK(LzssOurs);
+BENCHMARK(LzssMemcpy);
+
+// Keeps each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    F();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char *a, const char *b) {
+        auto x = reporter.times.find(a), y = reporter.times.find(b);
+        if (x == reporter.times.end() || y == reporter.times.end() || y->second <= 0) return;
+        std::printf("ratio %-16s / %-16s = %.2f\n", a, b, x->second / y->second);
+    };
+    std::printf("\n");
+    ratio("Opaque16Ours", "Opaque16Sdl");
+    ratio("Opaque16Ours", "Opaque16Memcpy");
+    ratio("Keyed8Ours", "Keyed8Sdl");
+    ratio("Keyed8Ours", "Keyed8Memcpy");
+    ratio("Plain8Ours", "Plain8Sdl");
+    ratio("Plain8Ours", "Keyed8Memcpy");
+    ratio("Scaled16Ours", "Scaled16Sdl");
+    ratio("Scaled16Ours", "Scaled16Memcpy");
+    ratio("LzssOurs", "LzssMemcpy");
+    benchmark::Shutdown();
+    return 0;
+}
