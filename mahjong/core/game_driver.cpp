@@ -1,0 +1,412 @@
+#include "mahjong/core/game_driver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "mahjong/core/computer_player.h"
+#include "mahjong/core/hand_ops.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/core/turn.h"
+#include "mahjong/core/venue.h"
+#include "mahjong/core/wall.h"
+
+namespace {
+
+// Screen side of the breaking seat -> wall side the wall breaks at.
+constexpr int kDiceBreak[4] = {0, 3, 2, 1};
+constexpr uint8_t kDemoRoles[4] = {8, 10, 13, 9};
+
+const uint8_t *g_resumeSlot = nullptr;
+int g_storyPattern = 0;
+
+bool Resuming() { return g_play.resumeFlag != 0 && g_resumeSlot != nullptr; }
+
+void SetMusic(const char *name) { std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", name); }
+
+int WallSize() { return WallGetRule().wallSize; }
+
+// Takes one tile's stack off the front of the wall (the deal and the flower replacement).
+void TakeFront() {
+    View().WallStackRemoved(g_play.drawPosition);
+    g_play.drawPosition = (g_play.drawPosition + 1) % WallSize();
+    g_play.tilesLeft -= 1;
+}
+
+void PickPalette() {
+    const VenueRow &row = VenueGet(g_play.venue);
+    g_play.tileBackPalette = IsNetworkMatch() ? row.palettes[0] : row.palettes[Random2() % 4];
+}
+
+void NewHandStart() {
+    const RuleConstants &rule = WallGetRule();
+    View().HandOpening();
+    g_play.tilesLeft = WallSize() - (g_play.ruleSet == kRuleTaiwan ? 16 : 14);
+
+    int faces[4] = {0, 0, 0, 0};
+    int sum = 0;
+    for (int i = 0; i < rule.dice && i < 4; ++i) {
+        faces[i] = Random() % 6 + 1;
+        sum += faces[i];
+    }
+    if (IsNetworkMatch() && View().InPlay()) View().NetSync(3);
+    View().DiceShown(faces, rule.dice, sum);
+    if (!IsNetworkMatch()) View().Wait(30);
+
+    const int breaking = SeatMod(g_play.dealer + sum - 1);
+    for (int s = 0; s < kSeats; ++s)
+        g_seats[s].windNumber = static_cast<uint8_t>(SeatMod(s - breaking));
+    const int wallSide = kDiceBreak[SeatMod(breaking - g_play.localSeat)];
+    g_play.drawPosition = g_play.backPosition = (wallSide * rule.tilesPerSide + 2 * sum) % WallSize();
+    WallBackMark();
+
+    if (g_play.mode == kModeStory) {
+        WallDealPreset(0, g_storyPattern);
+        AiSetFavouredSeat(4);
+    } else {
+        AiSetFavouredSeat(WallDeal());
+    }
+    if (IsNetworkMatch())
+        for (int s = 0; s < kSeats && View().InPlay(); ++s)
+            View().NetSync(4 + s);
+
+    for (int i = 0; i < kSeats * rule.tilesDealt; ++i)
+        TakeFront();
+    View().DealShown();
+    for (Seat &s : g_seats) {
+        s.faceUp = 2;
+        HandSort(s.hand, s.flowers);
+    }
+    View().Wait(15);
+    for (int s = 0; s < kSeats; ++s) {
+        g_seats[s].faceUp = 0;
+        View().HandChanged(s);
+    }
+
+    if (g_play.ruleSet == kRuleTaiwan) {
+        if (!IsNetworkMatch()) View().Wait(15);
+        const int replaced = WallReplaceFlowers();
+        if (IsNetworkMatch())
+            for (int s = 0; s < kSeats && View().InPlay(); ++s)
+                View().NetSync(8 + s);
+        for (int i = 0; i < replaced; ++i)
+            TakeFront();
+        if (!IsNetworkMatch()) View().Wait(15);
+        for (int s = 0; s < kSeats; ++s) {
+            HandSort(g_seats[s].hand, g_seats[s].flowers);
+            View().HandChanged(s);
+        }
+    }
+
+    g_play.handResult = kHandRunning;
+    g_play.currentSeat = g_play.dealer;
+    g_play.turnPhase = kPhaseDraw;
+    g_play.replacementDraw = 0;
+    g_play.firstGoRound = 1;
+    g_play.shownDiscard = 0;
+    g_play.lastDiscard = kNoTile;
+}
+
+void ResumedHandStart() {
+    View().HandOpening();
+    SaveSlotRestoreHand(g_resumeSlot);
+    for (int p = g_play.backPosition; p != g_play.drawPosition; p = (p + 1) % WallSize())
+        View().WallStackRemoved(p);
+    for (int s = 0; s < kSeats; ++s) {
+        const Seat &st = g_seats[s];
+        if (st.ready) View().ReadyShown(s, false);
+        if (st.concealedReady) View().ReadyShown(s, true);
+        for (int r = 0; r < st.riverCount; ++r)
+            View().RiverAdded(s, r, -1);
+        View().HandChanged(s);
+    }
+    const Seat &local = g_seats[SeatMod(g_play.localSeat)];
+    if (local.ready && local.concealedReady) View().ReadyTune(true);
+    g_play.handResult = kHandRunning;
+    AiSetFavouredSeat(4);
+    WallBackMark();
+    g_play.resumeFlag = 0;
+    g_resumeSlot = nullptr;
+}
+
+void PrintRanking(const GameRanking &r) {
+    std::printf("final ranking (%s rules):\n", g_play.ruleSet == kRuleTaiwan ? "Taiwan" : "Hong Kong");
+    for (int i = 0; i < kSeats; ++i)
+        std::printf("  %d. seat %d  money %d\n", i + 1, r.seat[i], r.money[i]);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void TableSetupClamp(TableSetup &s) {
+    s.ruleSet = s.ruleSet == kRuleHongKong ? kRuleHongKong : kRuleTaiwan;
+    s.basePoints = std::clamp(s.basePoints, 500, 5500);
+    s.pointsPerTai = std::clamp(s.pointsPerTai, 200, 5200);
+    s.minimumTai = std::clamp(s.minimumTai, 0, 10);
+    for (uint8_t &r : s.roles)
+        r = std::min<uint8_t>(r, 13);
+    s.speed = std::clamp(s.speed, 0, 9);
+}
+
+void GameSetStoryPattern(int pattern) { g_storyPattern = pattern; }
+
+int GameStart(const TableSetup &settings, const uint8_t *slot) {
+    TableSetup setup = settings;
+    TableSetupClamp(setup);
+    g_play.netKind = 0;
+    g_resumeSlot = nullptr;
+    if (g_play.mode < 0 || g_play.mode > 3) {
+        g_play.resumeFlag = 0;
+        return 0;
+    }
+    if (g_play.resumeFlag != 0) {
+        if (slot == nullptr || SaveSlotValidate(slot) != nullptr || SaveSlotMode(slot) > 3) {
+            g_play.resumeFlag = 0;
+            return 0;
+        }
+        g_resumeSlot = slot;
+        SaveSlotRestoreGame(slot);
+    } else {
+        g_play.ruleSet = setup.ruleSet;
+        g_play.basePoints = setup.basePoints;
+        g_play.pointsPerTai = setup.pointsPerTai;
+        g_play.minimumTai = setup.minimumTai;
+        g_play.roleVariant = g_play.ruleSet == kRuleHongKong ? 1 : 0;
+        g_play.level = g_play.venue = g_play.mode;
+        g_play.firstRound = 0;
+        g_play.roundLimit = 4;
+        for (int s = 0; s < kSeats; ++s) {
+            g_play.roles[s] = setup.roles[s];
+            Seat &st = g_seats[s];
+            st.controller = s == 0 ? 1 : 0;
+            st.screenSide = static_cast<uint8_t>(s);
+            st.role = setup.roles[s];
+            st.money = g_play.pointsPerTai * 100;
+        }
+        g_play.localSeat = 0;
+        g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
+        g_play.continuationCount = 0;
+        g_play.dealer = g_play.roundFirstDealer;
+    }
+    TurnSetSpeed(setup.speed);
+    SetMusic(ModeMusic(g_play.mode));
+    return GameRun();
+}
+
+int DemoGameStart(const TableSetup &settings, int mode) {
+    TableSetup setup = settings;
+    TableSetupClamp(setup);
+    g_resumeSlot = nullptr;
+    g_play.resumeFlag = 0;
+    g_play.mode = std::clamp(mode, 0, 3);
+    g_play.ruleSet = Random() % 2;
+    g_play.roleVariant = g_play.ruleSet == kRuleHongKong ? 1 : 0;
+    g_play.level = g_play.venue = g_play.mode;
+    g_play.basePoints = setup.basePoints;
+    g_play.pointsPerTai = setup.pointsPerTai;
+    g_play.minimumTai = setup.minimumTai;
+    g_play.firstRound = 0;
+    g_play.roundLimit = 1;
+    for (int s = 0; s < kSeats; ++s) {
+        g_play.roles[s] = kDemoRoles[s];
+        Seat &st = g_seats[s];
+        st.role = kDemoRoles[s];
+        st.controller = 0;
+        st.screenSide = static_cast<uint8_t>(s);
+        st.money = g_play.pointsPerTai * 100;
+    }
+    g_play.localSeat = 0;
+    g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
+    g_play.dealer = g_play.roundFirstDealer;
+    g_play.continuationCount = 0;
+    g_play.netKind = 0;
+    g_play.demoFlag = 1;
+    TurnSetSpeed(setup.speed);
+    SetMusic(ModeMusic(g_play.mode));
+    return GameRun();
+}
+
+int GameRun() {
+    PlayInit();
+    for (int round = g_play.firstRound; round < g_play.roundLimit && View().InPlay() && g_play.gameOver == 0; ++round) {
+        g_play.round = static_cast<uint8_t>(round);
+        RoundStart();
+        do {
+            HandStart();
+            while (g_play.handResult == kHandRunning && View().InPlay()) {
+                switch (g_play.turnPhase) {
+                case kPhaseDraw:
+                    TurnDraw();
+                    if (g_play.saveRequested != 0) {
+                        View().SaveGame();
+                        g_play.saveRequested = 0;
+                    }
+                    break;
+                case kPhaseAct:
+                    TurnAct();
+                    break;
+                case kPhaseClaims:
+                    TurnClaims();
+                    break;
+                default:
+                    // In a network match the match client is changing the phase; alone, nothing would.
+                    if (!IsNetworkMatch()) g_play.handResult = kHandOtherEnd;
+                    break;
+                }
+            }
+            HandEnd();
+        } while ((g_play.dealer != g_play.roundFirstDealer || g_play.continuationCount > 0) && View().InPlay() &&
+                 g_play.gameOver == 0);
+    }
+    PlayFree();
+    const bool ended = View().InPlay();
+    const GameRanking ranking = ResultRanking();
+    if (ended && g_play.mode != kModeKingLadder && g_play.mode != kModeStory && g_play.demoFlag == 0)
+        View().ResultShow(ranking);
+    const char *print = std::getenv("MJ_PRINT_RANKING");
+    if (print != nullptr && std::strcmp(print, "1") == 0) PrintRanking(ranking);
+    return ended ? 1 : 0;
+}
+
+void PlayInit() {
+    g_play.gameOver = 0;
+    g_play.hintOption = 0;
+    g_play.autoPlayOption = 0;
+    g_play.shownDiscard = 0;
+    g_play.musicHandle = -1;
+    g_play.readyTune = -1;
+    g_play.mapNumber = VenueGet(g_play.venue).map;
+    PickPalette();
+    WallSetRule(g_play.ruleSet);
+    View().SessionOpen();
+    SeatsSetup();
+    if (IsNetworkMatch()) View().NetSync(1);
+}
+
+void PlayFree() { View().SessionClose(); }
+
+void SeatsSetup() {
+    for (Seat &s : g_seats)
+        s.windNumber = 0;
+}
+
+void RoundStart() {
+    if (Resuming())
+        SaveSlotRestoreRound(g_resumeSlot);
+    else
+        g_play.dealerPasses = 0;
+}
+
+void HandStart() {
+    if (!IsNetworkMatch()) PickPalette();
+    g_play.readyTune = -1;
+    WallReset();
+    HandReset();
+    if (Resuming())
+        ResumedHandStart();
+    else
+        NewHandStart();
+}
+
+HandPayment HandPaymentsCompute() {
+    HandPayment p;
+    const int winner = g_play.handResult - 1;
+    if (winner < 0 || winner >= kSeats) return p;
+    p.winner = winner;
+    const bool self = winner == g_play.currentSeat;
+    p.discarder = self ? -1 : SeatMod(g_play.currentSeat);
+    const bool taiwan = g_play.ruleSet == kRuleTaiwan;
+    const int rows = taiwan ? ScoreCountTw() : ScoreCountHk();
+    bool any = false;
+    for (int i = 0; i < rows; ++i)
+        any |= ScoreFlag(i) != 0;
+    p.totalTai = any ? ScoreTotal() : (taiwan ? ScoreValueTw(rows - 1) : ScoreValueHk(rows - 1));
+    const int64_t B = g_play.basePoints, P = g_play.pointsPerTai, T = p.totalTai;
+    int64_t pay[4] = {0, 0, 0, 0};
+    for (int s = 0; s < kSeats; ++s) {
+        if (s == winner) continue;
+        if (taiwan) {
+            if (!self) {
+                pay[s] = s == p.discarder ? B + T * P : 0;
+            } else if (winner == g_play.dealer || s == g_play.dealer) {
+                pay[s] = B + T * P;
+            } else {
+                p.dealerRowTai = ScoreFlag(0) != 0 ? ScorePoints(0) : 0;
+                pay[s] = B + (T - p.dealerRowTai) * P;
+            }
+        } else {
+            pay[s] = (self || s == p.discarder) ? 2 * B + 2 * T * P : B + T * P;
+        }
+    }
+    int64_t sum = 0;
+    for (int s = 0; s < kSeats; ++s) {
+        const int64_t v = std::clamp<int64_t>(pay[s], -INT32_MAX, INT32_MAX);
+        p.pay[s] = static_cast<int32_t>(-v);
+        sum += v;
+    }
+    p.pay[winner] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+    if (winner == 0 && !IsNetworkMatch() && g_play.demoFlag == 0) p.unlockGain = any ? p.totalTai : 1;
+    return p;
+}
+
+void HandPaymentsApply(const HandPayment &payment) {
+    for (int s = 0; s < kSeats; ++s) {
+        const int64_t money = static_cast<int64_t>(g_seats[s].money) + payment.pay[s];
+        g_seats[s].money = static_cast<int32_t>(std::clamp<int64_t>(money, 0, INT32_MAX));
+    }
+}
+
+void HandEnd() {
+    DiscardMarkRemove();
+    const int result = g_play.handResult;
+    if (View().InPlay()) {
+        if (g_seats[SeatMod(g_play.localSeat)].ready) View().ReadyTune(false);
+        if (result > 0) {
+            const int winner = result - 1;
+            View().MenuToggle();
+            g_play.firstGoRound = g_seats[winner].noDiscardYet;
+            ScoreHand();
+            const HandPayment payment = HandPaymentsCompute();
+            View().HandResultShow(payment);
+            HandPaymentsApply(payment);
+            View().MenuToggle();
+            for (const Seat &s : g_seats)
+                if (s.money < 1) g_play.gameOver = 1;
+        }
+    }
+    if (result > 0 && result - 1 != g_play.dealer) {
+        g_play.dealer = static_cast<uint8_t>(SeatMod(g_play.dealer + 1));
+        g_play.continuationCount = 0;
+        ++g_play.dealerPasses;
+    } else {
+        ++g_play.continuationCount;
+        if (g_play.continuationCount >= 10) {
+            g_play.dealer = static_cast<uint8_t>(SeatMod(g_play.dealer + 1));
+            g_play.continuationCount = 0;
+            ++g_play.dealerPasses;
+        }
+    }
+    if (IsNetworkMatch()) View().NetSync(12);
+    View().HandEnded(result);
+}
+
+GameRanking ResultRanking() {
+    GameRanking r;
+    for (int s = 0; s < kSeats; ++s) {
+        r.seat[s] = s;
+        r.money[s] = g_seats[s].money;
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = i + 1; j < kSeats; ++j) {
+            if (r.money[j] >= r.money[i]) {
+                std::swap(r.money[i], r.money[j]);
+                std::swap(r.seat[i], r.seat[j]);
+            }
+        }
+    }
+    return r;
+}

@@ -1,0 +1,62 @@
+// The game driver: one game at the table, from the play session's set-up through rounds of hands (each
+// run turn phase by turn phase until it ends) to the final ranking, with the deal moving on between
+// hands and the payments of every won hand. Entered by the single game and its save-slot resume
+// (GameStart), the attract demo (DemoGameStart), the king ladder and network play (GameRun after their
+// own set-up) and, hand by hand, the story (PlayInit, RoundStart, HandStart, the turn phases, HandEnd).
+//
+// Everything shown, loaded, played or waited for goes through the table view, so the driver runs
+// headless with the null view. Randomness that decides the game (dice, the first dealer, the demo's rule
+// set, the deal and every draw) comes from the game stream; palettes, which only change the look, from
+// the presentation stream, so a game plays the same with or without a screen.
+//
+// Sound behaviour kept where the rules would go wrong:
+// - Stakes, roles and levels are brought into their ranges before a game starts, and a save slot is
+//   checked whole before a resume; a slot that fails starts nothing.
+// - A Taiwan self-drawn win by a non-dealer lowers the other losers' payment by the dealer row's tai
+//   only when that row is flagged.
+// - Outside a network match a turn phase the driver cannot continue ends the hand as "other end"
+//   instead of spinning.
+#pragma once
+
+#include <cstdint>
+
+#include "mahjong/core/table_view.h"
+
+// The single-game table settings a game starts from.
+struct TableSetup {
+    int32_t ruleSet = 1;
+    int32_t basePoints = 1000;
+    int32_t pointsPerTai = 500;
+    int32_t minimumTai = 0;
+    uint8_t roles[4] = {0, 1, 2, 3};
+    int32_t speed = 9;
+};
+
+// Brings every field into the range the game relies on.
+void TableSetupClamp(TableSetup &setup);
+
+// A single game at venue g_play.mode (0-3): new from the setup, or, when g_play.resumeFlag is set, from
+// the slot's bytes (which must stay valid for the whole game). Returns GameRun's result; 0 without
+// playing when the mode or the slot cannot be used (the resume flag is then cleared).
+int GameStart(const TableSetup &setup, const uint8_t *slot);
+// The attract demo at venue `mode` (0-3): four computer seats, one wind round.
+int DemoGameStart(const TableSetup &setup, int mode);
+// 1 when the game ran to its end while still in play, else 0.
+int GameRun();
+
+void PlayInit();
+void PlayFree();
+void SeatsSetup();
+void RoundStart();
+void HandStart();
+void HandEnd();
+
+// The story's preset pattern for the next hand of a story game (mode 5).
+void GameSetStoryPattern(int pattern);
+
+// What a won hand pays (after ScoreHand): by the rule set, the stakes, the dealer and who won from whom.
+HandPayment HandPaymentsCompute();
+// Applies a payment: each seat's money changes by its share; money below 0 becomes 0.
+void HandPaymentsApply(const HandPayment &payment);
+// The seats by money, best first; on equal money the later seat ranks first.
+GameRanking ResultRanking();

@@ -1,0 +1,184 @@
+#include "mahjong/core/turn.h"
+
+#include <algorithm>
+
+#include "mahjong/core/computer_player.h"
+#include "mahjong/core/hand_ops.h"
+#include "mahjong/core/hand_tests.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/table_view.h"
+#include "mahjong/core/wall.h"
+
+namespace {
+
+int g_speed = 0;
+
+int WallSize() { return WallGetRule().wallSize; }
+
+bool ClaimsWin(int seat) { return g_seats[seat].claim == kClaimWin; }
+
+bool OtherClaims(int seat, int kind) {
+    for (int s = 0; s < kSeats; ++s)
+        if (s != seat && g_seats[s].claim == kind) return true;
+    return false;
+}
+
+void Serve(const ClaimServed &c, Tile tile) {
+    switch (c.kind) {
+    case kClaimWin:
+        HandWin(c.seat, tile, 0);
+        break;
+    case kClaimPong:
+        HandPong(c.seat, tile);
+        break;
+    case kClaimKong:
+        HandKong(c.seat, tile);
+        break;
+    case kClaimChow:
+        HandChow(c.seat, tile, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TurnSetSpeed(int level) { g_speed = std::clamp(level, 0, 9); }
+int TurnSpeed() { return g_speed; }
+int TurnDrawWait() { return 27 - 3 * g_speed; }
+
+void WallBackMark() {
+    if (g_play.tilesLeft <= 0) {
+        g_play.handResult = kHandWallExhausted;
+        return;
+    }
+    View().WallBackMarked((g_play.drawPosition + g_play.tilesLeft) % WallSize(), g_play.backPosition);
+}
+
+void TurnDraw() {
+    if (g_play.tilesLeft <= 0) {
+        g_play.handResult = kHandWallExhausted;
+        return;
+    }
+    const int seat = SeatMod(g_play.currentSeat);
+    Seat &s = g_seats[seat];
+    const Tile tile = WallDraw(seat);
+    if (tile == kNoTile) {
+        // The counts ran dry before the counter: nothing left to draw, the hand is drawn.
+        g_play.handResult = kHandWallExhausted;
+        return;
+    }
+    if (IsNetworkMatch()) {
+        if (g_play.localSeat == 0) View().NetSendAction(kNetActionDraw, seat, tile, 0);
+        View().NetSync(13);
+    }
+    View().DrawShown(seat, g_play.drawPosition);
+    View().WallStackRemoved(g_play.drawPosition);
+    g_play.drawPosition = (g_play.drawPosition + 1) % WallSize();
+    g_play.tilesLeft -= 1;
+    if (g_play.replacementDraw != 0) {
+        g_play.tilesLeft -= 1;
+        WallBackMark();
+    }
+    s.hand[kDrawnSlot] = tile;
+    View().HandChanged(seat);
+
+    if (s.screenSide != 0) {
+        if (!IsNetworkMatch()) View().Wait(TurnDrawWait());
+    } else {
+        if (HandWaits(seat, s.hand) > 0) View().WinHint(seat);
+        if (g_play.autoPlayOption != 0 || s.ready != 0) View().Wait(TurnDrawWait());
+    }
+
+    if (TileSuit(tile) == kSuitFlowers) {
+        FlowerAdd(s.flowers, tile);
+        s.hand[kDrawnSlot] = kNoTile;
+        HandSort(s.hand, s.flowers);
+        View().HandChanged(seat);
+        if (IsNetworkMatch()) View().NetSync(22);
+        return;
+    }
+    s.lastStep = kStepDrew;
+    g_play.turnPhase = kPhaseAct;
+}
+
+void TurnAct() {
+    const int seat = SeatMod(g_play.currentSeat);
+    const Seat &s = g_seats[seat];
+    View().TurnMarker(seat, true);
+    if (!IsNetworkMatch()) {
+        if (s.controller != 1 || !View().PlayerTurn(seat)) AiTurn(seat);
+        View().TurnMarker(seat, false);
+        return;
+    }
+    // A network match: a human seat plays on its own machine, a computer seat on the machine in seat 0;
+    // the act reaches every machine through the match client at the sync point.
+    if (s.controller == 1 ? seat == g_play.localSeat : g_play.localSeat == 0) {
+        if (s.controller != 1 || !View().PlayerTurn(seat)) AiTurn(seat);
+    }
+    View().NetSync(14);
+    View().TurnMarker(seat, false);
+    View().NetSync(15);
+}
+
+int ClaimOpen(int seat) {
+    const int discarder = SeatMod(g_play.currentSeat);
+    const Tile tile = g_play.lastDiscard;
+    const Seat &s = g_seats[seat];
+    if (seat == discarder) return 0;
+    for (int b = SeatMod(discarder + 1); b != seat; b = SeatMod(b + 1))
+        if (ClaimsWin(b)) return 0;
+    if (HandCanWin(seat, s.hand, tile)) return 1;
+    for (int o = 0; o < kSeats; ++o)
+        if (o != seat && o != discarder && ClaimsWin(o)) return 0;
+    if (HandCanKong(s.hand, tile) || HandCanPong(s.hand, tile)) return 1;
+    if (seat == SeatMod(discarder + 1)) {
+        g_seats[seat].chowMask = static_cast<uint8_t>(HandChowOptions(s.hand, tile));
+        if (s.chowMask != 0 && !OtherClaims(seat, kClaimPong) && !OtherClaims(seat, kClaimKong)) return 1;
+    }
+    return 0;
+}
+
+ClaimServed ClaimResolve(int discarder) {
+    discarder = SeatMod(discarder);
+    bool anyWin = false, anyPongKong = false;
+    for (int s = 0; s < kSeats; ++s) {
+        if (s == discarder) continue;
+        anyWin |= g_seats[s].claim == kClaimWin;
+        anyPongKong |= g_seats[s].claim == kClaimPong || g_seats[s].claim == kClaimKong;
+    }
+    for (int i = 1; i < kSeats; ++i) {
+        const int s = SeatMod(discarder + i);
+        const int claim = g_seats[s].claim;
+        if (claim == kClaimWin) return {s, kClaimWin};
+        if ((claim == kClaimPong || claim == kClaimKong) && !anyWin) return {s, claim};
+        if (claim == kClaimChow && i == 1 && !anyWin && !anyPongKong) return {s, kClaimChow};
+    }
+    return {-1, kClaimNone};
+}
+
+void TurnClaims() {
+    const int discarder = SeatMod(g_play.currentSeat);
+    const Tile tile = g_play.lastDiscard;
+    g_seats[discarder].claim = kClaimNone;
+    for (int i = 1; i < kSeats; ++i) {
+        const int s = SeatMod(discarder + i);
+        if (g_seats[s].controller == 0) AiClaim(s, discarder, tile);
+    }
+    for (int i = 1; i < kSeats; ++i) {
+        const int s = SeatMod(discarder + i);
+        if (g_seats[s].controller != 1) continue;
+        g_seats[s].claim = kClaimNone;
+        if (ClaimOpen(s) && !View().PlayerClaim(s, discarder, tile)) AiClaim(s, discarder, tile);
+    }
+    g_play.turnPhase = kPhaseResolving;
+    const ClaimServed served = ClaimResolve(discarder);
+    if (served.seat >= 0) Serve(served, tile);
+    if (g_play.turnPhase == kPhaseResolving) {
+        RiverAdd(discarder, tile);
+        g_play.currentSeat = SeatMod(discarder + 1);
+        g_play.turnPhase = kPhaseDraw;
+        g_play.firstGoRound = 0;
+    }
+}

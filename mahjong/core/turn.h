@@ -1,0 +1,35 @@
+// The turn phases of a hand: the driver calls TurnDraw, TurnAct or TurnClaims by the game record's
+// turn phase until the hand result is set. The phases ask the deciders (the view for a human seat, the
+// computer player otherwise) and carry out what they decide through the hand operations.
+//
+// Claims on a discard are resolved by priority and nearness: a win beats a pong or kong, which beat a
+// chow, and among equal claims the seat nearest after the discarder is served. Only one seat is served.
+// A chow stands only for the seat right after the discarder.
+#pragma once
+
+#include "mahjong/core/tile.h"
+
+// Pacing: the settings' speed level 0-9 (out-of-range levels are brought into range).
+void TurnSetSpeed(int level);
+int TurnSpeed();
+// Frames to wait after a draw at the current speed: 27 down to 0.
+int TurnDrawWait();
+
+void TurnDraw();
+void TurnAct();
+void TurnClaims();
+
+// 1 when the human at the seat is to be asked about the current discard (the seats' claims stated so
+// far count); for the seat right after the discarder it also stores the chow options.
+int ClaimOpen(int seat);
+
+struct ClaimServed {
+    int seat; // -1 when nobody takes the discard
+    int kind; // ClaimKind
+};
+// Which claim on the discard of `discarder` is served, from the seats' claims.
+ClaimServed ClaimResolve(int discarder);
+
+// Marks the back of the wall: the stacks that will not be drawn. With no live tile left the hand ends
+// as drawn instead.
+void WallBackMark();
