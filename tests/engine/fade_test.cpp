@@ -7,11 +7,27 @@
 
 #include "engine/app_shell.h"
 #include "engine/fade.h"
+#include "engine/memory_arena.h"
 #include "engine/screen.h"
+#include "engine/timer.h"
 #include "engine/viewport.h"
+#include "platform/message_queue.h"
 #include "platform/window.h"
 
 namespace {
+
+// The parts of the engine these steps use: a window to present to, frame buffers, viewports, the arena and the frame
+// timer on the headless back end's virtual clock.
+void StartEngine() {
+    g_app.quit = 0;
+    g_app.mainWindow = plat::CreateMainWindow("test", 800, 600, false, plat::DefWindowProc);
+    ScreenInit();
+    ViewportInit();
+    if (g_memoryArena.block == nullptr) MemoryInit();
+    TimerInit();
+    g_app.frameTimer = TimerUse();
+    TimerSet(g_app.frameTimer, 0.03333, nullptr);
+}
 
 class FadeTest : public ::testing::Test {
 protected:
@@ -23,8 +39,7 @@ protected:
         config.sound = false;
         std::string error;
         ASSERT_TRUE(plat::Init(config, &error)) << error;
-        MainWindowCreate();
-        ASSERT_EQ(g_app.quit, 0);
+        StartEngine();
     }
     void TearDown() override {
         plat::Shutdown();

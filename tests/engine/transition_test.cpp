@@ -8,12 +8,28 @@
 
 #include "engine/app_shell.h"
 #include "engine/blit.h"
+#include "engine/memory_arena.h"
 #include "engine/screen.h"
+#include "engine/timer.h"
 #include "engine/transition.h"
 #include "engine/viewport.h"
+#include "platform/message_queue.h"
 #include "platform/window.h"
 
 namespace {
+
+// The parts of the engine these steps use: a window to present to, frame buffers, viewports, the arena and the frame
+// timer on the headless back end's virtual clock.
+void StartEngine() {
+    g_app.quit = 0;
+    g_app.mainWindow = plat::CreateMainWindow("test", 800, 600, false, plat::DefWindowProc);
+    ScreenInit();
+    ViewportInit();
+    if (g_memoryArena.block == nullptr) MemoryInit();
+    TimerInit();
+    g_app.frameTimer = TimerUse();
+    TimerSet(g_app.frameTimer, 0.03333, nullptr);
+}
 
 uint32_t Crc32(const void *data, size_t n) {
     uint32_t crc = 0xFFFFFFFFu;
@@ -44,7 +60,7 @@ protected:
         config.sound = false;
         std::string error;
         ASSERT_TRUE(plat::Init(config, &error)) << error;
-        MainWindowCreate();
+        StartEngine();
         g_steps.clear();
     }
     void TearDown() override {
