@@ -379,62 +379,79 @@ void MultiCommunicatorImpl::OnReplyLine(const std::string &line) {
     {
         std::lock_guard<std::mutex> lock(ledgerMutex_);
         int code = LeadingCode(line);
-        AnswerPtr entry;
         for (;;) {
-            entry = nullptr;
+            AnswerPtr entry;
             for (auto &e : pending_)
                 if (!e->complete) {
                     entry = e;
                     break;
                 }
-            if (!entry || !entry->abandoned || entry->seen > 0) break;
-            // A given-up answer that has not begun yet may never come (the server dropped it). A line
-            // that cannot begin it belongs to a later request: list items never begin a one-line
-            // answer, and a list begins with one of its items, its end or an error.
-            bool fits = entry->shape.list ? (code == entry->shape.endCode || Contains(entry->shape.itemCodes, code) ||
-                                             (code >= 400 && code < 600))
-                                          : !(code >= 100 && code < 200);
-            if (fits) break;
-            ForgetEntry(entry);
-        }
-        if (!entry) {
-            LOBBY_LOG(LM_WARNING, "MultiCommunicatorImpl", "unrequested reply dropped: %C\n", line.c_str());
-            return;
-        }
-        ++entry->seen;
-        if (entry->abandoned) {
-            // If this was in fact the answer of a later request, that request will time out: it must
-            // then not wait for an answer of its own that has already gone.
-            bool behind = false;
-            for (auto &e : pending_) {
-                if (e == entry)
-                    behind = true;
-                else if (behind && !e->abandoned)
-                    e->suspect = true;
+            if (!entry) {
+                LOBBY_LOG(LM_WARNING, "MultiCommunicatorImpl", "unrequested reply dropped: %C\n", line.c_str());
+                break;
             }
-        }
-        bool keep = !entry->abandoned;
-        if (!entry->shape.list) {
-            entry->complete = true;
-        } else {
-            if (code == entry->shape.endCode) {
-                entry->complete = true;
-            } else if (Contains(entry->shape.itemCodes, code)) {
-                if (++entry->items > kMaxListItems) {
-                    entry->broken = true;
-                    keep = false;
+            if (entry->abandoned && entry->seen == 0) {
+                // A given-up answer that has not begun yet may never come (the server dropped it). A
+                // line that cannot begin it belongs to a later request: list items never begin a one-line
+                // answer, and a list begins with one of its items, its end or an error.
+                bool fits = entry->shape.list ? (code == entry->shape.endCode ||
+                                                 Contains(entry->shape.itemCodes, code) || (code >= 400 && code < 600))
+                                              : !(code >= 100 && code < 200);
+                if (!fits) {
+                    ForgetEntry(entry);
+                    continue;
                 }
-            } else if (code >= 100 && code < 200) {
-                entry->broken = true; // an item of another list: read on to the end
-            } else {
-                entry->broken = true; // an error or any other answer ends the list
-                entry->complete = true;
             }
+            if (!TakeLine(entry, line, code)) continue; // it ended the answer before it: next one
+            if (entry->abandoned) {
+                // If this was in fact the answer of a later request, that request will time out: it
+                // must then not wait for an answer of its own that has already gone.
+                bool behind = false;
+                for (auto &e : pending_) {
+                    if (e == entry)
+                        behind = true;
+                    else if (behind && !e->abandoned)
+                        e->suspect = true;
+                }
+            }
+            if (entry->complete && entry->abandoned) ForgetEntry(entry);
+            break;
         }
-        if (keep) entry->lines.push_back(line);
-        if (entry->complete && entry->abandoned) ForgetEntry(entry);
     }
     ledgerCv_.notify_all();
+}
+
+bool MultiCommunicatorImpl::TakeLine(const AnswerPtr &entry, const std::string &line, int code) {
+    bool keep = !entry->abandoned;
+    if (!entry->shape.list) {
+        entry->complete = true;
+    } else if (code == entry->shape.endCode) {
+        entry->complete = true;
+    } else if (Contains(entry->shape.itemCodes, code)) {
+        if (++entry->items > kMaxListItems) {
+            entry->broken = true;
+            keep = false;
+        }
+    } else if (entry->seen == 0) {
+        // A list request answered by one other line (an error, a plain 210, an odd code): that line is
+        // the whole answer.
+        entry->broken = true;
+        entry->complete = true;
+    } else if (code >= 100 && code < 200) {
+        entry->broken = true; // an item of another kind: the list goes on to its end
+    } else if ((code >= 400 && code < 600) || code < 0) {
+        entry->broken = true; // an error (or an unreadable line) ends the list
+        entry->complete = true;
+    } else {
+        // Any other answer cannot belong to a list that has begun: the list ended unseen and this line
+        // is the next request's.
+        entry->broken = true;
+        entry->complete = true;
+        return false;
+    }
+    ++entry->seen;
+    if (keep) entry->lines.push_back(line);
+    return true;
 }
 
 void MultiCommunicatorImpl::ForgetEntry(const AnswerPtr &entry) {
@@ -482,12 +499,19 @@ MultiCommunicatorImpl::RawAnswer MultiCommunicatorImpl::WaitAnswer(const AnswerP
     auto deadline = Clock::now() + std::chrono::seconds(replySeconds < 0 ? 0 : replySeconds);
     size_t seen = entry->lines.size();
     for (;;) {
+        if (entry->broken) {
+            // The caller learns at once; the rest of the answer is swallowed as it comes.
+            if (entry->complete) {
+                ForgetEntry(entry);
+            } else {
+                entry->abandoned = true;
+                entry->lines.clear();
+            }
+            out.status = AnswerStatus::kBroken;
+            return out;
+        }
         if (entry->complete) {
             ForgetEntry(entry);
-            if (entry->broken) {
-                out.status = AnswerStatus::kBroken;
-                return out;
-            }
             out.status = AnswerStatus::kOk;
             out.lines.assign(entry->lines.begin(), entry->lines.end());
             return out;

@@ -151,6 +151,9 @@ private:
     RawAnswer WaitAnswer(const AnswerPtr &entry, int replySeconds);
     void DispatchLine(const std::string &line);
     void OnReplyLine(const std::string &line);
+    // Adds one reply line to an answer (ledger lock held); false when the line does not belong to it
+    // (the answer is then complete and the line goes to the next one).
+    bool TakeLine(const AnswerPtr &entry, const std::string &line, int code);
     // Runs the close sequence once; false when another thread closed (or is closing) this connection.
     bool CloseConnection(bool fromReactor, bool notify = true);
     void ForgetEntry(const AnswerPtr &entry);

@@ -399,6 +399,49 @@ TEST(ClientResults, ReplyResultTable) {
     EXPECT_EQ(TAVOClient::ReplyResult(&event), -103);
 }
 
+TEST(ClientResults, OddAnswersFromTheServer) {
+    Server s;
+    Player a;
+    a.EnterLobby(s.Port(), "amy");
+    a.client->StopPollTask();
+    struct Case {
+        const char *answer;
+        int single; // LobbyChat (1: not tried)
+        int list;   // LobbyListSessions
+    };
+    const Case cases[] = {
+        {"199 :odd\r\n", -103, -103}, // no codec reads 199: no reply message at all
+        {"399 :odd\r\n", -103, -103},
+        {"404 :odd\r\n", -103, -103},
+        {"600 :odd\r\n", -103, -103},
+        {"412 :playing\r\n", 412, -103},
+        {"532 :no\r\n", 532, -103},
+        {"213 1 2 3 4\r\n", 0, -103},
+        {"garbage words\r\n210 :ok\r\n", 0, -103},
+        {"113 a\r\n113 b\r\n210 :mixed\r\n", 1, -103}, // three answers to a one-line request: list only
+    };
+    for (const Case &c : cases) {
+        if (c.single != 1) {
+            s.server.InjectFault("LOBBY.CHAT", lobbyd::Fault::Replace(c.answer));
+            EXPECT_EQ(a.client->LobbyChat("x"), c.single) << c.answer;
+            EXPECT_EQ(a.client->LobbyChat("y"), 0) << "the next call gets its own answer after " << c.answer;
+        }
+        s.server.InjectFault("LOBBY.LSESSIONS", lobbyd::Fault::Replace(c.answer));
+        SessionList list;
+        EXPECT_EQ(a.client->LobbyListSessions(list, 0, 0), c.list) << c.answer;
+        EXPECT_EQ(list.Size(), 0) << c.answer;
+        EXPECT_EQ(a.client->LobbyChat("z"), 0) << "the next call gets its own answer after " << c.answer;
+    }
+    // A reply of exactly 512 bytes is taken, a longer one fails without shifting later answers.
+    std::string exact = "210 :" + std::string(512 - 7, 'k') + "\r\n";
+    s.server.InjectFault("LOBBY.CHAT", lobbyd::Fault::Replace(exact));
+    EXPECT_EQ(a.client->LobbyChat("x"), 0);
+    s.server.InjectFault("LOBBY.CHAT", lobbyd::Fault::OverLong(600));
+    EXPECT_EQ(a.client->LobbyChat("x"), -103);
+    EXPECT_EQ(a.client->LobbyChat("y"), 0);
+    EXPECT_EQ(a.State(), S_JOINEDLOBBY);
+}
+
 TEST(ClientResults, UnsafeTextsAreNeverSent) {
     Server s;
     Player a;
