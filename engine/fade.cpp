@@ -4,13 +4,10 @@
 #include <cstring>
 
 #include "engine/app_shell.h"
+#include "engine/display.h"
 #include "engine/screen.h"
 #include "engine/timer.h"
 #include "engine/viewport.h"
-
-// The display list pauses and resumes its sprites around a freeze; until it exists nothing pauses.
-void DisplayPauseAll() __attribute__((weak));
-void DisplayResumeAll() __attribute__((weak));
 
 namespace {
 
@@ -122,13 +119,13 @@ void ScreenDrop(int startRows, int rowsPerStep, int framesPerStep) {
 void ScreenFreeze(int presents, int steps, int stepsToRun) {
     ScreenFade(0, kFadeOutToBlack, presents, steps, stepsToRun);
     ScreenSaveBackground();
-    if (DisplayPauseAll) DisplayPauseAll();
+    DisplayPauseAll();
     g_screen.frozen = 1;
 }
 
 void ScreenUnfreeze() {
     if (!g_screen.frozen) return;
-    if (DisplayResumeAll) DisplayResumeAll();
+    DisplayResumeAll();
     g_screen.frozen = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/app_shell.h"
+#include "engine/display.h"
 #include "engine/memory_arena.h"
 #include "platform/clock.h"
 #include "platform/text/big5.h"
@@ -11,8 +12,6 @@
 FlcSlot g_flc[kFlcCount];
 
 namespace {
-
-FlcDisplayHooks s_hooks{nullptr, nullptr, nullptr};
 
 constexpr uint32_t kFrameHeader = 16;
 constexpr uint32_t kChunkHeader = 6;
@@ -208,8 +207,6 @@ int FlcDecodeFrame(uint8_t *frame, uint32_t size, int width, int height, uint8_t
     return paletteChanged;
 }
 
-void FlcSetDisplayHooks(const FlcDisplayHooks &hooks) { s_hooks = hooks; }
-
 int FlcUse() {
     for (int i = 0; i < kFlcCount; ++i) {
         if (g_flc[i].state == kFlcFree) {
@@ -284,9 +281,8 @@ void FlcActive(int flc, int x, int y, unsigned flags, int priority, int onWrap, 
     s.offset = 0;
     s.frameNumber = 0;
     s.onWrap = onWrap;
-    if (s.state == kFlcOpened) s.display = s_hooks.use != nullptr ? s_hooks.use() : -1;
-    if (s_hooks.active != nullptr && s.display >= 0)
-        s_hooks.active(s.display, x, y, s.image, flags, priority, s.palette, rate, viewport);
+    if (s.state == kFlcOpened) s.display = DisplayUse();
+    DisplayActive(s.display, x, y, s.image, flags, priority, s.palette, rate, viewport);
     s.everPlayed = 1;
     s.state = kFlcPlaying;
     s.lastTime = plat::TickMs() - s.interval;
@@ -303,7 +299,7 @@ void FlcFree(int flc) {
     FlcSlot &s = g_flc[flc];
     if (s.file != nullptr) std::fclose(s.file);
     s.file = nullptr;
-    if (s.everPlayed && s.display >= 0 && s_hooks.free != nullptr) s_hooks.free(s.display);
+    if (s.everPlayed && s.display >= 0) DisplayFree(s.display);
     s.display = -1;
     s.state = kFlcFree;
 }

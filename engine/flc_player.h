@@ -58,13 +58,3 @@ int FlcDecodeFrame(uint8_t *frame, uint32_t size, int width, int height, uint8_t
 // Frame interval in ms for a header speed: FLI speeds are 1/70-second units, FLC speeds milliseconds
 // turned into the same units as floor(ms x 0.07); a unit count of 0 counts as 1; each unit is 20 ms.
 uint32_t FlcInterval(bool fli, uint32_t speed);
-
-// The display list shows each film through one display; it reaches the player through these calls.
-// Until they are set, films decode without being shown.
-struct FlcDisplayHooks {
-    int (*use)();
-    void (*active)(int display, int x, int y, Image *image, unsigned flags, int priority, const Palette *palette,
-                   double rate, int viewport);
-    void (*free)(int display);
-};
-void FlcSetDisplayHooks(const FlcDisplayHooks &hooks);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app_shell.h"
+#include "engine/display.h"
 #include "engine/fade.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
@@ -23,6 +24,7 @@ void StartEngine() {
     g_app.mainWindow = plat::CreateMainWindow("test", 800, 600, false, plat::DefWindowProc);
     ScreenInit();
     ViewportInit();
+    DisplayInit();
     if (g_memoryArena.block == nullptr) MemoryInit();
     TimerInit();
     g_app.frameTimer = TimerUse();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app_shell.h"
+#include "engine/display.h"
 #include "engine/flc_player.h"
 #include "engine/memory_arena.h"
 #include "platform/clock.h"
@@ -59,6 +60,7 @@ protected:
     }
     void SetUp() override {
         mark_ = g_memoryArena.offset;
+        DisplayInit();
         for (auto &s : g_flc)
             s = FlcSlot{};
         plat::UseVirtualClock(true, 0xFFFFFF00u); // the films play across the clock's wrap
@@ -242,6 +244,27 @@ TEST_F(FlcTest, WhatHappensWhenAFilmWraps) {
         EXPECT_EQ(FlcGetStatus(flc), c.stateAfter) << c.stream << " " << c.onWrap;
         if (FlcGetStatus(flc) != kFlcFree) FlcFree(flc);
     }
+}
+
+TEST_F(FlcTest, AFilmIsShownByOneDisplayUntilFreed) {
+    mjw::FlcFilm film;
+    film.width = 6;
+    film.height = 3;
+    film.speed = 40;
+    film.pictures = Pictures(6, 3, 2);
+    film.palettes = {Ramp(0)};
+    int flc = FlcUse();
+    FlcInitFile(flc, Save("shown.flc", mjw::FlcFile(film)).c_str(), 0);
+    FlcActive(flc, 10, 20, 0x01, 5, kFlcWrapPlayOn, 1.0, 0);
+    const int display = g_flc[flc].display;
+    ASSERT_GE(display, 0);
+    EXPECT_EQ(DisplayGetImage(display), g_flc[flc].image);
+    EXPECT_EQ(DisplayGetPalette(display), g_flc[flc].palette);
+    FlcStop(flc);
+    FlcActive(flc, 0, 0, 0, 5, kFlcWrapPlayOn, 1.0, 0); // played again: the same display
+    EXPECT_EQ(g_flc[flc].display, display);
+    FlcFree(flc);
+    EXPECT_EQ(DisplayUse(), display); // its display was given back
 }
 
 TEST_F(FlcTest, AFilmCutShortWrapsInsteadOfReadingPastItsData) {

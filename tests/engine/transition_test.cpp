@@ -8,6 +8,7 @@
 
 #include "engine/app_shell.h"
 #include "engine/blit.h"
+#include "engine/display.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/timer.h"
@@ -25,6 +26,7 @@ void StartEngine() {
     g_app.mainWindow = plat::CreateMainWindow("test", 800, 600, false, plat::DefWindowProc);
     ScreenInit();
     ViewportInit();
+    DisplayInit();
     if (g_memoryArena.block == nullptr) MemoryInit();
     TimerInit();
     g_app.frameTimer = TimerUse();
