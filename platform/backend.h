@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -21,16 +22,15 @@ public:
     virtual Rect ClientRect() = 0;
     virtual void PlaceWindow(int x, int y, int width, int height, bool decorated, bool topmost) = 0;
     virtual void ShowWindow() = 0;
-    // Shows one 800 x 600 picture of 0xFFRRGGBB pixels.
-    virtual void Show(const uint32_t *argb) = 0;
+    // Shows one top-down 800 x 600 x1r5g5b5 picture, converting it (ConvertX1r5g5b5) on the way.
+    virtual void Show(const uint16_t *pixels) = 0;
+    // The last picture shown as 0xFFRRGGBB pixels, where the back end keeps it (headless).
+    virtual const std::vector<uint32_t> *Frame() const { return nullptr; }
     virtual int SetFullScreen() = 0;
     virtual void RestoreMode() = 0;
     virtual void CursorPos(int *x, int *y) = 0;
     // Called after every present with the pass count (headless: frame dumps and the watchdog).
-    virtual void AfterPresent(uint64_t passes, const uint32_t *argb) {
-        (void)passes;
-        (void)argb;
-    }
+    virtual void AfterPresent(uint64_t passes) { (void)passes; }
     // True when the back end runs on the real clock and an idle pump may yield the processor.
     virtual bool RealTime() const = 0;
 };

@@ -91,7 +91,12 @@ public:
     }
 
     void ShowWindow() override {}
-    void Show(const uint32_t *) override {}
+    void Show(const uint16_t *pixels) override {
+        frame_.resize(800 * 600);
+        ConvertX1r5g5b5(pixels, frame_.data(), 800 * 600);
+    }
+
+    const std::vector<uint32_t> *Frame() const override { return &frame_; }
 
     int SetFullScreen() override { return config_.refuseFullScreen ? 1 : 0; }
     void RestoreMode() override {}
@@ -101,13 +106,13 @@ public:
         *y = mouseY_;
     }
 
-    void AfterPresent(uint64_t passes, const uint32_t *argb) override {
+    void AfterPresent(uint64_t passes) override {
         if (!config_.frameDumpDir.empty() && (dumpAll_ || dumpsAsked_ > 0)) {
             if (!dumpAll_) --dumpsAsked_;
             char name[64];
             std::snprintf(name, sizeof name, "/frame%06llu.png", static_cast<unsigned long long>(passes));
             std::string error;
-            if (!WritePng(config_.frameDumpDir + name, argb, 800, 600, &error)) {
+            if (!WritePng(config_.frameDumpDir + name, frame_.data(), 800, 600, &error)) {
                 std::fprintf(stderr, "frame dump: %s\n", error.c_str());
             }
         }
@@ -140,6 +145,7 @@ private:
     Rect outer_{0, 0, 0, 0};
     bool decorated_ = false;
     int mouseX_ = 0, mouseY_ = 0;
+    std::vector<uint32_t> frame_;
 };
 } // namespace
 

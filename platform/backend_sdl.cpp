@@ -253,8 +253,20 @@ public:
 
     void ShowWindow() override { SDL_ShowWindow(window_); }
 
-    void Show(const uint32_t *argb) override {
-        SDL_UpdateTexture(texture_, nullptr, argb, 800 * 4);
+    void Show(const uint16_t *pixels) override {
+        // Converted straight into the texture: one pass over the picture, no copy in between.
+        void *dst = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) == 0) {
+            auto *rows = static_cast<uint8_t *>(dst);
+            if (pitch == 800 * 4) {
+                ConvertX1r5g5b5(pixels, reinterpret_cast<uint32_t *>(rows), 800 * 600);
+            } else {
+                for (int y = 0; y < 600; ++y)
+                    ConvertX1r5g5b5(pixels + y * 800, reinterpret_cast<uint32_t *>(rows + y * pitch), 800);
+            }
+            SDL_UnlockTexture(texture_);
+        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

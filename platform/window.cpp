@@ -19,7 +19,6 @@ std::unique_ptr<Backend> s_backend;
 Hwnd s_mainWindow = 0;
 bool s_fullScreen = false;
 uint64_t s_passes = 0;
-std::vector<uint32_t> s_frame;
 
 // Pass pacing: the deadline of the next present in whole ms plus a microsecond remainder.
 bool s_paceStarted = false;
@@ -115,7 +114,6 @@ void Shutdown() {
     s_mainWindow = 0;
     s_fullScreen = false;
     s_passes = 0;
-    s_frame.clear();
     s_paceStarted = false;
 }
 
@@ -225,12 +223,10 @@ void ConvertX1r5g5b5(const uint16_t *in, uint32_t *out, int count) { s_convert(i
 int Present(const uint16_t *pixels, int width, int height) {
     if (!s_backend || s_mainWindow == 0 || pixels == nullptr || width != kFrameWidth || height != kFrameHeight)
         return 0;
-    s_frame.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
-    ConvertX1r5g5b5(pixels, s_frame.data(), kFrameWidth * kFrameHeight);
-    s_backend->Show(s_frame.data());
+    s_backend->Show(pixels);
     Pace();
     ++s_passes;
-    s_backend->AfterPresent(s_passes, s_frame.data());
+    s_backend->AfterPresent(s_passes);
     return height;
 }
 
@@ -262,6 +258,10 @@ void CursorPos(int *x, int *y) {
 
 TextMetrics GetTextMetrics() { return TextMetrics{16, 0, 8}; }
 
-const std::vector<uint32_t> &LastFrame() { return s_frame; }
+const std::vector<uint32_t> &LastFrame() {
+    static const std::vector<uint32_t> kNone;
+    const std::vector<uint32_t> *frame = s_backend ? s_backend->Frame() : nullptr;
+    return frame != nullptr ? *frame : kNone;
+}
 
 } // namespace plat
