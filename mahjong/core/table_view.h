@@ -87,9 +87,16 @@ public:
     virtual int SaveGame() { return 0; }
 
     // Network match: sends one match action, and waits at a sync point until every player reported.
-    // Both return at once outside a network match.
+    // While it waits, the match client carries out the echoed operations (called with fromNetwork 1).
+    // Neither is called outside a network match.
     virtual void NetSendAction(int /*action*/, int /*a*/, int /*b*/, int /*c*/) {}
     virtual void NetSync(int /*point*/) {}
+    // Waits until the claims of all four seats on the current discard have arrived (stored in the seats).
+    virtual void NetWaitClaims() {}
+    // What arrived at the last sync point: the drawn tile (given the one drawn here, if any), and the
+    // resolved claim (false when none arrived: the local resolution stands).
+    virtual Tile NetReceivedTile(Tile drawnHere) { return drawnHere; }
+    virtual bool NetReceivedResolution(int * /*kind*/, int * /*seat*/) { return false; }
 };
 
 // The view in use (the null view unless one was set). nullptr puts the null view back.

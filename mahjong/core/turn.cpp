@@ -23,25 +23,6 @@ bool OtherClaims(int seat, int kind) {
     return false;
 }
 
-void Serve(const ClaimServed &c, Tile tile) {
-    switch (c.kind) {
-    case kClaimWin:
-        HandWin(c.seat, tile, 0);
-        break;
-    case kClaimPong:
-        HandPong(c.seat, tile);
-        break;
-    case kClaimKong:
-        HandKong(c.seat, tile);
-        break;
-    case kClaimChow:
-        HandChow(c.seat, tile, 0);
-        break;
-    default:
-        break;
-    }
-}
-
 } // namespace
 
 void TurnSetSpeed(int level) { g_speed = std::clamp(level, 0, 9); }
@@ -63,15 +44,25 @@ void TurnDraw() {
     }
     const int seat = SeatMod(g_play.currentSeat);
     Seat &s = g_seats[seat];
-    const Tile tile = WallDraw(seat);
-    if (tile == kNoTile) {
-        // The counts ran dry before the counter: nothing left to draw, the hand is drawn.
-        g_play.handResult = kHandWallExhausted;
-        return;
+    Tile tile = kNoTile;
+    if (!IsNetworkMatch() || g_play.localSeat == 0) {
+        tile = WallDraw(seat);
+        if (tile == kNoTile) {
+            // The counts ran dry before the counter: nothing left to draw, the hand is drawn.
+            g_play.handResult = kHandWallExhausted;
+            return;
+        }
     }
     if (IsNetworkMatch()) {
+        // The machine in seat 0 draws for every seat; the others take the tile it sends.
         if (g_play.localSeat == 0) View().NetSendAction(kNetActionDraw, seat, tile, 0);
         View().NetSync(13);
+        if (!View().InPlay()) return;
+        tile = View().NetReceivedTile(tile);
+        if (!IsPlayingTile(tile) && !IsFlowerTile(tile)) {
+            g_play.handResult = kHandOtherEnd;
+            return;
+        }
     }
     View().DrawShown(seat, g_play.drawPosition);
     View().WallStackRemoved(g_play.drawPosition);
@@ -158,9 +149,76 @@ ClaimServed ClaimResolve(int discarder) {
     return {-1, kClaimNone};
 }
 
+namespace {
+
+// Carries out the served claim; nobody: the discard goes to the river and the next seat draws.
+void ServeOrPass(const ClaimServed &served, int discarder, Tile tile, int fromNetwork) {
+    switch (served.kind) {
+    case kClaimWin:
+        HandWin(served.seat, tile, fromNetwork);
+        return;
+    case kClaimPong:
+        HandPong(served.seat, tile);
+        return;
+    case kClaimKong:
+        HandKong(served.seat, tile);
+        return;
+    case kClaimChow:
+        HandChow(served.seat, tile, fromNetwork);
+        return;
+    default:
+        RiverAdd(discarder, tile);
+        g_play.currentSeat = SeatMod(discarder + 1);
+        g_play.turnPhase = kPhaseDraw;
+        g_play.firstGoRound = 0;
+        return;
+    }
+}
+
+// A network match: only the seats the claim test lets claim are asked (each on the machine that plays
+// it), every claim travels through the match server, and the machine in seat 0 resolves.
+void TurnClaimsNetwork(int discarder, Tile tile) {
+    g_seats[discarder].claim = kClaimNone;
+    for (int i = 1; i < kSeats && View().InPlay(); ++i) {
+        const int s = SeatMod(discarder + i);
+        const Seat &st = g_seats[s];
+        if (!AiCanClaim(s, discarder, tile)) {
+            ClaimSet(s, kClaimNone, 0, 1);
+            continue;
+        }
+        if (st.controller == 1) {
+            if (s == g_play.localSeat && !View().PlayerClaim(s, discarder, tile)) AiClaim(s, discarder, tile);
+        } else if (g_play.localSeat == 0) {
+            AiClaim(s, discarder, tile);
+        }
+    }
+    if (!View().InPlay()) return;
+    View().NetWaitClaims();
+    ClaimServed served{-1, kClaimNone};
+    if (g_play.localSeat == 0) {
+        served = ClaimResolve(discarder);
+        g_play.turnPhase = served.kind;
+        View().NetSendAction(kNetActionResolution, served.kind, served.seat, 0);
+    }
+    View().NetSync(20);
+    if (!View().InPlay()) return;
+    int kind = served.kind, seat = served.seat;
+    if (View().NetReceivedResolution(&kind, &seat)) served = ClaimServed{seat, kind};
+    if (served.kind != kClaimNone && (served.seat < 0 || served.seat >= kSeats || served.seat == discarder))
+        served = ClaimServed{-1, kClaimNone};
+    ServeOrPass(served, discarder, tile, 1);
+    View().NetSync(22);
+}
+
+} // namespace
+
 void TurnClaims() {
     const int discarder = SeatMod(g_play.currentSeat);
     const Tile tile = g_play.lastDiscard;
+    if (IsNetworkMatch()) {
+        TurnClaimsNetwork(discarder, tile);
+        return;
+    }
     g_seats[discarder].claim = kClaimNone;
     for (int i = 1; i < kSeats; ++i) {
         const int s = SeatMod(discarder + i);
@@ -173,12 +231,5 @@ void TurnClaims() {
         if (ClaimOpen(s) && !View().PlayerClaim(s, discarder, tile)) AiClaim(s, discarder, tile);
     }
     g_play.turnPhase = kPhaseResolving;
-    const ClaimServed served = ClaimResolve(discarder);
-    if (served.seat >= 0) Serve(served, tile);
-    if (g_play.turnPhase == kPhaseResolving) {
-        RiverAdd(discarder, tile);
-        g_play.currentSeat = SeatMod(discarder + 1);
-        g_play.turnPhase = kPhaseDraw;
-        g_play.firstGoRound = 0;
-    }
+    ServeOrPass(ClaimResolve(discarder), discarder, tile, 0);
 }
