@@ -395,8 +395,14 @@ void TAVOClient::ClearHandlers() {
 }
 
 void TAVOClient::StartPollTask() {
+    std::lock_guard<std::mutex> stopLock(pollStopMutex_);
     std::lock_guard<std::mutex> lock(pollMutex_);
-    if (pollTask_) return;
+    // A task whose thread ended on its own (a match started) is replaced; a running one stays.
+    if (pollTask_ && pollTask_->thr_count() > 0) return;
+    if (pollTask_) {
+        pollTask_->Stop();
+        pollTask_.reset();
+    }
     int interval;
     {
         std::lock_guard<std::mutex> info(infoMutex_);

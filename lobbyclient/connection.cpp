@@ -16,6 +16,9 @@
 
 namespace lobby {
 
+// Bytes of request lines waiting for the socket before further sends are refused.
+constexpr size_t kMaxPendingOutput = 64 * 1024;
+
 // One TCP connection's socket on the reactor. Reference counted: the reactor keeps it alive while it is
 // registered or has a notification queued, so a connection can let go of it from any thread.
 class LineLink : public ACE_Event_Handler {
@@ -80,6 +83,8 @@ public:
         {
             std::lock_guard<std::mutex> lock(outMutex_);
             if (closed_) return false;
+            // A server that stopped reading: refuse instead of piling up lines nobody will read.
+            if (out_.size() + bytes.size() > kMaxPendingOutput) return false;
             bool idle = out_.empty();
             out_ += bytes;
             if (!idle) return true; // the reactor thread is already draining
@@ -198,7 +203,8 @@ ACE_INET_Addr MultiCommunicatorImpl::ServerAddress() const {
 }
 
 bool MultiCommunicatorImpl::Connect(const std::string &host, int port) {
-    if (connected_.load() || !singleton_) return false;
+    // On the reactor thread a connect would stall every connection (and could wait on its own close).
+    if (connected_.load() || !singleton_ || singleton_->OnReactorThread()) return false;
     {
         // A close still running on another thread finishes first.
         std::unique_lock<std::mutex> lock(closeMutex_);
