@@ -1,6 +1,10 @@
 #include "frontend/common_assets.h"
 
+#include <cstdio>
+
+#include "engine/action_group.h"
 #include "engine/common_sound.h"
+#include "engine/image.h"
 #include "engine/memory_arena.h"
 #include "engine/sound_manager.h"
 
@@ -8,16 +12,35 @@ CommonAssets g_commonAssets = {-1, -1, {}, -1, -1};
 
 namespace {
 
-// The action-file loader is not there yet: the group stays unloaded and every table empty. Once it is,
-// this loads `path` with ActionGroupLoad and fills table t with ActionGroupImage(group,
-// kGlyphTableAction[t], picture) for picture 0 .. kGlyphTableCount[t] - 1.
-void CommonActionGroupLoad(const std::string & /*path*/) {
+// Loads the common action group and fills each glyph table with its action's pictures. A file that is
+// there but damaged ends the program through the loader's own message; a missing one leaves the group
+// unloaded (handle -1, every table empty), like a missing sound bank, so that the flow can still run
+// and every number display draws nothing.
+void CommonActionGroupLoad(const std::string &path) {
     g_commonAssets.actionGroup = -1;
     for (GlyphTable &table : g_commonAssets.glyphs)
         table = GlyphTable{};
+    std::FILE *probe = DataFileOpen(path.c_str());
+    if (probe == nullptr) {
+        std::fprintf(stderr, "common assets: %s is missing; the common sprites stay unloaded\n", path.c_str());
+        return;
+    }
+    std::fclose(probe);
+    const int group = ActionGroupLoad(path.c_str());
+    g_commonAssets.actionGroup = group;
+    for (int t = 0; t < kGlyphTables; ++t) {
+        GlyphTable &table = g_commonAssets.glyphs[t];
+        const int action = kGlyphTableAction[t];
+        // A table takes the pictures its action has, up to the table's size.
+        const int have = action < ActionGroupTotalAction(group) ? ActionGroupAction(group, action)->pictureCount : 0;
+        table.count = have < kGlyphTableCount[t] ? have : kGlyphTableCount[t];
+        for (int i = 0; i < table.count; ++i)
+            table.picture[i] = ActionGroupImage(group, action, i);
+    }
 }
 
 void CommonActionGroupFree() {
+    if (ActionGroupLoaded(g_commonAssets.actionGroup)) ActionGroupFree(g_commonAssets.actionGroup);
     g_commonAssets.actionGroup = -1;
     for (GlyphTable &table : g_commonAssets.glyphs)
         table = GlyphTable{};

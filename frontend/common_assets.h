@@ -6,8 +6,8 @@
 // 6 hold pictures 0-16 (digits, a separator and six symbols) of actions 19 and 26. Each table carries
 // its count, so a display never reads a picture past the end of its table.
 //
-// Loading the action group waits for the action-file loader: until it exists the group handle stays
-// -1 and the tables are empty (count 0), and number displays draw nothing.
+// A missing common action file leaves the group handle -1 and the tables empty (count 0): number
+// displays then draw nothing. A damaged one is refused by the loader.
 #pragma once
 
 #include <cstdint>
