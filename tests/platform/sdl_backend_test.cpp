@@ -1,0 +1,125 @@
+// The SDL back end on SDL's dummy video driver: events from SDL become the layer's messages.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/message_queue.h"
+#include "platform/window.h"
+
+namespace {
+std::vector<plat::Msg> g_seen;
+
+plat::LResult Record(plat::Hwnd w, uint32_t m, plat::WParam wp, plat::LParam lp) {
+    if (m != plat::kWmPaint && m != plat::kWmCreate) g_seen.push_back(plat::Msg{w, m, wp, lp, 0});
+    return plat::DefWindowProc(w, m, wp, lp);
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        plat::Config config;
+        config.headless = false;
+        config.passRate = 0;
+        std::string error;
+        if (!plat::Init(config, &error)) GTEST_SKIP() << error;
+        window_ = plat::CreateMainWindow("t", 800, 600, false, Record);
+        ASSERT_NE(window_, 0u);
+        Drain();
+        g_seen.clear();
+    }
+    void TearDown() override { plat::Shutdown(); }
+    static void Drain() {
+        // The first look moves every pushed SDL event into the queue.
+        plat::Msg m;
+        while (plat::PeekMessage(&m)) plat::DispatchMessage(m);
+    }
+    static void Key(SDL_Scancode sc, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat ? 1 : 0;
+        e.key.keysym.scancode = sc;
+        SDL_PushEvent(&e);
+    }
+    plat::Hwnd window_ = 0;
+};
+
+TEST_F(SdlBackendTest, KeysArriveWithSetOneScanCodes) {
+    struct Case {
+        SDL_Scancode sc;
+        int code;
+        bool extended;
+    } cases[] = {{SDL_SCANCODE_Z, 0x2C, false},
+                 {SDL_SCANCODE_A, 0x1E, false},
+                 {SDL_SCANCODE_1, 0x02, false},
+                 {SDL_SCANCODE_0, 0x0B, false},
+                 {SDL_SCANCODE_ESCAPE, 0x01, false},
+                 {SDL_SCANCODE_F1, 0x3B, false},
+                 {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false},
+                 {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+                 {SDL_SCANCODE_UP, 0x48, true},
+                 {SDL_SCANCODE_LGUI, 0x5B, true},
+                 {SDL_SCANCODE_INTERNATIONAL1, 0x73, false}};
+    for (const Case &c : cases) {
+        g_seen.clear();
+        Key(c.sc, true);
+        Key(c.sc, true, true);
+        Key(c.sc, false);
+        Drain();
+        ASSERT_EQ(g_seen.size(), 3u) << SDL_GetScancodeName(c.sc);
+        EXPECT_EQ(g_seen[0].message, plat::kWmKeyDown);
+        EXPECT_EQ(g_seen[1].message, plat::kWmKeyDown);
+        EXPECT_NE(g_seen[1].lparam & (1 << 30), 0); // the repeat
+        EXPECT_EQ(g_seen[2].message, plat::kWmKeyUp);
+        EXPECT_EQ(plat::KeyScanCode(g_seen[0].lparam), c.code) << SDL_GetScancodeName(c.sc);
+        EXPECT_EQ((g_seen[0].lparam >> 24) & 1, c.extended ? 1 : 0) << SDL_GetScancodeName(c.sc);
+    }
+}
+
+TEST_F(SdlBackendTest, AltEnterAndMouseAndClose) {
+    Key(SDL_SCANCODE_LALT, true);
+    Key(SDL_SCANCODE_RETURN, true);
+    Key(SDL_SCANCODE_RETURN, false);
+    Key(SDL_SCANCODE_LALT, false);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 120;
+    e.motion.y = 80;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 120;
+    e.button.y = 80;
+    SDL_PushEvent(&e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    Drain();
+    std::vector<uint32_t> messages;
+    for (const plat::Msg &m : g_seen)
+        messages.push_back(m.message);
+    EXPECT_EQ(messages,
+              (std::vector<uint32_t>{plat::kWmSysKeyDown, plat::kWmSysKeyDown, plat::kWmSysKeyUp, plat::kWmSysKeyUp,
+                                     plat::kWmMouseMove, plat::kWmRButtonDown, plat::kWmClose}));
+    EXPECT_EQ(g_seen[2].wparam, plat::kVkReturn);
+    EXPECT_EQ(g_seen[4].lparam, plat::MakeMouseLParam(120, 80));
+}
+
+TEST_F(SdlBackendTest, PresentsAndSwitchesFullScreen) {
+    std::vector<uint16_t> frame(800 * 600, 0x03E0);
+    EXPECT_EQ(plat::Present(frame.data(), 800, 600), 600);
+    EXPECT_EQ(plat::PassCount(), 1u);
+    if (plat::SetFullScreen(window_) == 0) {
+        EXPECT_TRUE(plat::FullScreenActive());
+        plat::RestoreMode(window_);
+    }
+    EXPECT_FALSE(plat::FullScreenActive());
+    plat::Rect c = plat::ClientRect(window_);
+    EXPECT_EQ(c.right - c.left, 800);
+    EXPECT_EQ(c.bottom - c.top, 600);
+}
+} // namespace
