@@ -17,7 +17,7 @@
 #include "engine/screen.h"
 #include "engine/viewport.h"
 // The benchmarks do not link the writers library; the packer is compiled in.
-#include "tools/writers/lzss_writer.cpp"
+#include "tools/writers/lzss_writer.h"
 
 namespace {
 
