@@ -152,6 +152,7 @@ int GameMain() {
     g_flowState = kFlowOpening;
     SettingsLoad();
     SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
+    HiddenKeyEffectsInstall();
 
     while (g_flowState != kFlowQuit && !g_app.quit)
         FlowStep();
