@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core_support.h"
+#include "game_support.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
-#include "table_check.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/core/venue.h"
 
 namespace {
 
@@ -19,18 +24,203 @@ void ClearTable() {
         s = Seat{};
 }
 
-TEST(GameDriver, DemoGameRunsToItsEnd) {
+TEST(GameDriver, DemoGamesPlayOneWindRoundToTheirEnd) {
     for (int seed = 1; seed <= 20; ++seed) {
         ClearTable();
         CheckingView view;
         ViewScope scope(&view);
         RandomSeed(seed);
-        TableSetup setup;
-        EXPECT_EQ(DemoGameStart(setup, seed % 4), 1);
+        EXPECT_EQ(DemoGameStart(TableSetup{}, seed % 4), 1);
         EXPECT_TRUE(view.errors.empty()) << "seed " << seed << ": " << view.errors.front();
         EXPECT_GE(view.hands, 4);
         EXPECT_EQ(view.sessionsOpen, 0);
+        EXPECT_EQ(g_play.round, 0);
+        EXPECT_EQ(g_play.demoFlag, 1);
+        for (const Seat &s : g_seats)
+            EXPECT_EQ(s.controller, 0);
     }
+}
+
+// The same checks as the release run of a thousand games, on a few seeds, so the sanitizers see them.
+TEST(GameDriver, WholeGamesKeepEveryTileAndPayment) {
+    for (int rule = 0; rule < 2; ++rule) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            CheckingView view;
+            EXPECT_EQ(RunComputerGame(rule, seed, view), 1);
+            EXPECT_TRUE(view.errors.empty()) << "seed " << seed << ": " << view.errors.front();
+            EXPECT_EQ(view.sessionsOpen, 0);
+        }
+    }
+}
+
+TEST(GameDriver, ASingleGameSeatsTheHumanAtSeatZeroWithTheSettingsStakes) {
+    ClearTable();
+    CheckingView view;
+    ViewScope scope(&view);
+    RandomSeed(5);
+    g_play.mode = 2;
+    TableSetup setup;
+    setup.ruleSet = kRuleHongKong;
+    setup.pointsPerTai = 0; // damaged settings: brought to the least stake
+    setup.roles[3] = 200;
+    EXPECT_EQ(GameStart(setup, nullptr), 1);
+    EXPECT_EQ(g_play.pointsPerTai, 200);
+    EXPECT_EQ(g_seats[3].role, 13);
+    EXPECT_EQ(g_seats[0].controller, 1);
+    EXPECT_EQ(g_play.venue, 2);
+    EXPECT_EQ(g_play.roleVariant, 1);
+    EXPECT_STREQ(g_play.musicName, "ks.wav");
+    EXPECT_TRUE(view.errors.empty());
+
+    g_play.mode = 6; // not a single game
+    EXPECT_EQ(GameStart(setup, nullptr), 0);
+}
+
+// A view that ends play after a number of hands, as the player leaving would.
+class LeavingView : public CheckingView {
+public:
+    bool InPlay() override { return hands < leaveAfter; }
+    int leaveAfter = 2;
+};
+
+TEST(GameDriver, LeavingEndsTheGameWithoutTheRanking) {
+    ClearTable();
+    struct Ranked : LeavingView {
+        void ResultShow(const GameRanking &) override { ++shown; }
+        int shown = 0;
+    } view;
+    EXPECT_EQ(RunComputerGame(kRuleTaiwan, 3, view), 0);
+    EXPECT_EQ(view.hands, 2);
+    EXPECT_EQ(view.shown, 0);
+    EXPECT_EQ(view.sessionsOpen, 0);
+}
+
+TEST(GameDriver, TheDealMovesOn) {
+    struct Case {
+        const char *what;
+        int dealer, continuation, result;
+        int newDealer, newContinuation, passes;
+    };
+    const Case cases[] = {
+        {"the dealer wins and keeps the deal", 2, 3, 3, 2, 4, 0},
+        {"a drawn hand keeps the deal", 2, 0, kHandWallExhausted, 2, 1, 0},
+        {"another seat wins", 3, 5, 1, 0, 0, 1},
+        {"the tenth hand in a row passes the deal", 1, 9, 2, 2, 0, 1},
+        {"ten drawn hands pass it too", 0, 9, kHandWallExhausted, 1, 0, 1},
+    };
+    for (const Case &c : cases) {
+        ClearTable();
+        g_play.dealer = static_cast<uint8_t>(c.dealer);
+        g_play.continuationCount = static_cast<uint8_t>(c.continuation);
+        g_play.handResult = c.result;
+        g_play.currentSeat = c.result > 0 ? c.result - 1 : 0;
+        for (Seat &s : g_seats)
+            s.money = 100000;
+        HandEnd();
+        EXPECT_EQ(g_play.dealer, c.newDealer) << c.what;
+        EXPECT_EQ(g_play.continuationCount, c.newContinuation) << c.what;
+        EXPECT_EQ(g_play.dealerPasses, c.passes) << c.what;
+    }
+}
+
+TEST(Payments, ByRuleSetAndWhoWonFromWhom) {
+    struct Case {
+        const char *what;
+        int rule;
+        int winner, current, dealer, continuation;
+    };
+    // Base 1000, 500 a tai. Hands are scored for real: each case states the tai it comes to.
+    const Case cases[] = {
+        {"Taiwan discard: the discarder alone pays", kRuleTaiwan, 1, 2, 0, 0},
+        {"Taiwan self-drawn by the dealer", kRuleTaiwan, 1, 1, 1, 0},
+        {"Taiwan self-drawn by a non-dealer", kRuleTaiwan, 1, 1, 0, 2},
+        {"Hong Kong discard", kRuleHongKong, 1, 2, 0, 0},
+        {"Hong Kong self-drawn", kRuleHongKong, 1, 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        ResetTable(c.rule);
+        g_play.basePoints = 1000;
+        g_play.pointsPerTai = 500;
+        g_play.dealer = static_cast<uint8_t>(c.dealer);
+        g_play.continuationCount = static_cast<uint8_t>(c.continuation);
+        g_play.currentSeat = c.current;
+        g_play.handResult = c.winner + 1;
+        SetSeatHand(c.winner, c.rule == kRuleTaiwan ? "123m 456m 789m 234p 678s 5s | win 5s"
+                                                    : "123m 456m 789m 5s | pong E | win 5s");
+        ScoreHand();
+        const int T = ScoreTotal();
+        const HandPayment p = HandPaymentsCompute();
+        const int B = 1000, P = 500;
+        EXPECT_EQ(p.totalTai, T) << c.what;
+        int32_t sum = 0;
+        for (int s = 0; s < 4; ++s)
+            sum += p.pay[s];
+        EXPECT_EQ(sum, 0) << c.what;
+        const bool self = c.winner == c.current;
+        for (int s = 0; s < 4; ++s) {
+            if (s == c.winner) continue;
+            int32_t expected;
+            if (c.rule == kRuleTaiwan) {
+                if (!self)
+                    expected = s == c.current ? B + T * P : 0;
+                else if (c.winner == c.dealer || s == c.dealer)
+                    expected = B + T * P;
+                else
+                    expected = B + (T - (2 * (c.continuation + 1) - 1)) * P; // the dealer row's tai
+            } else {
+                expected = (self || s == c.current) ? 2 * B + 2 * T * P : B + T * P;
+            }
+            EXPECT_EQ(-p.pay[s], expected) << c.what << ", seat " << s;
+        }
+    }
+}
+
+TEST(Payments, MoneyStopsAtZeroWhileTheWinnerGetsTheWholeSum) {
+    ClearTable();
+    for (Seat &s : g_seats)
+        s.money = 3000;
+    HandPayment p;
+    p.winner = 2;
+    p.pay[0] = -5000, p.pay[1] = -1000, p.pay[3] = -1000, p.pay[2] = 7000;
+    HandPaymentsApply(p);
+    EXPECT_EQ(g_seats[0].money, 0);
+    EXPECT_EQ(g_seats[1].money, 2000);
+    EXPECT_EQ(g_seats[2].money, 10000);
+}
+
+TEST(Ranking, ByMoneyWithTiesToTheLaterSeat) {
+    struct Case {
+        int32_t money[4];
+        int order[4];
+    };
+    const Case cases[] = {
+        {{100, 400, 300, 200}, {1, 2, 3, 0}},
+        {{500, 500, 100, 500}, {3, 1, 0, 2}},
+        {{-20, 0, -20, 7}, {3, 1, 2, 0}},
+        {{1, 1, 1, 1}, {3, 2, 1, 0}},
+    };
+    for (const Case &c : cases) {
+        ClearTable();
+        for (int s = 0; s < 4; ++s)
+            g_seats[s].money = c.money[s];
+        const GameRanking r = ResultRanking();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(r.seat[i], c.order[i]) << "rank " << i + 1;
+            EXPECT_EQ(r.money[i], c.money[c.order[i]]);
+        }
+    }
+}
+
+TEST(Venues, EveryGameModesVenueHasItsRow) {
+    for (int v = 0; v < kVenueCount; ++v) {
+        EXPECT_EQ(VenueGet(v).map, v);
+        for (int p : VenueGet(v).palettes)
+            EXPECT_TRUE(p >= 0 && p < 30);
+    }
+    EXPECT_EQ(VenueGet(3).palettes[2], 13);
+    EXPECT_STREQ(VenueGet(0).music, "taipei.wav");
+    EXPECT_EQ(&VenueGet(-1), &VenueGet(0));
+    EXPECT_EQ(&VenueGet(14), &VenueGet(0));
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+// A thousand seeded games in each rule set, four computer seats each, checked after every operation.
+// Too slow for the sanitizer builds; the game driver test runs a few of the same games there.
+#include <gtest/gtest.h>
+
+#include "game_support.h"
+#include "mahjong/core/play_state.h"
+
+namespace {
+
+class WholeGames : public ::testing::TestWithParam<int> {};
+
+TEST_P(WholeGames, AThousandGamesRunToTheirEndKeepingEveryTileAndEveryPayment) {
+    const int rule = GetParam();
+    int hands = 0, wins = 0, gameOvers = 0;
+    for (uint32_t seed = 1; seed <= 1000; ++seed) {
+        CheckingView view;
+        ASSERT_EQ(RunComputerGame(rule, seed, view), 1) << "seed " << seed;
+        ASSERT_TRUE(view.errors.empty()) << "seed " << seed << ": " << view.errors.front();
+        ASSERT_EQ(view.sessionsOpen, 0);
+        // The end condition: a seat's money ran out, or the North round came back to its first dealer.
+        const bool roundsDone =
+            g_play.round == 3 && g_play.dealer == g_play.roundFirstDealer && g_play.continuationCount == 0;
+        ASSERT_TRUE(g_play.gameOver == 1 || roundsDone) << "seed " << seed;
+        hands += view.hands;
+        wins += view.wins;
+        gameOvers += g_play.gameOver;
+    }
+    EXPECT_GT(hands, 16 * 1000);
+    EXPECT_GT(wins, hands / 2);
+    RecordProperty("hands", hands);
+    RecordProperty("game_overs", gameOvers);
+}
+
+TEST_P(WholeGames, TheSameSeedReplaysTheSameGame) {
+    for (uint32_t seed : {7u, 123u, 99991u}) {
+        CheckingView first, second;
+        RunComputerGame(GetParam(), seed, first);
+        RunComputerGame(GetParam(), seed, second);
+        EXPECT_EQ(first.log, second.log) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleSets, WholeGames, ::testing::Values(0, 1),
+                         [](const auto &info) { return info.param == 0 ? "HongKong" : "Taiwan"; });
+
+} // namespace
