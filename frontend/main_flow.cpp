@@ -5,6 +5,7 @@
 #include "engine/app_shell.h"
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
+#include "frontend/hidden_key_effects.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "mahjong/core/play_state.h"
