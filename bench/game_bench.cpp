@@ -1,0 +1,130 @@
+// Headless table games: hands per second in each rule set with four computer seats, and the computer
+// player's decision times (median, 99th percentile, maximum) over those hands. Both are also given as
+// ratios to a baseline measured in the same run: dealing a hand (refilling the wall and dealing the four
+// seats), the least work every hand does.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "mahjong/core/computer_player.h"
+#include "mahjong/core/game_driver.h"
+#include "mahjong/core/hand_ops.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/table_view.h"
+#include "mahjong/core/turn.h"
+#include "mahjong/core/wall.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class CountingView : public TableView {
+public:
+    void HandEnded(int) override { ++hands; }
+    long hands = 0;
+};
+
+// Plays every seat's decisions through the computer player and times each one.
+class TimingView : public CountingView {
+public:
+    bool PlayerTurn(int seat) override {
+        const auto t0 = Clock::now();
+        AiTurn(seat);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        return true;
+    }
+    bool PlayerClaim(int seat, int discarder, Tile tile) override {
+        const auto t0 = Clock::now();
+        AiClaim(seat, discarder, tile);
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        return true;
+    }
+    std::vector<double> times;
+};
+
+void SetUpGame(int rule, uint32_t seed, int controller) {
+    g_play = PlayState{};
+    for (Seat &s : g_seats)
+        s = Seat{};
+    RandomSeed(seed);
+    g_play.mode = static_cast<int32_t>(seed % 4);
+    g_play.venue = g_play.level = g_play.mode;
+    g_play.ruleSet = rule;
+    g_play.basePoints = 1000;
+    g_play.pointsPerTai = 500;
+    g_play.roundLimit = 4;
+    for (int s = 0; s < kSeats; ++s) {
+        g_seats[s].controller = static_cast<uint8_t>(controller);
+        g_seats[s].screenSide = static_cast<uint8_t>(s);
+        g_seats[s].money = 50000;
+    }
+    g_play.roundFirstDealer = g_play.dealer = static_cast<uint8_t>(Random() % 4);
+    TurnSetSpeed(9);
+}
+
+// Microseconds to deal one hand.
+double DealBaseline(int rule) {
+    WallSetRule(rule);
+    RandomSeed(1);
+    constexpr int kDeals = 20000;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kDeals; ++i) {
+        WallReset();
+        HandReset();
+        WallDeal();
+        WallReplaceFlowers();
+        benchmark::DoNotOptimize(g_seats[0].hand[0]);
+    }
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kDeals;
+}
+
+void BM_HeadlessHands(benchmark::State &state) {
+    const int rule = static_cast<int>(state.range(0));
+    const double deal = DealBaseline(rule);
+    CountingView view;
+    TableViewSet(&view);
+    uint32_t seed = 1;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        SetUpGame(rule, seed++, 0);
+        benchmark::DoNotOptimize(GameRun());
+    }
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    TableViewSet(nullptr);
+    const double perHand = us / static_cast<double>(view.hands);
+    state.counters["hands"] = static_cast<double>(view.hands);
+    state.counters["hands_per_s"] = 1e6 / perHand;
+    state.counters["us_per_hand"] = perHand;
+    state.counters["hand_to_deal_ratio"] = perHand / deal;
+}
+BENCHMARK(BM_HeadlessHands)->Arg(0)->Arg(1)->ArgName("taiwan")->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_DecisionTime(benchmark::State &state) {
+    const int rule = static_cast<int>(state.range(0));
+    const double deal = DealBaseline(rule);
+    TimingView view;
+    TableViewSet(&view);
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        SetUpGame(rule, seed++, 1);
+        benchmark::DoNotOptimize(GameRun());
+    }
+    TableViewSet(nullptr);
+    std::vector<double> &t = view.times;
+    std::sort(t.begin(), t.end());
+    const auto at = [&t](double q) { return t[std::min(t.size() - 1, static_cast<size_t>(q * t.size()))]; };
+    state.counters["decisions"] = static_cast<double>(t.size());
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = t.back();
+    state.counters["p99_to_deal_ratio"] = at(0.99) / deal;
+    state.counters["max_to_deal_ratio"] = t.back() / deal;
+}
+BENCHMARK(BM_DecisionTime)->Arg(0)->Arg(1)->ArgName("taiwan")->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+BENCHMARK_MAIN();
