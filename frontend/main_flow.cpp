@@ -5,6 +5,7 @@
 #include "engine/app_shell.h"
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
+#include "frontend/save_game.h"
 #include "frontend/hidden_key_effects.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
@@ -28,7 +29,8 @@ void NetGamePlay() {}
 void StoryMode() {}
 int LanLobby(int) { return 0; }
 int OnlineLobby(int) { return 0; }
-void DemoGameStart() { g_play.demoFlag = 1; }
+// The real demo game: four computer seats for one wind round (shown once the play screen's view exists).
+void DemoGameStart() { DemoGamePlay(); }
 
 // After a game starter: the resumption when a save slot was chosen, else the main menu.
 int32_t AfterGame() { return g_play.resumeFlag ? kFlowResume : kFlowMainMenu; }
