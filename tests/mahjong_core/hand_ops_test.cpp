@@ -212,6 +212,26 @@ TEST(HandOperations, ReadyAndTheConcealedReadyOfHongKong) {
     EXPECT_EQ(g_seats[1].faceUp, 0);
 }
 
+TEST(HandOperations, AReadyRightAfterTheFirstDiscardIsEarly) {
+    Table(kRuleTaiwan);
+    g_play.firstGoRound = 1;
+    g_play.currentSeat = 2;
+    SetSeatHand(2, "123m 456m 789m 55p 67p 123s | win C");
+    HandDiscard(2, 16, 0); // still in the middle of the table
+    HandReady(2, 0);
+    EXPECT_EQ(g_seats[2].earlyReady, 1);
+
+    Table(kRuleTaiwan);
+    g_play.firstGoRound = 1;
+    g_play.currentSeat = 2;
+    SetSeatHand(2, "123m 456m 789m 55p 67p 123s | win C");
+    g_seats[2].river[0] = MakeTile(3, 5);
+    g_seats[2].riverCount = 1; // an earlier discard of the seat
+    HandDiscard(2, 16, 0);
+    HandReady(2, 0);
+    EXPECT_EQ(g_seats[2].earlyReady, 0);
+}
+
 struct Claims {
     int discarder;
     int claim[4];
