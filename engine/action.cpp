@@ -183,7 +183,7 @@ namespace {
 void ShowPicture(Action &a, const uint8_t *op) {
     const ActionRecord &r = *a.record;
     const int pictureNumber = op[3];
-    if (pictureNumber >= r.pictureCount) FatalError(mjtext::Big5("picture編號超過總數(ActionGroupImage)"));
+    if (pictureNumber >= r.pictureCount) FatalError("%s", mjtext::Big5("picture編號超過總數(ActionGroupImage)"));
     a.currentOp = op;
     a.picture = &r.pictures[pictureNumber];
     a.image = a.groupRecord->images[a.picture->image];
@@ -344,7 +344,7 @@ int ActionUse() {
             return i;
         }
     }
-    FatalError(mjtext::Big5("資源不足(ActionUse)"));
+    FatalError("%s", mjtext::Big5("資源不足(ActionUse)"));
 }
 
 namespace {

@@ -163,7 +163,7 @@ int ActionGroupUse() {
             return i;
         }
     }
-    FatalError(mjtext::Big5("資源不足(ActionGroupUse)"));
+    FatalError("%s", mjtext::Big5("資源不足(ActionGroupUse)"));
 }
 
 int ActionGroupLoad(const char *path) {
@@ -262,18 +262,21 @@ ActionRecord *ActionGroupAction(int group, int n) {
 }
 
 Image *ActionGroupImage(int group, int action, int picture) {
-    if (!Valid(group) || !g_actionGroups[group].used) FatalError(mjtext::Big5("ActionGroup未載入(ActionGroupImage)"));
+    if (!Valid(group) || !g_actionGroups[group].used)
+        FatalError("%s", mjtext::Big5("ActionGroup未載入(ActionGroupImage)"));
     const ActionGroup &g = g_actionGroups[group];
-    if (action < 0 || action >= g.actionCount) FatalError(mjtext::Big5("動作編號超過總數(ActionGroupImage)"));
+    if (action < 0 || action >= g.actionCount) FatalError("%s", mjtext::Big5("動作編號超過總數(ActionGroupImage)"));
     const ActionRecord *r = g.actions[action];
-    if (picture < 0 || picture >= r->pictureCount) FatalError(mjtext::Big5("picture編號超過總數(ActionGroupImage)"));
+    if (picture < 0 || picture >= r->pictureCount)
+        FatalError("%s", mjtext::Big5("picture編號超過總數(ActionGroupImage)"));
     return g.images[r->pictures[picture].image];
 }
 
 Palette *ActionGroupPalette(int group, int n) {
-    if (!Valid(group) || !g_actionGroups[group].used) FatalError(mjtext::Big5("ActionGroup未載入(ActionGroupPalette)"));
+    if (!Valid(group) || !g_actionGroups[group].used)
+        FatalError("%s", mjtext::Big5("ActionGroup未載入(ActionGroupPalette)"));
     const ActionGroup &g = g_actionGroups[group];
-    if (n < 0 || n >= g.paletteCount) FatalError(mjtext::Big5("色盤編號超過總數(ActionGroupPalette)"));
+    if (n < 0 || n >= g.paletteCount) FatalError("%s", mjtext::Big5("色盤編號超過總數(ActionGroupPalette)"));
     return g.palettes[n];
 }
 

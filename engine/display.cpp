@@ -286,7 +286,7 @@ int DisplayUse() {
             return i;
         }
     }
-    FatalError(mjtext::Big5("資源不足(DisplayUse)"));
+    FatalError("%s", mjtext::Big5("資源不足(DisplayUse)"));
 }
 
 void DisplayActive(int display, int x, int y, const Image *image, unsigned flags, int32_t priority,

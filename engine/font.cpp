@@ -19,9 +19,6 @@ struct FontFile {
 FontFile s_large, s_symbols, s_single; // font_l24, font_e24, font_a24
 uint8_t *s_glyphBuffer = nullptr;      // 24 x 24, one byte a pixel
 
-constexpr int kGlyphBytes24 = 72;
-constexpr int kGlyphBytes16 = 48;
-
 bool ReadWhole(const std::string &path, FontFile *font) {
     std::FILE *f = DataFileOpen(path.c_str());
     if (f == nullptr) return false;

@@ -45,7 +45,7 @@ int MjImgUse() {
             return i;
         }
     }
-    FatalError(mjtext::Big5("資源使用錯誤(MjImgUse)"));
+    FatalError("%s", mjtext::Big5("資源使用錯誤(MjImgUse)"));
 }
 
 void MjImgFree(int slot) {
@@ -54,7 +54,7 @@ void MjImgFree(int slot) {
 
 Image *MjImgMake(int slot, double rate, const Image *body, const Image *face, int faceX, int faceY, double slant,
                  int faceWidth, int faceHeight) {
-    if (!Valid(slot)) FatalError(mjtext::Big5("資源使用錯誤(MjImgMake)"));
+    if (!Valid(slot)) FatalError("%s", mjtext::Big5("資源使用錯誤(MjImgMake)"));
     Image *out = g_mjImgs[slot].image;
     if (rate != 1.0 && body != nullptr)
         body = Sized(body, static_cast<int>(rate * body->width), static_cast<int>(rate * body->height));
