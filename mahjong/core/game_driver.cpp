@@ -42,6 +42,45 @@ void PickPalette() {
     g_play.tileBackPalette = IsNetworkMatch() ? row.palettes[0] : row.palettes[Random2() % 4];
 }
 
+// Match actions of the hand start: the dice, then each seat's hand after the deal (4 + seat) and after
+// the flower replacement (8 + seat); the sync points carry the same numbers.
+constexpr int kNetActionDice = 3;
+constexpr int kNetActionDealtHand = 4;
+constexpr int kNetActionFlowerHand = 8;
+
+// The hands that count are the ones dealt on the machine in seat 0: it sends each seat's, and every
+// machine takes what arrives. A received tile that is not a tile of the game leaves the slot empty.
+void ExchangeHands(int firstAction) {
+    for (int s = 0; s < kSeats && View().InPlay(); ++s) {
+        if (g_play.localSeat == 0) View().NetSendHand(firstAction + s, s, g_seats[s].hand);
+        View().NetSync(firstAction + s);
+        Tile hand[kHandSlots];
+        if (!View().NetReceivedHand(s, hand)) continue;
+        for (int i = 0; i < kHandSlots; ++i)
+            g_seats[s].hand[i] = IsPlayingTile(hand[i]) || IsFlowerTile(hand[i]) ? hand[i] : kNoTile;
+    }
+}
+
+// Every machine's wall: the full set less every dealt tile and every flower of the four seats.
+void RecountWall() {
+    for (int s = 0; s < kSuits; ++s) {
+        SuitCount &c = WallGetSuit(s);
+        for (int r = 0; r < 9; ++r)
+            c.remaining[r] = r < c.kinds ? c.copies : 0;
+    }
+    auto takeOne = [](Tile t) {
+        if (!IsPlayingTile(t) && !IsFlowerTile(t)) return;
+        uint8_t &left = WallGetSuit(TileSuit(t)).remaining[TileRank(t)];
+        if (left > 0) --left;
+    };
+    for (const Seat &st : g_seats) {
+        for (Tile t : st.hand)
+            takeOne(t);
+        for (Tile t : st.flowers)
+            takeOne(t);
+    }
+}
+
 void NewHandStart() {
     const RuleConstants &rule = WallGetRule();
     View().HandOpening();
@@ -53,7 +92,18 @@ void NewHandStart() {
         faces[i] = Random() % 6 + 1;
         sum += faces[i];
     }
-    if (IsNetworkMatch() && View().InPlay()) View().NetSync(3);
+    if (IsNetworkMatch() && View().InPlay()) {
+        if (g_play.localSeat == 0) View().NetSendAction(kNetActionDice, faces[0], faces[1], faces[2]);
+        View().NetSync(3);
+        int received[4] = {0, 0, 0, 0};
+        if (View().NetReceivedDice(received, rule.dice)) {
+            sum = 0;
+            for (int i = 0; i < rule.dice && i < 4; ++i) {
+                faces[i] = received[i] >= 1 && received[i] <= 6 ? received[i] : 1;
+                sum += faces[i];
+            }
+        }
+    }
     View().DiceShown(faces, rule.dice, sum);
     if (!IsNetworkMatch()) View().Wait(30);
 
@@ -70,9 +120,7 @@ void NewHandStart() {
     } else {
         AiSetFavouredSeat(WallDeal());
     }
-    if (IsNetworkMatch())
-        for (int s = 0; s < kSeats && View().InPlay(); ++s)
-            View().NetSync(4 + s);
+    if (IsNetworkMatch()) ExchangeHands(kNetActionDealtHand);
 
     for (int i = 0; i < kSeats * rule.tilesDealt; ++i)
         TakeFront();
@@ -90,9 +138,7 @@ void NewHandStart() {
     if (g_play.ruleSet == kRuleTaiwan) {
         if (!IsNetworkMatch()) View().Wait(15);
         const int replaced = WallReplaceFlowers();
-        if (IsNetworkMatch())
-            for (int s = 0; s < kSeats && View().InPlay(); ++s)
-                View().NetSync(8 + s);
+        if (IsNetworkMatch()) ExchangeHands(kNetActionFlowerHand);
         for (int i = 0; i < replaced; ++i)
             TakeFront();
         if (!IsNetworkMatch()) View().Wait(15);
@@ -101,6 +147,8 @@ void NewHandStart() {
             View().HandChanged(s);
         }
     }
+
+    if (IsNetworkMatch()) RecountWall();
 
     g_play.handResult = kHandRunning;
     g_play.currentSeat = g_play.dealer;

@@ -93,10 +93,14 @@ public:
     virtual void NetSync(int /*point*/) {}
     // Waits until the claims of all four seats on the current discard have arrived (stored in the seats).
     virtual void NetWaitClaims() {}
-    // What arrived at the last sync point: the drawn tile (given the one drawn here, if any), and the
-    // resolved claim (false when none arrived: the local resolution stands).
+    // A seat's 17 hand slots, sent by the machine in seat 0 after the deal and the flower replacement.
+    virtual void NetSendHand(int /*action*/, int /*seat*/, const Tile * /*hand*/) {}
+    // What arrived at the last sync point: the drawn tile (given the one drawn here, if any), the
+    // resolved claim, the dice and a seat's hand. false: nothing arrived, what this machine has stands.
     virtual Tile NetReceivedTile(Tile drawnHere) { return drawnHere; }
     virtual bool NetReceivedResolution(int * /*kind*/, int * /*seat*/) { return false; }
+    virtual bool NetReceivedDice(int * /*faces*/, int /*count*/) { return false; }
+    virtual bool NetReceivedHand(int /*seat*/, Tile * /*hand*/) { return false; }
 };
 
 // The view in use (the null view unless one was set). nullptr puts the null view back.

@@ -110,6 +110,11 @@ void TurnAct() {
     }
     View().NetSync(14);
     View().TurnMarker(seat, false);
+    // The local player's auto-ready option declares ready once the hand, after the act, waits.
+    const Seat &now = g_seats[seat];
+    if (seat == g_play.localSeat && now.controller == 1 && now.autoReady != 0 && now.ready == 0 &&
+        HandWaits(seat, now.hand) > 0)
+        HandReady(seat, 0);
     View().NetSync(15);
 }
 

@@ -5,6 +5,7 @@
 #include "core_support.h"
 #include "game_support.h"
 #include "mahjong/core/game_driver.h"
+#include "mahjong/core/hand_ops.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/scoring.h"
@@ -93,6 +94,84 @@ TEST(GameDriver, LeavingEndsTheGameWithoutTheRanking) {
     EXPECT_EQ(view.hands, 2);
     EXPECT_EQ(view.shown, 0);
     EXPECT_EQ(view.sessionsOpen, 0);
+}
+
+// A network match on one machine (seat 0's): every action sent comes straight back as its echo and is
+// carried out, as the match client does on each machine.
+class LoopbackMatch : public CheckingView {
+public:
+    void NetSendAction(int action, int a, int b, int c) override {
+        ++sent;
+        switch (action) {
+        case 3:
+            dice[0] = a, dice[1] = b, dice[2] = c;
+            break;
+        case kNetActionDraw:
+            drawn = static_cast<Tile>(b);
+            break;
+        case kNetActionDiscard:
+            HandDiscard(a, b, 1);
+            break;
+        case kNetActionWin:
+            HandWin(a, static_cast<Tile>(b), 1);
+            break;
+        case kNetActionKongSelf:
+            HandKongSelf(a, static_cast<Tile>(b), 1);
+            break;
+        case kNetActionClaim:
+            ClaimSet(a, b, c, 1);
+            break;
+        case kNetActionResolution:
+            kind = a, seat = b;
+            break;
+        case kNetActionReady:
+            HandReady(a, 1);
+            break;
+        default:
+            break;
+        }
+    }
+    void NetSendHand(int, int s, const Tile *hand) override { std::memcpy(sentHands[s], hand, sizeof sentHands[s]); }
+    void NetSync(int) override { ++syncs; }
+    Tile NetReceivedTile(Tile) override { return drawn; }
+    bool NetReceivedResolution(int *k, int *s) override {
+        *k = kind, *s = seat;
+        return true;
+    }
+    bool NetReceivedDice(int *faces, int count) override {
+        for (int i = 0; i < count; ++i)
+            faces[i] = dice[i];
+        return true;
+    }
+    bool NetReceivedHand(int s, Tile *hand) override {
+        std::memcpy(hand, sentHands[s], sizeof sentHands[s]);
+        return true;
+    }
+    int dice[3] = {};
+    Tile drawn = kNoTile;
+    Tile sentHands[4][17];
+    int kind = 0, seat = -1;
+    int sent = 0, syncs = 0;
+};
+
+TEST(GameDriver, ANetworkMatchOnOneMachineKeepsEveryTileAndEndsLikeALocalOne) {
+    for (int rule = 0; rule < 2; ++rule) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            struct Net : LoopbackMatch {
+                void SessionOpen() override {
+                    g_play.netKind = 1;
+                    g_play.mode = 6;
+                    LoopbackMatch::SessionOpen();
+                }
+            } net;
+            EXPECT_EQ(RunComputerGame(rule, seed, net), 1);
+            EXPECT_TRUE(net.errors.empty()) << "seed " << seed << ": " << net.errors.front();
+            EXPECT_GT(net.sent, 100);
+            EXPECT_GT(net.syncs, 100);
+            EXPECT_GE(net.hands, 4);
+        }
+    }
+    g_play.netKind = 0;
 }
 
 TEST(GameDriver, TheDealMovesOn) {
