@@ -125,12 +125,13 @@ void NewHandStart() {
     for (int i = 0; i < kSeats * rule.tilesDealt; ++i)
         TakeFront();
     View().DealShown();
-    for (Seat &s : g_seats) {
-        s.faceUp = 2;
-        HandSort(s.hand, s.flowers);
+    for (int s = 0; s < kSeats; ++s) {
+        g_seats[s].faceUp = 2;
+        View().HandChanged(s);
     }
     View().Wait(15);
     for (int s = 0; s < kSeats; ++s) {
+        HandSort(g_seats[s].hand, g_seats[s].flowers);
         g_seats[s].faceUp = 0;
         View().HandChanged(s);
     }
@@ -202,6 +203,15 @@ void TableSetupClamp(TableSetup &s) {
 
 void GameSetStoryPattern(int pattern) { g_storyPattern = pattern; }
 
+int GameResumeFrom(const uint8_t *slot) {
+    g_resumeSlot = nullptr;
+    if (slot == nullptr || SaveSlotValidate(slot) != nullptr || SaveSlotMode(slot) == kModeStory) return 0;
+    SaveSlotRestoreGame(slot);
+    g_resumeSlot = slot;
+    g_play.resumeFlag = 1;
+    return 1;
+}
+
 int GameStart(const TableSetup &settings, const uint8_t *slot) {
     TableSetup setup = settings;
     TableSetupClamp(setup);
@@ -212,12 +222,10 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
         return 0;
     }
     if (g_play.resumeFlag != 0) {
-        if (slot == nullptr || SaveSlotValidate(slot) != nullptr || SaveSlotMode(slot) > 3) {
+        if (slot == nullptr || SaveSlotMode(slot) > 3 || !GameResumeFrom(slot)) {
             g_play.resumeFlag = 0;
             return 0;
         }
-        g_resumeSlot = slot;
-        SaveSlotRestoreGame(slot);
     } else {
         g_play.ruleSet = setup.ruleSet;
         g_play.basePoints = setup.basePoints;

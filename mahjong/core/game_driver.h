@@ -39,6 +39,10 @@ void TableSetupClamp(TableSetup &setup);
 // the slot's bytes (which must stay valid for the whole game). Returns GameRun's result; 0 without
 // playing when the mode or the slot cannot be used (the resume flag is then cleared).
 int GameStart(const TableSetup &setup, const uint8_t *slot);
+// Checks a table slot (single game or king ladder) and restores the game start's part of it; the next
+// round start and hand start restore the rest. The slot's bytes must stay valid for the whole game.
+// 1 when the slot can be resumed; 0 (nothing restored) when it cannot.
+int GameResumeFrom(const uint8_t *slot);
 // The attract demo at venue `mode` (0-3): four computer seats, one wind round.
 int DemoGameStart(const TableSetup &setup, int mode);
 // 1 when the game ran to its end while still in play, else 0.
