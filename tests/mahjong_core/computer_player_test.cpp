@@ -145,6 +145,29 @@ TEST(ComputerPlayer, ClaimDecisions) {
     EXPECT_EQ(ClaimOf(kRuleTaiwan, 2, 0, "EE 13m 789p 79s 2s", e, 40, &mask), kClaimPong);
 }
 
+TEST(ComputerPlayer, AWaitingHandClaimsOnlyWhenTheNextDiscardLeavesMoreOuts) {
+    struct Case {
+        const char *hand;
+        Tile tile;
+        int worth;
+    };
+    const Case cases[] = {
+        // Waits on 1p and 3s (4 unseen); after a pong of 1p, letting 1m go waits on 1m and 4m (6 unseen).
+        {"123m 456m 789m 11p 33s", MakeTile(1, 0), 1},
+        // Waits on 5s and 8s (8 unseen); after a pong of 5p no discard leaves more than a single wait.
+        {"123m 456m 789m 55p 67s", MakeTile(1, 4), 0},
+        // A hand that waits on nothing yet always finds a claim worth it.
+        {"123m 456m 79m 55p 67s", MakeTile(1, 4), 1},
+    };
+    for (const Case &c : cases) {
+        Table(kRuleHongKong, 40);
+        SetSeatHand(2, c.hand);
+        AiCopyHand(2);
+        AiPrepare(2);
+        EXPECT_EQ(AiClaimWorth(2, 1, c.tile), c.worth) << c.hand;
+    }
+}
+
 TEST(ComputerPlayer, TwoAdjacentTilesAreOnlyEverATwoSidedPartial) {
     Table(kRuleTaiwan, 60);
     SetSeatHand(1, "45m");
