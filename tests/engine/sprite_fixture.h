@@ -133,8 +133,11 @@ protected:
     std::string WriteFile(const std::string &name, const Bytes &data) {
         std::string path = ::testing::TempDir() + "sprite_" + std::to_string(getpid()) + "_" + name;
         std::FILE *f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) ADD_FAILURE() << "cannot write " << path;
-        std::fwrite(data.data(), 1, data.size(), f);
+        if (f == nullptr) {
+            ADD_FAILURE() << "cannot write " << path;
+            return path;
+        }
+        if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
         std::fclose(f);
         paths_.push_back(path);
         return path;
