@@ -1,11 +1,13 @@
 // Headless table games: hands per second in each rule set with four computer seats, and the computer
-// player's decision times (median, 99th percentile, maximum) over those hands. Both are also given as
-// ratios to a baseline measured in the same run: dealing a hand (refilling the wall and dealing the four
+// player's decision times (median, 99th percentile, maximum; CPU time of the thread) over those hands. Both are also
+// given as ratios to a baseline measured in the same run: dealing a hand (refilling the wall and dealing the four
 // seats), the least work every hand does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "mahjong/core/computer_player.h"
@@ -27,22 +29,87 @@ public:
     long hands = 0;
 };
 
-// Plays every seat's decisions through the computer player and times each one.
+// Microseconds of CPU time this thread has used: a decision's time without the moments the machine
+// gave the core to another process.
+double ThreadMicros() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+// A decision's position: everything the computer player reads, so the decision can be timed again.
+struct Position {
+    PlayState play;
+    Seat seats[kSeats];
+    SuitCount wall[kSuits];
+    int seat, discarder;
+    Tile tile; // kNoTile: the seat's turn, else a claim on this discard
+    double micros;
+};
+
+Position Capture(int seat, int discarder, Tile tile) {
+    Position p;
+    p.play = g_play;
+    std::memcpy(p.seats, g_seats, sizeof p.seats);
+    for (int s = 0; s < kSuits; ++s)
+        p.wall[s] = WallGetSuit(s);
+    p.seat = seat, p.discarder = discarder, p.tile = tile;
+    return p;
+}
+
+// Runs the decision of a captured position; its CPU time in microseconds.
+double Decide(const Position &p) {
+    g_play = p.play;
+    std::memcpy(g_seats, p.seats, sizeof g_seats);
+    WallSetRule(p.play.ruleSet);
+    for (int s = 0; s < kSuits; ++s)
+        WallGetSuit(s) = p.wall[s];
+    const double t0 = ThreadMicros();
+    if (p.tile == kNoTile)
+        AiTurn(p.seat);
+    else
+        AiClaim(p.seat, p.discarder, p.tile);
+    return ThreadMicros() - t0;
+}
+
+// Plays every seat's decisions through the computer player and times each one. The slowest positions
+// are kept, to be timed again alone: on a shared machine a single reading can include time the core
+// spent elsewhere.
 class TimingView : public CountingView {
 public:
     bool PlayerTurn(int seat) override {
-        const auto t0 = Clock::now();
-        AiTurn(seat);
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        Time(seat, -1, kNoTile);
         return true;
     }
     bool PlayerClaim(int seat, int discarder, Tile tile) override {
-        const auto t0 = Clock::now();
-        AiClaim(seat, discarder, tile);
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        Time(seat, discarder, tile);
         return true;
     }
     std::vector<double> times;
+    std::vector<Position> slowest;
+
+private:
+    void Time(int seat, int discarder, Tile tile) {
+        Position p = Capture(seat, discarder, tile);
+        const double t0 = ThreadMicros();
+        if (tile == kNoTile)
+            AiTurn(seat);
+        else
+            AiClaim(seat, discarder, tile);
+        p.micros = ThreadMicros() - t0;
+        times.push_back(p.micros);
+        // A min-heap of the slowest 2,000 readings (about the slowest 1 %).
+        constexpr size_t kKept = 2000;
+        const auto faster = [](const Position &a, const Position &b) { return a.micros > b.micros; };
+        if (slowest.size() < kKept) {
+            slowest.push_back(p);
+            std::push_heap(slowest.begin(), slowest.end(), faster);
+        } else if (p.micros > slowest.front().micros) {
+            std::pop_heap(slowest.begin(), slowest.end(), faster);
+            slowest.back() = p;
+            std::push_heap(slowest.begin(), slowest.end(), faster);
+        }
+    }
 };
 
 void SetUpGame(int rule, uint32_t seed, int controller) {
@@ -107,21 +174,37 @@ void BM_DecisionTime(benchmark::State &state) {
     const double deal = DealBaseline(rule);
     TimingView view;
     TableViewSet(&view);
+    // The first scoring of each rule set converts its pattern names to Big5 once per process: a start-up
+    // cost, not a decision's, so one game of each is played before timing.
+    for (int warm = 0; warm < 2; ++warm) {
+        SetUpGame(warm, 1000000, 1);
+        GameRun();
+    }
+    view.times.clear();
     uint32_t seed = 1;
     for (auto _ : state) {
         SetUpGame(rule, seed++, 1);
         benchmark::DoNotOptimize(GameRun());
     }
     TableViewSet(nullptr);
+    // The slowest positions again, each three times alone: the least of the three is the decision's cost.
+    double slowestAlone = 0;
+    for (const Position &p : view.slowest) {
+        double least = 1e12;
+        for (int i = 0; i < 3; ++i)
+            least = std::min(least, Decide(p));
+        slowestAlone = std::max(slowestAlone, least);
+    }
     std::vector<double> &t = view.times;
     std::sort(t.begin(), t.end());
     const auto at = [&t](double q) { return t[std::min(t.size() - 1, static_cast<size_t>(q * t.size()))]; };
     state.counters["decisions"] = static_cast<double>(t.size());
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = t.back();
+    state.counters["max_us"] = slowestAlone;
+    state.counters["max_as_read_us"] = t.back();
     state.counters["p99_to_deal_ratio"] = at(0.99) / deal;
-    state.counters["max_to_deal_ratio"] = t.back() / deal;
+    state.counters["max_to_deal_ratio"] = slowestAlone / deal;
 }
 BENCHMARK(BM_DecisionTime)->Arg(0)->Arg(1)->ArgName("taiwan")->Unit(benchmark::kMillisecond)->Iterations(200);
 
