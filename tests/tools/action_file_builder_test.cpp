@@ -44,7 +44,9 @@ TEST(ActionFileBuilderTest, DescribedFileLoadsAndPlays) {
 
     const std::string dir = ::testing::TempDir() + "builder_" + std::to_string(getpid()) + "/";
     ASSERT_TRUE(f.Save(dir, "menu\\example.rom"));
-    if (g_memoryArena.block == nullptr) ASSERT_EQ(MemoryInit(), 1);
+    if (g_memoryArena.block == nullptr) {
+        ASSERT_EQ(MemoryInit(), 1);
+    }
     const uint32_t mark = g_memoryArena.offset;
     ScreenInit();
     ViewportInit();

@@ -1,6 +1,6 @@
-// Completeness of the generated data set: every file of the game directory is loaded through the
-// game's own loaders (none may end in a fatal error, none may be a file nothing reads), and every file
-// of the manifest is there with the actions, pictures, palettes, sounds and sizes the game uses.
+// Completeness of the generated data set: every file of the game directory (but those the game writes
+// itself) is loaded through the game's own loaders (none may end in a fatal error, none may be a file nothing reads),
+// and every file of the manifest is there with the actions, pictures, palettes, sounds and sizes the game uses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "engine/memory_arena.h"
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
+#include "frontend/settings_file.h"
 #include "platform/sound.h"
 #include "platform/text/big5.h"
 #include "platform/text_surface.h"
@@ -73,7 +74,9 @@ protected:
         if (!fs::exists(kGame + ".stamp")) GTEST_SKIP() << "the data set is made by the gamedata build step";
         plat::AudioSetBackend(plat::AudioBackend::Virtual);
         ASSERT_EQ(SoundInit(nullptr), 1);
-        if (g_memoryArena.block == nullptr) ASSERT_EQ(MemoryInit(), 1);
+        if (g_memoryArena.block == nullptr) {
+            ASSERT_EQ(MemoryInit(), 1);
+        }
         ActionGroupInit();
         DisplayInit();
         SetFatalErrorHook(ThrowFatalError);
@@ -158,8 +161,10 @@ TEST_F(DataSetTest, EveryFileLoadsThroughTheGamesLoaders) {
     for (const auto &entry : fs::recursive_directory_iterator(kGame)) {
         if (!entry.is_regular_file() || entry.path().filename() == ".stamp") continue;
         const std::string relative = fs::relative(entry.path(), kGame).string();
+        // What the game itself writes there when it runs: the settings file and the statistics share.
+        if (Lower(relative).rfind(Lower(kSettingsFileName), 0) == 0 || relative.rfind("share/", 0) == 0) continue;
         SCOPED_TRACE(relative);
-        DataKind kind;
+        DataKind kind{};
         ASSERT_TRUE(KindOf(entry.path(), &kind)) << "no loader of the game reads this file";
         int count, palettes;
         const uint32_t mark = g_memoryArena.offset;

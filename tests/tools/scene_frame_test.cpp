@@ -62,7 +62,9 @@ TEST(SceneFrameTest, TextSpritesAndTilesPresented) {
     g_app.mainWindow = plat::CreateMainWindow("scene", 800, 600, false, plat::DefWindowProc);
     ASSERT_EQ(ScreenInit(), 1);
     ViewportInit();
-    if (g_memoryArena.block == nullptr) ASSERT_EQ(MemoryInit(), 1);
+    if (g_memoryArena.block == nullptr) {
+        ASSERT_EQ(MemoryInit(), 1);
+    }
     DisplayInit();
     ActionGroupInit();
     ActionInit();
