@@ -114,6 +114,7 @@ void ClaimSet(int seat, int kind, int chowMask, int fromNetwork) {
         View().NetSendAction(kNetActionClaim, seat, kind, chowMask);
         return;
     }
+    View().ClaimPending(seat, false);
     s.claim = kind;
     s.chowMask = static_cast<uint8_t>(chowMask);
 }

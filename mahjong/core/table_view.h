@@ -68,6 +68,9 @@ public:
     virtual void ReadyTune(bool /*on*/) {}
     virtual void React(int /*seat*/, int /*event*/) {}
     virtual void TurnMarker(int /*seat*/, bool /*shown*/) {}
+    // A seat is being asked for its claim on a network discard (its reaction blinks, its thinking sprite
+    // shows) until its claim is stated.
+    virtual void ClaimPending(int /*seat*/, bool /*pending*/) {}
     virtual void WinHint(int /*seat*/) {}
     // The computer player's choice before the tile goes (demo games and auto-play).
     virtual void ComputerChoiceShown(int /*seat*/, int /*slot*/) {}

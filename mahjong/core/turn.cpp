@@ -184,6 +184,10 @@ void ServeOrPass(const ClaimServed &served, int discarder, Tile tile, int fromNe
 // it), every claim travels through the match server, and the machine in seat 0 resolves.
 void TurnClaimsNetwork(int discarder, Tile tile) {
     g_seats[discarder].claim = kClaimNone;
+    for (int i = 1; i < kSeats; ++i) {
+        const int s = SeatMod(discarder + i);
+        if (AiCanClaim(s, discarder, tile)) View().ClaimPending(s, true);
+    }
     for (int i = 1; i < kSeats && View().InPlay(); ++i) {
         const int s = SeatMod(discarder + i);
         const Seat &st = g_seats[s];
