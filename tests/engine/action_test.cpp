@@ -405,6 +405,37 @@ TEST_F(ActionTest, ScreenEffectsRunAfterEveryActionWasStepped) {
     EXPECT_EQ(y, 0);
 }
 
+TEST_F(ActionTest, ChangeStepSetActionAndCopy) {
+    const int g = Group(
+        {Act({Picture(1, 0), Picture(1, 1), Picture(1, 2)}, FourPictures()), Act({Picture(1, 3)}, FourPictures())});
+    const int a = Start(g, 0, kEndHold, 100, 100);
+    ActionChangeStep(a, 2);
+    EXPECT_EQ(Shown(a), 2);
+    ActionSetAction(a, g, 0); // the same action: nothing changes
+    EXPECT_EQ(Shown(a), 2);
+    ActionSetAction(a, g, 1);
+    EXPECT_EQ(Shown(a), 3);
+    EXPECT_EQ(ActionGetType(a), 0u);
+    // A copy takes every field but keeps its own number and display, drawn at the copied place.
+    const int b = ActionUse();
+    ActionMoveXY(a, 7, -3);
+    ActionCopy(a, b);
+    EXPECT_EQ(g_actions[b].index, b);
+    EXPECT_NE(g_actions[b].display, g_actions[a].display);
+    EXPECT_EQ(ActionGetNo(b), 1);
+    int ax, ay, bx, by;
+    DisplayGetXY(g_actions[a].display, &ax, &ay);
+    DisplayGetXY(g_actions[b].display, &bx, &by);
+    EXPECT_EQ(bx, ax);
+    EXPECT_EQ(by, ay);
+    EXPECT_EQ(g_displays[g_actions[b].display].state, kDisplayActive);
+    // Freeing every action of end type 1 leaves the others.
+    ActionEndType(b, kEndFree);
+    ActionFreeEnded();
+    EXPECT_EQ(g_actions[b].state, kActionFree);
+    EXPECT_EQ(g_actions[a].state, kActionActive);
+}
+
 TEST_F(ActionTest, FatalChecksAndQuietOperations) {
     const int g =
         Group({Act({Picture(1, 0), Picture(1, 1)}, FourPictures()),
