@@ -211,6 +211,50 @@ TEST_F(DataSetTest, EveryFileOfTheManifestHasWhatTheGameUses) {
     }
 }
 
+TEST_F(DataSetTest, FaceAndFontsDrawChineseText) {
+    // The text surface's face: two characters and two letters, lit within the 16-pixel rows.
+    std::string bytes;
+    std::FILE *f = DataFileOpen((kGame + "system\\face16.rom").c_str());
+    ASSERT_NE(f, nullptr);
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(f);
+    plat::TextSurface surface;
+    ASSERT_TRUE(surface.SetFace(bytes));
+    surface.Fill(0);
+    surface.SetTextColour(0xFFFFFF);
+    const char *text = mjtext::Big5("麻將Ab");
+    EXPECT_EQ(surface.DrawText(0, 0, text, std::strlen(text)), 16 + 16 + 8 + 8);
+    int lit[4] = {0, 0, 0, 0}, below = 0;
+    for (int y = 0; y < plat::kTextSurfaceHeight; ++y)
+        for (int x = 0; x < 48; ++x) {
+            if (surface.GetPixel(x, y) == 0) continue;
+            if (y >= 16)
+                ++below;
+            else
+                ++lit[x < 16 ? 0 : x < 32 ? 1 : x < 40 ? 2 : 3];
+        }
+    EXPECT_GT(lit[0], 40);
+    EXPECT_GT(lit[1], 40);
+    EXPECT_GT(lit[2], 8);
+    EXPECT_GT(lit[3], 8);
+    EXPECT_EQ(below, 0);
+    // The 24-pixel fonts: the same characters have glyphs, different from each other.
+    ASSERT_EQ(FontLoadFrom(kGame), 1);
+    auto glyph = [](const char *big5) {
+        int width = 0;
+        FontGlyph(static_cast<uint8_t>(big5[0]), static_cast<uint8_t>(big5[1]), &width);
+        return std::vector<uint8_t>(FontGlyphBuffer(), FontGlyphBuffer() + 24 * 24);
+    };
+    const auto ma = glyph(mjtext::Big5("麻")), jiang = glyph(mjtext::Big5("將")), comma = glyph(mjtext::Big5("，"));
+    EXPECT_GT(std::count(ma.begin(), ma.end(), 0x80), 60);
+    EXPECT_GT(std::count(comma.begin(), comma.end(), 0x80), 3);
+    EXPECT_NE(ma, jiang);
+    FontFree();
+}
+
 TEST_F(DataSetTest, CommonAssetsFillEveryGlyphTable) {
     CommonAssetsLoad(kGame);
     ASSERT_GE(g_commonAssets.actionGroup, 0);
