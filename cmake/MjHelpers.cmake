@@ -30,13 +30,15 @@ function(mj_add_tests prefix)
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(${target} PRIVATE MJ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                                  MJ_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    set(labels ${prefix})
+    # One label and one environment entry each: list-valued properties do not survive test discovery.
+    # scripts/test also exports MJ_SOUND=0 for every run.
+    set(label ${prefix})
     if(name MATCHES "_release_test$")
       # Too slow under the sanitizers: runs in the release build only.
-      list(APPEND labels release_only)
+      set(label release_only)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${prefix}."
-                         PROPERTIES ENVIRONMENT "MJ_HEADLESS=1;MJ_SOUND=0" LABELS "${labels}")
+                         PROPERTIES ENVIRONMENT "MJ_HEADLESS=1" LABELS "${label}")
   endforeach()
 endfunction()
 

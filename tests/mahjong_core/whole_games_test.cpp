@@ -1,5 +1,5 @@
 // A thousand seeded games in each rule set, four computer seats each, checked after every operation.
-// Too slow for the sanitizer builds; the game driver test runs a few of the same games there.
+// About fifteen seconds under the sanitizers, so they run in every build.
 #include <gtest/gtest.h>
 
 #include "game_support.h"
