@@ -179,7 +179,7 @@ void Font(ActionFile &f, int number, int scale, const std::string &signs, const 
 
 } // namespace
 
-mjw::Bytes CommonRomBytes() {
+ActionFile CommonRom() {
     ActionFile f;
     AddPalettes(f);
     for (int n = 0; n < kCommonRomActions; ++n) {
@@ -227,7 +227,9 @@ mjw::Bytes CommonRomBytes() {
             break;
         }
     }
-    return f.Bytes();
+    return f;
 }
+
+mjw::Bytes CommonRomBytes() { return CommonRom().Bytes(); }
 
 } // namespace assetgen

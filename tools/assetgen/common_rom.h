@@ -6,14 +6,15 @@
 // sprite effects draw the countdown digits in palette 8.
 #pragma once
 
-#include "tools/writers/byte_writer.h"
+#include "tools/assetgen/action_file_builder.h"
 
 namespace assetgen {
 
 constexpr int kCommonRomActions = 34;
 constexpr int kCommonRomPalettes = 9;
 
-// The whole file image; the same bytes on every run.
+// The whole file, described; its image is the same bytes on every run.
+ActionFile CommonRom();
 mjw::Bytes CommonRomBytes();
 
 } // namespace assetgen
