@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "tools/assetgen/generator.h"
@@ -18,58 +19,30 @@ using W = SynthTrack;
 // Equal-tempered note frequencies by semitones from A4.
 double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
-mjw::WavSound Whoosh() {
-    SynthTrack s(0.45);
-    s.Noise(0, 0.45, 1.0, 0.97, 0.75, 0.25, 0.12, 3);
-    return s.Finish(0.6);
-}
+// One wave of a sound: SynthTrack::Tone's arguments.
+struct ToneLayer {
+    double start, length, f0, f1, amp;
+    W::Wave wave = W::kSine;
+    double attack = 0.002, decay = 0.0;
+};
 
-mjw::WavSound Tick() {
-    SynthTrack s(0.03);
-    s.Tone(0, 0.03, 2400, 2000, 1.0, W::kSine, 0.0005, 0.006);
-    s.Noise(0, 0.01, 0.4, 0.2, 0.2, 0.0005, 0.002, 5);
-    return s.Finish(0.55);
-}
+// One burst of noise: SynthTrack::Noise's arguments.
+struct NoiseLayer {
+    double start, length, amp, c0, c1;
+    double attack = 0.002, decay = 0.0;
+    uint32_t seed = 1;
+};
 
-mjw::WavSound Pop() {
-    SynthTrack s(0.08);
-    s.Tone(0, 0.08, 900, 260, 1.0, W::kSine, 0.001, 0.025);
-    return s.Finish(0.7);
-}
-
-mjw::WavSound Click() {
-    SynthTrack s(0.035);
-    s.Tone(0, 0.035, 1300, 1100, 0.6, W::kSquare, 0.0005, 0.006);
-    s.Noise(0, 0.012, 0.8, 0.3, 0.5, 0.0002, 0.003, 7);
-    return s.Finish(0.6);
-}
-
-mjw::WavSound Blip() {
-    SynthTrack s(0.07);
-    s.Tone(0, 0.07, 1500, 1700, 1.0, W::kSine, 0.004, 0.03);
-    return s.Finish(0.5);
-}
-
-mjw::WavSound SoftChime() {
-    SynthTrack s(0.7);
-    s.Tone(0, 0.7, 880, 880, 1.0, W::kSine, 0.005, 0.22);
-    s.Tone(0, 0.7, 1320, 1320, 0.5, W::kSine, 0.005, 0.15);
-    s.Tone(0, 0.7, 2640, 2640, 0.2, W::kSine, 0.003, 0.08);
-    return s.Finish(0.55);
-}
-
-mjw::WavSound Thud() {
-    SynthTrack s(0.25);
-    s.Tone(0, 0.25, 110, 45, 1.0, W::kSine, 0.002, 0.07);
-    s.Noise(0, 0.08, 0.5, 0.9, 0.95, 0.001, 0.02, 11);
-    return s.Finish(0.8);
-}
-
-// Loops: the sound dies away well before its end, so the repeat starts cleanly.
-mjw::WavSound LoopTick() {
-    SynthTrack s(0.2);
-    s.Tone(0, 0.03, 1800, 1600, 1.0, W::kSine, 0.0005, 0.006);
-    return s.Finish(0.5, true);
+// A sound of `seconds` made of waves and noise, scaled to `peak`. The waves are added first, then the
+// noise, each in the order given.
+mjw::WavSound Layered(double seconds, double peak, std::initializer_list<ToneLayer> tones,
+                      std::initializer_list<NoiseLayer> noises = {}, bool loops = false) {
+    SynthTrack s(seconds);
+    for (const ToneLayer &t : tones)
+        s.Tone(t.start, t.length, t.f0, t.f1, t.amp, t.wave, t.attack, t.decay);
+    for (const NoiseLayer &n : noises)
+        s.Noise(n.start, n.length, n.amp, n.c0, n.c1, n.attack, n.decay, n.seed);
+    return s.Finish(peak, loops);
 }
 
 mjw::WavSound CoinRattle() {
@@ -85,21 +58,6 @@ mjw::WavSound CoinRattle() {
     return s.Finish(0.5, true);
 }
 
-mjw::WavSound Ding() {
-    SynthTrack s(0.9);
-    s.Tone(0, 0.9, 1760, 1760, 1.0, W::kSine, 0.002, 0.3);
-    s.Tone(0, 0.9, 3520, 3520, 0.3, W::kSine, 0.002, 0.12);
-    s.Tone(0, 0.9, 5280, 5280, 0.1, W::kSine, 0.002, 0.05);
-    return s.Finish(0.6);
-}
-
-mjw::WavSound Ready() {
-    SynthTrack s(0.55);
-    s.Tone(0, 0.22, Note(3), Note(3), 1.0, W::kTriangle, 0.005);           // C5
-    s.Tone(0.25, 0.3, Note(10), Note(10), 1.0, W::kTriangle, 0.005, 0.25); // G5
-    return s.Finish(0.6);
-}
-
 mjw::WavSound Go() {
     SynthTrack s(0.6);
     const int notes[] = {3, 7, 10, 15}; // C5 E5 G5 C6
@@ -110,13 +68,6 @@ mjw::WavSound Go() {
         s.Tone(at, length, Note(notes[i]) * 2, Note(notes[i]) * 2, 0.2, W::kSine, 0.004, 0.05);
     }
     return s.Finish(0.6);
-}
-
-mjw::WavSound Buzzer() {
-    SynthTrack s(0.7);
-    s.Tone(0, 0.7, 140, 140, 0.6, W::kSquare, 0.005);
-    s.Tone(0, 0.7, 147, 147, 0.6, W::kSquare, 0.005);
-    return s.Finish(0.4);
 }
 
 mjw::WavSound Fanfare() {
@@ -132,26 +83,54 @@ mjw::WavSound Fanfare() {
     return s.Finish(0.6);
 }
 
-mjw::WavSound Crash() {
-    SynthTrack s(0.9);
-    s.Noise(0, 0.9, 1.0, 0.05, 0.5, 0.001, 0.25, 13);
-    s.Tone(0, 0.3, 70, 40, 0.6, W::kSine, 0.001, 0.08);
-    return s.Finish(0.7);
-}
-
-mjw::WavSound Clack() {
-    SynthTrack s(0.05);
-    s.Tone(0, 0.05, 2300, 2100, 0.7, W::kSine, 0.0003, 0.008);
-    s.Tone(0, 0.05, 3400, 3300, 0.35, W::kSine, 0.0003, 0.005);
-    s.Noise(0, 0.015, 0.6, 0.4, 0.6, 0.0002, 0.003, 17);
-    return s.Finish(0.65);
-}
-
 } // namespace
 
 std::vector<mjw::WavSound> CommonBankSounds() {
-    return {Whoosh(),     Tick(), Pop(),   Click(), Blip(),   SoftChime(), Thud(),  LoopTick(),
-            CoinRattle(), Ding(), Ready(), Go(),    Buzzer(), Fanfare(),   Crash(), Clack()};
+    return {
+        // Whoosh
+        Layered(0.45, 0.6, {}, {{0, 0.45, 1.0, 0.97, 0.75, 0.25, 0.12, 3}}),
+        // Tick
+        Layered(0.03, 0.55, {{0, 0.03, 2400, 2000, 1.0, W::kSine, 0.0005, 0.006}},
+                {{0, 0.01, 0.4, 0.2, 0.2, 0.0005, 0.002, 5}}),
+        // Pop
+        Layered(0.08, 0.7, {{0, 0.08, 900, 260, 1.0, W::kSine, 0.001, 0.025}}),
+        // Click
+        Layered(0.035, 0.6, {{0, 0.035, 1300, 1100, 0.6, W::kSquare, 0.0005, 0.006}},
+                {{0, 0.012, 0.8, 0.3, 0.5, 0.0002, 0.003, 7}}),
+        // Blip
+        Layered(0.07, 0.5, {{0, 0.07, 1500, 1700, 1.0, W::kSine, 0.004, 0.03}}),
+        // Soft chime
+        Layered(0.7, 0.55,
+                {{0, 0.7, 880, 880, 1.0, W::kSine, 0.005, 0.22},
+                 {0, 0.7, 1320, 1320, 0.5, W::kSine, 0.005, 0.15},
+                 {0, 0.7, 2640, 2640, 0.2, W::kSine, 0.003, 0.08}}),
+        // Thud
+        Layered(0.25, 0.8, {{0, 0.25, 110, 45, 1.0, W::kSine, 0.002, 0.07}},
+                {{0, 0.08, 0.5, 0.9, 0.95, 0.001, 0.02, 11}}),
+        // Looping tick: it dies away well before its end, so the repeat starts cleanly.
+        Layered(0.2, 0.5, {{0, 0.03, 1800, 1600, 1.0, W::kSine, 0.0005, 0.006}}, {}, true),
+        CoinRattle(),
+        // Ding
+        Layered(0.9, 0.6,
+                {{0, 0.9, 1760, 1760, 1.0, W::kSine, 0.002, 0.3},
+                 {0, 0.9, 3520, 3520, 0.3, W::kSine, 0.002, 0.12},
+                 {0, 0.9, 5280, 5280, 0.1, W::kSine, 0.002, 0.05}}),
+        // Ready: C5, then G5.
+        Layered(0.55, 0.6,
+                {{0, 0.22, Note(3), Note(3), 1.0, W::kTriangle, 0.005},
+                 {0.25, 0.3, Note(10), Note(10), 1.0, W::kTriangle, 0.005, 0.25}}),
+        Go(),
+        // Buzzer
+        Layered(0.7, 0.4, {{0, 0.7, 140, 140, 0.6, W::kSquare, 0.005}, {0, 0.7, 147, 147, 0.6, W::kSquare, 0.005}}),
+        Fanfare(),
+        // Crash
+        Layered(0.9, 0.7, {{0, 0.3, 70, 40, 0.6, W::kSine, 0.001, 0.08}}, {{0, 0.9, 1.0, 0.05, 0.5, 0.001, 0.25, 13}}),
+        // Clack
+        Layered(
+            0.05, 0.65,
+            {{0, 0.05, 2300, 2100, 0.7, W::kSine, 0.0003, 0.008}, {0, 0.05, 3400, 3300, 0.35, W::kSine, 0.0003, 0.005}},
+            {{0, 0.015, 0.6, 0.4, 0.6, 0.0002, 0.003, 17}}),
+    };
 }
 
 } // namespace assetgen
