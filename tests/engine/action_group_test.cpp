@@ -156,7 +156,7 @@ TEST_F(ActionGroupTest, LongBaseDataIsCutAndManyActionsAreCountedInFull) {
     auto px = Solid(1, 1, 1);
     w.AddPcxLzss(px.data(), 1, 1);
     for (int i = 0; i < 256; ++i)
-        w.AddAction(Act({Picture(1, 0)}, {Pic(0)}, "a" + std::to_string(i)));
+        w.AddAction(Act({Picture(1, 0)}, {Pic(0)}, std::string("a").append(std::to_string(i))));
     Bytes file = w.Finish();
     // A BASEDATA body of 16 bytes: the loader keeps 12 and goes on after the body.
     file.insert(file.begin() + 12 + 12 + 12, {0xAA, 0xBB, 0xCC, 0xDD});

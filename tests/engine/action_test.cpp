@@ -110,8 +110,12 @@ TEST_F(ActionTest, EndTypesAfterTheLastStep) {
         const int display = g_actions[a].display;
         EXPECT_EQ(Frames(a, 3), c.shown);
         EXPECT_EQ(g_actions[a].state, c.state);
-        if (c.endType == kEndFree) EXPECT_EQ(g_displays[display].state, kDisplayFree);
-        if (c.endType == kEndHide) EXPECT_NE(DisplayGetFlag(display) & kDrawHidden, 0u);
+        if (c.endType == kEndFree) {
+            EXPECT_EQ(g_displays[display].state, kDisplayFree);
+        }
+        if (c.endType == kEndHide) {
+            EXPECT_NE(DisplayGetFlag(display) & kDrawHidden, 0u);
+        }
         if (c.endType == kEndFadeOut) {
             EXPECT_EQ(DisplayGetFadeMode(display), kFadeOut);
             EXPECT_NE(DisplayGetFlag(display) & kDrawTranslucent, 0u);

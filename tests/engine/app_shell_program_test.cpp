@@ -1,52 +1,33 @@
 // Runs the built program headless, as a player's machine would start it, and checks how it ends.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine_test_support.h"
 #include "platform/instance_lock.h"
 
 namespace {
-struct Outcome {
-    int exitCode;
-    std::string err;
-};
+using Outcome = enginetest::ChildResult;
 
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/mjprogXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
         // The game directory: start-up loads the fonts.
-        ASSERT_EQ(mkdir((dir_ + "/system").c_str(), 0700), 0);
-        for (const char *f : {"font_l24.rom", "font_e24.rom", "font_a24.rom"})
-            std::fclose(std::fopen((dir_ + "/system/" + f).c_str(), "wb"));
+        ASSERT_TRUE(game_.ok());
+        dir_ = game_.path();
         program_ = std::string(MJ_BINARY_DIR) + "/bin/mahjong";
         ASSERT_EQ(access(program_.c_str(), X_OK), 0) << program_ << " is not built";
     }
-    void TearDown() override {
-        plat::ReleaseInstanceLock();
-        std::string cmd = "rm -rf " + dir_;
-        [[maybe_unused]] int rc = std::system(cmd.c_str());
-    }
+    void TearDown() override { plat::ReleaseInstanceLock(); }
 
     // Starts the program in the temporary directory (its game directory) with the given switches.
     Outcome Start(const std::vector<std::pair<std::string, std::string>> &env) {
-        int fds[2];
-        if (pipe(fds) != 0) return {-1, "pipe"};
-        pid_t pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 2);
-            close(fds[0]);
-            close(fds[1]);
-            if (chdir(dir_.c_str()) != 0) _exit(120);
+        return enginetest::RunChild([&] {
+            if (chdir(dir_.c_str()) != 0) return 120;
             setenv("MJ_HEADLESS", "1", 1);
             setenv("MJ_SOUND", "0", 1);
             setenv("MJ_LOCK_DIR", dir_.c_str(), 1);
@@ -54,19 +35,11 @@ protected:
             for (const auto &[name, value] : env)
                 setenv(name.c_str(), value.c_str(), 1);
             execl(program_.c_str(), program_.c_str(), static_cast<char *>(nullptr));
-            _exit(121);
-        }
-        close(fds[1]);
-        std::string err;
-        char buf[4096];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-            err.append(buf, static_cast<size_t>(n));
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+            return 121;
+        });
     }
 
+    enginetest::GameDirectory game_{"mjprog"};
     std::string dir_;
     std::string program_;
 };
@@ -77,10 +50,7 @@ TEST_F(ProgramTest, HeadlessRunWithWatchdogEndsWithThree) {
 }
 
 TEST_F(ProgramTest, ScriptedCloseEndsWithThree) {
-    std::string script = dir_ + "/close.txt";
-    FILE *f = std::fopen(script.c_str(), "w");
-    std::fputs("wait 500\nclose\n", f);
-    std::fclose(f);
+    std::string script = game_.Write("close.txt", "wait 500\nclose\n");
     Outcome r = Start({{"MJ_INPUT_SCRIPT", script}, {"MJ_WATCHDOG_PASSES", "100000"}});
     EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_EQ(r.err.find("watchdog"), std::string::npos) << r.err;
@@ -95,10 +65,7 @@ TEST_F(ProgramTest, SecondCopyEndsWithZeroAndSaysNothing) {
 }
 
 TEST_F(ProgramTest, BadSwitchesAreReportedAndEndWithThree) {
-    std::string script = dir_ + "/bad.txt";
-    FILE *f = std::fopen(script.c_str(), "w");
-    std::fputs("wait 10\njump 3\n", f);
-    std::fclose(f);
+    std::string script = game_.Write("bad.txt", "wait 10\njump 3\n");
     struct Case {
         std::vector<std::pair<std::string, std::string>> env;
         std::string message;

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "engine/app_shell.h"
 #include "engine/memory_arena.h"
 #include "engine/timer.h"
+#include "engine_test_support.h"
 #include "platform/clock.h"
 #include "platform/instance_lock.h"
 #include "platform/message_queue.h"
@@ -18,65 +15,31 @@
 #include "platform/window.h"
 
 namespace {
-struct ChildResult {
-    int exitCode; // -1 when it did not exit normally
-    std::string err;
-};
+using enginetest::ChildResult;
+using enginetest::RunChild;
 
-// Runs body in a child process (the shell ends the process itself) and collects its exit code and
-// what it wrote to stderr.
-ChildResult RunChild(const std::function<int()> &body) {
-    int fds[2];
-    if (pipe(fds) != 0) return {-1, "pipe"};
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        int rc = body();
-        std::fflush(nullptr);
-        _exit(rc);
-    }
-    close(fds[1]);
-    std::string err;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        err.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+// In a child: the platform layer and the main window, as start-up has them; false when the layer
+// cannot start.
+bool OpenMainWindow(const plat::Config &config) {
+    std::string error;
+    if (!plat::Init(config, &error)) return false;
+    MainWindowCreate();
+    return true;
 }
 
 class AppShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The lock, the input scripts and the game directory with the fonts start-up loads.
-        char dir[] = "/tmp/mjshellXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-        ASSERT_EQ(mkdir((dir_ + "/system").c_str(), 0700), 0);
-        for (const char *f : {"font_l24.rom", "font_e24.rom", "font_a24.rom"})
-            std::fclose(std::fopen((dir_ + "/system/" + f).c_str(), "wb"));
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        ASSERT_TRUE(game_.Enter());
+        dir_ = game_.path();
         config_.headless = true;
         config_.sound = false;
         config_.lockDir = dir_;
     }
-    void TearDown() override {
-        plat::ReleaseInstanceLock();
-        [[maybe_unused]] int cd = chdir("/tmp");
-        std::string cmd = "rm -rf " + dir_;
-        [[maybe_unused]] int rc = std::system(cmd.c_str());
-    }
-    std::string Script(const std::string &text) {
-        std::string path = dir_ + "/input.txt";
-        FILE *f = std::fopen(path.c_str(), "w");
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-        return path;
-    }
+    void TearDown() override { plat::ReleaseInstanceLock(); }
+    std::string Script(const std::string &text) { return game_.Write("input.txt", text); }
+    enginetest::GameDirectory game_{"mjshell"};
     std::string dir_;
     plat::Config config_;
 };
@@ -96,9 +59,7 @@ TEST_F(AppShellTest, ClosingTheWindowEndsThroughTheLoopsWithThree) {
     config_.inputScript = Script("wait 200\nclose\n");
     plat::Config config = config_;
     ChildResult r = RunChild([config] {
-        std::string error;
-        if (!plat::Init(config, &error)) return 98;
-        MainWindowCreate();
+        if (!OpenMainWindow(config)) return 98;
         ToggleFullScreen();
         int passes = 0;
         while (!g_app.quit)
@@ -131,9 +92,7 @@ TEST_F(AppShellTest, FailedInitialisationShutsDownWithoutTheMainFlow) {
 TEST_F(AppShellTest, HeadlessFatalErrorLogsAndEndsAtOnce) {
     plat::Config config = config_;
     ChildResult r = RunChild([config] {
-        std::string error;
-        if (!plat::Init(config, &error)) return 98;
-        MainWindowCreate();
+        if (!OpenMainWindow(config)) return 98;
         FatalError(mjtext::Big5("資源不足(%s) %d"), "TimerUse", 7);
     });
     EXPECT_EQ(r.exitCode, 3);
@@ -157,9 +116,7 @@ protected:
 TEST_F(WindowedShellTest, FatalErrorWaitsForADoubleClick) {
     plat::Config config = config_;
     ChildResult r = RunChild([config] {
-        std::string error;
-        if (!plat::Init(config, &error)) return 98;
-        MainWindowCreate();
+        if (!OpenMainWindow(config)) return 98;
         if (g_app.quit) return 97;
         for (bool down : {true, false, true, false})
             plat::InputMouseButton(0, down, 10, 10);
@@ -173,9 +130,7 @@ TEST_F(WindowedShellTest, FatalErrorWaitsForADoubleClick) {
 TEST_F(WindowedShellTest, RecurringFaultDoesNotRecurse) {
     plat::Config config = config_;
     ChildResult r = RunChild([config] {
-        std::string error;
-        if (!plat::Init(config, &error)) return 98;
-        MainWindowCreate();
+        if (!OpenMainWindow(config)) return 98;
         if (g_app.quit) return 97;
         TimerSet(TimerUse(), 0.001, FailAgain);
         FatalError("first");
@@ -193,10 +148,7 @@ TEST_F(AppShellTest, WindowIsAPopUpOnAnExactlyScreenSizedDesktop) {
     for (const Case &c : cases) {
         config_.desktopWidth = c.w;
         config_.desktopHeight = c.h;
-        std::string error;
-        ASSERT_TRUE(plat::Init(config_, &error)) << error;
-        SetFatalErrorHook(ThrowFatalError);
-        MainWindowCreate();
+        ASSERT_NO_FATAL_FAILURE(enginetest::StartHeadlessEngine(config_));
         EXPECT_EQ(g_app.windowedDecorated, c.decorated) << c.w << "x" << c.h;
         // The client area is 800 x 600 and centred on the desktop.
         plat::Rect client = plat::ClientRect(g_app.mainWindow);
@@ -204,16 +156,12 @@ TEST_F(AppShellTest, WindowIsAPopUpOnAnExactlyScreenSizedDesktop) {
         EXPECT_EQ(client.bottom - client.top, 600);
         EXPECT_EQ(client.left, (c.w - 800) >> 1);
         EXPECT_EQ(client.top, (c.h - 600) >> 1);
-        plat::Shutdown();
-        SetFatalErrorHook(nullptr);
+        enginetest::StopHeadlessEngine();
     }
 }
 
 TEST_F(AppShellTest, FrameStepHandlesOneMessageAPass) {
-    std::string error;
-    ASSERT_TRUE(plat::Init(config_, &error)) << error;
-    SetFatalErrorHook(ThrowFatalError);
-    MainWindowCreate();
+    ASSERT_NO_FATAL_FAILURE(enginetest::StartHeadlessEngine(config_));
     while (plat::QueuedMessageCount() > 0)
         PumpMessage();
     for (int i = 0; i < 3; ++i)
@@ -223,30 +171,22 @@ TEST_F(AppShellTest, FrameStepHandlesOneMessageAPass) {
     FrameStep();
     FrameStep();
     EXPECT_EQ(plat::QueuedMessageCount(), 0);
-    plat::Shutdown();
-    SetFatalErrorHook(nullptr);
+    enginetest::StopHeadlessEngine();
 }
 
 TEST_F(AppShellTest, FrameUpdateReportsFrameTicksAbout30ASecond) {
     config_.passRate = 60;
-    std::string error;
-    ASSERT_TRUE(plat::Init(config_, &error)) << error;
-    SetFatalErrorHook(ThrowFatalError);
-    MainWindowCreate();
+    ASSERT_NO_FATAL_FAILURE(enginetest::StartHeadlessEngine(config_));
     int ticks = 0;
     uint32_t start = plat::TickMs();
     while (static_cast<int32_t>(plat::TickMs() - start) < 1000)
         ticks += FrameStep();
     EXPECT_GE(ticks, 28);
     EXPECT_LE(ticks, 31);
-    plat::Shutdown();
-    SetFatalErrorHook(nullptr);
+    enginetest::StopHeadlessEngine();
 }
 TEST_F(AppShellTest, FrameWaitPumpsUntilTheFrameTickThenPresentsOnce) {
-    std::string error;
-    ASSERT_TRUE(plat::Init(config_, &error)) << error;
-    SetFatalErrorHook(ThrowFatalError);
-    MainWindowCreate();
+    ASSERT_NO_FATAL_FAILURE(enginetest::StartHeadlessEngine(config_));
     while (plat::QueuedMessageCount() > 0)
         PumpMessage();
     FrameWait(); // lines up with the frame timer
@@ -260,22 +200,17 @@ TEST_F(AppShellTest, FrameWaitPumpsUntilTheFrameTickThenPresentsOnce) {
     int32_t took = static_cast<int32_t>(plat::TickMs() - start);
     EXPECT_GE(took, 15); // about one 33 ms tick, less what the last present already used
     EXPECT_LE(took, 40);
-    plat::Shutdown();
-    SetFatalErrorHook(nullptr);
+    enginetest::StopHeadlessEngine();
 }
 
 TEST_F(AppShellTest, TimerWaitHandlesNoMessages) {
-    std::string error;
-    ASSERT_TRUE(plat::Init(config_, &error)) << error;
-    SetFatalErrorHook(ThrowFatalError);
-    MainWindowCreate();
+    ASSERT_NO_FATAL_FAILURE(enginetest::StartHeadlessEngine(config_));
     while (plat::QueuedMessageCount() > 0)
         PumpMessage();
     plat::InputMouseButton(0, true, 1, 1);
     int before = plat::QueuedMessageCount();
     TimerWait(0.2, nullptr);
     EXPECT_EQ(plat::QueuedMessageCount(), before); // input arriving meanwhile is read afterwards
-    plat::Shutdown();
-    SetFatalErrorHook(nullptr);
+    enginetest::StopHeadlessEngine();
 }
 } // namespace

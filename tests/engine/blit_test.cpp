@@ -9,32 +9,23 @@
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"
+#include "engine_test_support.h"
 
 namespace {
 
-uint32_t Crc32(const void *data, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    const auto *p = static_cast<const uint8_t *>(data);
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+using enginetest::Crc32;
 
-class BlitTest : public ::testing::Test {
+class BlitTest : public enginetest::ArenaTest {
 protected:
     static void SetUpTestSuite() {
-        if (g_memoryArena.block == nullptr) MemoryInit();
+        ArenaTest::SetUpTestSuite();
         ScreenInit();
     }
     void SetUp() override {
+        ArenaTest::SetUp();
         ViewportInit();
         ScreenClear(kBack);
-        mark_ = g_memoryArena.offset;
     }
-    void TearDown() override { g_memoryArena.offset = mark_; }
 
     static Colour At(int x, int y) { return g_screen.drawBuffer[y * kScreenWidth + x]; }
     static uint32_t FrameCrc() { return Crc32(g_screen.drawBuffer, kScreenBytes); }
@@ -45,7 +36,6 @@ protected:
     }
 
     static constexpr Colour kBack = 0x1234 & 0x7FFF;
-    uint32_t mark_ = 0;
 };
 
 // A 3 x 2 picture of each kind: values 0..5 in reading order (kind 0 through a palette whose entry

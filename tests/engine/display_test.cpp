@@ -14,16 +14,7 @@ namespace {
 using namespace sprites;
 using ::testing::ElementsAreArray;
 
-uint32_t Crc32(const void *data, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    const auto *p = static_cast<const uint8_t *>(data);
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+using enginetest::Crc32;
 
 // Pictures made in code: solid 8-bit images over a palette whose entry i is colour i * 0x0421 & 0x7FFF
 // (grey ramp), and 16-bit ones.

@@ -12,43 +12,13 @@
 #include "engine/screen.h"
 #include "engine/timer.h"
 #include "engine/viewport.h"
+#include "engine_test_support.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 
 namespace {
 
-// The parts of the engine these steps use: a window to present to, frame buffers, viewports, the arena and the frame
-// timer on the headless back end's virtual clock.
-void StartEngine() {
-    g_app.quit = 0;
-    g_app.mainWindow = plat::CreateMainWindow("test", 800, 600, false, plat::DefWindowProc);
-    ScreenInit();
-    ViewportInit();
-    DisplayInit();
-    if (g_memoryArena.block == nullptr) MemoryInit();
-    TimerInit();
-    g_app.frameTimer = TimerUse();
-    TimerSet(g_app.frameTimer, 0.03333, nullptr);
-}
-
-class FadeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        plat::Shutdown();
-        SetFatalErrorHook(ThrowFatalError);
-        plat::Config config;
-        config.headless = true;
-        config.sound = false;
-        std::string error;
-        ASSERT_TRUE(plat::Init(config, &error)) << error;
-        StartEngine();
-    }
-    void TearDown() override {
-        plat::Shutdown();
-        SetFatalErrorHook(nullptr);
-    }
-    static Colour At(int x, int y) { return g_screen.drawBuffer[y * kScreenWidth + x]; }
-};
+using FadeTest = enginetest::HeadlessFrameTest;
 
 TEST_F(FadeTest, TableValuesWorkedByHand) {
     struct Case {

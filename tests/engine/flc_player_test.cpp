@@ -12,6 +12,7 @@
 #include "engine/display.h"
 #include "engine/flc_player.h"
 #include "engine/memory_arena.h"
+#include "engine_test_support.h"
 #include "platform/clock.h"
 #include "platform/text/big5.h"
 #include "tools/writers/flc_writer.h"
@@ -20,17 +21,7 @@ namespace {
 
 using mjw::Bytes;
 
-template <typename F> std::string FatalOf(F f) {
-    SetFatalErrorHook(ThrowFatalError);
-    std::string message;
-    try {
-        f();
-    } catch (const FatalErrorCaught &e) {
-        message = mjtext::Big5ToUtf8(e.message);
-    }
-    SetFatalErrorHook(nullptr);
-    return message;
-}
+using enginetest::FatalOf;
 
 mjw::RgbPalette Ramp(int shift) {
     mjw::RgbPalette p{};
@@ -53,13 +44,10 @@ std::vector<Bytes> Pictures(int w, int h, int n) {
     return pictures;
 }
 
-class FlcTest : public ::testing::Test {
+class FlcTest : public enginetest::ArenaTest {
 protected:
-    static void SetUpTestSuite() {
-        if (g_memoryArena.block == nullptr) MemoryInit();
-    }
     void SetUp() override {
-        mark_ = g_memoryArena.offset;
+        ArenaTest::SetUp();
         DisplayInit();
         for (auto &s : g_flc)
             s = FlcSlot{};
@@ -68,13 +56,9 @@ protected:
     void TearDown() override {
         for (int i = 0; i < kFlcCount; ++i)
             if (g_flc[i].state != kFlcFree) FlcFree(i);
-        g_memoryArena.offset = mark_;
+        ArenaTest::TearDown();
     }
-    std::string Save(const std::string &name, const Bytes &data) {
-        std::string path = ::testing::TempDir() + name;
-        EXPECT_TRUE(mjw::SaveFile(path, data));
-        return path;
-    }
+    std::string Save(const std::string &name, const Bytes &data) { return files_.Write(name, data); }
     // Plays until `frames` frames were decoded; returns the picture and palette after each.
     std::vector<Bytes> Play(int flc, int frames) {
         std::vector<Bytes> shots;
@@ -92,7 +76,7 @@ protected:
         }
         return shots;
     }
-    uint32_t mark_ = 0;
+    enginetest::TestFiles files_;
 };
 
 Bytes DecodeOne(const Bytes &chunk, int w, int h, Bytes start, Palette *palette = nullptr) {

@@ -12,29 +12,16 @@
 #include "engine/image.h"
 #include "engine/image_codec.h"
 #include "engine/memory_arena.h"
+#include "engine_test_support.h"
 #include "platform/text/big5.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public enginetest::ArenaTest {
 protected:
-    static void SetUpTestSuite() {
-        if (g_memoryArena.block == nullptr) {
-            ASSERT_EQ(MemoryInit(), 1);
-        }
-    }
-    void SetUp() override { mark_ = g_memoryArena.offset; }
-    void TearDown() override { g_memoryArena.offset = mark_; }
-
-    std::string WriteFile(const std::string &name, const Bytes &data) {
-        std::string path = ::testing::TempDir() + name;
-        std::FILE *f = std::fopen(path.c_str(), "wb");
-        std::fwrite(data.data(), 1, data.size(), f);
-        std::fclose(f);
-        return path;
-    }
+    std::string WriteFile(const std::string &name, const Bytes &data) { return files_.Write(name, data); }
     // A file holding junk, then the chunk body, then a marker: the reader must stop right after the
     // body.
     std::FILE *ChunkFile(const Bytes &body) {
@@ -45,21 +32,10 @@ protected:
         std::fseek(f, 4, SEEK_SET);
         return f;
     }
-    uint32_t mark_ = 0;
+    enginetest::TestFiles files_;
 };
 
-// The message of the fatal error the call raises (as UTF-8), or "" when it returns.
-template <typename F> std::string FatalOf(F f) {
-    SetFatalErrorHook(ThrowFatalError);
-    std::string message;
-    try {
-        f();
-    } catch (const FatalErrorCaught &e) {
-        message = mjtext::Big5ToUtf8(e.message);
-    }
-    SetFatalErrorHook(nullptr);
-    return message;
-}
+using enginetest::FatalOf;
 using ::testing::HasSubstr;
 
 Bytes Decode(const Bytes &src, uint32_t capacity) {

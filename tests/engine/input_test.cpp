@@ -1,65 +1,32 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include <vector>
 
 #include "engine/app_shell.h"
 #include "engine/input.h"
+#include "engine_test_support.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 
 namespace {
-// Start-up loads the fonts from the game directory (the current directory): a directory with the
-// three font files, entered for the test. Returns its path.
-std::string EnterGameDirectory() {
-    char dir[] = "/tmp/mjgameXXXXXX";
-    if (mkdtemp(dir) == nullptr) return {};
-    std::string d = dir;
-    mkdir((d + "/system").c_str(), 0700);
-    for (const char *f : {"font_l24.rom", "font_e24.rom", "font_a24.rom"}) {
-        if (FILE *file = std::fopen((d + "/system/" + f).c_str(), "wb")) std::fclose(file);
-    }
-    if (chdir(d.c_str()) != 0) return {};
-    return d;
-}
-
-void LeaveGameDirectory(const std::string &d) {
-    if (chdir("/tmp") != 0) return;
-    std::string cmd = "rm -rf " + d;
-    [[maybe_unused]] int rc = std::system(cmd.c_str());
-}
+using enginetest::GameDirectory;
 
 // The engine on the headless back end with its main window, as the program has it after start-up.
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game_ = EnterGameDirectory();
-        ASSERT_FALSE(game_.empty());
+        ASSERT_TRUE(game_.Enter());
         Start(plat::Config{});
     }
     void TearDown() override {
-        LeaveGameDirectory(game_);
         KeySetNetKindSource(nullptr);
         for (int i = 0; i < kHiddenKeySequenceCount; ++i)
             KeySetSequenceEffect(i, nullptr);
-        plat::Shutdown();
-        SetFatalErrorHook(nullptr);
+        enginetest::StopHeadlessEngine();
     }
     void Start(plat::Config config) {
-        plat::Shutdown();
-        SetFatalErrorHook(ThrowFatalError);
-        config.headless = true;
-        config.sound = false;
-        std::string error;
-        ASSERT_TRUE(plat::Init(config, &error)) << error;
-        MainWindowCreate(); // runs AppInit
-        ASSERT_TRUE(plat::WindowExists(g_app.mainWindow));
-        ASSERT_EQ(g_app.quit, 0);
+        ASSERT_NO_FATAL_FAILURE(enginetest::StartHeadlessEngine(config));
         Drain();
     }
     // Handles every queued message, one PumpMessage at a time.
@@ -76,7 +43,7 @@ protected:
         Drain();
     }
     static void ClockTo(uint32_t ms) { plat::UseVirtualClock(true, ms - 1); }
-    std::string game_;
+    GameDirectory game_;
 };
 
 TEST_F(InputTest, HeldKeyIsPressedOnceAndKeyDownRearmsIt) {

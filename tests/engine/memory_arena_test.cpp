@@ -5,9 +5,12 @@
 
 #include "engine/app_shell.h"
 #include "engine/memory_arena.h"
+#include "engine_test_support.h"
 #include "platform/text/big5.h"
 
 namespace {
+using enginetest::FatalBig5Of;
+
 class MemoryArenaTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -17,14 +20,6 @@ protected:
     void TearDown() override {
         MemoryRelease();
         SetFatalErrorHook(nullptr);
-    }
-    template <typename F> static std::string FatalOf(F call) {
-        try {
-            call();
-        } catch (const FatalErrorCaught &e) {
-            return e.message;
-        }
-        return "(no fatal error)";
     }
     static std::string Shortfall(int n) {
         char buf[64];
@@ -54,7 +49,7 @@ TEST_F(MemoryArenaTest, ExactEndFitsAndOvershootReportsShortfallPlusOne) {
     MemoryAlloc(16);
     EXPECT_NE(MemoryAlloc(kMemoryArenaSize - 16), nullptr); // ends exactly at the end
     EXPECT_EQ(MemoryUsed(), kMemoryArenaSize);
-    EXPECT_EQ(FatalOf([] { MemoryAlloc(1); }), Shortfall(2));
+    EXPECT_EQ(FatalBig5Of([] { MemoryAlloc(1); }), Shortfall(2));
     MemoryRelease();
     ASSERT_EQ(MemoryInit(), 1);
     struct Case {
@@ -62,8 +57,8 @@ TEST_F(MemoryArenaTest, ExactEndFitsAndOvershootReportsShortfallPlusOne) {
         int reported;
     } cases[] = {{kMemoryArenaSize + 1, 2}, {kMemoryArenaSize + 100, 101}, {0xFFFFFFFFu, 0x7FFFFFFF}};
     for (const Case &c : cases) {
-        EXPECT_EQ(FatalOf([&] { MemoryAlloc(c.n); }), Shortfall(c.reported)) << c.n;
-        EXPECT_EQ(FatalOf([&] { MemoryPeek(c.n); }), Shortfall(c.reported)) << c.n;
+        EXPECT_EQ(FatalBig5Of([&] { MemoryAlloc(c.n); }), Shortfall(c.reported)) << c.n;
+        EXPECT_EQ(FatalBig5Of([&] { MemoryPeek(c.n); }), Shortfall(c.reported)) << c.n;
     }
     EXPECT_EQ(MemoryUsed(), 0u); // a refused allocation takes nothing
 }
@@ -89,14 +84,14 @@ TEST_F(MemoryArenaTest, SavePointsNestAndRestore) {
 TEST_F(MemoryArenaTest, SavePointErrors) {
     for (int i = 0; i < kMemorySavePoints; ++i)
         EXPECT_EQ(MemorySavePoint(), i);
-    EXPECT_EQ(FatalOf([] { MemoryUse(); }), mjtext::Big5("資源不足(MemoryUse)"));
+    EXPECT_EQ(FatalBig5Of([] { MemoryUse(); }), mjtext::Big5("資源不足(MemoryUse)"));
     MemoryLoadPoint(3);
     const std::string bad = mjtext::Big5("資源使用錯誤(MemoryLoadPoint)");
-    EXPECT_EQ(FatalOf([] { MemoryLoadPoint(3); }), bad); // already loaded
-    EXPECT_EQ(FatalOf([] { MemoryLoadPoint(-1); }), bad);
-    EXPECT_EQ(FatalOf([] { MemoryLoadPoint(kMemorySavePoints); }), bad);
+    EXPECT_EQ(FatalBig5Of([] { MemoryLoadPoint(3); }), bad); // already loaded
+    EXPECT_EQ(FatalBig5Of([] { MemoryLoadPoint(-1); }), bad);
+    EXPECT_EQ(FatalBig5Of([] { MemoryLoadPoint(kMemorySavePoints); }), bad);
     MemoryPointFree(4);
-    EXPECT_EQ(FatalOf([] { MemoryLoadPoint(4); }), bad);
+    EXPECT_EQ(FatalBig5Of([] { MemoryLoadPoint(4); }), bad);
     MemoryPointFree(99); // ignored
 }
 
@@ -108,7 +103,7 @@ TEST_F(MemoryArenaTest, InitReportsARefusedBlock) {
     EXPECT_EQ(MemoryInit(), 0);
     MemorySetBlockSource(nullptr);
     // Without a block nothing fits: the whole request is short.
-    EXPECT_EQ(FatalOf([] { MemoryAlloc(10); }), Shortfall(11));
+    EXPECT_EQ(FatalBig5Of([] { MemoryAlloc(10); }), Shortfall(11));
     ASSERT_EQ(MemoryInit(), 1);
 }
 } // namespace

@@ -1,13 +1,10 @@
 // Shared by the sprite tests: the pools set up fresh for each test, action files written by the
-// writers library into the test's temporary directory, script operations built by name, frames of the
-// draw buffer, and fatal errors caught as their message.
+// writers library into the test's temporary directory, script operations built by name and frames of
+// the draw buffer.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +17,7 @@
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"
+#include "engine_test_support.h"
 #include "platform/text/big5.h"
 #include "tools/writers/action_file_writer.h"
 
@@ -98,60 +96,30 @@ inline mjw::ActionSpec Act(std::vector<Bytes> steps, std::vector<mjw::ActionPict
     return a;
 }
 
-// The message of the fatal error the call raises (as UTF-8), or "" when it returns.
-template <typename F> std::string FatalOf(F f) {
-    SetFatalErrorHook(ThrowFatalError);
-    std::string message;
-    try {
-        f();
-    } catch (const FatalErrorCaught &e) {
-        message = mjtext::Big5ToUtf8(e.message);
-    }
-    SetFatalErrorHook(nullptr);
-    return message;
-}
+using enginetest::FatalOf;
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public enginetest::ArenaTest {
 protected:
     static void SetUpTestSuite() {
-        if (g_memoryArena.block == nullptr) {
-            ASSERT_EQ(MemoryInit(), 1);
-        }
+        ArenaTest::SetUpTestSuite();
         if (g_screen.drawBuffer == nullptr) ScreenInit();
     }
     void SetUp() override {
-        mark_ = g_memoryArena.offset;
+        ArenaTest::SetUp();
         ViewportInit();
         DisplayInit();
         ActionGroupInit();
         ActionInit();
         ScreenClear(0);
     }
-    void TearDown() override { g_memoryArena.offset = mark_; }
 
     // Writes the bytes to a file of this test and returns its path.
-    std::string WriteFile(const std::string &name, const Bytes &data) {
-        std::string path = ::testing::TempDir() + "sprite_" + std::to_string(getpid()) + "_" + name;
-        std::FILE *f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) {
-            ADD_FAILURE() << "cannot write " << path;
-            return path;
-        }
-        if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
-        std::fclose(f);
-        paths_.push_back(path);
-        return path;
-    }
+    std::string WriteFile(const std::string &name, const Bytes &data) { return files_.Write(name, data); }
     int Load(const std::string &name, const Bytes &data) { return ActionGroupLoad(WriteFile(name, data).c_str()); }
-    ~SpriteTest() override {
-        for (const std::string &p : paths_)
-            std::remove(p.c_str());
-    }
 
     static Colour At(int x, int y) { return g_screen.drawBuffer[y * kScreenWidth + x]; }
 
-    uint32_t mark_ = 0;
-    std::vector<std::string> paths_;
+    enginetest::TestFiles files_;
 };
 
 } // namespace sprites

@@ -1,39 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include <vector>
 
 #include "engine/app_shell.h"
 #include "engine/timer.h"
+#include "engine_test_support.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/text/big5.h"
 #include "platform/window.h"
 
 namespace {
-// Start-up loads the fonts from the game directory (the current directory): a directory with the
-// three font files, entered for the test. Returns its path.
-std::string EnterGameDirectory() {
-    char dir[] = "/tmp/mjgameXXXXXX";
-    if (mkdtemp(dir) == nullptr) return {};
-    std::string d = dir;
-    mkdir((d + "/system").c_str(), 0700);
-    for (const char *f : {"font_l24.rom", "font_e24.rom", "font_a24.rom"}) {
-        if (FILE *file = std::fopen((d + "/system/" + f).c_str(), "wb")) std::fclose(file);
-    }
-    if (chdir(d.c_str()) != 0) return {};
-    return d;
-}
-
-void LeaveGameDirectory(const std::string &d) {
-    if (chdir("/tmp") != 0) return;
-    std::string cmd = "rm -rf " + d;
-    [[maybe_unused]] int rc = std::system(cmd.c_str());
-}
+using enginetest::FatalBig5Of;
 
 // Every clock read advances the virtual clock by 1 ms; tests place the clock just before the moment
 // they check, so that the next read lands exactly there.
@@ -47,15 +25,6 @@ protected:
     }
     void TearDown() override { SetFatalErrorHook(nullptr); }
 };
-
-std::string FatalOf(void (*call)()) {
-    try {
-        call();
-    } catch (const FatalErrorCaught &e) {
-        return e.message;
-    }
-    return "(no fatal error)";
-}
 
 TEST_F(TimerTest, LateCheckFiresOnceAndKeepsTheGrid) {
     int t = TimerUse();
@@ -171,7 +140,7 @@ TEST_F(TimerTest, StartInTheFutureRestartsInsteadOfFiringEveryPass) {
 TEST_F(TimerTest, PoolAndHandleErrors) {
     for (int i = 0; i < kTimerCount; ++i)
         EXPECT_EQ(TimerUse(), i);
-    EXPECT_EQ(FatalOf([] { TimerUse(); }), mjtext::Big5("資源不足(TimerUse)"));
+    EXPECT_EQ(FatalBig5Of([] { TimerUse(); }), mjtext::Big5("資源不足(TimerUse)"));
     TimerInit();
     TimerUse(); // 0 taken, never set
     struct Case {
@@ -188,20 +157,13 @@ TEST_F(TimerTest, PoolAndHandleErrors) {
         {[] { TimerResume(9); }, "timer之前沒有Pause(TimerResume)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FatalOf(c.call), mjtext::Big5(c.message)) << c.message;
+        EXPECT_EQ(FatalBig5Of(c.call), mjtext::Big5(c.message)) << c.message;
 }
 
 TEST(TimerWaitTest, WaitsAboutItsTimeAndPresentsOnFrameTicks) {
-    std::string game = EnterGameDirectory();
-    ASSERT_FALSE(game.empty());
-    plat::Config config;
-    config.headless = true;
-    config.sound = false;
-    std::string error;
-    ASSERT_TRUE(plat::Init(config, &error)) << error;
-    MainWindowCreate(); // runs AppInit
-    ASSERT_TRUE(plat::WindowExists(g_app.mainWindow));
-    ASSERT_EQ(g_app.quit, 0);
+    enginetest::GameDirectory game;
+    ASSERT_TRUE(game.Enter());
+    ASSERT_NO_FATAL_FAILURE(enginetest::StartHeadlessEngine(plat::Config{}));
     uint64_t passes = plat::PassCount();
     uint32_t before = plat::TickMs();
     TimerWait(0.1, nullptr);
@@ -210,7 +172,6 @@ TEST(TimerWaitTest, WaitsAboutItsTimeAndPresentsOnFrameTicks) {
     EXPECT_LE(took, 120);
     EXPECT_GE(plat::PassCount() - passes, 2u);
     EXPECT_LE(plat::PassCount() - passes, 4u);
-    plat::Shutdown();
-    LeaveGameDirectory(game);
+    enginetest::StopHeadlessEngine();
 }
 } // namespace

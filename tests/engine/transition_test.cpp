@@ -14,35 +14,13 @@
 #include "engine/timer.h"
 #include "engine/transition.h"
 #include "engine/viewport.h"
+#include "engine_test_support.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 
 namespace {
 
-// The parts of the engine these steps use: a window to present to, frame buffers, viewports, the arena and the frame
-// timer on the headless back end's virtual clock.
-void StartEngine() {
-    g_app.quit = 0;
-    g_app.mainWindow = plat::CreateMainWindow("test", 800, 600, false, plat::DefWindowProc);
-    ScreenInit();
-    ViewportInit();
-    DisplayInit();
-    if (g_memoryArena.block == nullptr) MemoryInit();
-    TimerInit();
-    g_app.frameTimer = TimerUse();
-    TimerSet(g_app.frameTimer, 0.03333, nullptr);
-}
-
-uint32_t Crc32(const void *data, size_t n) {
-    uint32_t crc = 0xFFFFFFFFu;
-    const auto *p = static_cast<const uint8_t *>(data);
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+using enginetest::Crc32;
 
 // What each drawn step left in the draw buffer.
 std::vector<std::vector<Colour>> g_steps;
@@ -52,22 +30,12 @@ constexpr Colour kOld = 0x0011;
 // The new picture: row-coded so that positions can be read back.
 Colour NewPixel(int x, int y) { return static_cast<Colour>(0x4000 | ((y & 0x3F) << 6) | (x & 0x3F)); }
 
-class TransitionTest : public ::testing::Test {
+// The headless engine with its drawing pieces; each test records its own steps.
+class TransitionTest : public enginetest::HeadlessFrameTest {
 protected:
     void SetUp() override {
-        plat::Shutdown();
-        SetFatalErrorHook(ThrowFatalError);
-        plat::Config config;
-        config.headless = true;
-        config.sound = false;
-        std::string error;
-        ASSERT_TRUE(plat::Init(config, &error)) << error;
-        StartEngine();
+        HeadlessFrameTest::SetUp();
         g_steps.clear();
-    }
-    void TearDown() override {
-        plat::Shutdown();
-        SetFatalErrorHook(nullptr);
     }
     // The old picture on the screen and the new one in the other buffer (the display list draws
     // nothing of its own here).

@@ -3,9 +3,12 @@
 #include "engine/app_shell.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"
+#include "engine_test_support.h"
 #include "platform/text/big5.h"
 
 namespace {
+using enginetest::FatalBig5Of;
+
 class ViewportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -14,15 +17,6 @@ protected:
     }
     void TearDown() override { SetFatalErrorHook(nullptr); }
 };
-
-std::string FatalOf(void (*call)()) {
-    try {
-        call();
-    } catch (const FatalErrorCaught &e) {
-        return e.message;
-    }
-    return "(no fatal error)";
-}
 
 struct Rect4 {
     int x, y, w, h;
@@ -85,7 +79,7 @@ TEST_F(ViewportTest, ResizeStaysInsideTheScreen) {
 TEST_F(ViewportTest, PoolHandsOutLowestFreeAndReportsExhaustion) {
     for (int i = 1; i < kViewportCount; ++i)
         EXPECT_EQ(ViewportUse(), i);
-    EXPECT_EQ(FatalOf([] { ViewportUse(); }), mjtext::Big5("資源不足(ViewportUse)"));
+    EXPECT_EQ(FatalBig5Of([] { ViewportUse(); }), mjtext::Big5("資源不足(ViewportUse)"));
     ViewportFree(7);
     EXPECT_EQ(ViewportUse(), 7);
 }
@@ -106,7 +100,7 @@ TEST_F(ViewportTest, BadHandlesAreFatalExceptForFree) {
         {[] { ViewportResize(3, 1, 1); }, "資源使用錯誤(ViewportResize)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FatalOf(c.call), mjtext::Big5(c.message)) << c.message;
+        EXPECT_EQ(FatalBig5Of(c.call), mjtext::Big5(c.message)) << c.message;
     ViewportFree(-1);
     ViewportFree(kViewportCount);
     ViewportFree(12); // never used
