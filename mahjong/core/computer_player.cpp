@@ -5,6 +5,7 @@
 
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/hand_tests.h"
+#include "mahjong/core/meld_tiles.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/table_view.h"
 
@@ -452,29 +453,9 @@ void AiPrepare(int seat) {
             const int k = PlayingIndex(st.river[i]);
             if (k >= 0) --unseen[k];
         }
-        for (Meld m : st.melds) {
-            if (m == kNoMeld) continue;
-            const int k = PlayingIndex(MeldTile(m));
-            if (k < 0) continue;
-            switch (MeldKind(m)) {
-            case kMeldChow:
-                if (IsSuitKind(k) && KindRank(k) <= 6)
-                    for (int j = 0; j < 3; ++j)
-                        --unseen[k + j];
-                break;
-            case kMeldPong:
-                unseen[k] -= 3;
-                break;
-            case kMeldKong:
-                unseen[k] -= 4;
-                break;
-            case kMeldConcealedKong:
-                if (s == seat) unseen[k] -= 4;
-                break;
-            default:
-                break;
-            }
-        }
+        // Another seat's concealed kong shows no faces.
+        for (Meld m : st.melds)
+            if (MeldKind(m) != kMeldConcealedKong || s == seat) CountMeldTiles(unseen, m, -1);
     }
     for (int k = 0; k < kKinds; ++k)
         g_ai.unseen[k] = static_cast<int8_t>(std::clamp(unseen[k], 0, 4));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mahjong/core/meld_tiles.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/scoring.h"
 #include "mahjong/core/wall.h"
@@ -72,27 +73,8 @@ bool IsHongKong() { return g_play.ruleSet == kRuleHongKong; }
 // Counts of everything the seat has melded: a chow one of each of its kinds, a pong three, a kong four.
 void AddMeldCounts(KindCounts &c, int seat) {
     if (seat < 0 || seat >= kSeats) return;
-    for (Meld m : g_seats[seat].melds) {
-        if (m == kNoMeld) continue;
-        const int k = PlayingIndex(MeldTile(m));
-        if (k < 0) continue;
-        switch (MeldKind(m)) {
-        case kMeldChow:
-            if (IsSuitKind(k) && KindRank(k) <= 6)
-                for (int i = 0; i < 3; ++i)
-                    ++c[k + i];
-            break;
-        case kMeldPong:
-            c[k] += 3;
-            break;
-        case kMeldKong:
-        case kMeldConcealedKong:
-            c[k] += 4;
-            break;
-        default:
-            break;
-        }
-    }
+    for (Meld m : g_seats[seat].melds)
+        CountMeldTiles(c, m);
 }
 
 enum class WaitMode { kShape, kAnyWin, kWin, kWinAvailable };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "mahjong/core/hand_tests.h"
+#include "mahjong/core/meld_tiles.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/score_internal.h"
 #include "mahjong/core/stats.h"
@@ -79,27 +80,6 @@ int HighestPair(const KindCounts &counts) {
     return n > 0 ? TileToIndex(tiles[n - 1]) : -1;
 }
 
-void AddMeld(KindCounts &c, Meld m, bool kongs) {
-    const int k = PlayingIndex(MeldTile(m));
-    if (k < 0) return;
-    switch (MeldKind(m)) {
-    case kMeldChow:
-        if (IsSuitKind(k) && KindRank(k) <= 6)
-            for (int i = 0; i < 3; ++i)
-                ++c[k + i];
-        break;
-    case kMeldPong:
-        c[k] += 3;
-        break;
-    case kMeldKong:
-    case kMeldConcealedKong:
-        if (kongs) c[k] += 4;
-        break;
-    default:
-        break;
-    }
-}
-
 void BuildWork(int winner) {
     ScoreWork &w = g_work;
     const Seat &s = g_seats[winner];
@@ -110,9 +90,8 @@ void BuildWork(int winner) {
     w.all = w.hand;
     w.withoutKongs = w.hand;
     for (Meld m : s.melds) {
-        if (m == kNoMeld) continue;
-        AddMeld(w.all, m, true);
-        AddMeld(w.withoutKongs, m, false);
+        CountMeldTiles(w.all, m);
+        if (!IsKongMeld(m)) CountMeldTiles(w.withoutKongs, m);
     }
     w.pairCount = PairSearch(w.hand, w.pairCandidates, w.pairCounts);
     w.handRemainder = w.hand;
