@@ -5,44 +5,26 @@
 
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "platform_test_support.h"
 
 namespace {
-std::vector<plat::Msg> g_seen;
+using plattest::g_seen;
 
-plat::LResult Record(plat::Hwnd w, uint32_t m, plat::WParam wp, plat::LParam lp) {
-    g_seen.push_back(plat::Msg{w, m, wp, lp, 0});
-    return plat::DefWindowProc(w, m, wp, lp);
-}
-
-class MessageQueueTest : public ::testing::Test {
+class MessageQueueTest : public plattest::RecordedWindowTest {
 protected:
     void SetUp() override {
-        plat::Config config;
-        config.headless = true;
         std::string error;
-        ASSERT_TRUE(plat::Init(config, &error)) << error;
-        window_ = plat::CreateMainWindow("t", 800, 600, false, Record);
-        ASSERT_NE(window_, 0u);
-        Drain();
-        g_seen.clear();
+        ASSERT_TRUE(plattest::StartHeadless(plat::Config{}, &error)) << error;
+        OpenRecorded(plattest::RecordMessage);
     }
-    void TearDown() override { plat::Shutdown(); }
-    static void Drain() {
-        plat::Msg m;
-        while (plat::PeekMessage(&m))
-            plat::DispatchMessage(m);
-    }
-    plat::Hwnd window_ = 0;
 };
 
 TEST_F(MessageQueueTest, CreateIsSentBeforeTheWindowIsReturned) {
     plat::Shutdown();
-    plat::Config config;
-    config.headless = true;
     std::string error;
-    ASSERT_TRUE(plat::Init(config, &error));
+    ASSERT_TRUE(plattest::StartHeadless(plat::Config{}, &error));
     g_seen.clear();
-    plat::Hwnd w = plat::CreateMainWindow("t", 800, 600, false, Record);
+    plat::Hwnd w = plattest::OpenTestWindow(plattest::RecordMessage);
     ASSERT_EQ(g_seen.size(), 1u);
     EXPECT_EQ(g_seen[0].message, plat::kWmCreate);
     EXPECT_EQ(g_seen[0].hwnd, w);

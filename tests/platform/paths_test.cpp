@@ -9,28 +9,19 @@
 
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
+#include "scratch_directory.h"
 
 namespace {
 class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/mjpathsXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-        ASSERT_EQ(mkdir((dir_ + "/Menu").c_str(), 0700), 0);
-        Touch("/Menu/MainMenu.ROM");
-        Touch("/RUZED_P.SAV");
+        ASSERT_TRUE(scratch_.ok());
+        ASSERT_TRUE(scratch_.MakeFolder("Menu"));
+        ASSERT_FALSE(scratch_.Write("Menu/MainMenu.ROM", "").empty());
+        ASSERT_FALSE(scratch_.Write("RUZED_P.SAV", "").empty());
     }
-    void TearDown() override {
-        std::string cmd = "rm -rf " + dir_;
-        [[maybe_unused]] int rc = std::system(cmd.c_str());
-    }
-    void Touch(const std::string &rel) {
-        FILE *f = std::fopen((dir_ + rel).c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fclose(f);
-    }
-    std::string dir_;
+    plattest::ScratchDirectory scratch_{"mjpaths"};
+    const std::string &dir_ = scratch_.path();
 };
 
 TEST_F(PathsTest, BackslashesAndCaseAreForgiven) {

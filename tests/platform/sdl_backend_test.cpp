@@ -7,16 +7,18 @@
 
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "platform_test_support.h"
 
 namespace {
-std::vector<plat::Msg> g_seen;
+using plattest::g_seen;
 
+// Records what the back end makes of SDL's events (the window's own paint and create aside).
 plat::LResult Record(plat::Hwnd w, uint32_t m, plat::WParam wp, plat::LParam lp) {
-    if (m != plat::kWmPaint && m != plat::kWmCreate) g_seen.push_back(plat::Msg{w, m, wp, lp, 0});
-    return plat::DefWindowProc(w, m, wp, lp);
+    if (m == plat::kWmPaint || m == plat::kWmCreate) return plat::DefWindowProc(w, m, wp, lp);
+    return plattest::RecordMessage(w, m, wp, lp);
 }
 
-class SdlBackendTest : public ::testing::Test {
+class SdlBackendTest : public plattest::RecordedWindowTest {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -25,16 +27,7 @@ protected:
         config.passRate = 0;
         std::string error;
         if (!plat::Init(config, &error)) GTEST_SKIP() << error;
-        window_ = plat::CreateMainWindow("t", 800, 600, false, Record);
-        ASSERT_NE(window_, 0u);
-        Drain();
-        g_seen.clear();
-    }
-    void TearDown() override { plat::Shutdown(); }
-    static void Drain() {
-        // The first look moves every pushed SDL event into the queue.
-        plat::Msg m;
-        while (plat::PeekMessage(&m)) plat::DispatchMessage(m);
+        OpenRecorded(Record);
     }
     static void Key(SDL_Scancode sc, bool down, bool repeat = false) {
         SDL_Event e{};
@@ -44,7 +37,6 @@ protected:
         e.key.keysym.scancode = sc;
         SDL_PushEvent(&e);
     }
-    plat::Hwnd window_ = 0;
 };
 
 TEST_F(SdlBackendTest, KeysArriveWithSetOneScanCodes) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,8 @@
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
+#include "platform_test_support.h"
+#include "scratch_directory.h"
 
 namespace {
 int g_closes = 0;
@@ -17,18 +18,14 @@ plat::LResult CountCloses(plat::Hwnd, uint32_t m, plat::WParam, plat::LParam) {
     return 0;
 }
 
+// The layer started headless with the test's main window, which counts the closes it is sent.
 plat::Hwnd StartHeadless(plat::Config config) {
-    config.headless = true;
     std::string error;
-    EXPECT_TRUE(plat::Init(config, &error)) << error;
-    return plat::CreateMainWindow("t", 800, 600, false, CountCloses);
+    EXPECT_TRUE(plattest::StartHeadless(config, &error)) << error;
+    return plattest::OpenTestWindow(CountCloses);
 }
 
-void Drain() {
-    plat::Msg m;
-    while (plat::PeekMessage(&m))
-        plat::DispatchMessage(m);
-}
+using plattest::DrainMessages;
 
 TEST(ConvertTest, ChannelsWidenToEightBitsAndBit15IsIgnored) {
     struct Case {
@@ -82,10 +79,8 @@ TEST(PresentTest, PacesPassesToTheRateOnTheVirtualClock) {
 }
 
 TEST(PresentTest, NothingWithoutAWindow) {
-    plat::Config config;
-    config.headless = true;
     std::string error;
-    ASSERT_TRUE(plat::Init(config, &error));
+    ASSERT_TRUE(plattest::StartHeadless(plat::Config{}, &error));
     std::vector<uint16_t> frame(800 * 600);
     EXPECT_EQ(plat::Present(frame.data(), 800, 600), 0);
     plat::Shutdown();
@@ -100,10 +95,10 @@ TEST(WatchdogTest, PostsACloseAfterTheConfiguredPasses) {
     std::vector<uint16_t> frame(800 * 600);
     for (int i = 0; i < 4; ++i)
         plat::Present(frame.data(), 800, 600);
-    Drain();
+    DrainMessages();
     EXPECT_EQ(g_closes, 0);
     plat::Present(frame.data(), 800, 600);
-    Drain();
+    DrainMessages();
     EXPECT_EQ(g_closes, 1);
     plat::Shutdown();
 }
@@ -122,12 +117,9 @@ TEST(FullScreenTest, HeadlessGrantsOrRefusesAsConfigured) {
 }
 
 TEST(ScriptedInputTest, StepsRunOnTheVirtualClock) {
-    char path[] = "/tmp/mjscriptXXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const char text[] = "wait 100\nclose\nwait 50\nclose\n";
-    ASSERT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
-    close(fd);
+    plattest::ScratchDirectory dir("mjscript");
+    std::string path = dir.Write("input.txt", "wait 100\nclose\nwait 50\nclose\n");
+    ASSERT_FALSE(path.empty());
     plat::Config config;
     config.inputScript = path;
     StartHeadless(config);
@@ -136,7 +128,7 @@ TEST(ScriptedInputTest, StepsRunOnTheVirtualClock) {
     int firstAt = -1, secondAt = -1;
     while (secondAt < 0 && static_cast<int32_t>(plat::TickMs() - start) < 1000) {
         plat::SleepMs(5);
-        Drain();
+        DrainMessages();
         int now = static_cast<int>(plat::TickMs() - start);
         if (g_closes >= 1 && firstAt < 0) firstAt = now;
         if (g_closes >= 2) secondAt = now;
@@ -146,7 +138,6 @@ TEST(ScriptedInputTest, StepsRunOnTheVirtualClock) {
     EXPECT_GE(secondAt - firstAt, 40);
     EXPECT_LE(secondAt - firstAt, 70);
     plat::Shutdown();
-    std::remove(path);
 }
 
 TEST(ScriptedInputTest, BadScriptFailsStartUp) {
@@ -160,24 +151,21 @@ TEST(ScriptedInputTest, BadScriptFailsStartUp) {
 }
 
 TEST(FrameDumpTest, WritesOnlyTheFramesTheScriptAsksFor) {
-    char dir[] = "/tmp/mjdumpXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string script = std::string(dir) + "/s.txt";
-    FILE *f = std::fopen(script.c_str(), "w");
-    std::fputs("dump\n", f);
-    std::fclose(f);
+    plattest::ScratchDirectory scratch("mjdump");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
     plat::Config config;
-    config.inputScript = script;
+    config.inputScript = scratch.Write("s.txt", "dump\n");
     config.frameDumpDir = dir;
     config.passRate = 0;
     StartHeadless(config);
     std::vector<uint16_t> frame(800 * 600, 0x001F);
-    Drain();
+    DrainMessages();
     plat::Present(frame.data(), 800, 600);
     plat::Present(frame.data(), 800, 600);
     plat::Shutdown();
 
-    std::string first = std::string(dir) + "/frame000001.png";
+    std::string first = dir + "/frame000001.png";
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, first.c_str())) << first;
@@ -188,11 +176,9 @@ TEST(FrameDumpTest, WritesOnlyTheFramesTheScriptAsksFor) {
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
     EXPECT_EQ(rgb[0], 0);
     EXPECT_EQ(rgb[2], 255);
-    std::FILE *second = std::fopen((std::string(dir) + "/frame000002.png").c_str(), "rb");
+    std::FILE *second = std::fopen((dir + "/frame000002.png").c_str(), "rb");
     EXPECT_EQ(second, nullptr);
     if (second != nullptr) std::fclose(second);
-    std::string cmd = std::string("rm -rf ") + dir;
-    [[maybe_unused]] int rc = std::system(cmd.c_str());
 }
 
 TEST(ConfigTest, EnvironmentSwitches) {
