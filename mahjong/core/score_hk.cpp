@@ -165,16 +165,7 @@ void ScoreHkPatterns() {
     if (kongs == 2) f[23] = 1;
 
     // 17. Winds.
-    int windPongs = 0, windPairs = 0;
-    for (int i = 0; i < 4; ++i) {
-        windPongs += all[kFirstWind + i] >= 3;
-        windPairs += all[kFirstWind + i] == 2;
-    }
-    if (windPongs == 4)
-        f[27] = 1;
-    else if (windPongs == 3 && windPairs == 1)
-        f[26] = 1;
-    if (f[26] != 0 || f[27] != 0) f[0] = f[1] = 0;
+    ScoreFourWinds(f, all, 26, 27, 0, 1);
 
     // 18. Heavenly and earthly win.
     if (g_play.firstGoRound == 1) f[dealer ? 28 : 29] = 1;

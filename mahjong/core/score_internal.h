@@ -14,5 +14,9 @@ int SetChows(Tile *out, int max);
 // Single-wait test: HandWaitsAny of the winner's slots 0-15, asked at most once per scoring.
 int WaitsOfWinner();
 bool AnyFlower(int seat);
+// The four winds, in flag rows that differ by rule set: all four as pongs sets row `big`, three as pongs
+// with the fourth as the pair row `little`. Either one clears the round and seat wind rows it takes
+// the place of.
+void ScoreFourWinds(uint8_t *f, const KindCounts &all, int little, int big, int roundWind, int seatWind);
 
 } // namespace score_detail

@@ -46,6 +46,19 @@ int WaitsOfWinner() {
 
 bool AnyFlower(int seat) { return g_seats[seat].flowers[0] != kNoTile; }
 
+void ScoreFourWinds(uint8_t *f, const KindCounts &all, int little, int big, int roundWind, int seatWind) {
+    int windPongs = 0, windPairs = 0;
+    for (int i = 0; i < 4; ++i) {
+        windPongs += all[kFirstWind + i] >= 3;
+        windPairs += all[kFirstWind + i] == 2;
+    }
+    if (windPongs == 4)
+        f[big] = 1;
+    else if (windPongs == 3 && windPairs == 1)
+        f[little] = 1;
+    if (f[little] != 0 || f[big] != 0) f[roundWind] = f[seatWind] = 0;
+}
+
 } // namespace score_detail
 
 using namespace score_detail;
@@ -287,16 +300,7 @@ void ScoreTwPatterns() {
     if (groupCount == 2 && groups[3]) f[25] = 1;
 
     // 15. Winds.
-    int windPongs = 0, windPairs = 0;
-    for (int i = 0; i < 4; ++i) {
-        windPongs += all[kFirstWind + i] >= 3;
-        windPairs += all[kFirstWind + i] == 2;
-    }
-    if (windPongs == 4)
-        f[28] = 1;
-    else if (windPongs == 3 && windPairs == 1)
-        f[27] = 1;
-    if (f[27] != 0 || f[28] != 0) f[4] = f[5] = 0;
+    ScoreFourWinds(f, all, 27, 28, 4, 5);
 
     // 16, 17. Heavenly and earthly win and ready.
     if (g_play.firstGoRound == 1) f[dealer ? 29 : 30] = 1;
