@@ -168,12 +168,7 @@ TEST_F(ActionGroupTest, LongBaseDataIsCutAndManyActionsAreCountedInFull) {
 
 TEST_F(ActionGroupTest, AccessorsCheckHandlesAndNumbers) {
     const int g = Load("acc.rom", SmallFile());
-    struct Case {
-        const char *what;
-        std::function<void()> call;
-        const char *message;
-    };
-    const Case cases[] = {
+    const FatalCase cases[] = {
         {"image of a free group", [] { ActionGroupImage(5, 0, 0); }, "ActionGroup未載入(ActionGroupImage)"},
         {"image of action 1", [g] { ActionGroupImage(g, 1, 0); }, "動作編號超過總數(ActionGroupImage)"},
         {"picture 2", [g] { ActionGroupImage(g, 0, 2); }, "picture編號超過總數(ActionGroupImage)"},
@@ -184,7 +179,7 @@ TEST_F(ActionGroupTest, AccessorsCheckHandlesAndNumbers) {
         {"free twice", [] { ActionGroupFree(9); }, "資源使用錯誤(ActionGroupFree)"},
         {"free out of range", [] { ActionGroupFree(128); }, "資源使用錯誤(ActionGroupFree)"},
     };
-    for (const Case &c : cases)
+    for (const FatalCase &c : cases)
         EXPECT_EQ(FatalOf(c.call), c.message) << c.what;
     // The sound setters take any handle and change only a slot of the pool.
     ActionGroupSetSoundBase(g, 30);

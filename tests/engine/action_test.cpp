@@ -319,11 +319,8 @@ TEST_F(ActionTest, RotationModes) {
         SCOPED_TRACE(c.mode);
         const int a = Start(g, 0, kEndHold, 300, 200);
         ActionSetRotary(a, c.mode, c.speed);
-        std::vector<int> angles;
-        for (size_t i = 0; i < c.angles.size(); ++i) {
-            ActionFrame();
-            angles.push_back(g_actions[a].rotaryAngle);
-        }
+        const std::vector<int> angles =
+            AfterEachFrame<int>(c.angles.size(), ActionFrame, [a] { return g_actions[a].rotaryAngle; });
         EXPECT_EQ(angles, c.angles);
         const Display &d = g_displays[g_actions[a].display];
         EXPECT_EQ(d.kind, kDisplayRotated);
@@ -354,11 +351,8 @@ TEST_F(ActionTest, AutoRateGrowShrinkAndPulse) {
         SCOPED_TRACE(c.type);
         const int a = Start(g, 0, kEndHold);
         ActionAutoRate(a, c.type, c.a, c.b, c.step, c.hold);
-        std::vector<double> rates;
-        for (size_t i = 0; i < c.rates.size(); ++i) {
-            ActionFrame();
-            rates.push_back(g_actions[a].rate);
-        }
+        const std::vector<double> rates =
+            AfterEachFrame<double>(c.rates.size(), ActionFrame, [a] { return g_actions[a].rate; });
         EXPECT_EQ(rates, c.rates);
         EXPECT_EQ(ActionGetAutoRate(a), c.finalState);
         if (c.type == kAutoRateShrink) {
@@ -445,12 +439,7 @@ TEST_F(ActionTest, FatalChecksAndQuietOperations) {
         Group({Act({Picture(1, 0), Picture(1, 1)}, FourPictures()),
                Act({Step({FollowUp(9), Picture(1, 0)})}, FourPictures()), Act({Picture(1, 7)}, FourPictures())});
     const int a = Start(g, 0, kEndHold);
-    struct Case {
-        const char *what;
-        std::function<void()> call;
-        const char *message;
-    };
-    const Case cases[] = {
+    const FatalCase cases[] = {
         {"change step to the count", [a] { ActionChangeStep(a, 2); }, "step > total step(ActionChangeStep),2 > 2"},
         {"free group", [a] { ActionActive(a, 0, 0, 5, 0, 0, 0, 0, 1.0, 0); }, "動作群組錯誤(ActionActive)"},
         {"group out of range", [a] { ActionChangeAction(a, 128, 0); }, "動作群組錯誤(ActionChangeAction)"},
@@ -470,7 +459,7 @@ TEST_F(ActionTest, FatalChecksAndQuietOperations) {
         {"get xy", [] { ActionGetXY(250, nullptr, nullptr); }, "資源使用錯誤(ActionGetXY)"},
         {"auto rate", [] { ActionAutoRate(250, 1, 0, 1, 1, 0); }, "資源使用錯誤(ActionAutoRate)"},
     };
-    for (const Case &c : cases) {
+    for (const FatalCase &c : cases) {
         SCOPED_TRACE(c.what);
         ActionChangeAction(a, g, 0);
         EXPECT_EQ(FatalOf(c.call), c.message);

@@ -114,11 +114,8 @@ TEST_F(DisplayTest, FadesEndAsTheirModeSays) {
         DisplayActive(d, 0, 0, a, kDrawHidden, 0, nullptr, 1.0, 0);
         DisplayHyalineFade(d, c.modeWord, c.from, c.to, c.step);
         EXPECT_EQ(DisplayGetFlag(d) & kDrawHidden, 0u); // a fade shows the display
-        std::vector<int> levels;
-        for (size_t i = 0; i < c.levels.size(); ++i) {
-            DisplayFrame();
-            levels.push_back(g_displays[d].level);
-        }
+        const std::vector<int> levels =
+            AfterEachFrame<int>(c.levels.size(), DisplayFrame, [d] { return g_displays[d].level; });
         EXPECT_EQ(levels, c.levels);
         EXPECT_EQ(DisplayGetFlag(d) & (kDrawTranslucent | kDrawHidden), c.endFlags);
         EXPECT_EQ(DisplayGetFadeMode(d), c.endMode);
@@ -243,12 +240,7 @@ TEST_F(DisplayTest, CompositeFrameOfEveryKind) {
 TEST_F(DisplayTest, HandleChecks) {
     Image *a = art.Solid8(2, 2, 1);
     const int d = DisplayUse();
-    struct Case {
-        const char *what;
-        std::function<void()> call;
-        const char *message;
-    };
-    const Case cases[] = {
+    const FatalCase cases[] = {
         {"free a free slot", [] { DisplayFree(511); }, "資源使用錯誤(DisplayFree)"},
         {"out of range", [] { DisplayMoveXY(512, 0, 0); }, "資源使用錯誤(DisplayMoveXY)"},
         {"negative", [] { DisplayShow(-1, 1); }, "資源使用錯誤(DisplayShow)"},
@@ -266,7 +258,7 @@ TEST_F(DisplayTest, HandleChecks) {
          },
          "資源使用錯誤(DisplayRotary)"},
     };
-    for (const Case &c : cases)
+    for (const FatalCase &c : cases)
         EXPECT_EQ(FatalOf(c.call), c.message) << c.what;
     for (int i = 1; i < kDisplayCount; ++i)
         DisplayUse();

@@ -44,6 +44,18 @@ std::vector<Bytes> Pictures(int w, int h, int n) {
     return pictures;
 }
 
+// A film of w x h pictures from Pictures() under one ramp palette; speed is in the file's own units.
+mjw::FlcFilm Film(int w, int h, int frames, int speed, bool fli) {
+    mjw::FlcFilm film;
+    film.width = w;
+    film.height = h;
+    film.fli = fli;
+    film.speed = speed;
+    film.pictures = Pictures(w, h, frames);
+    film.palettes = {Ramp(0)};
+    return film;
+}
+
 class FlcTest : public enginetest::ArenaTest {
 protected:
     void SetUp() override {
@@ -150,13 +162,7 @@ TEST_F(FlcTest, FrameIntervalsFromTheHeaderSpeed) {
 }
 
 TEST_F(FlcTest, FramesComeEveryIntervalAcrossTheClockWrap) {
-    mjw::FlcFilm film;
-    film.width = 8;
-    film.height = 4;
-    film.fli = true;
-    film.speed = 5; // 100 ms
-    film.pictures = Pictures(8, 4, 3);
-    film.palettes = {Ramp(0)};
+    mjw::FlcFilm film = Film(8, 4, 3, 5, true); // 100 ms
     int flc = FlcUse();
     FlcInitFile(flc, Save("timing.fli", mjw::FlcFile(film)).c_str(), 0);
     FlcActive(flc, 0, 0, 0, 0, kFlcWrapPlayOn, 1.0, 0);
@@ -174,12 +180,8 @@ TEST_F(FlcTest, FramesComeEveryIntervalAcrossTheClockWrap) {
 
 TEST_F(FlcTest, MemoryAndStreamPlayShowTheSamePictures) {
     for (int delta : {mjw::kFlcByteDelta, mjw::kFlcWordDelta, mjw::kFlcCopy}) {
-        mjw::FlcFilm film;
-        film.width = 11;
-        film.height = 6;
-        film.speed = 60;
+        mjw::FlcFilm film = Film(11, 6, 4, 60, false);
         film.deltaType = delta;
-        film.pictures = Pictures(11, 6, 4);
         film.palettes = {Ramp(0), Ramp(1), Ramp(1), Ramp(5)};
         std::string path = Save("same.flc", mjw::FlcFile(film));
         int memory = FlcUse(), stream = FlcUse();
@@ -201,13 +203,7 @@ TEST_F(FlcTest, MemoryAndStreamPlayShowTheSamePictures) {
 }
 
 TEST_F(FlcTest, WhatHappensWhenAFilmWraps) {
-    mjw::FlcFilm film;
-    film.width = 4;
-    film.height = 2;
-    film.fli = true;
-    film.speed = 1;
-    film.pictures = Pictures(4, 2, 3);
-    film.palettes = {Ramp(0)};
+    mjw::FlcFilm film = Film(4, 2, 3, 1, true);
     std::string path = Save("wrap.fli", mjw::FlcFile(film));
     struct Case {
         int stream, onWrap, framesToWrap, stateAfter;
@@ -231,12 +227,7 @@ TEST_F(FlcTest, WhatHappensWhenAFilmWraps) {
 }
 
 TEST_F(FlcTest, AFilmIsShownByOneDisplayUntilFreed) {
-    mjw::FlcFilm film;
-    film.width = 6;
-    film.height = 3;
-    film.speed = 40;
-    film.pictures = Pictures(6, 3, 2);
-    film.palettes = {Ramp(0)};
+    mjw::FlcFilm film = Film(6, 3, 2, 40, false);
     int flc = FlcUse();
     FlcInitFile(flc, Save("shown.flc", mjw::FlcFile(film)).c_str(), 0);
     FlcActive(flc, 10, 20, 0x01, 5, kFlcWrapPlayOn, 1.0, 0);
@@ -252,15 +243,9 @@ TEST_F(FlcTest, AFilmIsShownByOneDisplayUntilFreed) {
 }
 
 TEST_F(FlcTest, AFilmCutShortWrapsInsteadOfReadingPastItsData) {
-    mjw::FlcFilm film;
-    film.width = 4;
-    film.height = 2;
-    film.fli = true;
-    film.speed = 1;
-    film.pictures = Pictures(4, 2, 3);
-    film.palettes = {Ramp(0)};
+    mjw::FlcFilm film = Film(4, 2, 3, 1, true);
     Bytes bytes = mjw::FlcFile(film);
-    bytes.resize(bytes.size() - 10); // the ring frame loses its end
+    bytes.erase(bytes.end() - 10, bytes.end()); // the ring frame loses its end
     std::string path = Save("cut.fli", bytes);
     for (int stream : {0, 1}) {
         int flc = FlcUse();

@@ -156,20 +156,19 @@ TEST_F(InputTest, DoubleClickTimingAndBox) {
 TEST_F(InputTest, AltEnterTogglesFullScreenAndBack) {
     plat::Rect windowed = plat::WindowRect(g_app.mainWindow);
     const int alt = 0x38, enter = 0x1C;
-    Key(alt, true);
-    Key(enter, true);
-    Key(enter, false);
-    Key(alt, false);
-    Drain();
+    auto altEnter = [] {
+        Key(alt, true);
+        Key(enter, true);
+        Key(enter, false);
+        Key(alt, false);
+        Drain();
+    };
+    altEnter();
     EXPECT_EQ(g_app.fullScreen, 1);
     EXPECT_TRUE(plat::FullScreenActive());
     EXPECT_EQ(KeyPressed(enter), 0); // system keys never reach the game's key state
     EXPECT_EQ(g_keyState.history[kKeyHistory - 1], 0);
-    Key(alt, true);
-    Key(enter, true);
-    Key(enter, false);
-    Key(alt, false);
-    Drain();
+    altEnter();
     EXPECT_EQ(g_app.fullScreen, 0);
     plat::Rect back = plat::WindowRect(g_app.mainWindow);
     EXPECT_EQ(back.left, windowed.left);

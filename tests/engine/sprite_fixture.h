@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,24 @@ inline mjw::ActionSpec Act(std::vector<Bytes> steps, std::vector<mjw::ActionPict
 }
 
 using enginetest::FatalOf;
+
+// A call that must end in the fatal error `message` (UTF-8), described by `what`.
+struct FatalCase {
+    const char *what;
+    std::function<void()> call;
+    const char *message;
+};
+
+// Runs `frames` frames with `frame` and returns what `read` gives after each.
+template <typename T, typename Frame, typename Read>
+std::vector<T> AfterEachFrame(size_t frames, Frame frame, Read read) {
+    std::vector<T> seen;
+    for (size_t i = 0; i < frames; ++i) {
+        frame();
+        seen.push_back(read());
+    }
+    return seen;
+}
 
 class SpriteTest : public enginetest::ArenaTest {
 protected:
