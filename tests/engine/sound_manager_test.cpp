@@ -13,6 +13,7 @@
 #include "engine/common_sound.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
+#include "tests/platform/scratch_directory.h"
 #include "tools/writers/byte_writer.h"
 #include "tools/writers/sound_archive_writer.h"
 #include "tools/writers/wav_writer.h"
@@ -34,16 +35,12 @@ protected:
         ASSERT_EQ(SoundInit(nullptr), 1);
         SoundSetLevels(9, 9);
         CommonSoundSetBase(-1);
-        dir_ = fs::path(::testing::TempDir()) /
-               ("sound_" + std::to_string(::getpid()) + "_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir_);
+        ASSERT_TRUE(scratch_.ok());
     }
     void TearDown() override {
         SoundShutdown();
         CommonSoundSetBase(-1);
         plat::AudioSetBackend(plat::AudioBackend::Auto);
-        fs::remove_all(dir_);
     }
     std::string Save(const std::string &name, const std::vector<uint8_t> &bytes) {
         const std::string path = (dir_ / name).string();
@@ -55,7 +52,8 @@ protected:
     }
     static uint32_t Position(int index) { return plat::SoundBufferGetPosition(SoundBufferOf(index)); }
 
-    fs::path dir_;
+    plattest::ScratchDirectory scratch_{"mjsound"};
+    const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(SoundManagerTest, OneShotPlaysForItsLengthAndEndsBackAtTheStart) {
