@@ -1,8 +1,14 @@
 #include "engine/blit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/viewport.h"
 
@@ -106,6 +112,68 @@ template <typename Src, typename Op> void Direct(const Clip &c, const Src *src, 
         DirectRows<Src, false>(c, src, w, h, flags & kDrawFlip, op);
 }
 
+// The plain 8-bit copy (no key, mirror or translucency) is how most pictures are drawn. Where the
+// processor has byte permutes across a whole register (AVX-512 VBMI), 64 pixels are looked up at
+// once: the palette is split into its low and high bytes, four registers each, an index picks its
+// byte from a pair of registers with its low 7 bits and bit 7 chooses the pair. Masked loads and
+// stores take the end of a row, so narrow pictures gain too. Elsewhere the plain draw goes through
+// the per-pixel loop like every other mode; both give palette[index] for every pixel.
+#if defined(__x86_64__)
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void PlainIndexedRowsVbmi(Colour *dst, const uint8_t *src,
+                                                                                 std::ptrdiff_t srcStride, int cols,
+                                                                                 int rows, const Colour *palette) {
+    // Byte j of a table is byte 2j (low) or 2j + 1 (high) of the 64 entries it holds.
+    static constexpr auto kEvenBytes = [] {
+        std::array<uint8_t, 64> even{};
+        for (int j = 0; j < 64; ++j)
+            even[j] = static_cast<uint8_t>(2 * j);
+        return even;
+    }();
+    const __m512i evenBytes = _mm512_loadu_si512(kEvenBytes.data());
+    const __m512i oddBytes = _mm512_add_epi8(evenBytes, _mm512_set1_epi8(1));
+    __m512i lo[4], hi[4];
+    for (int k = 0; k < 4; ++k) {
+        const __m512i first = _mm512_loadu_si512(palette + 64 * k), second = _mm512_loadu_si512(palette + 64 * k + 32);
+        lo[k] = _mm512_permutex2var_epi8(first, evenBytes, second);
+        hi[k] = _mm512_permutex2var_epi8(first, oddBytes, second);
+    }
+    // The byte interleave works within 128-bit lanes: the low half holds pixels 0-7, 16-23, 32-39
+    // and 48-55, the high half the others; these put them back in order, 32 pixels a store.
+    const __m512i pixels0to31 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i pixels32to63 = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    for (int r = 0; r < rows; ++r) {
+        const uint8_t *s = src + r * srcStride;
+        Colour *d = dst + r * kScreenWidth;
+        for (int i = 0; i < cols; i += 64) {
+            const int n = std::min(cols - i, 64);
+            const __mmask64 take = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+            const __m512i index = _mm512_maskz_loadu_epi8(take, s + i);
+            const __mmask64 upper = _mm512_movepi8_mask(index); // entries 128..255
+            const __m512i low = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(lo[0], index, lo[1]),
+                                                       _mm512_permutex2var_epi8(lo[2], index, lo[3]));
+            const __m512i high = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(hi[0], index, hi[1]),
+                                                        _mm512_permutex2var_epi8(hi[2], index, hi[3]));
+            const __m512i lowHalf = _mm512_unpacklo_epi8(low, high), highHalf = _mm512_unpackhi_epi8(low, high);
+            _mm512_mask_storeu_epi16(d + i, static_cast<__mmask32>(take),
+                                     _mm512_permutex2var_epi64(lowHalf, pixels0to31, highHalf));
+            if (n > 32)
+                _mm512_mask_storeu_epi16(d + i + 32, static_cast<__mmask32>(take >> 32),
+                                         _mm512_permutex2var_epi64(lowHalf, pixels32to63, highHalf));
+        }
+    }
+}
+
+bool HasBytePermute() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi");
+}
+const bool s_hasBytePermute = HasBytePermute();
+#else
+constexpr bool s_hasBytePermute = false;
+void PlainIndexedRowsVbmi(Colour *, const uint8_t *, std::ptrdiff_t, int, int, const Colour *) {}
+#endif
+
 // Scaled drawing: picture column j of the scaled w x h picture comes from source column
 // floor(j x step / 256), step = source width x 256 / w (integer division), as in a resized copy.
 int s_colMap[kScreenWidth];
@@ -168,6 +236,13 @@ void DrawSized(int viewport, int x, int y, const Image *image, unsigned flags, c
     };
     switch (image->kind) {
     case kImageIndexed:
+        if (s_hasBytePermute && !scaled && (flags & (kDrawKey | kDrawMirror | kDrawTranslucent)) == 0) {
+            const bool flip = flags & kDrawFlip;
+            const int row = flip ? sh - 1 - c.row0 : c.row0;
+            PlainIndexedRowsVbmi(c.dst, image->Bytes8() + static_cast<size_t>(row) * sw + c.col0, flip ? -sw : sw,
+                                 c.cols, c.rows, ChoosePalette(image, flags, palette));
+            break;
+        }
         WithKeyBlend<IndexedOp>(flags, run(image->Bytes8()), ChoosePalette(image, flags, palette), level);
         break;
     case kImage555:
