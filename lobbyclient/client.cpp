@@ -35,6 +35,10 @@ struct TAVOClient::Collector {
     virtual void Item(int code, const ReplyMessage &reply) = 0;
     virtual void End(const ReplyMessage &reply) = 0;
 
+    // The list answers several calls share.
+    struct Players;
+    template <class List, class Entry, void (*FillEntry)(Entry &, const ReplyMessage &)> struct Entries;
+
     int Walk(const std::vector<std::unique_ptr<LineMessage>> &messages) {
         if (messages.empty()) return -103;
         for (const auto &m : messages) {
@@ -54,6 +58,37 @@ struct TAVOClient::Collector {
             Item(code, *reply);
         }
         return -103;
+    }
+};
+
+// A session's players one by one (114), then the session itself from the end line (214).
+struct TAVOClient::Collector::Players : TAVOClient::Collector {
+    SessionPlayerList *players;
+    SessionInfo *info;
+    Players(SessionPlayerList &playersOut, SessionInfo &infoOut) : players(&playersOut), info(&infoOut) {
+        codes = {214, 114};
+    }
+    void Item(int, const ReplyMessage &r) override {
+        SessionPlayer p;
+        SessionPlayerFill(p, r);
+        players->Add(p);
+    }
+    void End(const ReplyMessage &r) override { SessionInfoFill(*info, r); }
+};
+
+// Entries one by one, then the list's two integers from the end line.
+template <class List, class Entry, void (*FillEntry)(Entry &, const ReplyMessage &)>
+struct TAVOClient::Collector::Entries : TAVOClient::Collector {
+    List *list;
+    Entries(List &listOut, int endCode, int itemCode) : list(&listOut) { codes = {endCode, itemCode}; }
+    void Item(int, const ReplyMessage &r) override {
+        Entry e;
+        FillEntry(e, r);
+        list->Add(e);
+    }
+    void End(const ReplyMessage &r) override {
+        list->int1 = r.IntParam(0);
+        list->int2 = r.IntParam(1);
     }
 };
 
@@ -242,20 +277,7 @@ int TAVOClient::LobbyJoin(LobbyInfo &info, const std::string &lobby) {
 int TAVOClient::LobbyLeave() { return SingleCall(A_LOBBY_LEAVE, MakeRequest(cmd::kLobbyLeave), S_JOINEDGAME); }
 
 int TAVOClient::LobbyListSessions(SessionList &list, int first, int count) {
-    struct Sessions : Collector {
-        SessionList *list;
-        void Item(int, const ReplyMessage &r) override {
-            SessionEntry e;
-            SessionEntryFill(e, r);
-            list->Add(e);
-        }
-        void End(const ReplyMessage &r) override {
-            list->int1 = r.IntParam(0);
-            list->int2 = r.IntParam(1);
-        }
-    } c;
-    c.codes = {218, 113};
-    c.list = &list;
+    Collector::Entries<SessionList, SessionEntry, SessionEntryFill> c(list, 218, 113);
     Request request(cmd::kLobbyLSessions);
     request.Args().first = first;
     request.Args().count = count;
@@ -300,19 +322,7 @@ int TAVOClient::SessionReserve(SessionEntry &entry, SessionPlayer &player, const
 
 int TAVOClient::SessionJoin(SessionPlayerList &players, SessionInfo &info, const std::string &name,
                             const std::string &text) {
-    struct Players : Collector {
-        SessionPlayerList *players;
-        SessionInfo *info;
-        void Item(int, const ReplyMessage &r) override {
-            SessionPlayer p;
-            SessionPlayerFill(p, r);
-            players->Add(p);
-        }
-        void End(const ReplyMessage &r) override { SessionInfoFill(*info, r); }
-    } c;
-    c.codes = {214, 114};
-    c.players = &players;
-    c.info = &info;
+    Collector::Players c(players, info);
     return ListCall(A_SESSION_JOIN, MakeRequest(cmd::kSessionJoin, name, text), c, S_WAITING);
 }
 
@@ -331,19 +341,7 @@ int TAVOClient::SessionStart() { return SingleCall(A_SESSION_START, MakeRequest(
 int TAVOClient::SessionStop() { return SingleCall(A_SESSION_STOP, MakeRequest(cmd::kSessionStop), S_WAITING); }
 
 int TAVOClient::SessionBack(SessionPlayerList &players, SessionInfo &info) {
-    struct Players : Collector {
-        SessionPlayerList *players;
-        SessionInfo *info;
-        void Item(int, const ReplyMessage &r) override {
-            SessionPlayer p;
-            SessionPlayerFill(p, r);
-            players->Add(p);
-        }
-        void End(const ReplyMessage &r) override { SessionInfoFill(*info, r); }
-    } c;
-    c.codes = {214, 114};
-    c.players = &players;
-    c.info = &info;
+    Collector::Players c(players, info);
     return ListCall(A_SESSION_BACK, MakeRequest(cmd::kSessionBack), c, S_WAITING);
 }
 
@@ -352,20 +350,7 @@ int TAVOClient::PlayerSetProp(const std::string &name, const std::string &value)
 }
 
 int TAVOClient::QueryPlayerStatus(PlayerStatusList &list, const std::string &names) {
-    struct Statuses : Collector {
-        PlayerStatusList *list;
-        void Item(int, const ReplyMessage &r) override {
-            PlayerStatus s;
-            PlayerStatusFill(s, r);
-            list->Add(s);
-        }
-        void End(const ReplyMessage &r) override {
-            list->int1 = r.IntParam(0);
-            list->int2 = r.IntParam(1);
-        }
-    } c;
-    c.codes = {215, 110};
-    c.list = &list;
+    Collector::Entries<PlayerStatusList, PlayerStatus, PlayerStatusFill> c(list, 215, 110);
     return ListCall(A_PLAYER_STATUS, MakeRequest(cmd::kPlayerStatus, names), c, 0);
 }
 
