@@ -62,17 +62,7 @@ void ScoreHkPatterns() {
     }
 
     // 6. Dragons.
-    const int wh = all[kWhite], gr = all[kGreen], rd = all[kRed];
-    const int dragonPongs = (wh >= 3) + (gr >= 3) + (rd >= 3);
-    if (dragonPongs == 3) {
-        f[8] = 1;
-    } else if (dragonPongs == 2 && (wh == 2 || gr == 2 || rd == 2)) {
-        f[7] = 1;
-    } else {
-        if (rd >= 3) f[6] = 1;
-        if (gr >= 3) f[5] = 1;
-        if (wh >= 3) f[4] = 1;
-    }
+    ScoreDragons(f, all, 4);
 
     // 7, 8. Last tile and kong replacement need a concealed self-drawn hand.
     if (f[3] != 0 && g_play.tilesLeft < 1) f[9] = 1;

@@ -14,6 +14,10 @@ int SetChows(Tile *out, int max);
 // Single-wait test: HandWaitsAny of the winner's slots 0-15, asked at most once per scoring.
 int WaitsOfWinner();
 bool AnyFlower(int seat);
+// The dragons, in five flag rows from `firstRow` in both rule sets' tables: a white, a green and a red
+// pong, then little three dragons (two pongs and the third as the pair), then big three dragons (all
+// three pongs), which take the place of the single dragon rows.
+void ScoreDragons(uint8_t *f, const KindCounts &all, int firstRow);
 // The four winds, in flag rows that differ by rule set: all four as pongs sets row `big`, three as pongs
 // with the fourth as the pair row `little`. Either one clears the round and seat wind rows it takes
 // the place of.

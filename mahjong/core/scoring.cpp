@@ -46,6 +46,20 @@ int WaitsOfWinner() {
 
 bool AnyFlower(int seat) { return g_seats[seat].flowers[0] != kNoTile; }
 
+void ScoreDragons(uint8_t *f, const KindCounts &all, int firstRow) {
+    const int wh = all[kWhite], gr = all[kGreen], rd = all[kRed];
+    const int dragonPongs = (wh >= 3) + (gr >= 3) + (rd >= 3);
+    if (dragonPongs == 3) {
+        f[firstRow + 4] = 1;
+    } else if (dragonPongs == 2 && (wh == 2 || gr == 2 || rd == 2)) {
+        f[firstRow + 3] = 1;
+    } else {
+        if (rd >= 3) f[firstRow + 2] = 1;
+        if (gr >= 3) f[firstRow + 1] = 1;
+        if (wh >= 3) f[firstRow] = 1;
+    }
+}
+
 void ScoreFourWinds(uint8_t *f, const KindCounts &all, int little, int big, int roundWind, int seatWind) {
     int windPongs = 0, windPairs = 0;
     for (int i = 0; i < 4; ++i) {
@@ -238,17 +252,7 @@ void ScoreTwPatterns() {
     if (all[kFirstWind + wind] >= 3) f[5] = static_cast<uint8_t>(wind + 1);
 
     // 6. Dragons.
-    const int wh = all[kWhite], gr = all[kGreen], rd = all[kRed];
-    const int dragonPongs = (wh >= 3) + (gr >= 3) + (rd >= 3);
-    if (dragonPongs == 3) {
-        f[15] = 1;
-    } else if (dragonPongs == 2 && (wh == 2 || gr == 2 || rd == 2)) {
-        f[14] = 1;
-    } else {
-        if (rd >= 3) f[13] = 1;
-        if (gr >= 3) f[12] = 1;
-        if (wh >= 3) f[11] = 1;
-    }
+    ScoreDragons(f, all, 11);
 
     // 7, 8. Last tile and kong replacement.
     if ((f[1] != 0 || f[3] != 0) && g_play.tilesLeft < 1) f[16] = 1;
