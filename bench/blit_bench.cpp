@@ -21,17 +21,21 @@
 
 namespace {
 
+constexpr int kTileW = 37, kTileH = 55;
+
 struct Fixture {
     std::vector<uint16_t> words;  // 800 x 600 kind-1 picture
     std::vector<uint8_t> indices; // 800 x 600 kind-0 picture, a quarter keyed
     std::vector<uint16_t> half;   // 400 x 300 kind-1 picture for scaling
+    std::vector<uint8_t> tile;    // 37 x 55 kind-0 picture, a tile's size
     Palette palette{};
-    Image word{}, indexed{}, small{};
+    Image word{}, indexed{}, small{}, tileImage{};
     SDL_Surface *sdlScreen = nullptr;
     SDL_Surface *sdlWords = nullptr;
     SDL_Surface *sdlIndexed = nullptr;
     SDL_Surface *sdlIndexedPlain = nullptr;
     SDL_Surface *sdlSmall = nullptr;
+    SDL_Surface *sdlTile = nullptr;
     std::vector<uint8_t> raw, packed; // LZSS source data and its packed form
     std::vector<uint8_t> unpacked;
 
@@ -48,11 +52,15 @@ struct Fixture {
         }
         for (auto &v : half)
             v = static_cast<uint16_t>(rng() & 0x7FFF);
+        tile.resize(kTileW * kTileH);
+        for (auto &v : tile)
+            v = static_cast<uint8_t>(rng());
         for (int i = 0; i < 256; ++i)
             palette[i] = static_cast<Colour>(rng() & 0x7FFF);
         word = Image{kImage555, 800, 600, words.data(), nullptr, kScreenBytes};
         indexed = Image{kImageIndexed, 800, 600, indices.data(), &palette, kScreenPixels};
         small = Image{kImage555, 400, 300, half.data(), nullptr, 400 * 300 * 2};
+        tileImage = Image{kImageIndexed, kTileW, kTileH, tile.data(), &palette, kTileW * kTileH};
 
         sdlScreen = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB555);
         sdlWords = SDL_CreateRGBSurfaceWithFormatFrom(words.data(), 800, 600, 16, 1600, SDL_PIXELFORMAT_RGB555);
@@ -68,6 +76,8 @@ struct Fixture {
         SDL_SetColorKey(sdlIndexed, SDL_TRUE, 0);
         sdlIndexedPlain = SDL_CreateRGBSurfaceWithFormatFrom(indices.data(), 800, 600, 8, 800, SDL_PIXELFORMAT_INDEX8);
         SDL_SetPaletteColors(sdlIndexedPlain->format->palette, colours, 0, 256);
+        sdlTile = SDL_CreateRGBSurfaceWithFormatFrom(tile.data(), kTileW, kTileH, 8, kTileW, SDL_PIXELFORMAT_INDEX8);
+        SDL_SetPaletteColors(sdlTile->format->palette, colours, 0, 256);
 
         // LZSS input: picture-like data with runs and repeats.
         raw.resize(1 << 20);
@@ -125,6 +135,26 @@ void Plain8Sdl(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
 }
+// A screenful of tiles: 21 x 10 draws of a 37 x 55 picture, where the cost of each draw counts.
+void Tiles8Ours(benchmark::State &state) {
+    for (auto _ : state) {
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 21; ++x)
+                ImageDraw(0, x * kTileW, y * kTileH, &F().tileImage, 0, nullptr, 256);
+        benchmark::ClobberMemory();
+    }
+}
+void Tiles8Sdl(benchmark::State &state) {
+    for (auto _ : state) {
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 21; ++x) {
+                SDL_Rect to{x * kTileW, y * kTileH, kTileW, kTileH};
+                SDL_BlitSurface(F().sdlTile, nullptr, F().sdlScreen, &to);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+}
 void Keyed8Memcpy(benchmark::State &state) {
     for (auto _ : state) {
         std::memcpy(g_screen.drawBuffer, F().indices.data(), kScreenPixels);
@@ -178,6 +208,8 @@ BENCHMARK(Keyed8Sdl);
 BENCHMARK(Keyed8Memcpy);
 BENCHMARK(Plain8Ours);
 BENCHMARK(Plain8Sdl);
+BENCHMARK(Tiles8Ours);
+BENCHMARK(Tiles8Sdl);
 BENCHMARK(Scaled16Ours);
 BENCHMARK(Scaled16Sdl);
 BENCHMARK(Scaled16Memcpy);
@@ -214,6 +246,7 @@ int main(int argc, char **argv) {
     ratio("Keyed8Ours", "Keyed8Memcpy");
     ratio("Plain8Ours", "Plain8Sdl");
     ratio("Plain8Ours", "Keyed8Memcpy");
+    ratio("Tiles8Ours", "Tiles8Sdl");
     ratio("Scaled16Ours", "Scaled16Sdl");
     ratio("Scaled16Ours", "Scaled16Memcpy");
     ratio("LzssOurs", "LzssMemcpy");
