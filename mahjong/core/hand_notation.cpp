@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/seat_tiles.h"
 
 namespace {
 
@@ -162,12 +163,7 @@ bool LoadSeatHand(int seat, const HandSpec &spec, std::string *error) {
     if (spec.melds.size() > kMeldSlots) return Fail(error, "more than 5 melds");
     if (spec.flowers.size() > kFlowerSlots) return Fail(error, "more than 8 flowers");
     Seat &s = g_seats[seat];
-    for (Tile &t : s.hand)
-        t = kNoTile;
-    for (Meld &m : s.melds)
-        m = kNoMeld;
-    for (Tile &t : s.flowers)
-        t = kNoTile;
+    EmptySeatTiles(s);
     for (size_t i = 0; i < spec.hand.size(); ++i)
         s.hand[i] = spec.hand[i];
     for (size_t i = 0; i < spec.melds.size(); ++i)

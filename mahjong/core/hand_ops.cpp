@@ -2,6 +2,7 @@
 
 #include "mahjong/core/core_fatal.h"
 #include "mahjong/core/hand_tests.h"
+#include "mahjong/core/seat_tiles.h"
 #include "mahjong/core/table_view.h"
 #include "platform/text/big5.h"
 
@@ -52,12 +53,7 @@ void HandReset() {
     for (Seat &s : g_seats) {
         s.lastStep = 0;
         s.lastPong = kNoMeld;
-        for (Tile &t : s.hand)
-            t = kNoTile;
-        for (Meld &m : s.melds)
-            m = kNoMeld;
-        for (Tile &t : s.flowers)
-            t = kNoTile;
+        EmptySeatTiles(s);
         s.riverCount = 0;
         s.faceUp = 0;
         s.afterKong = 0;
@@ -218,12 +214,37 @@ void HandKongSelf(int seat, Tile tile, int fromNetwork) {
     g_play.replacementDraw = 1;
 }
 
-void HandPong(int seat, Tile tile) {
+namespace {
+
+// The seat claims the current seat's discard: both seats react, the discard loses its mark and the
+// tile goes into the claimer's slot 16.
+Seat &TakeDiscard(int seat, Tile tile, int react, int reactFrom) {
     Seat &s = SeatAt(seat);
-    View().React(seat, kReactPong);
-    View().React(g_play.currentSeat, kReactPongedFrom);
+    View().React(seat, react);
+    View().React(g_play.currentSeat, reactFrom);
     DiscardMarkRemove();
     s.hand[kDrawnSlot] = tile;
+    return s;
+}
+
+// After a pong or a chow the claimer has the turn without drawing: the meld is recorded and the hand
+// closed up with its last tile moved to slot 16, the tile it now discards from.
+void MeldAndAct(int seat, int kind, Tile tile, int position, int step) {
+    Seat &s = SeatAt(seat);
+    MeldAdd(seat, kind, tile, position);
+    HandCompact(s.hand);
+    HandShift(s.hand);
+    g_play.lastDiscard = s.hand[kDrawnSlot];
+    g_play.currentSeat = seat;
+    g_play.turnPhase = kPhaseAct;
+    s.lastStep = step;
+    View().HandChanged(seat);
+}
+
+} // namespace
+
+void HandPong(int seat, Tile tile) {
+    Seat &s = TakeDiscard(seat, tile, kReactPong, kReactPongedFrom);
     if (CountOf(s.hand, tile) < 3) CoreFatal(mjtext::Big5("找不到可碰的牌:%d"), tile);
     for (int i = 0, taken = 0; i < kHandSlots && taken < 3; ++i) {
         if (s.hand[i] == tile) {
@@ -231,22 +252,11 @@ void HandPong(int seat, Tile tile) {
             ++taken;
         }
     }
-    MeldAdd(seat, kMeldPong, tile, 0);
-    HandCompact(s.hand);
-    HandShift(s.hand);
-    g_play.lastDiscard = s.hand[kDrawnSlot];
-    g_play.currentSeat = seat;
-    g_play.turnPhase = kPhaseAct;
-    s.lastStep = kStepPonged;
-    View().HandChanged(seat);
+    MeldAndAct(seat, kMeldPong, tile, 0, kStepPonged);
 }
 
 void HandKong(int seat, Tile tile) {
-    Seat &s = SeatAt(seat);
-    View().React(seat, kReactKong);
-    View().React(g_play.currentSeat, kReactKongedFrom);
-    DiscardMarkRemove();
-    s.hand[kDrawnSlot] = tile;
+    Seat &s = TakeDiscard(seat, tile, kReactKong, kReactKongedFrom);
     if (CountOf(s.hand, tile) != 4) CoreFatal(mjtext::Big5("找不到可槓的牌:%d"), tile);
     EmptyAll(s.hand, tile);
     MeldAdd(seat, kMeldKong, tile, 0);
@@ -260,11 +270,7 @@ void HandKong(int seat, Tile tile) {
 }
 
 void HandChow(int seat, Tile tile, int /*fromNetwork*/) {
-    Seat &s = SeatAt(seat);
-    View().React(seat, kReactChow);
-    View().React(g_play.currentSeat, kReactChowedFrom);
-    DiscardMarkRemove();
-    s.hand[kDrawnSlot] = tile;
+    Seat &s = TakeDiscard(seat, tile, kReactChow, kReactChowedFrom);
     Tile start;
     int position;
     if (s.chowMask & 1) {
@@ -295,14 +301,7 @@ void HandChow(int seat, Tile tile, int /*fromNetwork*/) {
         if (slots[r] < 0) CoreFatal(mjtext::Big5("找不到可吃的牌:%d"), tile);
     for (int r = 0; r < 3; ++r)
         s.hand[slots[r]] = kNoTile;
-    MeldAdd(seat, kMeldChow, start, position);
-    HandCompact(s.hand);
-    HandShift(s.hand);
-    g_play.lastDiscard = s.hand[kDrawnSlot];
-    g_play.currentSeat = seat;
-    g_play.turnPhase = kPhaseAct;
-    s.lastStep = kStepChowed;
-    View().HandChanged(seat);
+    MeldAndAct(seat, kMeldChow, start, position, kStepChowed);
 }
 
 void HandReady(int seat, int fromNetwork) {

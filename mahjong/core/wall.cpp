@@ -4,6 +4,7 @@
 #include "mahjong/core/core_fatal.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/core/seat_tiles.h"
 
 namespace {
 
@@ -105,12 +106,7 @@ int WallReset() {
         for (int r = 0; r < 9; ++r)
             s.remaining[r] = r < s.kinds ? s.copies : 0;
     for (Seat &seat : g_seats) {
-        for (Tile &t : seat.hand)
-            t = kNoTile;
-        for (Meld &m : seat.melds)
-            m = kNoMeld;
-        for (Tile &t : seat.flowers)
-            t = kNoTile;
+        EmptySeatTiles(seat);
         seat.riverCount = 0;
     }
     return -1;
