@@ -1,6 +1,6 @@
 // Blitter and LZSS speed, each against a baseline measured in the same run: SDL's own software blit
 // of the same job where SDL has one, and memcpy of the same bytes. The ratios are printed at the end
-// (time of ours / time of the baseline: below 1 is faster).
+// (median time of ours / median time of the baseline: below 1 is faster).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/blit.h"
@@ -200,29 +201,27 @@ void LzssMemcpy(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.raw.size()));
 }
 
-BENCHMARK(Opaque16Ours);
-BENCHMARK(Opaque16Sdl);
-BENCHMARK(Opaque16Memcpy);
-BENCHMARK(Keyed8Ours);
-BENCHMARK(Keyed8Sdl);
-BENCHMARK(Keyed8Memcpy);
-BENCHMARK(Plain8Ours);
-BENCHMARK(Plain8Sdl);
-BENCHMARK(Tiles8Ours);
-BENCHMARK(Tiles8Sdl);
-BENCHMARK(Scaled16Ours);
-BENCHMARK(Scaled16Sdl);
-BENCHMARK(Scaled16Memcpy);
-BENCHMARK(LzssOurs);
-BENCHMARK(LzssMemcpy);
+// Each runs three times and the ratios use the medians, so one run slowed by other work on the
+// machine does not decide a ratio.
+constexpr int kRepetitions = 3;
+const std::pair<const char *, void (*)(benchmark::State &)> kBenchmarks[] = {
+    {"Opaque16Ours", Opaque16Ours},     {"Opaque16Sdl", Opaque16Sdl},   {"Opaque16Memcpy", Opaque16Memcpy},
+    {"Keyed8Ours", Keyed8Ours},         {"Keyed8Sdl", Keyed8Sdl},       {"Keyed8Memcpy", Keyed8Memcpy},
+    {"Plain8Ours", Plain8Ours},         {"Plain8Sdl", Plain8Sdl},       {"Tiles8Ours", Tiles8Ours},
+    {"Tiles8Sdl", Tiles8Sdl},           {"Scaled16Ours", Scaled16Ours}, {"Scaled16Sdl", Scaled16Sdl},
+    {"Scaled16Memcpy", Scaled16Memcpy}, {"LzssOurs", LzssOurs},         {"LzssMemcpy", LzssMemcpy},
+};
 
-// Keeps each benchmark's time per iteration for the ratios.
+// Keeps each benchmark's median time per iteration for the ratios (its one time when it ran once).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            const std::string &name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !times.count(name))
+                times[name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -230,7 +229,16 @@ public:
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    for (const auto &[name, function] : kBenchmarks)
+        benchmark::RegisterBenchmark(name, function)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
+    // The repetitions run in a random order among all the benchmarks' (unless the command line says
+    // otherwise), so a stretch of other work on the machine is spread over both sides of a ratio.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char *> args(argv, argv + argc);
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     F();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
