@@ -109,6 +109,15 @@ bool HeldTile(const Tile *hand17, Tile t) {
     return false;
 }
 
+// The waits of the hand in the mode, published into HandTileList, with the minimum-points switch set
+// to `minPointsSwitch` while they are collected.
+int PublishWaits(const Tile *hand, int seat, WaitMode mode, int minPointsSwitch) {
+    SwitchScope scope(minPointsSwitch);
+    TileList list;
+    CollectWaits(hand, seat, mode, list);
+    return list.Publish();
+}
+
 } // namespace
 
 bool HandMinPointsSwitch() { return g_minPointsSwitch != 0; }
@@ -283,26 +292,11 @@ int HandAddKongCheck(int seat, Tile tile, int *slot) {
     return 0;
 }
 
-int HandWaitsAny(const Tile *hand, int seat) {
-    SwitchScope on(1);
-    TileList list;
-    CollectWaits(hand, seat, WaitMode::kAnyWin, list);
-    return list.Publish();
-}
+int HandWaitsAny(const Tile *hand, int seat) { return PublishWaits(hand, seat, WaitMode::kAnyWin, 1); }
 
-int HandWaits(int seat, const Tile *hand) {
-    SwitchScope off(0);
-    TileList list;
-    CollectWaits(hand, seat, WaitMode::kWin, list);
-    return list.Publish();
-}
+int HandWaits(int seat, const Tile *hand) { return PublishWaits(hand, seat, WaitMode::kWin, 0); }
 
-int HandWaitsAvailable(int seat, const Tile *hand) {
-    SwitchScope off(0);
-    TileList list;
-    CollectWaits(hand, seat, WaitMode::kWinAvailable, list);
-    return list.Publish();
-}
+int HandWaitsAvailable(int seat, const Tile *hand) { return PublishWaits(hand, seat, WaitMode::kWinAvailable, 0); }
 
 int CountsWaits(const KindCounts &counts) {
     TileList list;
