@@ -157,20 +157,20 @@ bool ParseHand(std::string_view text, HandSpec &out, std::string *error) {
     return true;
 }
 
-bool LoadSeatHand(int seat, const HandSpec &spec, std::string *error) {
+bool LoadSeatHand(int seat, const HandSpec &parsed, std::string *error) {
     if (seat < 0 || seat >= kSeats) return Fail(error, "no seat " + std::to_string(seat));
-    if (spec.hand.size() > 16) return Fail(error, "more than 16 concealed tiles");
-    if (spec.melds.size() > kMeldSlots) return Fail(error, "more than 5 melds");
-    if (spec.flowers.size() > kFlowerSlots) return Fail(error, "more than 8 flowers");
+    if (parsed.hand.size() > 16) return Fail(error, "more than 16 concealed tiles");
+    if (parsed.melds.size() > kMeldSlots) return Fail(error, "more than 5 melds");
+    if (parsed.flowers.size() > kFlowerSlots) return Fail(error, "more than 8 flowers");
     Seat &s = g_seats[seat];
     EmptySeatTiles(s);
-    for (size_t i = 0; i < spec.hand.size(); ++i)
-        s.hand[i] = spec.hand[i];
-    for (size_t i = 0; i < spec.melds.size(); ++i)
-        s.melds[i] = spec.melds[i];
-    for (size_t i = 0; i < spec.flowers.size(); ++i)
-        s.flowers[i] = spec.flowers[i];
-    s.hand[kDrawnSlot] = spec.win;
+    for (size_t i = 0; i < parsed.hand.size(); ++i)
+        s.hand[i] = parsed.hand[i];
+    for (size_t i = 0; i < parsed.melds.size(); ++i)
+        s.melds[i] = parsed.melds[i];
+    for (size_t i = 0; i < parsed.flowers.size(); ++i)
+        s.flowers[i] = parsed.flowers[i];
+    s.hand[kDrawnSlot] = parsed.win;
     return true;
 }
 

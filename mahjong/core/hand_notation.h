@@ -29,7 +29,7 @@ bool ParseTiles(std::string_view text, std::vector<Tile> &out, std::string *erro
 bool ParseHand(std::string_view text, HandSpec &out, std::string *error = nullptr);
 // Writes a hand into a seat: hand slots from 0, slot 16 the winning tile, melds and flowers in order.
 // Other slots are emptied; false when the hand does not fit the slots.
-bool LoadSeatHand(int seat, const HandSpec &spec, std::string *error = nullptr);
+bool LoadSeatHand(int seat, const HandSpec &parsed, std::string *error = nullptr);
 // "5m", "E", "3f"; "--" for an empty slot and "?xxxx" for anything else.
 std::string TileName(Tile t);
 std::string TilesText(const Tile *tiles, int n);

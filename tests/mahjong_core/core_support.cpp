@@ -21,10 +21,10 @@ void ResetTable(int ruleSet) {
 }
 
 HandSpec ParseOrFail(const std::string &text) {
-    HandSpec spec;
+    HandSpec parsed;
     std::string error;
-    EXPECT_TRUE(ParseHand(text, spec, &error)) << text << ": " << error;
-    return spec;
+    EXPECT_TRUE(ParseHand(text, parsed, &error)) << text << ": " << error;
+    return parsed;
 }
 
 void SetSeatHand(int seat, const std::string &text) {

@@ -4,19 +4,19 @@
 #include "mahjong/core/hand_notation.h"
 
 TEST(HandNotation, ReadsTilesMeldsFlowersAndWin) {
-    HandSpec spec;
+    HandSpec parsed;
     std::string error;
     ASSERT_TRUE(
-        ParseHand("123m 9p EEC 7z | pong 5s | chow 345m@1 | kong N | ckong 2z | flowers 1f 8f | win 8s", spec, &error))
+        ParseHand("123m 9p EEC 7z | pong 5s | chow 345m@1 | kong N | ckong 2z | flowers 1f 8f | win 8s", parsed, &error))
         << error;
-    EXPECT_EQ(TilesText(spec.hand.data(), static_cast<int>(spec.hand.size())), "1m 2m 3m 9p E E C C");
-    ASSERT_EQ(spec.melds.size(), 4u);
-    EXPECT_EQ(spec.melds[0], MakeMeld(kMeldPong, MakeTile(2, 4)));
-    EXPECT_EQ(spec.melds[1], MakeMeld(kMeldChow, MakeTile(0, 2), 1));
-    EXPECT_EQ(spec.melds[2], MakeMeld(kMeldKong, MakeTile(3, 3)));
-    EXPECT_EQ(spec.melds[3], MakeMeld(kMeldConcealedKong, MakeTile(3, 1)));
-    EXPECT_EQ(TilesText(spec.flowers.data(), 2), "1f 8f");
-    EXPECT_EQ(spec.win, MakeTile(2, 7));
+    EXPECT_EQ(TilesText(parsed.hand.data(), static_cast<int>(parsed.hand.size())), "1m 2m 3m 9p E E C C");
+    ASSERT_EQ(parsed.melds.size(), 4u);
+    EXPECT_EQ(parsed.melds[0], MakeMeld(kMeldPong, MakeTile(2, 4)));
+    EXPECT_EQ(parsed.melds[1], MakeMeld(kMeldChow, MakeTile(0, 2), 1));
+    EXPECT_EQ(parsed.melds[2], MakeMeld(kMeldKong, MakeTile(3, 3)));
+    EXPECT_EQ(parsed.melds[3], MakeMeld(kMeldConcealedKong, MakeTile(3, 1)));
+    EXPECT_EQ(TilesText(parsed.flowers.data(), 2), "1f 8f");
+    EXPECT_EQ(parsed.win, MakeTile(2, 7));
 }
 
 TEST(HandNotation, RefusesBadTextWithAMessage) {
@@ -36,9 +36,9 @@ TEST(HandNotation, RefusesBadTextWithAMessage) {
         "1m | sing 5s",
     };
     for (const char *text : bad) {
-        HandSpec spec;
+        HandSpec parsed;
         std::string error;
-        EXPECT_FALSE(ParseHand(text, spec, &error)) << text;
+        EXPECT_FALSE(ParseHand(text, parsed, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
 }
@@ -50,8 +50,8 @@ TEST(HandNotation, LoadsASeatAndRefusesOverfullHands) {
     EXPECT_EQ(g_seats[2].melds[0], MakeMeld(kMeldPong, MakeTile(3, 0)));
     EXPECT_EQ(g_seats[2].melds[1], kNoMeld);
     EXPECT_EQ(g_seats[2].flowers[0], MakeTile(4, 2));
-    HandSpec spec = ParseOrFail("11112222333344445m");
-    EXPECT_FALSE(LoadSeatHand(2, spec));
+    HandSpec parsed = ParseOrFail("11112222333344445m");
+    EXPECT_FALSE(LoadSeatHand(2, parsed));
     EXPECT_FALSE(LoadSeatHand(4, HandSpec{}));
     EXPECT_EQ(TileName(0x0150), "?0150");
 }

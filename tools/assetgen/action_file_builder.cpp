@@ -193,12 +193,12 @@ int ActionFile::Animation(const std::string &name, const std::vector<mjw::Action
 
 int ActionFile::Scripted(const std::string &name, std::vector<mjw::Bytes> steps,
                          const std::vector<mjw::ActionPictureSpec> &pictures, uint32_t kind) {
-    mjw::ActionSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.steps = std::move(steps);
-    spec.pictures = pictures;
-    writer_.AddAction(spec);
+    mjw::ActionSpec action;
+    action.kind = kind;
+    action.name = name;
+    action.steps = std::move(steps);
+    action.pictures = pictures;
+    writer_.AddAction(action);
     return actions_++;
 }
 
