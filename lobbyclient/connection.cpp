@@ -30,6 +30,16 @@ public:
     ACE_SOCK_Stream &peer() { return peer_; }
     ACE_HANDLE get_handle() const override { return peer_.get_handle(); }
 
+    // The count is kept here rather than in the ACE library: its atomic lives in code the thread checker
+    // cannot see, so a reference dropped on one thread and the last one dropped on another would look like
+    // a use during deletion. The reactor takes and drops its references through these same calls.
+    Reference_Count add_reference() override { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    Reference_Count remove_reference() override {
+        const Reference_Count left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (left == 0) delete this;
+        return left;
+    }
+
     int handle_input(ACE_HANDLE) override {
         MultiCommunicatorImpl *owner = owner_.load();
         if (!owner) return 0;
@@ -120,6 +130,7 @@ private:
         return true;
     }
 
+    std::atomic<Reference_Count> refs_{1};
     ACE_SOCK_Stream peer_;
     std::atomic<MultiCommunicatorImpl *> owner_;
     std::mutex outMutex_;
