@@ -105,11 +105,16 @@ struct Server {
         return o;
     }
     int Port() { return server.Port(); }
+    // The last line the test itself made the player send. Once in a lobby the client's session poll
+    // sends its own "LOBBY.LSESSIONS" and "PLAYER.STATUS" at any moment; those are skipped.
     std::string LastLineOf(const std::string &player) {
         std::string last;
         for (auto &r : server.Requests())
-            if (r.player == player) last = r.line;
+            if (r.player == player && !IsPollLine(r.line)) last = r.line;
         return last;
+    }
+    static bool IsPollLine(const std::string &line) {
+        return line == "LOBBY.LSESSIONS" || line.rfind("PLAYER.STATUS", 0) == 0;
     }
     size_t CountLines(const std::string &player, const std::string &prefix) {
         size_t n = 0;
