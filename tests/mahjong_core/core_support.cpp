@@ -81,3 +81,8 @@ std::string FlagsText(const std::map<int, int> &flags) {
     }
     return s;
 }
+
+void ExpectScore(const ScoreCase &c) {
+    EXPECT_EQ(FlagsText(ScoreOf(c.hand, c.ctx)), FlagsText(c.flags)) << c.what << ": " << c.hand;
+    EXPECT_EQ(ScoreTotal(), c.total) << c.what << ": " << c.hand;
+}

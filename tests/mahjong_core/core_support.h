@@ -42,3 +42,14 @@ struct ScoreContext {
 std::map<int, int> ScoreOf(const std::string &hand, const ScoreContext &ctx);
 // "2 5=2 33": the flags, with values other than 1.
 std::string FlagsText(const std::map<int, int> &flags);
+
+// One row of a scoring table: the hand, its context, the flags it must raise and its total.
+struct ScoreCase {
+    const char *what;
+    const char *hand;
+    ScoreContext ctx;
+    std::map<int, int> flags;
+    int total;
+};
+// Scores the row's hand and checks its flags and total.
+void ExpectScore(const ScoreCase &c);

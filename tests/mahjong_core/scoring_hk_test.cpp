@@ -8,14 +8,6 @@
 
 namespace {
 
-struct Case {
-    const char *what;
-    const char *hand;
-    ScoreContext ctx;
-    std::map<int, int> flags;
-    int total;
-};
-
 constexpr ScoreContext kHk{.rule = kRuleHongKong};
 
 ScoreContext Hk(ScoreContext ctx) {
@@ -27,7 +19,7 @@ ScoreContext Hk(ScoreContext ctx) {
 
 TEST(ScoringHongKong, PatternsAndTheirInteractions) {
     const char *chows = "123m 456m 789p 23s 55p | win 4s"; // two-sided wait, all chows
-    const Case cases[] = {
+    const ScoreCase cases[] = {
         {"thirteen orphans skips the suit and terminal checks",
          "19m 19p 19s ESWNPF C | win C",
          kHk,
@@ -226,10 +218,8 @@ TEST(ScoringHongKong, PatternsAndTheirInteractions) {
          {{2, 1}, {30, 1}, {57, 1}, {59, 1}, {61, 1}},
          8},
     };
-    for (const Case &c : cases) {
-        EXPECT_EQ(FlagsText(ScoreOf(c.hand, c.ctx)), FlagsText(c.flags)) << c.what << ": " << c.hand;
-        EXPECT_EQ(ScoreTotal(), c.total) << c.what << ": " << c.hand;
-    }
+    for (const ScoreCase &c : cases)
+        ExpectScore(c);
 }
 
 TEST(ScoringHongKong, NineGatesClearsOneSuit) {

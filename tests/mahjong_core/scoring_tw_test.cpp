@@ -7,26 +7,9 @@
 #include "mahjong/core/scoring.h"
 #include "platform/text/big5.h"
 
-namespace {
-
-struct Case {
-    const char *what;
-    const char *hand;
-    ScoreContext ctx;
-    std::map<int, int> flags;
-    int total;
-};
-
-void Check(const Case &c) {
-    EXPECT_EQ(FlagsText(ScoreOf(c.hand, c.ctx)), FlagsText(c.flags)) << c.what << ": " << c.hand;
-    EXPECT_EQ(ScoreTotal(), c.total) << c.what << ": " << c.hand;
-}
-
-} // namespace
-
 TEST(ScoringTaiwan, PatternsAndTheirInteractions) {
     const char *plain = "123m 456m 789p 234s 67s 55p | win 8s"; // two-sided wait, all chows
-    const Case cases[] = {
+    const ScoreCase cases[] = {
         {"single wait on the pair clears all chows", "123m 456m 789p 234s 678s 5p | win 5p", {}, {{2, 1}, {33, 1}}, 2},
         {"all chows on a two-sided wait", plain, {}, {{2, 1}, {18, 1}}, 3},
         {"dealer with two continuations: 2v-1", plain, {.winner = 0, .continuation = 2}, {{0, 3}, {2, 1}, {18, 1}}, 8},
@@ -139,8 +122,8 @@ TEST(ScoringTaiwan, PatternsAndTheirInteractions) {
          {{0, 1}, {2, 1}, {18, 1}, {31, 1}},
          12},
     };
-    for (const Case &c : cases)
-        Check(c);
+    for (const ScoreCase &c : cases)
+        ExpectScore(c);
 }
 
 TEST(ScoringTaiwan, TablePointsAndTrials) {
