@@ -3,8 +3,8 @@
 # Sources are gathered by glob (CONFIGURE_DEPENDS) so that a new module is a new file, not an edit of a
 # shared build file.
 
-# mj_glob_sources(<out-var> <dir>...): every .cpp/.c below the directories, not recursing into
-# sub-directories that have their own CMakeLists.txt.
+# mj_glob_sources(<out-var> <dir>...): every .cpp/.c directly in the directories; sub-directories
+# are libraries of their own with their own CMakeLists.txt.
 function(mj_glob_sources out)
   set(result)
   foreach(dir ${ARGN})
@@ -54,5 +54,4 @@ function(mj_add_fuzzer name src)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   # scripts/test starts every fuzzer from the top of the build directory.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_property(GLOBAL APPEND PROPERTY MJ_FUZZERS ${name})
 endfunction()
