@@ -78,11 +78,7 @@ Bytes ActionPictureOp(int delay, int picture, int repeat, int palette, int dx, i
 
 void ActionFileWriter::AddPalette(const RgbPalette &palette) {
     Bytes body;
-    for (const Rgb &c : palette) {
-        PutU8(body, c.r);
-        PutU8(body, c.g);
-        PutU8(body, c.b);
-    }
+    PutPalette(body, palette);
     PutBytes(body_, TaggedChunk("PALETTE1", body));
     ++palettes_;
 }

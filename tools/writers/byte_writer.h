@@ -45,5 +45,10 @@ bool SaveFile(const std::string &path, const Bytes &data);
 struct Rgb {
     uint8_t r, g, b;
 };
+inline void PutRgb(Bytes &out, const Rgb &c) {
+    out.push_back(c.r);
+    out.push_back(c.g);
+    out.push_back(c.b);
+}
 
 } // namespace mjw

@@ -69,11 +69,7 @@ Bytes FlcPaletteChunk(int type, const RgbPalette &palette) {
     PutU16(d, 1);
     PutU8(d, 0);
     PutU8(d, 0); // 256 entries
-    for (const Rgb &c : palette) {
-        PutU8(d, c.r);
-        PutU8(d, c.g);
-        PutU8(d, c.b);
-    }
+    PutPalette(d, palette);
     return FlcChunk(type, d);
 }
 
@@ -95,12 +91,8 @@ Bytes FlcPaletteDeltaChunk(int type, const RgbPalette &before, const RgbPalette 
             ++n;
         PutU8(d, skip);
         PutU8(d, n);
-        for (int i = 0; i < n; ++i) {
-            const Rgb &c = after[at + skip + i];
-            PutU8(d, c.r);
-            PutU8(d, c.g);
-            PutU8(d, c.b);
-        }
+        for (int i = 0; i < n; ++i)
+            PutRgb(d, after[at + skip + i]);
         at += skip + n;
         ++packets;
     }

@@ -71,11 +71,7 @@ Bytes PcxFile(const uint8_t *pixels, int width, int height, const RgbPalette &pa
     Bytes out = PcxHeader(width, height);
     PutBytes(out, PcxRleRows(pixels, width, height));
     PutU8(out, 12);
-    for (const Rgb &c : palette) {
-        PutU8(out, c.r);
-        PutU8(out, c.g);
-        PutU8(out, c.b);
-    }
+    PutPalette(out, palette);
     return out;
 }
 

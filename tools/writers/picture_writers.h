@@ -10,6 +10,12 @@ namespace mjw {
 
 using RgbPalette = std::array<Rgb, 256>;
 
+// The 768 bytes of a palette as PCX files, action files and films store it: red, green, blue.
+inline void PutPalette(Bytes &out, const RgbPalette &palette) {
+    for (const Rgb &c : palette)
+        PutRgb(out, c);
+}
+
 // PCX run-length rows: every row produces exactly bytesPerLine bytes (the width, rounded up to even,
 // padded with 0); runs never cross a row end and literal values of 0xC0 and above are written as runs
 // of one.
