@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app_shell.h"
+#include "engine/image_codec.h"
 #include "engine/memory_arena.h"
 #include "platform/text/big5.h"
 
@@ -10,11 +11,6 @@ ActionGroup g_actionGroups[kActionGroupCount];
 int g_actionGroupIds[kActionGroupIds];
 
 namespace {
-
-uint32_t U32At(const uint8_t *p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 bool TagIs(const uint8_t *tag, const char *name) { return std::memcmp(tag, name, 8) == 0; }
 
@@ -51,7 +47,7 @@ struct Loader {
         uint8_t h[12];
         Read(h, 12);
         std::memcpy(tag, h, 8);
-        uint32_t length = U32At(h + 8);
+        uint32_t length = imgcodec::U32(h + 8);
         if (length > static_cast<uint64_t>(Remaining())) Refuse();
         return length;
     }
@@ -63,39 +59,31 @@ struct Loader {
     void Skip(uint32_t length) { std::fseek(file, static_cast<long>(length), SEEK_CUR); }
 };
 
-// Reads an image chunk of the given tag; null when the tag is not an image kind.
-Image *ReadImageChunk(const uint8_t *tag, std::FILE *file, uint32_t length) {
-    struct Reader {
+using ImageReader = Image *(*)(std::FILE *, uint32_t);
+
+// The reader of an image chunk's tag; null when the tag is not an image kind.
+ImageReader ImageReaderFor(const uint8_t *tag) {
+    static const struct {
         const char *tag;
-        Image *(*read)(std::FILE *, uint32_t);
-    };
-    static const Reader kReaders[] = {
+        ImageReader read;
+    } kReaders[] = {
         {"PCX_DATA", PcxDataRead}, {"PCX_LZSS", PcxLzssRead}, {"PK0_LZSS", Pk0LzssRead}, {"BMP_DATA", BmpDataRead},
         {"BMP_LZSS", BmpLzssRead}, {"TGA_DATA", TgaDataRead}, {"TGA_LZSS", TgaLzssRead},
     };
-    for (const Reader &r : kReaders) {
-        if (TagIs(tag, r.tag)) return r.read(file, length);
+    for (const auto &r : kReaders) {
+        if (TagIs(tag, r.tag)) return r.read;
     }
     return nullptr;
-}
-
-bool IsImageTag(const uint8_t *tag) {
-    static const char *const kTags[] = {"PCX_DATA", "PCX_LZSS", "PK0_LZSS", "BMP_DATA",
-                                        "BMP_LZSS", "TGA_DATA", "TGA_LZSS"};
-    for (const char *t : kTags) {
-        if (TagIs(tag, t)) return true;
-    }
-    return false;
 }
 
 void ReadAction(Loader &in, ActionGroup &g, uint32_t length) {
     if (g.actionCount >= kActionGroupActions || length < 20) in.Refuse();
     uint8_t *header = in.Body(length);
     auto *record = static_cast<ActionRecord *>(MemoryAlloc(sizeof(ActionRecord)));
-    record->kind = U32At(header);
-    record->value1 = U32At(header + 4);
-    record->value2 = U32At(header + 8);
-    uint32_t steps = U32At(header + 12), pictures = U32At(header + 16);
+    record->kind = imgcodec::U32(header);
+    record->value1 = imgcodec::U32(header + 4);
+    record->value2 = imgcodec::U32(header + 8);
+    uint32_t steps = imgcodec::U32(header + 12), pictures = imgcodec::U32(header + 16);
     if (steps > kActionSteps || pictures > kActionPictures) in.Refuse();
     record->stepCount = static_cast<int>(steps);
     record->pictureCount = static_cast<int>(pictures);
@@ -201,7 +189,7 @@ int ActionGroupLoad(const char *path) {
             in.Read(body, length < 12 ? length : 12);
             if (length > 12) in.Skip(length - 12);
             for (int i = 0; i < 3; ++i)
-                in.baseCounts[i] = U32At(body + 4 * i);
+                in.baseCounts[i] = imgcodec::U32(body + 4 * i);
         } else if (TagIs(tag, "ACTINDEX")) {
             uint8_t body[2] = {};
             if (length < 2) in.Refuse();
@@ -226,10 +214,10 @@ int ActionGroupLoad(const char *path) {
             pal->entry[0] = pal->entry[255];
             pal->entry[255] = first;
             g.palettes[g.paletteCount++] = pal;
-        } else if (IsImageTag(tag)) {
+        } else if (ImageReader read = ImageReaderFor(tag)) {
             if (g.imageCount >= kActionGroupImages) in.Refuse();
             long start = std::ftell(file);
-            Image *image = ReadImageChunk(tag, file, length);
+            Image *image = read(file, length);
             // Whatever the reader took, the next chunk starts after the body.
             std::fseek(file, start + static_cast<long>(length), SEEK_SET);
             g.images[g.imageCount++] = image;
