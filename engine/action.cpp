@@ -45,7 +45,13 @@ int16_t S16(const uint8_t *p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 // Floor of v / 256 for negative values too.
 int Floor256(int v) { return v >> 8; }
 
-int ImageWidth(const Action &a) { return a.image != nullptr ? a.image->width : 0; }
+// The top-left of the scaled picture whose hot spot lies at the action's position.
+void PictureOrigin(const Action &a, int *left, int *top) {
+    const int xo = a.picture != nullptr ? a.picture->xOffset : 0, yo = a.picture != nullptr ? a.picture->yOffset : 0;
+    const int width = a.image != nullptr ? a.image->width : 0;
+    *left = a.mirror ? a.x + Floor256((xo - width) * a.rateFixed) : a.x - Floor256(a.rateFixed * xo);
+    *top = a.y - Floor256(a.rateFixed * yo);
+}
 
 // The display's place for the action's position: the picture's hot spot lies at x, y.
 void Place(Action &a) {
@@ -53,9 +59,9 @@ void Place(Action &a) {
         DisplaySetXY(a.display, a.x, a.y);
         return;
     }
-    int xo = a.picture != nullptr ? a.picture->xOffset : 0, yo = a.picture != nullptr ? a.picture->yOffset : 0;
-    int left = a.mirror ? a.x + Floor256((xo - ImageWidth(a)) * a.rateFixed) : a.x - Floor256(a.rateFixed * xo);
-    DisplaySetXY(a.display, left, a.y - Floor256(a.rateFixed * yo));
+    int left = 0, top = 0;
+    PictureOrigin(a, &left, &top);
+    DisplaySetXY(a.display, left, top);
 }
 
 void SetRate(Action &a, double rate) {
@@ -539,9 +545,8 @@ int HitTest(const Action &a, int px, int py) {
     const ViewportSlot &v = g_viewports[a.viewport >= 0 && a.viewport < kViewportCount ? a.viewport : 0];
     px -= v.x;
     py -= v.y;
-    const int xo = a.picture->xOffset, yo = a.picture->yOffset;
-    const int left = a.mirror ? a.x + Floor256((xo - a.image->width) * a.rateFixed) : a.x - Floor256(a.rateFixed * xo);
-    const int top = a.y - Floor256(a.rateFixed * yo);
+    int left = 0, top = 0;
+    PictureOrigin(a, &left, &top);
     const int width = a.image->width * a.rateFixed / 256, height = a.image->height * a.rateFixed / 256;
     return px >= left && px < left + width && py >= top && py < top + height ? 1 : 0;
 }
