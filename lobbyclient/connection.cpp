@@ -160,6 +160,13 @@ bool Contains(const std::vector<int> &codes, int code) {
     return false;
 }
 
+// The request's line without its CR LF (SendLine ends every line itself), or none.
+std::optional<std::string> RequestText(const CodecAdapter &adapter, const Message &request) {
+    std::optional<std::string> line = adapter.EncodeRequest(request);
+    if (line && line->ends_with("\r\n")) line->resize(line->size() - 2);
+    return line;
+}
+
 bool BlankOnly(const std::string &line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 // Reply line: every character before the first blank (none at all included) is a digit.
@@ -564,9 +571,8 @@ MultiCommunicatorImpl::RawAnswer MultiCommunicatorImpl::RequestLine(const std::s
 }
 
 bool MultiCommunicatorImpl::Send(const Message &request, int) {
-    std::optional<std::string> line = adapter_.EncodeRequest(request);
+    std::optional<std::string> line = RequestText(adapter_, request);
     if (!line) return false;
-    if (line->size() >= 2 && line->compare(line->size() - 2, 2, "\r\n") == 0) line->resize(line->size() - 2);
     return SendLine(*line, std::make_shared<Answer>());
 }
 
@@ -589,9 +595,8 @@ std::unique_ptr<LineMessage> MultiCommunicatorImpl::Receive(int seconds) {
 
 std::unique_ptr<LineMessage> MultiCommunicatorImpl::Request(const Message &request, int replySeconds, int) {
     std::lock_guard<std::recursive_mutex> lock(requestMutex_);
-    std::optional<std::string> line = adapter_.EncodeRequest(request);
+    std::optional<std::string> line = RequestText(adapter_, request);
     if (!line) return std::make_unique<SendErrorNotify>();
-    if (line->size() >= 2 && line->compare(line->size() - 2, 2, "\r\n") == 0) line->resize(line->size() - 2);
     auto entry = std::make_shared<Answer>();
     if (!syncWait_.load()) entry->abandoned = true;
     if (!SendLine(*line, entry)) return std::make_unique<SendErrorNotify>();
@@ -605,12 +610,11 @@ std::vector<std::unique_ptr<LineMessage>>
 MultiCommunicatorImpl::RequestMulti(const Message &request, const std::vector<int> &codes, int replySeconds, int) {
     std::vector<std::unique_ptr<LineMessage>> out;
     std::lock_guard<std::recursive_mutex> lock(requestMutex_);
-    std::optional<std::string> line = adapter_.EncodeRequest(request);
+    std::optional<std::string> line = RequestText(adapter_, request);
     if (!line || codes.empty()) {
         out.push_back(std::make_unique<SendErrorNotify>());
         return out;
     }
-    if (line->size() >= 2 && line->compare(line->size() - 2, 2, "\r\n") == 0) line->resize(line->size() - 2);
     auto entry = std::make_shared<Answer>();
     entry->shape.list = true;
     entry->shape.endCode = codes.front();
