@@ -144,11 +144,7 @@ int SessionPollTask::svc() {
 int SessionPollTask::QuerySessions(SessionList &out) {
     if (busy_.load()) return 1;
     std::lock_guard<std::recursive_mutex> lock(publishMutex_);
-    out.Clear();
-    for (int i = 0; i < published_.Size(); ++i)
-        out.Add(*published_.Item(i));
-    out.int1 = published_.int1;
-    out.int2 = published_.int2;
+    out = published_;
     return 0;
 }
 
