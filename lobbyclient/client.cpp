@@ -408,30 +408,23 @@ void TAVOClient::StopPollTask() {
     if (task) task->Stop();
 }
 
+std::shared_ptr<SessionPollTask> TAVOClient::CurrentPollTask() {
+    std::lock_guard<std::mutex> lock(pollMutex_);
+    return pollTask_;
+}
+
 int TAVOClient::GetPolledSessions(SessionList &out) {
-    std::shared_ptr<SessionPollTask> task;
-    {
-        std::lock_guard<std::mutex> lock(pollMutex_);
-        task = pollTask_;
-    }
+    std::shared_ptr<SessionPollTask> task = CurrentPollTask();
     return task ? task->QuerySessions(out) : 1;
 }
 
 int TAVOClient::GetPolledPlayers(PlayerStatusList &out, const std::string &names) {
-    std::shared_ptr<SessionPollTask> task;
-    {
-        std::lock_guard<std::mutex> lock(pollMutex_);
-        task = pollTask_;
-    }
+    std::shared_ptr<SessionPollTask> task = CurrentPollTask();
     return task ? task->QueryPlayers(names, out) : 1;
 }
 
 std::string TAVOClient::GetPolledSummary() {
-    std::shared_ptr<SessionPollTask> task;
-    {
-        std::lock_guard<std::mutex> lock(pollMutex_);
-        task = pollTask_;
-    }
+    std::shared_ptr<SessionPollTask> task = CurrentPollTask();
     std::string summary;
     if (task) task->QuerySummary(summary);
     std::lock_guard<std::mutex> lock(infoMutex_);

@@ -109,6 +109,8 @@ private:
                    std::string *replyText = nullptr);
     struct Collector;
     int ListCall(int action, const Request &request, Collector &collector, int newState);
+    // The poll task, or none; the copy keeps it alive for the caller even if it is stopped meanwhile.
+    std::shared_ptr<SessionPollTask> CurrentPollTask();
 
     // Owned here; the threads read them through the atomic pointers, which are cleared before the
     // objects go.
