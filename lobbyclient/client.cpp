@@ -3,6 +3,7 @@
 #include "lobbyclient/codec.h"
 #include "lobbyclient/session_poll.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -51,10 +52,7 @@ struct TAVOClient::Collector {
                 End(*reply);
                 return 0;
             }
-            bool item = false;
-            for (size_t i = 1; i < codes.size(); ++i)
-                item = item || codes[i] == code;
-            if (!item) return -103;
+            if (std::find(codes.begin() + 1, codes.end(), code) == codes.end()) return -103;
             Item(code, *reply);
         }
         return -103;
