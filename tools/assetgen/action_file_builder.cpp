@@ -1,11 +1,9 @@
 #include "tools/assetgen/action_file_builder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
+#include "tools/assetgen/generator.h"
 #include "tools/assetgen/glyph_font.h"
 
 namespace assetgen {
@@ -205,9 +203,7 @@ int ActionFile::Scripted(const std::string &name, std::vector<mjw::Bytes> steps,
 bool ActionFile::Save(const std::string &gameDir, const std::string &gamePath) const {
     std::string path = gamePath;
     std::replace(path.begin(), path.end(), '\\', '/');
-    if (mjw::SaveFile(gameDir + path, Bytes())) return true;
-    std::fprintf(stderr, "assetgen: cannot write %s%s: %s\n", gameDir.c_str(), path.c_str(), std::strerror(errno));
-    return false;
+    return SaveDataFile(gameDir + path, Bytes());
 }
 
 } // namespace assetgen

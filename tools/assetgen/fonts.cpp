@@ -1,8 +1,6 @@
 // Writes the three 24-pixel bitmap fonts ("system\font_a24.rom", "system\font_e24.rom",
 // "system\font_l24.rom") and the 16-pixel face of the text surface ("system\face16.rom").
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/text_surface.h"
 #include "tools/assetgen/generator.h"
@@ -16,12 +14,6 @@ namespace {
 constexpr int kEm24 = 22, kBaseline24 = 20;
 constexpr int kEm16 = 15, kBaseline16 = 13;
 
-bool Save(const std::string &path, const mjw::Bytes &bytes) {
-    if (mjw::SaveFile(path, bytes)) return true;
-    std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-}
-
 } // namespace
 
 MJ_ASSET_GENERATOR(fonts) {
@@ -33,8 +25,9 @@ MJ_ASSET_GENERATOR(fonts) {
     }
     auto glyphs24 = [&](int code, int w, int h, uint8_t *px) { font24.DrawBig5(code, w, h, kBaseline24, px); };
     auto glyphs16 = [&](int code, int w, int h, uint8_t *px) { font16.DrawBig5(code, w, h, kBaseline16, px); };
-    return Save(gameDir + "system/font_a24.rom", mjw::FontFileA24(glyphs24)) &&
-           Save(gameDir + "system/font_e24.rom", mjw::FontFileE24(glyphs24)) &&
-           Save(gameDir + "system/font_l24.rom", mjw::FontFileL24(glyphs24)) &&
-           Save(gameDir + plat::kFaceFileName, mjw::FaceFile16(glyphs16));
+    using assetgen::SaveDataFile;
+    return SaveDataFile(gameDir + "system/font_a24.rom", mjw::FontFileA24(glyphs24)) &&
+           SaveDataFile(gameDir + "system/font_e24.rom", mjw::FontFileE24(glyphs24)) &&
+           SaveDataFile(gameDir + "system/font_l24.rom", mjw::FontFileL24(glyphs24)) &&
+           SaveDataFile(gameDir + plat::kFaceFileName, mjw::FaceFile16(glyphs16));
 }

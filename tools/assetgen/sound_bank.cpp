@@ -1,9 +1,6 @@
 #include "tools/assetgen/sound_bank.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -136,10 +133,6 @@ std::vector<mjw::WavSound> CommonBankSounds() {
 } // namespace assetgen
 
 MJ_ASSET_GENERATOR(common_sounds) {
-    const std::string path = gameDir + assetgen::kCommonBankFile;
-    if (!mjw::WriteSoundArchive(path, assetgen::CommonBankSounds())) {
-        std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    return true;
+    return assetgen::SaveDataFile(gameDir + assetgen::kCommonBankFile,
+                                  mjw::SoundArchiveBytes(assetgen::CommonBankSounds()));
 }

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,11 +163,7 @@ bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big
         sounds.push_back(SpeakLine(text, language, &spoken));
         ++(spoken ? VoiceCounts().spoken : VoiceCounts().toned);
     }
-    if (!mjw::WriteSoundArchive(path, sounds)) {
-        std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    return true;
+    return SaveDataFile(path, mjw::SoundArchiveBytes(sounds));
 }
 
 VoiceTotals &VoiceCounts() {
