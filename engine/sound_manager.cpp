@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/image_codec.h"
 #include "platform/paths.h"
 #include "platform/sound.h"
 
 namespace {
+
+using imgcodec::U16;
+using imgcodec::U32;
 
 constexpr int32_t kLevelVolume[10] = {-10000, -2400, -2000, -1800, -1600, -1400, -1200, -800, -400, 0};
 constexpr uint32_t kWaveHeaderBytes = 44;
@@ -37,11 +41,6 @@ plat::SoundBuffer Slot(int index) {
     if (!g_sound.device || index < 0 || index >= g_sound.count) return 0;
     return g_sound.slots[index];
 }
-
-uint32_t U32(const uint8_t *p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-uint16_t U16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Data paths are formed with backslashes and may differ in case from the files.
 FILE *OpenData(const char *path) { return path == nullptr ? nullptr : plat::OpenGameFile(path, "rb"); }
