@@ -40,6 +40,18 @@ std::string Head(const fs::path &path, size_t n) {
     return s;
 }
 
+// Reads a whole file, opened the way the game opens its data files; false when it cannot be opened.
+bool ReadGameFile(const std::string &path, std::string *bytes) {
+    std::FILE *f = DataFileOpen(path.c_str());
+    if (f == nullptr) return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes->append(buffer, n);
+    std::fclose(f);
+    return true;
+}
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -121,13 +133,7 @@ protected:
                 break;
             case DataKind::kFace: {
                 std::string bytes;
-                if (std::FILE *f = DataFileOpen(path.c_str())) {
-                    char buffer[65536];
-                    size_t n;
-                    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-                        bytes.append(buffer, n);
-                    std::fclose(f);
-                }
+                ReadGameFile(path, &bytes);
                 plat::TextSurface surface;
                 if (!surface.SetFace(bytes)) message = "not a face";
                 break;
@@ -214,13 +220,7 @@ TEST_F(DataSetTest, EveryFileOfTheManifestHasWhatTheGameUses) {
 TEST_F(DataSetTest, FaceAndFontsDrawChineseText) {
     // The text surface's face: two characters and two letters, lit within the 16-pixel rows.
     std::string bytes;
-    std::FILE *f = DataFileOpen((kGame + "system\\face16.rom").c_str());
-    ASSERT_NE(f, nullptr);
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    std::fclose(f);
+    ASSERT_TRUE(ReadGameFile(kGame + "system\\face16.rom", &bytes));
     plat::TextSurface surface;
     ASSERT_TRUE(surface.SetFace(bytes));
     surface.Fill(0);
