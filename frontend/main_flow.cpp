@@ -151,7 +151,6 @@ int GameMain() {
     if (!g_app.gameDirectory.empty()) SettingsSetDirectory(g_app.gameDirectory);
     CommonAssetsLoad(SettingsDirectory());
     g_prevFlowState = kFlowOpening;
-    g_play.netKind = 0;
     g_flowState = kFlowOpening;
     SettingsLoad();
     SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
