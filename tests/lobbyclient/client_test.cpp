@@ -3,7 +3,7 @@
 // cycle calls.
 #include "lobbyclient/client.h"
 #include "lobbyclient/session_poll.h"
-#include "tools/lobbyd/lobby_server.h"
+#include "lobbyd_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -97,13 +97,7 @@ struct Player {
 
 struct Server {
     lobbyd::LobbyServer server;
-    explicit Server(bool tags = false) : server(Options(tags)) { EXPECT_TRUE(server.Start()) << server.Error(); }
-    static lobbyd::ServerOptions Options(bool tags) {
-        lobbyd::ServerOptions o;
-        o.port = 0;
-        o.tag_answers = tags;
-        return o;
-    }
+    explicit Server(bool tags = false) : server(AnyPort(tags)) { EXPECT_TRUE(server.Start()) << server.Error(); }
     int Port() { return server.Port(); }
     // The last line the test itself made the player send. Once in a lobby the client's session poll
     // sends its own "LOBBY.LSESSIONS" and "PLAYER.STATUS" at any moment; those are skipped.
@@ -115,12 +109,6 @@ struct Server {
     }
     static bool IsPollLine(const std::string &line) {
         return line == "LOBBY.LSESSIONS" || line.rfind("PLAYER.STATUS", 0) == 0;
-    }
-    size_t CountLines(const std::string &player, const std::string &prefix) {
-        size_t n = 0;
-        for (auto &r : server.Requests())
-            n += r.player == player && r.line.rfind(prefix, 0) == 0;
-        return n;
     }
 };
 
@@ -455,7 +443,7 @@ TEST(ClientResults, UnsafeTextsAreNeverSent) {
     EXPECT_EQ(a.client->LobbyChat("hi\r\nSESSION.DISMISS"), -203);
     EXPECT_EQ(a.client->PlayerSetProp("role", std::string("a\0b", 3)), -203);
     EXPECT_EQ(a.client->LobbyChat(std::string(600, 'x')), -203);
-    EXPECT_EQ(s.CountLines("amy", "SESSION.DISMISS"), 0u);
+    EXPECT_EQ(CountRequests(s.server, "amy", "SESSION.DISMISS"), 0u);
     EXPECT_EQ(a.client->LobbyChat("fine"), 0);
     EXPECT_EQ(s.LastLineOf("amy"), "LOBBY.CHAT :fine");
     (void)before;

@@ -3,7 +3,7 @@
 // client's polled calls).
 #include "lobbyclient/client.h"
 #include "lobbyclient/session_poll.h"
-#include "tools/lobbyd/lobby_server.h"
+#include "lobbyd_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +42,6 @@ bool WaitFor(const std::function<bool()> &done, int ms = 6000) {
     return done();
 }
 
-size_t Count(lobbyd::LobbyServer &server, const std::string &player, const std::string &prefix) {
-    size_t n = 0;
-    for (auto &r : server.Requests())
-        n += r.player == player && r.line.rfind(prefix, 0) == 0;
-    return n;
-}
-
 void Enter(TAVOClient &c, int port, const std::string &name, bool lobby = true) {
     ASSERT_EQ(c.Initialize(), 0);
     ASSERT_EQ(c.Connect("127.0.0.1", port), 0);
@@ -61,12 +54,6 @@ void Enter(TAVOClient &c, int port, const std::string &name, bool lobby = true) 
     if (lobby) {
         ASSERT_EQ(c.LobbyJoin(info, "A"), 0);
     }
-}
-
-lobbyd::ServerOptions AnyPort() {
-    lobbyd::ServerOptions o;
-    o.port = 0;
-    return o;
 }
 
 } // namespace
@@ -130,11 +117,11 @@ TEST(PollTask, RefusedUntilTheLobbyThenPollsStopsAndRefreshes) {
     SessionPollTask task(&client, 1);
     ASSERT_EQ(task.Start(), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(Count(server, "pat", "LOBBY.LSESSIONS"), 0u) << "refused by the state until the lobby is joined";
+    EXPECT_EQ(CountRequests(server, "pat", "LOBBY.LSESSIONS"), 0u) << "refused by the state until the lobby is joined";
     LobbyInfo info;
     ASSERT_EQ(client.LobbyJoin(info, "A"), 0);
-    ASSERT_TRUE(WaitFor([&] { return Count(server, "pat", "LOBBY.LSESSIONS") >= 2; }));
-    EXPECT_EQ(Count(server, "pat", "PLAYER.STATUS"), 0u) << "an empty lobby costs one line a round";
+    ASSERT_TRUE(WaitFor([&] { return CountRequests(server, "pat", "LOBBY.LSESSIONS") >= 2; }));
+    EXPECT_EQ(CountRequests(server, "pat", "PLAYER.STATUS"), 0u) << "an empty lobby costs one line a round";
     SessionList sessions;
     EXPECT_EQ(task.QuerySessions(sessions), 0);
     EXPECT_EQ(sessions.Size(), 0);
@@ -142,9 +129,9 @@ TEST(PollTask, RefusedUntilTheLobbyThenPollsStopsAndRefreshes) {
     // A long interval: a refresh starts the next round at once, a stop returns at once.
     task.SetInterval(60);
     std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the 1-second wait in progress ends
-    size_t before = Count(server, "pat", "LOBBY.LSESSIONS");
+    size_t before = CountRequests(server, "pat", "LOBBY.LSESSIONS");
     task.RefreshNow();
-    ASSERT_TRUE(WaitFor([&] { return Count(server, "pat", "LOBBY.LSESSIONS") > before; }));
+    ASSERT_TRUE(WaitFor([&] { return CountRequests(server, "pat", "LOBBY.LSESSIONS") > before; }));
     auto start = Clock::now();
     task.Stop();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20)) << "a stop does not wait out the interval";
@@ -159,7 +146,7 @@ TEST(PollTask, EndsWhenAMatchStarts) {
     client.StopPollTask();
     SessionPollTask task(&client, 1);
     ASSERT_EQ(task.Start(), 0);
-    ASSERT_TRUE(WaitFor([&] { return Count(server, "sam", "LOBBY.LSESSIONS") >= 1; }));
+    ASSERT_TRUE(WaitFor([&] { return CountRequests(server, "sam", "LOBBY.LSESSIONS") >= 1; }));
     client.GetClientState()->SetState(S_PLAYING);
     ASSERT_TRUE(WaitFor([&] { return task.thr_count() == 0; }));
     task.Stop(); // after the thread ended on its own
@@ -188,7 +175,7 @@ TEST(PollTask, PublishesSessionsPlayersAndSummaryForTheClient) {
     ASSERT_EQ(statuses.Size(), 1);
     EXPECT_EQ(statuses.Item(0)->name, "bob");
     EXPECT_EQ(statuses.int2, 1);
-    EXPECT_GE(Count(server, "alice", "PLAYER.STATUS alice,bob"), 1u);
+    EXPECT_GE(CountRequests(server, "alice", "PLAYER.STATUS alice,bob"), 1u);
 
     // The relay chats to the lobby, then to the summary's players.
     ASSERT_EQ(host.LobbyChatRelay("hi all"), 0);
@@ -200,7 +187,7 @@ TEST(PollTask, PublishesSessionsPlayersAndSummaryForTheClient) {
     // Without a poll task it is one line.
     guest.StopPollTask();
     ASSERT_EQ(guest.LobbyChatRelay("solo"), 0);
-    EXPECT_EQ(Count(server, "bob", "LOBBY.CHAT"), 1u);
+    EXPECT_EQ(CountRequests(server, "bob", "LOBBY.CHAT"), 1u);
 
     // Leaving the game ends the polling.
     ASSERT_EQ(host.SessionDismiss(), 0);

@@ -4,7 +4,7 @@
 // and that everything ends after Uninitialize.
 #include "lobbyclient/client.h"
 #include "lobbyclient/reactor.h"
-#include "tools/lobbyd/lobby_server.h"
+#include "lobbyd_test_server.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,6 @@ struct Quiet : EventHandler {
     }
     EventHandler *Clone() const override { return new Quiet(*this); }
 };
-
-lobbyd::ServerOptions AnyPort() {
-    lobbyd::ServerOptions o;
-    o.port = 0;
-    return o;
-}
 
 } // namespace
 
