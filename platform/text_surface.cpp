@@ -4,24 +4,15 @@
 #include <cstring>
 
 #include "platform/paths.h"
+#include "platform/text/big5.h"
 
 namespace plat {
 
 int FaceDoubleIndex(uint8_t lead, uint8_t trail) {
-    if (lead < 0xA1 || lead > 0xFE) return -1;
-    int t;
-    if (trail >= 0x40 && trail <= 0x7E)
-        t = trail - 0x40;
-    else if (trail >= 0xA1 && trail <= 0xFE)
-        t = trail - 0x62;
-    else
-        return -1;
+    const int t = mjtext::Big5TrailOffset(trail);
+    if (lead < 0xA1 || lead > 0xFE || t < 0) return -1;
     return (lead - 0xA1) * 157 + t;
 }
-
-namespace {
-bool ValidTrail(uint8_t t) { return (t >= 0x40 && t <= 0x7E) || (t >= 0xA1 && t <= 0xFE); }
-} // namespace
 
 bool TextSurface::SetFace(const std::string &bytes) {
     if (bytes.size() != static_cast<size_t>(kFaceFileBytes) || bytes.compare(0, 8, kFaceMagic) != 0) {
@@ -58,7 +49,7 @@ int TextSurface::DrawText(int x, int y, const char *text, size_t length) {
         const uint8_t *glyph = nullptr;
         int width = kFaceSingleWidth;
         int rowBytes = 1;
-        if (b <= 0x80 || b == 0xFF || i + 1 >= length || !ValidTrail(s[i + 1])) {
+        if (b <= 0x80 || b == 0xFF || i + 1 >= length || mjtext::Big5TrailOffset(s[i + 1]) < 0) {
             glyph = HasFace()
                         ? reinterpret_cast<const uint8_t *>(face_.data()) + kFaceHeaderBytes + b * kFaceSingleBytes
                         : nullptr;
