@@ -77,7 +77,7 @@ void AddMeldCounts(KindCounts &c, int seat) {
         CountMeldTiles(c, m);
 }
 
-enum class WaitMode { kShape, kAnyWin, kWin, kWinAvailable };
+enum class WaitMode { kAnyWin, kWin, kWinAvailable };
 
 // The waits of a 16-slot hand into list; held counts add the seat's melds so a fifth copy is never named.
 int CollectWaits(const Tile *hand, int seat, WaitMode mode, TileList &list) {
@@ -88,16 +88,13 @@ int CollectWaits(const Tile *hand, int seat, WaitMode mode, TileList &list) {
     for (int k = 0; k < kKinds; ++k) {
         if (held[k] >= 4) continue;
         const Tile tile = IndexToTile(k);
-        bool wins;
-        if (mode == WaitMode::kWin || mode == WaitMode::kWinAvailable) {
-            if (mode == WaitMode::kWinAvailable && WallRemaining(tile) == 0) continue;
-            wins = HandCanWin(seat, hand, tile) != 0;
-        } else {
-            ++counts[k];
-            wins = HandIsWinShape(counts) != 0;
-            if (!wins && mode == WaitMode::kAnyWin && hk) wins = IsSevenPairs(counts) || IsThirteenOrphans(counts);
-            --counts[k];
-        }
+        if (mode == WaitMode::kWinAvailable && WallRemaining(tile) == 0) continue;
+        ++counts[k];
+        bool wins = HandIsWinShape(counts) != 0 || (hk && (IsSevenPairs(counts) || IsThirteenOrphans(counts)));
+        --counts[k];
+        // A complete shape is all the any-win list asks. The win lists ask the full win test, which scores
+        // a trial for the tai; it can only pass on a complete shape, so it runs for those tiles alone.
+        if (wins && mode != WaitMode::kAnyWin) wins = HandCanWin(seat, hand, tile) != 0;
         if (wins) list.Add(tile);
     }
     return list.count;
