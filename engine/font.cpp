@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "engine/app_shell.h"
@@ -11,24 +10,21 @@
 
 namespace {
 
-struct FontFile {
-    std::vector<uint8_t> bytes;
-    bool loaded = false;
-};
+using FontFile = std::vector<uint8_t>;
 
 FontFile s_large, s_symbols, s_single; // font_l24, font_e24, font_a24
-uint8_t *s_glyphBuffer = nullptr;      // 24 x 24, one byte a pixel
+uint8_t s_glyphBuffer[24 * 24];        // one byte a pixel
+bool s_loaded = false;
 
 bool ReadWhole(const std::string &path, FontFile *font) {
     std::FILE *f = DataFileOpen(path.c_str());
     if (f == nullptr) return false;
-    font->bytes.clear();
+    font->clear();
     uint8_t chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        font->bytes.insert(font->bytes.end(), chunk, chunk + n);
+        font->insert(font->end(), chunk, chunk + n);
     std::fclose(f);
-    font->loaded = true;
     return true;
 }
 
@@ -43,8 +39,8 @@ int TrailOffset(uint8_t t) {
 void Expand(const FontFile &font, long index, int width) {
     std::memset(s_glyphBuffer, 0, 24 * 24);
     const int rowBytes = width / 8, glyphBytes = rowBytes * 24;
-    if (index < 0 || static_cast<size_t>(index + 1) * glyphBytes > font.bytes.size()) return;
-    const uint8_t *g = font.bytes.data() + static_cast<size_t>(index) * glyphBytes;
+    if (index < 0 || static_cast<size_t>(index + 1) * glyphBytes > font.size()) return;
+    const uint8_t *g = font.data() + static_cast<size_t>(index) * glyphBytes;
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < width; ++x) {
             if (g[y * rowBytes + x / 8] & (0x80 >> (x % 8))) s_glyphBuffer[y * 24 + x] = 0x80;
@@ -62,11 +58,7 @@ int FontLoadFrom(const std::string &directory) {
         FontFree();
         return 0;
     }
-    if (s_glyphBuffer == nullptr) s_glyphBuffer = new (std::nothrow) uint8_t[24 * 24];
-    if (s_glyphBuffer == nullptr) {
-        FontFree();
-        return 0;
-    }
+    s_loaded = true;
     return 1;
 }
 
@@ -74,15 +66,13 @@ int FontLoad() { return FontLoadFrom(g_app.gameDirectory); }
 
 void FontFree() {
     for (FontFile *f : {&s_large, &s_symbols, &s_single}) {
-        f->bytes.clear();
-        f->bytes.shrink_to_fit();
-        f->loaded = false;
+        f->clear();
+        f->shrink_to_fit();
     }
-    delete[] s_glyphBuffer;
-    s_glyphBuffer = nullptr;
+    s_loaded = false;
 }
 
-const uint8_t *FontGlyphBuffer() { return s_glyphBuffer; }
+const uint8_t *FontGlyphBuffer() { return s_loaded ? s_glyphBuffer : nullptr; }
 
 int FontGlyph(uint8_t b, uint8_t t, int *width) {
     const int trail = TrailOffset(t);
@@ -102,7 +92,7 @@ int FontGlyph(uint8_t b, uint8_t t, int *width) {
 }
 
 int TextDraw(int viewport, int x, int y, Colour colour, const char *format, ...) {
-    if (s_glyphBuffer == nullptr) return x;
+    if (!s_loaded) return x;
     char text[kTextDrawMax];
     va_list args;
     va_start(args, format);
