@@ -34,12 +34,13 @@ void SettingsRecordDefault(Settings &s) {
     s.callVoice = 1;
     s.effectsVolume = s.musicVolume = s.playSpeed = 9;
     s.unlockPoints = 0;
+    const int32_t now = NowSeconds();
     for (RankingTable &column : s.ranking) {
         for (int i = 0; i < kRankingEntries; ++i) {
             std::memset(column.name[i], 0, kRankingNameBytes);
             std::memcpy(column.name[i], kDefaultRankingName, sizeof kDefaultRankingName);
             column.score[i] = 0;
-            column.time[i] = NowSeconds();
+            column.time[i] = now;
         }
     }
     for (SaveSlot &slot : s.saveSlot)
