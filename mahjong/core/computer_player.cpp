@@ -809,11 +809,13 @@ void AiClaim(int seat, int discarder, Tile tile) {
         if (s.chowMask != 0) s.claimButtons[0] = 1;
     }
     AiCopyHand(seat);
-    AiPrepare(seat);
     const int choice = AiClaimChoice(seat, tile);
     const bool early = g_play.tilesLeft > TilesLeftMin(52, 50);
     const bool openOrHonour = !IsSuitKind(PlayingIndex(tile)) || !AiMeldsAllType3(seat);
-    if (choice != 0 && seat != g_favouredSeat && (!early || openOrHonour) && AiClaimWorth(seat, choice, tile)) {
+    const bool considered = choice != 0 && seat != g_favouredSeat && (!early || openOrHonour);
+    // Only the worth test reads the unseen counts: most discards offer no claim and never need them.
+    if (considered) AiPrepare(seat);
+    if (considered && AiClaimWorth(seat, choice, tile)) {
         switch (choice) {
         case 1:
             ClaimSet(seat, kClaimPong, 0, 0);
