@@ -4,10 +4,10 @@
 #include "frontend/flow_state.h"
 #include "frontend/settings.h"
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/save_slot.h"
 
 namespace {
 
-constexpr int kLadderMode = 4;
 constexpr int kUnlockAll = 1000;
 
 void ArmDealPatternHook() { g_play.dealPatternHook = 1; }
@@ -25,7 +25,7 @@ void ToggleFaceUp() {
 }
 
 void LadderWin() {
-    if (g_flowState != kFlowInPlay || g_play.mode != kLadderMode) return;
+    if (g_flowState != kFlowInPlay || g_play.mode != kModeKingLadder) return;
     for (int seat = 1; seat < kSeats; ++seat)
         g_seats[seat].money = 0;
     g_play.handResult = 1;

@@ -1,7 +1,5 @@
 #include "frontend/main_flow.h"
 
-#include <cstring>
-
 #include "engine/app_shell.h"
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
@@ -10,14 +8,12 @@
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/save_slot.h"
 
 int32_t g_flowState = 0;
 int32_t g_prevFlowState = 0;
 
 namespace {
-
-// Where a save slot keeps its game mode (0-3 single game, 4 king ladder, 5 story).
-constexpr size_t kSaveSlotModeOffset = 8;
 
 // Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
 void TitleDemo() {}
@@ -38,9 +34,7 @@ int32_t AfterGame() { return g_play.resumeFlag ? kFlowResume : kFlowMainMenu; }
 // The stored game mode of the selected save slot, or -1 when no slot is selected.
 int32_t SelectedSlotMode() {
     if (g_play.slotIndex < 0 || g_play.slotIndex >= kSaveSlots) return -1;
-    int32_t mode;
-    std::memcpy(&mode, g_settings.saveSlot[g_play.slotIndex].bytes + kSaveSlotModeOffset, sizeof mode);
-    return mode;
+    return SaveSlotMode(g_settings.saveSlot[g_play.slotIndex].bytes);
 }
 
 void Resume() {
@@ -49,9 +43,9 @@ void Resume() {
     if (mode >= 0 && mode <= 3) {
         g_play.mode = mode;
         g_flowState = kFlowSingleGame;
-    } else if (mode == 4) {
+    } else if (mode == kModeKingLadder) {
         g_flowState = kFlowKingLadder;
-    } else if (mode == 5) {
+    } else if (mode == kModeStory) {
         g_flowState = kFlowStory;
     } else {
         // A damaged slot: nothing to resume, and nothing later may try to restore it.
