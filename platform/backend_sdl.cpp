@@ -17,12 +17,7 @@ struct SetOne {
 
 // SDL (USB usage) scan code to set 1; 0 where the key has no set-1 code we know.
 SetOne SetOneOf(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) {
-        static const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-        return {letters[sc - SDL_SCANCODE_A], false};
-    }
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {kLetterScanCodes[sc - SDL_SCANCODE_A], false};
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)
         return {static_cast<uint8_t>(0x02 + (sc - SDL_SCANCODE_1)), false};
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)

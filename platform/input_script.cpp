@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/messages.h"
+
 namespace plat {
 namespace {
 struct NamedKey {
@@ -19,10 +21,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"alt", 0x38, false},   {"space", 0x39, false},  {"up", 0x48, true},         {"left", 0x4B, true},
     {"right", 0x4D, true},  {"down", 0x50, true},    {"f11", 0x57, false},       {"f12", 0x58, false},
 };
-
-// Set-1 scan codes of the letters a-z.
-constexpr int kLetterCodes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                  0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 std::string Lower(std::string s) {
     for (char &c : s)
@@ -44,7 +42,7 @@ bool ScanCodeOfKeyName(const std::string &rawName, int *scanCode, bool *extended
     std::string name = Lower(rawName);
     *extended = false;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
-        *scanCode = kLetterCodes[name[0] - 'a'];
+        *scanCode = kLetterScanCodes[name[0] - 'a'];
         return true;
     }
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
