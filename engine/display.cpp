@@ -535,14 +535,15 @@ void DisplayTrailPush(int display) {
 void DisplayFlowPaletteStop(int display) {
     Display &d = Listed(display, "DisplayFlowPaletteStop");
     if (d.flowMode == 0) return;
-    while (d.flowPosition > 0) {
+    // A flow that never turns back counts on for as long as it runs; whole turns change nothing, so
+    // only the part of a turn is undone.
+    const int turn = d.flowLast - d.flowFirst + 1;
+    int position = turn > 0 ? d.flowPosition % turn : 0;
+    for (; position > 0; --position)
         RotatePalette(Writable(d.palette), d.flowFirst, d.flowLast, -1);
-        --d.flowPosition;
-    }
-    while (d.flowPosition < 0) {
+    for (; position < 0; ++position)
         RotatePalette(Writable(d.palette), d.flowFirst, d.flowLast, 1);
-        ++d.flowPosition;
-    }
+    d.flowPosition = 0;
     d.flowMode = 0;
 }
 

@@ -168,6 +168,14 @@ TEST_F(DisplayTest, PaletteFlowRotatesInPlaceAndTurnsBack) {
     DisplayFlowPaletteStop(d);
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(pal.entry[i], i);
+    // A long flow downwards, more than two turns, is put back as well.
+    DisplayFlowPalette(d, 1, 1, 4, -1, 1);
+    for (int i = 0; i < 9; ++i)
+        DisplayFrame();
+    EXPECT_EQ(pal.entry[1], 2);
+    DisplayFlowPaletteStop(d);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(pal.entry[i], i);
     // Mode 2 turns back after a full turn of four.
     DisplayFlowPalette(d, 2, 1, 4, 1, 1);
     std::vector<int> firsts;
