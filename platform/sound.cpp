@@ -52,6 +52,16 @@ Buffer *Find(SoundBuffer buf) {
     return b.used ? &b : nullptr;
 }
 
+// The index of an unused buffer record, adding one when every record is in use (which may move
+// the records: pointers into g_buffers must be looked up again afterwards).
+size_t FreeSlot() {
+    size_t slot = 0;
+    while (slot < g_buffers.size() && g_buffers[slot].used)
+        ++slot;
+    if (slot == g_buffers.size()) g_buffers.emplace_back();
+    return slot;
+}
+
 float GainOf(int32_t volume) {
     if (volume <= kVolumeSilent) return 0.0f;
     if (volume >= 0) return 1.0f;
@@ -261,10 +271,7 @@ SoundBuffer SoundBufferCreate(const PcmFormat &format, uint32_t bytes) {
     const uint32_t frameBytes = static_cast<uint32_t>(format.channels * format.bits / 8);
     const uint32_t frames = bytes / frameBytes;
     if (frames == 0) return 0;
-    size_t slot = 0;
-    while (slot < g_buffers.size() && g_buffers[slot].used)
-        ++slot;
-    if (slot == g_buffers.size()) g_buffers.emplace_back();
+    const size_t slot = FreeSlot();
     Buffer &b = g_buffers[slot];
     b = Buffer{};
     b.used = true;
@@ -290,12 +297,8 @@ bool SoundBufferWrite(SoundBuffer buf, const void *pcm, uint32_t bytes, uint32_t
 SoundBuffer SoundBufferDuplicate(SoundBuffer buf) {
     std::lock_guard<std::recursive_mutex> guard(g_lock);
     if (Find(buf) == nullptr) return 0;
-    size_t slot = 0;
-    while (slot < g_buffers.size() && g_buffers[slot].used)
-        ++slot;
-    if (slot == g_buffers.size()) g_buffers.emplace_back(); // may move the source: look it up again
-    const Buffer &src = *Find(buf);
-    Buffer copy = src;
+    const size_t slot = FreeSlot();
+    Buffer copy = *Find(buf); // looked up after FreeSlot, which may move the records
     copy.pos = 0;
     copy.playing = false;
     copy.looping = false;
