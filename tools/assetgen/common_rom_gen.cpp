@@ -1,5 +1,6 @@
 // Writes "system\common.rom" into the game directory.
+#include "frontend/common_assets.h"
 #include "tools/assetgen/common_rom.h"
 #include "tools/assetgen/generator.h"
 
-MJ_ASSET_GENERATOR(common_rom) { return assetgen::CommonRom().Save(gameDir, "system\\common.rom"); }
+MJ_ASSET_GENERATOR(common_rom) { return assetgen::CommonRom().Save(gameDir, kCommonActionFile); }

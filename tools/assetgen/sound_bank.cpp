@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "frontend/common_assets.h"
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/sound_bank_synth.h"
 #include "tools/writers/sound_archive_writer.h"
@@ -133,6 +134,5 @@ std::vector<mjw::WavSound> CommonBankSounds() {
 } // namespace assetgen
 
 MJ_ASSET_GENERATOR(common_sounds) {
-    return assetgen::SaveDataFile(gameDir + assetgen::kCommonBankFile,
-                                  mjw::SoundArchiveBytes(assetgen::CommonBankSounds()));
+    return assetgen::SaveDataFile(gameDir + kCommonSoundFile, mjw::SoundArchiveBytes(assetgen::CommonBankSounds()));
 }
