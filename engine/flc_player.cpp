@@ -5,6 +5,7 @@
 
 #include "engine/app_shell.h"
 #include "engine/display.h"
+#include "engine/image_codec.h"
 #include "engine/memory_arena.h"
 #include "platform/clock.h"
 #include "platform/text/big5.h"
@@ -17,8 +18,8 @@ constexpr uint32_t kFrameHeader = 16;
 constexpr uint32_t kChunkHeader = 6;
 constexpr unsigned kFrameType = 0xF1FA;
 
-unsigned U16(const uint8_t *p) { return p[0] | p[1] << 8; }
-uint32_t U32(const uint8_t *p) { return U16(p) | static_cast<uint32_t>(U16(p + 2)) << 16; }
+using imgcodec::U16;
+using imgcodec::U32;
 
 // A bounded reader over one chunk's data.
 struct Reader {
