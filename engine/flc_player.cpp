@@ -265,11 +265,9 @@ void FlcInitFile(int flc, const char *path, int stream) {
     s.offset = 0;
     s.palette = static_cast<Palette *>(MemoryAlloc(sizeof(Palette)));
     std::memset(s.palette, 0, sizeof(Palette));
-    s.image = static_cast<Image *>(MemoryAlloc(sizeof(Image)));
-    uint32_t bytes = static_cast<uint32_t>(width) * height;
-    *s.image = Image{
-        kImageIndexed, static_cast<int16_t>(width), static_cast<int16_t>(height), MemoryAlloc(bytes), s.palette, bytes};
-    std::memset(s.image->pixels, 0, bytes);
+    s.image = ImageAlloc(kImageIndexed, width, height, static_cast<uint32_t>(width) * height);
+    s.image->palette = s.palette;
+    std::memset(s.image->pixels, 0, s.image->bytes);
     s.frameNumber = 0;
     s.state = kFlcOpened;
 }

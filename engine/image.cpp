@@ -81,17 +81,6 @@ long FileSize(std::FILE *f) {
     return size;
 }
 
-Image *NewImage(uint8_t kind, int width, int height, uint32_t bytes) {
-    auto *image = static_cast<Image *>(MemoryAlloc(sizeof(Image)));
-    image->kind = kind;
-    image->width = static_cast<int16_t>(width);
-    image->height = static_cast<int16_t>(height);
-    image->palette = nullptr;
-    image->bytes = bytes;
-    image->pixels = MemoryAlloc(bytes);
-    return image;
-}
-
 [[noreturn]] void ChunkFault(const char *reader) { FatalError(mjtext::Big5("圖檔資料有誤(%s)"), reader); }
 
 // Reads exactly n bytes of a chunk body; a short read is a fault of the file.
@@ -122,7 +111,7 @@ Image *WordsLzssRead(std::FILE *file, uint32_t length, uint8_t kind, const char 
     int w, hh;
     ReadSize16(file, length, 4, &w, &hh, h, reader);
     uint32_t bytes = static_cast<uint32_t>(w) * hh * 2;
-    Image *image = NewImage(kind, w, hh, bytes);
+    Image *image = ImageAlloc(kind, w, hh, bytes);
     ReadLzss(file, length - 4, image->Bytes8(), bytes, reader);
     return image;
 }
@@ -136,7 +125,7 @@ Image *WordsDataRead(std::FILE *file, uint32_t length, uint8_t kind, const char 
     if (w > imgcodec::kMaxSide || hh > imgcodec::kMaxSide) ChunkFault(reader);
     uint64_t bytes = static_cast<uint64_t>(w) * hh * 2;
     if (bytes > length - 8) ChunkFault(reader);
-    Image *image = NewImage(kind, w, hh, static_cast<uint32_t>(bytes));
+    Image *image = ImageAlloc(kind, w, hh, static_cast<uint32_t>(bytes));
     ReadExactly(file, image->pixels, static_cast<uint32_t>(bytes), reader);
     for (uint32_t i = 0; i < bytes / 2; ++i)
         image->Words()[i] = static_cast<uint16_t>(U16(image->Bytes8() + 2 * i));
@@ -145,6 +134,12 @@ Image *WordsDataRead(std::FILE *file, uint32_t length, uint8_t kind, const char 
 }
 
 } // namespace
+
+Image *ImageAlloc(uint8_t kind, int width, int height, uint32_t bytes) {
+    auto *image = static_cast<Image *>(MemoryAlloc(sizeof(Image)));
+    *image = Image{kind, static_cast<int16_t>(width), static_cast<int16_t>(height), MemoryAlloc(bytes), nullptr, bytes};
+    return image;
+}
 
 const Palette &DefaultPalette() {
     static const Palette palette = MakeDefaultPalette();
@@ -225,7 +220,7 @@ Image *PcxLoad(const char *path, int withPalette) {
         std::fclose(f);
         FatalError(mjtext::Big5("%s不是256色的PCX圖檔"), path);
     }
-    Image *image = NewImage(kImageIndexed, info.width, info.height, static_cast<uint32_t>(info.width) * info.height);
+    Image *image = ImageAlloc(kImageIndexed, info.width, info.height, static_cast<uint32_t>(info.width) * info.height);
     Palette *palette = nullptr;
     if (withPalette) {
         palette = static_cast<Palette *>(MemoryAlloc(sizeof(Palette)));
@@ -261,7 +256,7 @@ Image *BmpLoad(const char *path) {
     }
     bool indexed = info.bits == 8;
     uint32_t bytes = static_cast<uint32_t>(info.width) * info.height * (indexed ? 1 : 2);
-    Image *image = NewImage(indexed ? kImageIndexed : kImage555, info.width, info.height, bytes);
+    Image *image = ImageAlloc(indexed ? kImageIndexed : kImage555, info.width, info.height, bytes);
     Palette *palette = nullptr;
     if (indexed) {
         palette = static_cast<Palette *>(MemoryAlloc(sizeof(Palette)));
@@ -302,7 +297,7 @@ Image *TgaLoad(const char *path) {
         std::fclose(f);
         FatalError("Can only handle image sizes of 1 to 32767 pixels: %s", path);
     }
-    Image *image = NewImage(kImage4444, info.width, info.height, static_cast<uint32_t>(info.width) * info.height * 2);
+    Image *image = ImageAlloc(kImage4444, info.width, info.height, static_cast<uint32_t>(info.width) * info.height * 2);
     size_t start = imgcodec::TgaPixelStart(info);
     uint32_t rest = size > static_cast<long>(start) ? static_cast<uint32_t>(size - static_cast<long>(start)) : 0;
     auto *data = static_cast<uint8_t *>(MemoryPeek(rest));
@@ -321,7 +316,7 @@ Image *PcxDataRead(std::FILE *file, uint32_t length) {
     ReadExactly(file, header, 128, reader);
     imgcodec::PcxInfo info;
     if (!imgcodec::PcxParseHeader(header, &info)) ChunkFault(reader);
-    Image *image = NewImage(kImageIndexed, info.width, info.height, static_cast<uint32_t>(info.width) * info.height);
+    Image *image = ImageAlloc(kImageIndexed, info.width, info.height, static_cast<uint32_t>(info.width) * info.height);
     auto *data = static_cast<uint8_t *>(MemoryPeek(length - 128));
     ReadExactly(file, data, length - 128, reader);
     imgcodec::PcxDecodeRows(data, length - 128, info, image->Bytes8());
@@ -334,7 +329,7 @@ Image *PcxLzssRead(std::FILE *file, uint32_t length) {
     int w, hh;
     ReadSize16(file, length, 4, &w, &hh, h, reader);
     uint32_t bytes = static_cast<uint32_t>(w) * hh;
-    Image *image = NewImage(kImageIndexed, w, hh, bytes);
+    Image *image = ImageAlloc(kImageIndexed, w, hh, bytes);
     ReadLzss(file, length - 4, image->Bytes8(), bytes, reader);
     return image;
 }
@@ -345,7 +340,7 @@ Image *Pk0LzssRead(std::FILE *file, uint32_t length) {
     int w, hh;
     ReadSize16(file, length, 8, &w, &hh, h, reader);
     uint32_t size = U32(h + 4);
-    Image *image = NewImage(kImagePacked, w, hh, size);
+    Image *image = ImageAlloc(kImagePacked, w, hh, size);
     ReadLzss(file, length - 8, image->Bytes8(), size, reader);
     return image;
 }
@@ -362,7 +357,7 @@ template <typename Pixel> Image *ResizeCopy(const Image *image, int width, int h
     width = std::clamp(width, 1, static_cast<int>(imgcodec::kMaxSide));
     height = std::clamp(height, 1, static_cast<int>(imgcodec::kMaxSide));
     uint32_t mark = g_memoryArena.offset;
-    Image *copy = NewImage(image->kind, width, height, static_cast<uint32_t>(width) * height * sizeof(Pixel));
+    Image *copy = ImageAlloc(image->kind, width, height, static_cast<uint32_t>(width) * height * sizeof(Pixel));
     copy->palette = image->palette;
     g_memoryArena.offset = mark;
     if (image->width <= 0 || image->height <= 0) {
@@ -445,13 +440,13 @@ void TextFill(Image *image, int width, int height, int colourIndex) {
 Image *TextImageMake(const char *text, int colourIndex) {
     int w, h;
     TextRender(text, &w, &h);
-    Image *image = NewImage(kImageIndexed, w, h, static_cast<uint32_t>(w) * h);
+    Image *image = ImageAlloc(kImageIndexed, w, h, static_cast<uint32_t>(w) * h);
     TextFill(image, w, h, colourIndex);
     return image;
 }
 
 Image *TextImageBlank() {
-    Image *image = NewImage(kImageIndexed, plat::kTextSurfaceWidth, plat::kTextSurfaceHeight, kTextImageBytes);
+    Image *image = ImageAlloc(kImageIndexed, plat::kTextSurfaceWidth, plat::kTextSurfaceHeight, kTextImageBytes);
     std::memset(image->pixels, 0, kTextImageBytes);
     return image;
 }

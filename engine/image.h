@@ -40,6 +40,9 @@ struct Image {
     uint16_t *Words() const { return static_cast<uint16_t *>(pixels); }
 };
 
+// A record with bytes of pixel data from the arena, the record first; no palette, pixels not cleared.
+Image *ImageAlloc(uint8_t kind, int width, int height, uint32_t bytes);
+
 // 8-bit components to a Colour.
 inline Colour PaletteColour(uint8_t r, uint8_t g, uint8_t b) { return RgbColour(r, g, b); }
 

@@ -20,9 +20,7 @@ struct Rect {
 };
 
 Image *CopyRect(const Colour *buffer, const Rect &r) {
-    auto *image = static_cast<Image *>(MemoryAlloc(sizeof(Image)));
-    uint32_t bytes = static_cast<uint32_t>(r.w) * r.h * 2;
-    *image = Image{kImage555, static_cast<int16_t>(r.w), static_cast<int16_t>(r.h), MemoryAlloc(bytes), nullptr, bytes};
+    Image *image = ImageAlloc(kImage555, r.w, r.h, static_cast<uint32_t>(r.w) * r.h * 2);
     for (int row = 0; row < r.h; ++row)
         std::memcpy(image->Words() + static_cast<size_t>(row) * r.w, buffer + g_screen.rowTable[r.y + row] + r.x,
                     r.w * sizeof(Colour));
