@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/app_shell.h"
 #include "engine/common_sound.h"
@@ -77,16 +78,12 @@ void KeyMessage(uint32_t message, intptr_t parameter) {
 
 int KeyPressed(int scanCode) {
     if (scanCode < 0 || scanCode > 255) return 0;
-    int v = g_keyState.pressed[scanCode];
-    g_keyState.pressed[scanCode] = 0;
-    return v;
+    return std::exchange(g_keyState.pressed[scanCode], 0);
 }
 
 int KeyDown(int scanCode) {
     if (scanCode < 0 || scanCode > 255) return 0;
-    int v = g_keyState.held[scanCode];
-    g_keyState.held[scanCode] = 0;
-    return v;
+    return std::exchange(g_keyState.held[scanCode], 0);
 }
 
 void MouseReset() {
@@ -134,44 +131,18 @@ void MouseMessage(uint32_t message, uintptr_t, intptr_t lparam) {
 int MouseGetX() { return g_mouseState.x; }
 int MouseGetY() { return g_mouseState.y; }
 
-int MouseMoved() {
-    int v = g_mouseState.moved;
-    g_mouseState.moved = 0;
-    return v;
-}
+int MouseMoved() { return std::exchange(g_mouseState.moved, 0); }
 
 int MouseIsMoved() { return g_mouseState.moved; }
 void MouseClearMove() { g_mouseState.moved = 0; }
 
-int MouseLButtonDown(int clear) {
-    int v = g_mouseState.leftDown;
-    if (clear) g_mouseState.leftDown = 0;
-    return v;
-}
+int MouseLButtonDown(int clear) { return clear ? std::exchange(g_mouseState.leftDown, 0) : g_mouseState.leftDown; }
 
-int MouseRButtonDown(int clear) {
-    int v = g_mouseState.rightDown;
-    if (clear) g_mouseState.rightDown = 0;
-    return v;
-}
+int MouseRButtonDown(int clear) { return clear ? std::exchange(g_mouseState.rightDown, 0) : g_mouseState.rightDown; }
 
-int MouseLButtonUp() {
-    int v = g_mouseState.leftUp;
-    g_mouseState.leftUp = 0;
-    return v;
-}
-
-int MouseLButtonDblClk() {
-    int v = g_mouseState.leftDblClk;
-    g_mouseState.leftDblClk = 0;
-    return v;
-}
-
-int MouseRButtonDblClk() {
-    int v = g_mouseState.rightDblClk;
-    g_mouseState.rightDblClk = 0;
-    return v;
-}
+int MouseLButtonUp() { return std::exchange(g_mouseState.leftUp, 0); }
+int MouseLButtonDblClk() { return std::exchange(g_mouseState.leftDblClk, 0); }
+int MouseRButtonDblClk() { return std::exchange(g_mouseState.rightDblClk, 0); }
 
 void MouseWaitClick() {
     g_mouseState.leftDown = 0;
