@@ -73,8 +73,14 @@ bool ClipTo(const ViewportSlot &v, int x, int y, int w, int h, Clip *c) {
 
 int ClampLevel(int level) { return std::clamp(level, 0, 256); }
 
+// The palette an 8-bit picture is drawn through: the one given, else the picture's own, else the
+// engine's default.
+const Palette *SourcePalette(const Image *image, const Palette *palette) {
+    return palette != nullptr ? palette : (image->palette != nullptr ? image->palette : &DefaultPalette());
+}
+
 const Colour *ChoosePalette(const Image *image, unsigned flags, const Palette *palette) {
-    const Palette *p = palette != nullptr ? palette : (image->palette != nullptr ? image->palette : &DefaultPalette());
+    const Palette *p = SourcePalette(image, palette);
     if (flags & kDrawHalfBright) p = PaletteHalfBright(p);
     return p->entry;
 }
@@ -440,13 +446,12 @@ int NormaliseAngle(int angle) {
 
 void ImageBlitRotaryIndexed(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette,
                             double rate, int angle, int pivotX, int pivotY, int level) {
-    const Palette *p = palette != nullptr ? palette : (image->palette != nullptr ? image->palette : &DefaultPalette());
     WithKeyBlend<IndexedOp>(
         flags,
         [&](auto op) {
             Rotary(viewport, x, y, image, image->Bytes8(), rate, NormaliseAngle(angle), pivotX, pivotY, op);
         },
-        p->entry, ClampLevel(level));
+        SourcePalette(image, palette)->entry, ClampLevel(level));
 }
 
 void ImageBlitRotary555(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *, double rate,
