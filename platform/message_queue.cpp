@@ -1,6 +1,8 @@
 #include "platform/message_queue.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -28,16 +30,12 @@ struct LastPress {
 } s_lastPress[2];
 int s_mouseX = 0, s_mouseY = 0;
 
-void PushLocked(const Msg &m) { s_queue.push_back(m); }
-
 void Push(Hwnd w, uint32_t message, WParam wp, LParam lp) {
     std::lock_guard<std::mutex> lock(s_mutex);
-    PushLocked(Msg{w, message, wp, lp, TickMs()});
+    s_queue.push_back(Msg{w, message, wp, lp, TickMs()});
 }
 
 WParam MouseKeys() { return (s_buttonDown[0] ? kMkLButton : 0) | (s_buttonDown[1] ? kMkRButton : 0); }
-
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 WndProc ProcOf(Hwnd w) {
     std::lock_guard<std::mutex> lock(s_mutex);
@@ -56,9 +54,7 @@ Hwnd RegisterWindowProc(WndProc proc) {
 void UnregisterWindowProc(Hwnd window) {
     std::lock_guard<std::mutex> lock(s_mutex);
     s_windows.erase(window);
-    for (auto it = s_queue.begin(); it != s_queue.end();) {
-        it = it->hwnd == window ? s_queue.erase(it) : it + 1;
-    }
+    std::erase_if(s_queue, [window](const Msg &m) { return m.hwnd == window; });
     if (s_inputWindow == window) s_inputWindow = 0;
 }
 
@@ -97,7 +93,7 @@ LResult DispatchMessage(const Msg &msg) {
 bool PostMessage(Hwnd window, uint32_t message, WParam wparam, LParam lparam) {
     std::lock_guard<std::mutex> lock(s_mutex);
     if (s_windows.find(window) == s_windows.end()) return false;
-    PushLocked(Msg{window, message, wparam, lparam, TickMs()});
+    s_queue.push_back(Msg{window, message, wparam, lparam, TickMs()});
     return true;
 }
 
@@ -125,9 +121,7 @@ void ResetMessageQueue() {
     s_inputWindow = 0;
     s_paintPending = false;
     s_altDown = false;
-    for (auto &t : s_keysDown)
-        for (auto &k : t)
-            k = 0;
+    std::memset(s_keysDown, 0, sizeof s_keysDown);
     s_buttonDown[0] = s_buttonDown[1] = false;
     s_lastPress[0] = s_lastPress[1] = LastPress{false, 0, 0, 0};
     s_mouseX = s_mouseY = 0;
@@ -166,15 +160,15 @@ void InputKey(int scanCode, bool extended, bool down, bool repeat) {
     uint32_t message = down ? (system ? kWmSysKeyDown : kWmKeyDown) : (system ? kWmSysKeyUp : kWmKeyUp);
     uint32_t lp = 1u | (static_cast<uint32_t>(scanCode) << 16) | (extended ? (1u << 24) : 0u);
     if (s_altDown || (isAlt && down)) lp |= 1u << 29;
-    if ((down && (repeat || wasDown)) || !down) lp |= 1u << 30;
+    if (!down || repeat || wasDown) lp |= 1u << 30;
     if (!down) lp |= 1u << 31;
     Push(s_inputWindow, message, vk, static_cast<LParam>(static_cast<int32_t>(lp)));
 }
 
 void InputMouseMove(int x, int y) {
     if (s_inputWindow == 0) return;
-    s_mouseX = Clamp(x, 0, 799);
-    s_mouseY = Clamp(y, 0, 599);
+    s_mouseX = std::clamp(x, 0, 799);
+    s_mouseY = std::clamp(y, 0, 599);
     LParam lp = MakeMouseLParam(s_mouseX, s_mouseY);
     std::lock_guard<std::mutex> lock(s_mutex);
     if (!s_queue.empty() && s_queue.back().message == kWmMouseMove && s_queue.back().hwnd == s_inputWindow) {
@@ -182,7 +176,7 @@ void InputMouseMove(int x, int y) {
         s_queue.back().wparam = MouseKeys();
         return;
     }
-    PushLocked(Msg{s_inputWindow, kWmMouseMove, MouseKeys(), lp, TickMs()});
+    s_queue.push_back(Msg{s_inputWindow, kWmMouseMove, MouseKeys(), lp, TickMs()});
 }
 
 void InputMouseButton(int button, bool down, int x, int y) {
