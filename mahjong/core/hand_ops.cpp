@@ -1,5 +1,7 @@
 #include "mahjong/core/hand_ops.h"
 
+#include <algorithm>
+
 #include "mahjong/core/core_fatal.h"
 #include "mahjong/core/hand_tests.h"
 #include "mahjong/core/seat_tiles.h"
@@ -81,11 +83,10 @@ void HandCompact(Tile *hand) {
     for (int i = 0; i < kHandSlots; ++i)
         if (hand[i] != kNoTile) gathered[n++] = hand[i];
     if (n > kDrawnSlot) CoreFatal("hand of %d tiles cannot be compacted", n);
+    std::sort(gathered, gathered + n);
     for (int i = 0; i < kHandSlots; ++i)
         hand[i] = kNoTile;
-    for (int i = 0; i < n; ++i)
-        hand[kDrawnSlot - 1 - i] = gathered[n - 1 - i];
-    HandSort(hand, nullptr);
+    std::copy(gathered, gathered + n, hand + kDrawnSlot - n);
 }
 
 void HandShift(Tile *hand) {
