@@ -75,19 +75,13 @@ const Palette *GroupPalette(const Action &a, int n) {
     return ActionGroupPalette(a.group, n);
 }
 
-// Forgets the oldest position of a trail that has at least one.
-void TrailDropOldest(DisplayTrail &t) {
-    std::memmove(&t.entry[0], &t.entry[1], sizeof(t.entry[0]) * (t.count - 1));
-    --t.count;
-}
-
 void TrailUpdate(Action &a) {
     if (a.trailLength > 0) {
         DisplayTrailPush(a.display);
         while (a.trail.count > a.trailLength)
-            TrailDropOldest(a.trail);
+            DisplayTrailDropOldest(a.trail);
     } else if (a.trail.count > 0) {
-        TrailDropOldest(a.trail);
+        DisplayTrailDropOldest(a.trail);
         if (a.trail.count == 0) DisplayShadow(a.display, nullptr);
     }
 }

@@ -525,11 +525,13 @@ void DisplayTrailPush(int display) {
     Display &d = Taken(display, "DisplayTrailPush");
     if (d.trail == nullptr) return;
     DisplayTrail &t = *d.trail;
-    if (t.count >= kTrailMax) {
-        std::memmove(&t.entry[0], &t.entry[1], sizeof(t.entry[0]) * (kTrailMax - 1));
-        t.count = kTrailMax - 1;
-    }
+    if (t.count >= kTrailMax) DisplayTrailDropOldest(t);
     t.entry[t.count++] = DisplayTrail::Entry{d.x, d.y, d.image, d.flags, d.rate};
+}
+
+void DisplayTrailDropOldest(DisplayTrail &trail) {
+    std::memmove(&trail.entry[0], &trail.entry[1], sizeof(trail.entry[0]) * (trail.count - 1));
+    --trail.count;
 }
 
 void DisplayFlowPaletteStop(int display) {

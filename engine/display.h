@@ -108,6 +108,8 @@ void DisplaySetShadow(int display, int dx, int dy);
 // Attaches a trail record (or detaches with null).
 void DisplayShadow(int display, DisplayTrail *trail);
 void DisplayTrailPush(int display);
+// Forgets the oldest position of a trail that holds at least one.
+void DisplayTrailDropOldest(DisplayTrail &trail);
 void DisplayFlowPaletteStop(int display);
 int DisplayHitTest(int display, int x, int y);
 // Fields no other operation sets: a zoomed image or glyph keeps its centre; palette entries first..last
