@@ -657,8 +657,9 @@ int AiSetCount(KindCounts c) {
 
 int AiClaimChoice(int seat, Tile tile) {
     const int k = PlayingIndex(tile);
-    if (k < 0) return 0;
     const Seat &s = g_seats[seat];
+    // Most discards offer the seat no claim at all: nothing to weigh.
+    if (k < 0 || !(s.claimButtons[0] || s.claimButtons[1] || s.claimButtons[2])) return 0;
     KindCounts c = g_ai.own;
     const int base = AiSetCount(c);
     ++c[k];
