@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/paths.h"
 #include "platform/text/big5.h"
@@ -14,12 +15,12 @@ int FaceDoubleIndex(uint8_t lead, uint8_t trail) {
     return (lead - 0xA1) * 157 + t;
 }
 
-bool TextSurface::SetFace(const std::string &bytes) {
+bool TextSurface::SetFace(std::string bytes) {
     if (bytes.size() != static_cast<size_t>(kFaceFileBytes) || bytes.compare(0, 8, kFaceMagic) != 0) {
         face_.clear();
         return false;
     }
-    face_ = bytes;
+    face_ = std::move(bytes);
     return true;
 }
 
@@ -33,7 +34,7 @@ bool TextSurface::LoadFace(const std::string &path) {
     size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     bytes.resize(got);
-    return SetFace(bytes);
+    return SetFace(std::move(bytes));
 }
 
 void TextSurface::Fill(uint32_t colour) {

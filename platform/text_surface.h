@@ -38,7 +38,7 @@ public:
     // Loads the face from a file; false (and no face) when it is missing or not a face file.
     bool LoadFace(const std::string &path);
     // Uses the face bytes as given (a whole face file); false when they are not one.
-    bool SetFace(const std::string &bytes);
+    bool SetFace(std::string bytes);
     bool HasFace() const { return !face_.empty(); }
 
     void Fill(uint32_t colour);
