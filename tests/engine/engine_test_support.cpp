@@ -82,22 +82,9 @@ void ArenaTest::SetUp() { mark_ = g_memoryArena.offset; }
 
 void ArenaTest::TearDown() { g_memoryArena.offset = mark_; }
 
-TestFiles::~TestFiles() {
-    for (const std::string &p : paths_)
-        std::remove(p.c_str());
-}
-
 std::string TestFiles::Write(const std::string &name, const std::vector<uint8_t> &data) {
-    std::string path = ::testing::TempDir() + "mj_" + std::to_string(getpid()) + "_" + name;
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        ADD_FAILURE() << "cannot write " << path;
-        return path;
-    }
-    paths_.push_back(path);
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size())
-        ADD_FAILURE() << "cannot write " << path;
-    if (std::fclose(f) != 0) ADD_FAILURE() << "cannot write " << path;
+    std::string path = ScratchDirectory::Write(name, std::string(data.begin(), data.end()));
+    if (path.empty()) ADD_FAILURE() << "cannot write " << name << " in " << this->path();
     return path;
 }
 

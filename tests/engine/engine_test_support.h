@@ -60,19 +60,13 @@ protected:
     uint32_t mark_ = 0;
 };
 
-// Files of one test in the test temporary directory, named with the process id so that tests run
-// side by side do not meet, and removed when the object goes.
-class TestFiles {
+// Files of one test in a scratch directory of their own, so that tests run side by side do not
+// meet; removed when the object goes.
+class TestFiles : public plattest::ScratchDirectory {
 public:
-    TestFiles() = default;
-    TestFiles(const TestFiles &) = delete;
-    TestFiles &operator=(const TestFiles &) = delete;
-    ~TestFiles();
+    TestFiles() : ScratchDirectory("mjfiles") {}
     // Writes the bytes and returns the file's path (a failed write fails the test).
     std::string Write(const std::string &name, const std::vector<uint8_t> &data);
-
-private:
-    std::vector<std::string> paths_;
 };
 
 // The message of the fatal error the call raises (as UTF-8), or "" when it returns. Fatal errors end
