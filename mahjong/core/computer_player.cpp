@@ -294,16 +294,15 @@ void AnalyseHongKongHands() {
         for (int k = 0; k < kKinds; ++k)
             if (own[k] == 2) BonusCopies(k, 2, 200);
     // Thirteen orphans.
-    static constexpr int kOrphans[13] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
     int orphans = 0, doubled = -1;
-    for (int k : kOrphans) {
+    for (int k : kOrphanKinds) {
         if (own[k] == 0) continue;
         ++orphans;
         if (doubled < 0 && own[k] >= 2) doubled = k;
     }
     if (doubled >= 0) ++orphans;
     if (orphans > 10)
-        for (int k : kOrphans)
+        for (int k : kOrphanKinds)
             if (own[k] > 0) BonusCopies(k, k == doubled ? 2 : 1, 400);
     // Nine gates, characters only.
     int counted[9] = {};

@@ -192,9 +192,8 @@ bool IsSevenPairs(const KindCounts &counts) {
 }
 
 bool IsThirteenOrphans(const KindCounts &counts) {
-    static constexpr int kOrphans[13] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
     int doubled = 0, tiles = 0;
-    for (int k : kOrphans) {
+    for (int k : kOrphanKinds) {
         if (counts[k] == 0) return false;
         if (counts[k] >= 2) ++doubled;
         tiles += counts[k];

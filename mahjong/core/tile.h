@@ -26,6 +26,9 @@ constexpr int kRed = 33;
 constexpr int kSuitFlowers = 4;
 constexpr int kSuitHonours = 3;
 
+// The thirteen orphan kinds: the 1 and the 9 of each number suit, then every honour.
+constexpr int kOrphanKinds[13] = {0, 8, 9, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33};
+
 // Meld kinds (bits 8-11 of a Meld).
 constexpr int kMeldChow = 0;
 constexpr int kMeldPong = 1;
