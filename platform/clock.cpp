@@ -2,18 +2,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
+
+#include "platform/environment.h"
 
 namespace plat {
 namespace {
-std::atomic<bool> g_virtual{[] {
-    const char* h = std::getenv("MJ_HEADLESS");
-    return h != nullptr && std::strcmp(h, "1") == 0;
-}()};
+std::atomic<bool> g_virtual{EnvironmentSwitch("MJ_HEADLESS")};
 std::atomic<uint32_t> g_virtualNow{0};
-}  // namespace
+} // namespace
 
 uint32_t TickMs() {
     if (g_virtual.load()) {
@@ -41,4 +38,4 @@ bool VirtualClockOn() { return g_virtual.load(); }
 
 void AdvanceVirtualClock(uint32_t ms) { g_virtualNow.fetch_add(ms); }
 
-}  // namespace plat
+} // namespace plat

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 
 namespace plat {
 namespace {
@@ -197,8 +198,7 @@ bool OpenDevice() {
 AudioBackend ResolveAuto() {
     const char *sound = std::getenv("MJ_SOUND");
     if (sound != nullptr && std::strcmp(sound, "0") == 0) return AudioBackend::Off;
-    const char *headless = std::getenv("MJ_HEADLESS");
-    if (headless != nullptr && std::strcmp(headless, "1") == 0) return AudioBackend::Virtual;
+    if (EnvironmentSwitch("MJ_HEADLESS")) return AudioBackend::Virtual;
     return AudioBackend::Device;
 }
 

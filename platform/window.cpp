@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/message_queue.h"
 
 namespace plat {
@@ -70,7 +71,7 @@ bool ConfigFromEnvironment(Config *config, std::string *error) {
         *error = std::string(name) + "=" + value + ": expected " + expected;
         return false;
     };
-    if (const char *v = env("MJ_HEADLESS")) c.headless = std::strcmp(v, "0") != 0;
+    c.headless = EnvironmentSwitch("MJ_HEADLESS");
     if (const char *v = env("MJ_PASS_RATE")) {
         if (!ParseInt(v, 0, 1000, &c.passRate)) return bad("MJ_PASS_RATE", v, "a number 0..1000");
     }

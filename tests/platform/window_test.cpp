@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "platform_test_support.h"
@@ -217,5 +218,31 @@ TEST(ConfigTest, EnvironmentSwitches) {
     EXPECT_TRUE(config.refuseFullScreen);
     for (const char *n : {"MJ_WATCHDOG_PASSES", "MJ_DESKTOP", "MJ_LOCK_DIR", "MJ_WINDOWED"})
         unsetenv(n);
+}
+
+// The window, the clock and the sound choice read MJ_HEADLESS through one rule, so no value can
+// give a headless window on the real clock.
+TEST(ConfigTest, HeadlessSwitchReadsAlikeEverywhere) {
+    const char *saved = getenv("MJ_HEADLESS");
+    const std::string keep = saved ? saved : "";
+    const struct {
+        const char *value; // nullptr: unset
+        bool on;
+    } cases[] = {{"1", true}, {"yes", true}, {"2", true}, {"0", false}, {"", false}, {nullptr, false}};
+    for (const auto &c : cases) {
+        if (c.value)
+            setenv("MJ_HEADLESS", c.value, 1);
+        else
+            unsetenv("MJ_HEADLESS");
+        plat::Config config;
+        std::string error;
+        ASSERT_TRUE(plat::ConfigFromEnvironment(&config, &error));
+        EXPECT_EQ(config.headless, c.on) << (c.value ? c.value : "unset");
+        EXPECT_EQ(plat::EnvironmentSwitch("MJ_HEADLESS"), c.on) << (c.value ? c.value : "unset");
+    }
+    if (saved)
+        setenv("MJ_HEADLESS", keep.c_str(), 1);
+    else
+        unsetenv("MJ_HEADLESS");
 }
 } // namespace
