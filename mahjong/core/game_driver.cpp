@@ -63,11 +63,7 @@ void ExchangeHands(int firstAction) {
 
 // Every machine's wall: the full set less every dealt tile and every flower of the four seats.
 void RecountWall() {
-    for (int s = 0; s < kSuits; ++s) {
-        SuitCount &c = WallGetSuit(s);
-        for (int r = 0; r < 9; ++r)
-            c.remaining[r] = r < c.kinds ? c.copies : 0;
-    }
+    WallRefill();
     auto takeOne = [](Tile t) {
         if (!IsPlayingTile(t) && !IsFlowerTile(t)) return;
         uint8_t &left = WallGetSuit(TileSuit(t)).remaining[TileRank(t)];

@@ -101,10 +101,14 @@ int WallTotal() {
     return total;
 }
 
-int WallReset() {
+void WallRefill() {
     for (SuitCount &s : g_suits)
         for (int r = 0; r < 9; ++r)
             s.remaining[r] = r < s.kinds ? s.copies : 0;
+}
+
+int WallReset() {
+    WallRefill();
     for (Seat &seat : g_seats) {
         EmptySeatTiles(seat);
         seat.riverCount = 0;

@@ -46,6 +46,8 @@ int WallRemaining(Tile tile);
 // All copies left, every suit.
 int WallTotal();
 
+// Every kind of the five suits back to its full copies; the seats stay as they are.
+void WallRefill();
 // Refills every kind and empties the four seats' hand, meld and flower slots and rivers. Returns -1.
 int WallReset();
 // Deals every seat that the arranged-deal step did not fill; returns the arranged seat (4 for none).
