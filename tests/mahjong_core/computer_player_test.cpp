@@ -15,13 +15,8 @@ void Table(int rule, int tilesLeft) {
     g_play.handResult = kHandRunning;
     g_play.localSeat = 0;
     AiSetFavouredSeat(4);
-    for (Seat &s : g_seats) {
-        for (Meld &m : s.melds)
-            m = kNoMeld;
-        for (Tile &t : s.flowers)
-            t = kNoTile;
+    for (Seat &s : g_seats)
         s.screenSide = 1;
-    }
 }
 
 // The seat's turn after drawing slot 16; what it did, in the notation: "discard 5s", "kong E",

@@ -7,8 +7,8 @@
 #include "mahjong/core/hand_notation.h"
 #include "mahjong/core/play_state.h"
 
-// Clears the game record and the seats, selects the rule set and fills the wall. Seat s gets wind s,
-// dealer 0, round East, minimum tai 0, tiles left 60.
+// Clears the game record and the seats (every hand, meld and flower slot empty), selects the rule set and
+// fills the wall. Seat s gets wind s, dealer 0, round East, minimum tai 0, tiles left 60.
 void ResetTable(int ruleSet);
 // Parses a hand in the notation; a bad text fails the running test.
 HandSpec ParseOrFail(const std::string &text);

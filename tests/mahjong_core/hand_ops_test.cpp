@@ -31,12 +31,6 @@ void Table(int rule) {
     g_play.minimumTai = 0;
     g_play.tilesLeft = 40;
     g_play.handResult = kHandRunning;
-    for (Seat &s : g_seats) {
-        for (Meld &m : s.melds)
-            m = kNoMeld;
-        for (Tile &t : s.flowers)
-            t = kNoTile;
-    }
 }
 
 TEST(HandArrays, SortCompactShiftAndTheFullLists) {
@@ -373,8 +367,6 @@ TEST(Claims, ThePassingRuleInANetworkMatch) {
 
 TEST(TurnPhases, DrawsFlowersAndTheEmptyWall) {
     Table(kRuleTaiwan);
-    WallSetRule(kRuleTaiwan);
-    WallReset();
     SetSeatHand(1, "123m 456m 789m 55p 67p 123s");
     const int total = WallTotal();
     g_play.currentSeat = 1;
