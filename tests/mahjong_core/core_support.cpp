@@ -5,10 +5,14 @@
 #include "mahjong/core/hand_tests.h"
 #include "mahjong/core/wall.h"
 
-void ResetTable(int ruleSet) {
+void ClearTable() {
     g_play = PlayState{};
     for (Seat &s : g_seats)
         s = Seat{};
+}
+
+void ResetTable(int ruleSet) {
+    ClearTable();
     g_play.ruleSet = ruleSet;
     g_play.tilesLeft = 60;
     g_play.lastDiscard = kNoTile;

@@ -7,6 +7,8 @@
 #include "mahjong/core/hand_notation.h"
 #include "mahjong/core/play_state.h"
 
+// The game record and the seats back to their zero state, nothing else touched.
+void ClearTable();
 // Clears the game record and the seats (every hand, meld and flower slot empty), selects the rule set and
 // fills the wall. Seat s gets wind s, dealer 0, round East, minimum tai 0, tiles left 60.
 void ResetTable(int ruleSet);

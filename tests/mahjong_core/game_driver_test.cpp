@@ -19,12 +19,6 @@ public:
     ~ViewScope() { TableViewSet(nullptr); }
 };
 
-void ClearTable() {
-    g_play = PlayState{};
-    for (Seat &s : g_seats)
-        s = Seat{};
-}
-
 TEST(GameDriver, DemoGamesPlayOneWindRoundToTheirEnd) {
     for (int seed = 1; seed <= 20; ++seed) {
         ClearTable();

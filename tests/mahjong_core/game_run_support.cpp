@@ -1,14 +1,13 @@
 #include "game_support.h"
 
+#include "core_support.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/turn.h"
 
 int RunComputerGame(int ruleSet, uint32_t seed, TableView &view, int roundLimit) {
-    g_play = PlayState{};
-    for (Seat &s : g_seats)
-        s = Seat{};
+    ClearTable();
     RandomSeed(seed);
     RandomSeed2(seed);
     g_play.mode = static_cast<int32_t>(seed % 4);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core_support.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
@@ -20,12 +21,6 @@ struct Field {
     int size;
     int64_t value;
 };
-
-void ClearTable() {
-    g_play = PlayState{};
-    for (Seat &s : g_seats)
-        s = Seat{};
-}
 
 // A record with a distinct value in every stored field.
 void FillRecord() {
