@@ -7,6 +7,7 @@
 
 #include "engine/app_shell.h"
 #include "engine/image.h"
+#include "platform/text/big5.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ bool ReadWhole(const std::string &path, FontFile *font) {
         font->insert(font->end(), chunk, chunk + n);
     std::fclose(f);
     return true;
-}
-
-int TrailOffset(uint8_t t) {
-    if (t >= 0x40 && t <= 0x7E) return t - 0x40;
-    if (t >= 0xA1 && t <= 0xFE) return t - 0x62;
-    return -1;
 }
 
 // Expands glyph `index` of a font whose glyphs are `width` pixels wide; a glyph past the file's end
@@ -75,7 +70,7 @@ void FontFree() {
 const uint8_t *FontGlyphBuffer() { return s_loaded ? s_glyphBuffer : nullptr; }
 
 int FontGlyph(uint8_t b, uint8_t t, int *width) {
-    const int trail = TrailOffset(t);
+    const int trail = mjtext::Big5TrailOffset(t);
     if (b <= 0x80 || b == 0xFF || trail < 0) {
         *width = 16;
         Expand(s_single, b, 16);
