@@ -19,7 +19,7 @@ bool Valid(int slot) { return slot >= 0 && slot < kMjImgCount && g_mjImgs[slot].
 const Image *Sized(const Image *image, int width, int height) {
     if (image == nullptr || image->kind != kImageIndexed) return nullptr;
     if (width == image->width && height == image->height) return image;
-    return ImageResize(image, std::max(width, 1), std::max(height, 1));
+    return ImageResizeIndexed(image, width, height); // clamps a size under 1 to 1
 }
 
 } // namespace
@@ -27,12 +27,7 @@ const Image *Sized(const Image *image, int width, int height) {
 void MjImgInit(const Palette *tilePalette) {
     for (MjImgSlot &s : g_mjImgs) {
         s.used = 0;
-        s.image = static_cast<Image *>(MemoryAlloc(sizeof(Image)));
-        s.image->kind = kImageIndexed;
-        s.image->width = kMjImgWidth;
-        s.image->height = kMjImgHeight;
-        s.image->bytes = kMjImgWidth * kMjImgHeight;
-        s.image->pixels = MemoryAlloc(s.image->bytes);
+        s.image = ImageAlloc(kImageIndexed, kMjImgWidth, kMjImgHeight, kMjImgWidth * kMjImgHeight);
         std::memset(s.image->pixels, 0, s.image->bytes);
         s.image->palette = tilePalette;
     }
