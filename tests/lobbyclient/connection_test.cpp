@@ -334,7 +334,9 @@ TEST(Connection, RefusedPortAndBadAddressFailFastWithoutCloseNotices) {
     auto start = Clock::now();
     EXPECT_FALSE(f.conn->Connect("127.0.0.1", port));
     EXPECT_FALSE(f.conn->Connect("127.0.0.1", 0));
-    EXPECT_FALSE(f.conn->Connect("no.such.host.invalid", 8000));
+    // A dotted quad out of range: the resolver refuses it as malformed without asking a name server,
+    // so the test sends nothing off the machine.
+    EXPECT_FALSE(f.conn->Connect("256.1.1.1", 8000));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(f.events->closes.load(), 0);
     EXPECT_TRUE(f.eventListener.Names().empty());
