@@ -124,12 +124,15 @@ int SessionPollTask::svc() {
             publishedPlayers_ = freshPlayers_;
             summary_ = summary;
         } else {
+            // No sessions left: the summary goes with them, or a relayed chat would still reach the
+            // players of a session that no longer exists.
             std::lock_guard<std::recursive_mutex> lock(publishMutex_);
             if (published_.Size() > 0) {
                 published_.Clear();
                 publishedPlayers_.clear();
                 freshPlayers_.clear();
             }
+            summary_.clear();
         }
         if (!IsStopping()) {
             WaitInterval();

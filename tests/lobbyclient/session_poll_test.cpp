@@ -195,3 +195,33 @@ TEST(PollTask, PublishesSessionsPlayersAndSummaryForTheClient) {
     ASSERT_EQ(host.GameLeave(), 0);
     EXPECT_EQ(host.GetPolledSessions(sessions), 1);
 }
+
+TEST(PollTask, RelayForgetsTheSummaryWhenTheLastSessionGoesAway) {
+    lobbyd::LobbyServer server(AnyPort());
+    ASSERT_TRUE(server.Start());
+    TAVOClient host, guest;
+    Enter(host, server.Port(), "alice");
+    Enter(guest, server.Port(), "bob");
+    host.StopPollTask();
+    SessionEntry entry;
+    SessionPlayer me;
+    ASSERT_EQ(host.SessionReserve(entry, me, "desk", 4, "", "", ""), 0);
+    SessionPlayerList players;
+    SessionInfo info;
+    ASSERT_EQ(guest.SessionJoin(players, info, std::to_string(entry.int1), ""), 0);
+    ASSERT_TRUE(WaitFor([&] { return guest.GetPolledSummary() == "alice,bob"; }));
+
+    // The host dismisses the only session: the lobby is empty, and so is the picture the poll keeps.
+    ASSERT_EQ(host.SessionDismiss(), 0);
+    SessionList sessions;
+    ASSERT_TRUE(WaitFor([&] { return guest.GetPolledSessions(sessions) == 0 && sessions.Size() == 0; }));
+    EXPECT_EQ(guest.GetPolledSummary(), "");
+    PlayerStatusList statuses;
+    ASSERT_EQ(guest.GetPolledPlayers(statuses, "alice,bob"), 0);
+    EXPECT_EQ(statuses.Size(), 0);
+
+    // The relay now chats to the lobby alone, not to the players of the vanished session.
+    ASSERT_EQ(guest.LobbyChatRelay("anyone?"), 0);
+    EXPECT_EQ(CountRequests(server, "bob", "LOBBY.CHAT"), 1u);
+    EXPECT_EQ(CountRequests(server, "bob", "LOBBY.CHAT :anyone?"), 1u);
+}
