@@ -268,8 +268,9 @@ TEST_F(LobbydTest, ErrorCodes) {
 
 TEST_F(LobbydTest, RequestLinesAreFramedAndBounded) {
     auto ann = InLobby("ann");
+    const std::string query = "LOBBY.QSESSIONS ";
+    Expect(*ann, query + std::string(510 - query.size(), 'x'), {"218 0 0"}); // 512 bytes with CR LF
     const std::string head = "LOBBY.CHAT :";
-    Expect(*ann, head + std::string(510 - head.size(), 'x'), {"210 :sent"}); // 512 bytes with CR LF
     Expect(*ann, head + std::string(511 - head.size(), 'x'), {"501 :line too long"});
     Expect(*ann, head + std::string(70000, 'x'), {"501 :line too long"});
     // Blank lines are no requests; a line may end in LF alone.
@@ -281,6 +282,23 @@ TEST_F(LobbydTest, RequestLinesAreFramedAndBounded) {
     EXPECT_EQ(ann->Line(), "212 1 12 0 :RUZED");
     ann->SendRaw("STATUS\r\n");
     EXPECT_EQ(ann->Line(), "211 1 1 0 :lobby service");
+}
+
+TEST_F(LobbydTest, RelayedChatsStayOneLineWithoutNul) {
+    auto ann = InLobby("ann");
+    auto bob = InLobby("bob");
+    const std::string request = "LOBBY.CHAT :", relayed = ":ann LOBBY.CHAT :";
+    // A 512-byte request would be relayed longer than that: refused, and bob hears nothing of it.
+    Expect(*ann, request + std::string(510 - request.size(), 'x'), {"501 :text too long"});
+    Expect(*ann, request + std::string(511 - relayed.size(), 'x'), {"501 :text too long"});
+    Expect(*ann, request + std::string("a\0b", 3), {"501 :bad byte in line"});
+    Expect(*ann, request + "a\rb", {"501 :bad byte in line"});
+    // The longest text that fits reaches bob as a line of exactly 512 bytes with its CR LF, and it is the
+    // first line bob gets.
+    const std::string longest(510 - relayed.size(), 'y');
+    Expect(*ann, request + longest, {"210 :sent"});
+    std::string line = bob->Bytes(512);
+    EXPECT_EQ(line, relayed + longest + "\r\n");
 }
 
 TEST_F(LobbydTest, FaultsShapeTheNextAnswer) {

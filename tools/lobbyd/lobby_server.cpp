@@ -16,7 +16,7 @@ namespace lobbyd {
 namespace {
 
 // The longest request line taken, CR LF included; a longer one is answered with an error and dropped.
-constexpr std::size_t kMaxLine = 512;
+constexpr std::size_t kMaxLine = wire::kMaxLineBytes;
 constexpr std::size_t kReadSize = 4096;
 // The shortest notice event that padding can use: ":lobbyd TAVO.NOTICE :" and CR LF.
 const std::string kPadHead = wire::Event(wire::kServerSender, "TAVO.NOTICE :");

@@ -37,6 +37,10 @@ enum : int {
 constexpr std::size_t kMaxPlayers = 1000;
 // The most players a session can have.
 constexpr int kMaxSessionPlayers = 4;
+// The longest user name taken: the game's name box holds 20 characters, two bytes each in Big5. Names
+// bound every line that lists players, so a stored text can be checked against the longest line it
+// could ever appear in.
+constexpr std::size_t kMaxNameBytes = 40;
 
 std::vector<std::string> SplitWords(const std::string &text) {
     std::vector<std::string> words;
@@ -112,6 +116,14 @@ Result &Fail(Result &r, int code, const std::string &reason) {
     return r;
 }
 
+// A line relayed to others goes out whole or not at all: a text that would make it too long is refused
+// (cutting it would relay something the sender did not write, without telling the sender).
+bool Relayable(const std::string &line, Result &r) {
+    if (wire::Sendable(line)) return true;
+    Fail(r, kInvalidMessage, "text too long");
+    return false;
+}
+
 } // namespace
 
 struct LobbyWorld::Request {
@@ -174,6 +186,11 @@ std::vector<int> LobbyWorld::Connections() const {
 Result LobbyWorld::Handle(int connection, const std::string &line) {
     auto it = players_.find(connection);
     if (it == players_.end()) return {};
+    Result r;
+    // A NUL or a bare CR would go out again in every line that repeats the text, and a CR ends a line
+    // early for the receiver (what follows it would read as a line of its own): refused whole.
+    if (line.find_first_of(std::string("\0\r", 2)) != std::string::npos)
+        return Fail(r, kInvalidMessage, "bad byte in line");
     Request req(line);
     if (req.command.empty()) return {}; // a blank line is no request: nothing to answer
     return Dispatch(connection, it->second, req);
@@ -268,7 +285,11 @@ Result LobbyWorld::Dispatch(int connection, Player &p, const Request &req) {
         if (req.words.size() < 2) return Fail(r, kInvalidPropValue, "value missing");
         if (key.find_first_of("()=,") != std::string::npos || req.words[1].find_first_of("()=,") != std::string::npos)
             return Fail(r, kInvalidPropValue, "bad property text");
-        p.props[key] = req.words[1];
+        auto props = p.props;
+        props[key] = req.words[1];
+        if (!wire::Sendable(LongestPlayerLine(p.name, props)))
+            return Fail(r, kInvalidPropValue, "property text too long");
+        p.props = std::move(props);
         r.answer.push_back(wire::Ok("property set"));
     } else {
         r.answer.push_back(wire::Error(kInvalidCommand, "unknown command"));
@@ -283,6 +304,7 @@ void LobbyWorld::Login(int connection, Player &p, const Request &req, Result &r)
     // Names travel inside comma name texts and location texts: those separators can't be in them.
     if (user.find_first_of(",()=") != std::string::npos || user[0] == ':')
         return r.answer.push_back(wire::Error(kInvalidMessage, "bad user name"));
+    if (user.size() > kMaxNameBytes) return r.answer.push_back(wire::Error(kInvalidMessage, "user name too long"));
     // The log-in text is the rest of the line after the user name and one blank (it may hold blanks).
     std::string login_text = req.after_command;
     login_text.erase(0, std::min(login_text.size(), login_text.find_first_not_of(' ')));
@@ -363,6 +385,7 @@ void LobbyWorld::Chat(Player &p, const Request &req, Result &r) {
             line = wire::Event(p.name, c + " :" + req.text);
         }
     }
+    if (!Relayable(line, r)) return;
     Tell(scope, p.name, line, r.events);
     r.answer.push_back(wire::Ok("sent"));
 }
@@ -397,7 +420,7 @@ void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
             if (!name.empty() && s->name == name)
                 return r.answer.push_back(wire::Error(kSessionUsed, "session name in use"));
         Session s;
-        s.id = next_session_++;
+        s.id = next_session_;
         s.name = name.empty() ? std::to_string(s.id) : name;
         s.game = p.game;
         s.lobby = p.lobby;
@@ -406,6 +429,9 @@ void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
         ParseParenProps(props, s.props);
         if (reserve) s.extra = req.Word(3);
         s.text = req.text;
+        if (!wire::Sendable(LongestSessionLine(s)))
+            return r.answer.push_back(wire::Error(kInvalidMessage, "session text too long"));
+        ++next_session_;
         s.members[0] = p.name;
         p.session = s.id;
         const Session &stored = sessions_[s.id] = std::move(s);
@@ -465,7 +491,9 @@ void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
             return r.answer.push_back(wire::Error(kNoSuchPlayer, "no such player in the session"));
         std::string line = "SESSION.KICK " + target;
         if (req.has_text && !req.text.empty()) line += " :" + req.text;
-        Tell(others, "", wire::Event(p.name, line), r.events);
+        line = wire::Event(p.name, line);
+        if (!Relayable(line, r)) return;
+        Tell(others, "", line, r.events);
         for (auto it = s.members.begin(); it != s.members.end(); ++it) {
             if (it->second == target) {
                 s.members.erase(it);
@@ -499,7 +527,11 @@ void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
         if (req.words.size() < 2) return r.answer.push_back(wire::Error(kInvalidPropValue, "value missing"));
         if (key.find_first_of("()=") != std::string::npos || req.words[1].find_first_of("()") != std::string::npos)
             return r.answer.push_back(wire::Error(kInvalidPropValue, "bad property text"));
-        s.props[key] = req.words[1];
+        Session changed = s;
+        changed.props[key] = req.words[1];
+        if (!wire::Sendable(LongestSessionLine(changed)))
+            return r.answer.push_back(wire::Error(kInvalidPropValue, "property text too long"));
+        s.props = std::move(changed.props);
         r.answer.push_back(wire::Ok("property set"));
     } else if (c == "SESSION.INVITE") {
         std::string target = req.Word(0);
@@ -507,7 +539,9 @@ void LobbyWorld::SessionCommand(Player &p, const Request &req, Result &r) {
         if (target.empty() || tc < 0) return r.answer.push_back(wire::Error(kNoSuchPlayer, "no such player"));
         std::string line = "SESSION.INVITE " + target;
         if (!req.Word(1).empty()) line += " " + req.Word(1);
-        r.events.push_back({tc, wire::Event(p.name, line + " :" + req.text)});
+        line = wire::Event(p.name, line + " :" + req.text);
+        if (!Relayable(line, r)) return;
+        r.events.push_back({tc, line});
         r.answer.push_back(wire::Ok("invitation sent"));
     } else {
         r.answer.push_back(wire::Error(kInvalidCommand, "unknown command"));
@@ -574,6 +608,24 @@ std::string LobbyWorld::SessionLine(const Session &s) const {
         players += (players.empty() ? "" : ",") + name;
     return wire::SessionItem(open, s.name, s.playing, s.id, s.members.size(), players, FormatParenProps(s.props),
                              s.text);
+}
+
+std::string LobbyWorld::LongestSessionLine(const Session &s) const {
+    std::string players;
+    for (int i = 0; i < s.limit; ++i)
+        players += (i == 0 ? "" : ",") + std::string(kMaxNameBytes, 'n');
+    return wire::SessionItem(false, s.name, true, s.id, s.limit, players, FormatParenProps(s.props), s.text);
+}
+
+std::string LobbyWorld::LongestPlayerLine(const std::string &name,
+                                          const std::map<std::string, std::string> &props) const {
+    std::string game, lobby;
+    for (const auto &[g, lobbies] : options_.games) {
+        if (g.size() > game.size()) game = g;
+        for (const auto &l : lobbies)
+            if (l.size() > lobby.size()) lobby = l;
+    }
+    return wire::PlayerItem(name, FormatParenProps(props), game, lobby, INT_MAX, kMaxSessionPlayers - 1, true);
 }
 
 void LobbyWorld::MemberLines(const Session &s, std::vector<std::string> &out) const {

@@ -85,6 +85,11 @@ private:
     void ListCommand(Player &p, const Request &req, Result &r);
 
     std::string SessionLine(const Session &s) const;
+    // The longest lines a stored text can ever appear in: the session's 113 line with every seat taken
+    // by a longest name (its 214 line is shorter), and a player's 110 line in the longest location.
+    // A text is stored only when these fit, so no later answer can outgrow a line.
+    std::string LongestSessionLine(const Session &s) const;
+    std::string LongestPlayerLine(const std::string &name, const std::map<std::string, std::string> &props) const;
     void MemberLines(const Session &s, std::vector<std::string> &out) const;
     std::string PlayerLine(const Player &p) const;
     int PlayerPosition(const Player &p) const;

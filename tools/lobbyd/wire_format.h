@@ -18,6 +18,9 @@
 //   215/218   <entries sent> <entries in all>
 //   errors    <code> :<reason>
 //   events    :<sender> <EVENT> ...  (always with the sender)
+//
+// Every line the server makes is at most kMaxLineBytes with its CR LF and holds no NUL, CR or LF
+// (Sendable); the world refuses a request whose answer or relayed line could not keep to that.
 #pragma once
 
 #include <string>
@@ -35,6 +38,14 @@ inline constexpr int kStatusPlaying = 2;
 inline constexpr const char kHostWord[] = "HOST";
 inline constexpr const char kMemberWord[] = "MEMBER";
 inline constexpr const char kNoGame[] = "NONE";
+
+// The longest line either side may send, CR LF included.
+inline constexpr std::size_t kMaxLineBytes = 512;
+
+// True when the line (without its CR LF) may go out as it is.
+inline bool Sendable(const std::string &line) {
+    return line.size() + 2 <= kMaxLineBytes && line.find_first_of(std::string("\0\r\n", 3)) == std::string::npos;
+}
 
 inline std::string Greeting() {
     return "220 " + std::to_string(kProtocolMajor) + " " + std::to_string(kProtocolMinor) + " :" + kBanner;
