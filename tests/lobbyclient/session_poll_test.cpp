@@ -56,6 +56,18 @@ void Enter(TAVOClient &c, int port, const std::string &name, bool lobby = true) 
     }
 }
 
+// alice reserves a desk in lobby A and bob joins it.
+void SeatTogether(TAVOClient &host, TAVOClient &guest, int port) {
+    Enter(host, port, "alice");
+    Enter(guest, port, "bob");
+    SessionEntry entry;
+    SessionPlayer me;
+    ASSERT_EQ(host.SessionReserve(entry, me, "desk", 4, "", "", ""), 0);
+    SessionPlayerList players;
+    SessionInfo info;
+    ASSERT_EQ(guest.SessionJoin(players, info, std::to_string(entry.int1), ""), 0);
+}
+
 } // namespace
 
 TEST(PollSummary, FiltersPlayersByTheirRealLocation) {
@@ -156,14 +168,7 @@ TEST(PollTask, PublishesSessionsPlayersAndSummaryForTheClient) {
     lobbyd::LobbyServer server(AnyPort());
     ASSERT_TRUE(server.Start());
     TAVOClient host, guest;
-    Enter(host, server.Port(), "alice");
-    Enter(guest, server.Port(), "bob");
-    SessionEntry entry;
-    SessionPlayer me;
-    ASSERT_EQ(host.SessionReserve(entry, me, "desk", 4, "", "", ""), 0);
-    SessionPlayerList players;
-    SessionInfo info;
-    ASSERT_EQ(guest.SessionJoin(players, info, std::to_string(entry.int1), ""), 0);
+    ASSERT_NO_FATAL_FAILURE(SeatTogether(host, guest, server.Port()));
 
     ASSERT_TRUE(WaitFor([&] { return host.GetPolledSummary() == "alice,bob"; }));
     SessionList sessions;
@@ -200,15 +205,8 @@ TEST(PollTask, RelayForgetsTheSummaryWhenTheLastSessionGoesAway) {
     lobbyd::LobbyServer server(AnyPort());
     ASSERT_TRUE(server.Start());
     TAVOClient host, guest;
-    Enter(host, server.Port(), "alice");
-    Enter(guest, server.Port(), "bob");
+    ASSERT_NO_FATAL_FAILURE(SeatTogether(host, guest, server.Port()));
     host.StopPollTask();
-    SessionEntry entry;
-    SessionPlayer me;
-    ASSERT_EQ(host.SessionReserve(entry, me, "desk", 4, "", "", ""), 0);
-    SessionPlayerList players;
-    SessionInfo info;
-    ASSERT_EQ(guest.SessionJoin(players, info, std::to_string(entry.int1), ""), 0);
     ASSERT_TRUE(WaitFor([&] { return guest.GetPolledSummary() == "alice,bob"; }));
 
     // The host dismisses the only session: the lobby is empty, and so is the picture the poll keeps.
