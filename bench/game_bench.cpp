@@ -15,6 +15,7 @@
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/core/seat_decider.h"
 #include "mahjong/core/table_view.h"
 #include "mahjong/core/turn.h"
 #include "mahjong/core/wall.h"
@@ -66,36 +67,35 @@ double Decide(const Position &p) {
         WallGetSuit(s) = p.wall[s];
     const double t0 = ThreadMicros();
     if (p.tile == kNoTile)
-        AiTurn(p.seat);
+        benchmark::DoNotOptimize(AiTurnDecide(p.seat));
     else
-        AiClaim(p.seat, p.discarder, p.tile);
+        benchmark::DoNotOptimize(AiClaimDecide(p.seat, p.discarder, p.tile));
     return ThreadMicros() - t0;
 }
 
-// Plays every seat's decisions through the computer player and times each one. The slowest positions
-// are kept, to be timed again alone: on a shared machine a single reading can include time the core
-// spent elsewhere.
-class TimingView : public CountingView {
+// Every seat's decider: decides through the computer player and times each decision (the choice, not
+// carrying it out). The slowest positions are kept, to be timed again alone: on a shared machine a
+// single reading can include time the core spent elsewhere.
+class TimingDecider : public SeatDecider {
 public:
-    bool PlayerTurn(int seat) override {
-        Time(seat, -1, kNoTile);
-        return true;
+    TurnChoice Turn(int seat) override {
+        TurnChoice choice;
+        Time(seat, -1, kNoTile, [&] { choice = AiTurnDecide(seat); });
+        return choice;
     }
-    bool PlayerClaim(int seat, int discarder, Tile tile) override {
-        Time(seat, discarder, tile);
-        return true;
+    ClaimChoice Claim(int seat, int discarder, Tile tile) override {
+        ClaimChoice choice;
+        Time(seat, discarder, tile, [&] { choice = AiClaimDecide(seat, discarder, tile); });
+        return choice;
     }
     std::vector<double> times;
     std::vector<Position> slowest;
 
 private:
-    void Time(int seat, int discarder, Tile tile) {
+    template <typename Decision> void Time(int seat, int discarder, Tile tile, Decision decide) {
         Position p = Capture(seat, discarder, tile);
         const double t0 = ThreadMicros();
-        if (tile == kNoTile)
-            AiTurn(seat);
-        else
-            AiClaim(seat, discarder, tile);
+        decide();
         p.micros = ThreadMicros() - t0;
         times.push_back(p.micros);
         // A min-heap of the slowest 2,000 readings (about the slowest 1 %).
@@ -172,30 +172,35 @@ BENCHMARK(BM_HeadlessHands)->Arg(0)->Arg(1)->ArgName("taiwan")->Unit(benchmark::
 void BM_DecisionTime(benchmark::State &state) {
     const int rule = static_cast<int>(state.range(0));
     const double deal = DealBaseline(rule);
-    TimingView view;
+    CountingView view;
+    TimingDecider timing;
     TableViewSet(&view);
+    for (int s = 0; s < kSeats; ++s)
+        SeatDeciderSet(s, &timing);
     // The first scoring of each rule set converts its pattern names to Big5 once per process: a start-up
     // cost, not a decision's, so one game of each is played before timing.
     for (int warm = 0; warm < 2; ++warm) {
         SetUpGame(warm, 1000000, 1);
         GameRun();
     }
-    view.times.clear();
+    timing.times.clear();
     uint32_t seed = 1;
     for (auto _ : state) {
         SetUpGame(rule, seed++, 1);
         benchmark::DoNotOptimize(GameRun());
     }
     TableViewSet(nullptr);
+    for (int s = 0; s < kSeats; ++s)
+        SeatDeciderSet(s, nullptr);
     // The slowest positions again, each three times alone: the least of the three is the decision's cost.
     double slowestAlone = 0;
-    for (const Position &p : view.slowest) {
+    for (const Position &p : timing.slowest) {
         double least = 1e12;
         for (int i = 0; i < 3; ++i)
             least = std::min(least, Decide(p));
         slowestAlone = std::max(slowestAlone, least);
     }
-    std::vector<double> &t = view.times;
+    std::vector<double> &t = timing.times;
     std::sort(t.begin(), t.end());
     const auto at = [&t](double q) { return t[std::min(t.size() - 1, static_cast<size_t>(q * t.size()))]; };
     state.counters["decisions"] = static_cast<double>(t.size());

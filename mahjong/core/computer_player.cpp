@@ -7,7 +7,7 @@
 #include "mahjong/core/hand_tests.h"
 #include "mahjong/core/meld_tiles.h"
 #include "mahjong/core/play_state.h"
-#include "mahjong/core/table_view.h"
+#include "mahjong/core/turn.h"
 
 namespace {
 
@@ -749,22 +749,27 @@ int AiClaimWorth(int /*seat*/, int choice, Tile tile) {
     return 0;
 }
 
-void AiTurn(int seat) {
+TurnChoice AiTurnDecide(int seat) {
     Seat &s = g_seats[seat];
+    TurnChoice choice;
     // A self-drawn win needs a drawn tile: after a pong or chow slot 16 holds a tile of the hand.
     const Tile drawn = s.hand[kDrawnSlot];
     if (s.lastStep == kStepDrew && s.afterKong == 0 && HandCanWin(seat, s.hand, drawn)) {
-        HandWin(seat, drawn, 0);
-        return;
+        choice.kind = TurnChoice::kWin;
+        choice.tile = drawn;
+        return choice;
     }
     s.afterKong = 0;
 
     if (s.ready != 0) {
-        if (drawn != kNoTile && HandAddKongCheck(seat, drawn))
-            HandKongSelf(seat, drawn, 0);
-        else
-            HandDiscard(seat, kDrawnSlot, 0);
-        return;
+        if (drawn != kNoTile && HandAddKongCheck(seat, drawn)) {
+            choice.kind = TurnChoice::kKongSelf;
+            choice.tile = drawn;
+        } else {
+            choice.kind = TurnChoice::kDiscard;
+            choice.slot = kDrawnSlot;
+        }
+        return choice;
     }
 
     AiCopyHand(seat);
@@ -777,29 +782,25 @@ void AiTurn(int seat) {
     AiApplyMelds();
     const int slot = AiPickDiscard();
     if (AiKongChoice(seat)) {
-        HandKongSelf(seat, HandTileList[0], 0);
-        return;
+        choice.kind = TurnChoice::kKongSelf;
+        choice.tile = HandTileList[0];
+        return choice;
     }
-    if (!IsNetworkMatch() && (g_play.demoFlag != 0 || (s.controller == 1 && g_play.autoPlayOption != 0))) {
-        View().ComputerChoiceShown(seat, slot);
-        View().Wait(15);
-    }
+    choice.kind = TurnChoice::kDiscard;
+    choice.slot = slot;
+    choice.showFirst = !IsNetworkMatch() && (g_play.demoFlag != 0 || (s.controller == 1 && g_play.autoPlayOption != 0));
     Tile after[kHandSlots];
     HandAfterDiscard(seat, slot, after);
-    HandDiscard(seat, slot, 0);
-    if (HandWaitsAvailable(seat, after) > 0) HandReady(seat, 0);
+    choice.ready = HandWaitsAvailable(seat, after) > 0;
+    return choice;
 }
 
-void AiClaim(int seat, int discarder, Tile tile) {
+void AiTurn(int seat) { TurnChoiceApply(seat, AiTurnDecide(seat), 0); }
+
+ClaimChoice AiClaimDecide(int seat, int discarder, Tile tile) {
     Seat &s = g_seats[seat];
-    if (HandCanWin(seat, s.hand, tile)) {
-        ClaimSet(seat, kClaimWin, 0, 0);
-        return;
-    }
-    if (s.ready != 0) {
-        ClaimSet(seat, kClaimNone, 0, 0);
-        return;
-    }
+    if (HandCanWin(seat, s.hand, tile)) return {kClaimWin, 0};
+    if (s.ready != 0) return {kClaimNone, 0};
     const bool next = seat == SeatMod(discarder + 1);
     std::memset(s.claimButtons, 0, sizeof s.claimButtons);
     if (!next && HandCanKong(s.hand, tile)) s.claimButtons[2] = 1;
@@ -818,23 +819,20 @@ void AiClaim(int seat, int discarder, Tile tile) {
     if (considered && AiClaimWorth(seat, choice, tile)) {
         switch (choice) {
         case 1:
-            ClaimSet(seat, kClaimPong, 0, 0);
-            return;
+            return {kClaimPong, 0};
         case 2:
-            ClaimSet(seat, kClaimChow, 1, 0);
-            return;
+            return {kClaimChow, 1};
         case 3:
-            ClaimSet(seat, kClaimChow, 2, 0);
-            return;
+            return {kClaimChow, 2};
         case 4:
-            ClaimSet(seat, kClaimChow, 4, 0);
-            return;
+            return {kClaimChow, 4};
         case 5:
-            ClaimSet(seat, kClaimKong, 0, 0);
-            return;
+            return {kClaimKong, 0};
         default:
             break;
         }
     }
-    ClaimSet(seat, kClaimNone, 0, 0);
+    return {kClaimNone, 0};
 }
+
+void AiClaim(int seat, int discarder, Tile tile) { ClaimChoiceApply(seat, AiClaimDecide(seat, discarder, tile), 0); }

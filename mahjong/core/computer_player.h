@@ -1,8 +1,8 @@
 // The computer player: a computer seat's decisions after its own draw (win, kong, which tile to
 // discard, ready) and on another seat's discard (win, pong, kong, chow or pass). It sees only its own
 // hand and melds and counts what it has not seen (rivers and every exposed meld); it draws no random
-// numbers, so a position always gets the same answer. Decisions are carried out through the hand
-// operations, exactly as a human's are.
+// numbers, so a position always gets the same answer. It is every seat's default decider: its choices
+// are carried out by the turn code through the hand operations, exactly as a human's are.
 //
 // How a discard is chosen: each suit's counts are split into elements (sets, partial sets, pairs,
 // singles) by a pruned depth-first search; every complete split is valued twice (once with its sole
@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "mahjong/core/seat_decider.h"
 #include "mahjong/core/tile.h"
 
 // Element types of a suit's split, lowest to highest.
@@ -71,7 +72,11 @@ struct AiWorkArea {
 
 const AiWorkArea &AiWork();
 
-// Decisions.
+// Decisions. The Decide functions choose and change no tile (they keep the computer player's working
+// fields of the seat: the after-kong flag, the claim buttons, the chow mask); AiTurn and AiClaim choose
+// and carry the choice out (TurnChoiceApply, ClaimChoiceApply).
+TurnChoice AiTurnDecide(int seat);
+ClaimChoice AiClaimDecide(int seat, int discarder, Tile tile);
 void AiTurn(int seat);
 void AiClaim(int seat, int discarder, Tile tile);
 

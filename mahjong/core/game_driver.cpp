@@ -7,6 +7,7 @@
 
 #include "mahjong/core/computer_player.h"
 #include "mahjong/core/hand_ops.h"
+#include "mahjong/core/match_link.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
@@ -52,10 +53,10 @@ constexpr int kNetActionFlowerHand = 8;
 // machine takes what arrives. A received tile that is not a tile of the game leaves the slot empty.
 void ExchangeHands(int firstAction) {
     for (int s = 0; s < kSeats && View().InPlay(); ++s) {
-        if (g_play.localSeat == 0) View().NetSendHand(firstAction + s, s, g_seats[s].hand);
-        View().NetSync(firstAction + s);
+        if (g_play.localSeat == 0) Link().NetSendHand(firstAction + s, s, g_seats[s].hand);
+        Link().NetSync(firstAction + s);
         Tile hand[kHandSlots];
-        if (!View().NetReceivedHand(s, hand)) continue;
+        if (!Link().NetReceivedHand(s, hand)) continue;
         for (int i = 0; i < kHandSlots; ++i)
             g_seats[s].hand[i] = IsPlayingTile(hand[i]) || IsFlowerTile(hand[i]) ? hand[i] : kNoTile;
     }
@@ -79,7 +80,7 @@ void RecountWall() {
 
 void NewHandStart() {
     const RuleConstants &rule = WallGetRule();
-    View().HandOpening();
+    View().HandOpening(false);
     g_play.tilesLeft = WallSize() - (g_play.ruleSet == kRuleTaiwan ? 16 : 14);
 
     int faces[4] = {0, 0, 0, 0};
@@ -89,10 +90,10 @@ void NewHandStart() {
         sum += faces[i];
     }
     if (IsNetworkMatch() && View().InPlay()) {
-        if (g_play.localSeat == 0) View().NetSendAction(kNetActionDice, faces[0], faces[1], faces[2]);
-        View().NetSync(3);
+        if (g_play.localSeat == 0) Link().NetSendAction(kNetActionDice, faces[0], faces[1], faces[2]);
+        Link().NetSync(3);
         int received[4] = {0, 0, 0, 0};
-        if (View().NetReceivedDice(received, rule.dice)) {
+        if (Link().NetReceivedDice(received, rule.dice)) {
             sum = 0;
             for (int i = 0; i < rule.dice && i < 4; ++i) {
                 faces[i] = received[i] >= 1 && received[i] <= 6 ? received[i] : 1;
@@ -154,10 +155,11 @@ void NewHandStart() {
     g_play.firstGoRound = 1;
     g_play.shownDiscard = 0;
     g_play.lastDiscard = kNoTile;
+    View().HandOpened();
 }
 
 void ResumedHandStart() {
-    View().HandOpening();
+    View().HandOpening(true);
     SaveSlotRestoreHand(g_resumeSlot);
     for (int p = g_play.backPosition; p != g_play.drawPosition; p = (p + 1) % WallSize())
         View().WallStackRemoved(p);
@@ -166,7 +168,7 @@ void ResumedHandStart() {
         if (st.ready) View().ReadyShown(s, false);
         if (st.concealedReady) View().ReadyShown(s, true);
         for (int r = 0; r < st.riverCount; ++r)
-            View().RiverAdded(s, r, -1);
+            View().RiverAdded(s, r, false);
         View().HandChanged(s);
     }
     const Seat &local = g_seats[SeatMod(g_play.localSeat)];
@@ -176,6 +178,7 @@ void ResumedHandStart() {
     WallBackMark();
     g_play.resumeFlag = 0;
     g_resumeSlot = nullptr;
+    View().HandOpened();
 }
 
 void PrintRanking(const GameRanking &r) {
@@ -329,14 +332,12 @@ void PlayInit() {
     g_play.hintOption = 0;
     g_play.autoPlayOption = 0;
     g_play.shownDiscard = 0;
-    g_play.musicHandle = -1;
-    g_play.readyTune = -1;
     g_play.mapNumber = VenueGet(g_play.venue).map;
     PickPalette();
     WallSetRule(g_play.ruleSet);
     View().SessionOpen();
     SeatsSetup();
-    if (IsNetworkMatch()) View().NetSync(1);
+    if (IsNetworkMatch()) Link().NetSync(1);
 }
 
 void PlayFree() { View().SessionClose(); }
@@ -355,7 +356,6 @@ void RoundStart() {
 
 void HandStart() {
     if (!IsNetworkMatch()) PickPalette();
-    g_play.readyTune = -1;
     WallReset();
     HandReset();
     if (Resuming())
@@ -442,7 +442,7 @@ void HandEnd() {
             ++g_play.dealerPasses;
         }
     }
-    if (IsNetworkMatch()) View().NetSync(12);
+    if (IsNetworkMatch()) Link().NetSync(12);
     View().HandEnded(result);
 }
 

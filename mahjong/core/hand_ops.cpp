@@ -4,6 +4,7 @@
 
 #include "mahjong/core/core_fatal.h"
 #include "mahjong/core/hand_tests.h"
+#include "mahjong/core/match_link.h"
 #include "mahjong/core/seat_tiles.h"
 #include "mahjong/core/table_view.h"
 #include "platform/text/big5.h"
@@ -65,10 +66,6 @@ void HandReset() {
         s.noDiscardYet = 1;
         s.claim = kClaimNone;
         s.chowMask = 0;
-        for (int32_t &h : s.handSprites)
-            h = 0;
-        for (int32_t &h : s.flowerSprites)
-            h = 0;
     }
 }
 
@@ -108,7 +105,7 @@ void MeldAdd(int seat, int kind, Tile tile, int position) {
 void ClaimSet(int seat, int kind, int chowMask, int fromNetwork) {
     Seat &s = SeatAt(seat);
     if (IsNetworkMatch() && !fromNetwork) {
-        View().NetSendAction(kNetActionClaim, seat, kind, chowMask);
+        Link().NetSendAction(kNetActionClaim, seat, kind, chowMask);
         return;
     }
     View().ClaimPending(seat, false);
@@ -118,8 +115,8 @@ void ClaimSet(int seat, int kind, int chowMask, int fromNetwork) {
 
 void DiscardMarkRemove() {
     if (g_play.shownDiscard == 0) return;
-    View().DiscardRemoved(g_play.shownDiscard - 1);
     g_play.shownDiscard = 0;
+    View().DiscardRemoved();
 }
 
 void RiverAdd(int seat, Tile tile) {
@@ -127,7 +124,7 @@ void RiverAdd(int seat, Tile tile) {
     if (s.riverCount >= kRiverSlots) CoreFatal("river of seat %d is full", seat);
     const int index = s.riverCount++;
     s.river[index] = tile;
-    const int shown = g_play.shownDiscard - 1;
+    const bool shown = g_play.shownDiscard != 0;
     g_play.shownDiscard = 0;
     View().RiverAdded(seat, index, shown);
 }
@@ -135,7 +132,7 @@ void RiverAdd(int seat, Tile tile) {
 void HandDiscard(int seat, int slot, int fromNetwork) {
     Seat &s = SeatAt(seat);
     if (IsNetworkMatch() && !fromNetwork) {
-        View().NetSendAction(kNetActionDiscard, seat, slot, 0);
+        Link().NetSendAction(kNetActionDiscard, seat, slot, 0);
         return;
     }
     if (slot < 0 || slot > kDrawnSlot || s.hand[slot] == kNoTile)
@@ -147,9 +144,11 @@ void HandDiscard(int seat, int slot, int fromNetwork) {
     s.lastPong = kNoMeld;
     s.noDiscardYet = 0;
     HandCompact(s.hand);
-    g_play.shownDiscard = View().DiscardShown(seat, tile) + 1;
+    g_play.shownDiscard = 1;
+    View().DiscardShown(seat, tile);
     View().HandChanged(seat);
-    View().React(seat, kReactDiscard);
+    View().React(seat, kReactDiscard, false);
+    View().DiscardCall(seat, tile);
     s.lastStep = kStepDiscarded;
     g_play.turnPhase = kPhaseClaims;
     g_play.replacementDraw = 0;
@@ -158,7 +157,7 @@ void HandDiscard(int seat, int slot, int fromNetwork) {
 void HandWin(int seat, Tile tile, int fromNetwork) {
     Seat &s = SeatAt(seat);
     if (IsNetworkMatch() && !fromNetwork) {
-        View().NetSendAction(kNetActionWin, seat, tile, 0);
+        Link().NetSendAction(kNetActionWin, seat, tile, 0);
         return;
     }
     View().MenuToggle();
@@ -169,13 +168,13 @@ void HandWin(int seat, Tile tile, int fromNetwork) {
     const int discarder = g_play.currentSeat;
     if (seat == discarder) {
         for (int i = 0; i < kSeats; ++i)
-            View().React(i, i == seat ? kReactSelfDrawn : kReactOthersOnSelfDrawn);
+            View().React(i, i == seat ? kReactSelfDrawn : kReactOthersOnSelfDrawn, i == seat);
     } else {
-        View().React(seat, kReactWinOnDiscard);
-        View().React(discarder, kReactDealtIn);
+        View().React(seat, kReactWinOnDiscard, true);
+        View().React(discarder, kReactDealtIn, false);
         if (discarder == g_play.localSeat)
             for (int i = 0; i < kSeats; ++i)
-                if (i != seat && i != discarder) View().React(i, kReactOthersOnDiscardWin);
+                if (i != seat && i != discarder) View().React(i, kReactOthersOnDiscardWin, false);
     }
     g_play.turnPhase = kPhaseWin;
     View().MenuToggle();
@@ -184,7 +183,7 @@ void HandWin(int seat, Tile tile, int fromNetwork) {
 void HandKongSelf(int seat, Tile tile, int fromNetwork) {
     Seat &s = SeatAt(seat);
     if (IsNetworkMatch() && !fromNetwork) {
-        View().NetSendAction(kNetActionKongSelf, seat, tile, 0);
+        Link().NetSendAction(kNetActionKongSelf, seat, tile, 0);
         return;
     }
     const int held = CountOf(s.hand, tile);
@@ -198,12 +197,12 @@ void HandKongSelf(int seat, Tile tile, int fromNetwork) {
         }
         if (pong == nullptr) CoreFatal(mjtext::Big5("找不到碰槓牌:%d"), tile);
         EmptyAll(s.hand, tile);
-        View().React(seat, kReactKong);
+        View().React(seat, kReactKong, true);
         *pong = MakeMeld(kMeldKong, tile);
     } else {
         if (held != 4) CoreFatal(mjtext::Big5("找不到暗槓牌:%d"), tile);
         EmptyAll(s.hand, tile);
-        View().React(seat, kReactConcealedKong);
+        View().React(seat, kReactConcealedKong, true);
         MeldAdd(seat, kMeldConcealedKong, tile, 0);
     }
     DiscardMarkRemove();
@@ -221,8 +220,8 @@ namespace {
 // tile goes into the claimer's slot 16.
 Seat &TakeDiscard(int seat, Tile tile, int react, int reactFrom) {
     Seat &s = SeatAt(seat);
-    View().React(seat, react);
-    View().React(g_play.currentSeat, reactFrom);
+    View().React(seat, react, true);
+    View().React(g_play.currentSeat, reactFrom, false);
     DiscardMarkRemove();
     s.hand[kDrawnSlot] = tile;
     return s;
@@ -308,7 +307,7 @@ void HandChow(int seat, Tile tile, int /*fromNetwork*/) {
 void HandReady(int seat, int fromNetwork) {
     Seat &s = SeatAt(seat);
     if (IsNetworkMatch() && !fromNetwork) {
-        View().NetSendAction(kNetActionReady, seat, 0, 0);
+        Link().NetSendAction(kNetActionReady, seat, 0, 0);
         return;
     }
     if (s.ready != 0) return;
@@ -327,5 +326,5 @@ void HandReady(int seat, int fromNetwork) {
         }
         View().ReadyTune(true);
     }
-    View().React(seat, kReactReady);
+    View().React(seat, kReactReady, true);
 }

@@ -3,8 +3,9 @@
 // player, the match client) acts through them, so all three seat kinds change the table the same way.
 // Each operation changes the game record and the seats first and then tells the table view.
 //
-// In a network match an operation called locally only sends its action to the match server; the
-// match client calls it again with fromNetwork 1 when the echo arrives, and then it is carried out.
+// In a network match an operation called locally only sends its action through the match link; the
+// match client calls it again with fromNetwork 1 when the echo arrives, and then it is carried out. The
+// deciders never call these: the turn code carries their choices out (TurnChoiceApply, ClaimChoiceApply).
 //
 // The tile checks are fatal errors: they mean a decider and the hand went out of step. The chow is
 // checked like the pong and the kong (each of its three tiles must be held), so an out-of-step chow
@@ -41,7 +42,8 @@ void HandChow(int seat, Tile tile, int fromNetwork);
 void HandReady(int seat, int fromNetwork);
 // Removes the discard shown in the middle of the table, if any.
 void DiscardMarkRemove();
-// Appends the unclaimed discard to the seat's river (the shown discard goes with it).
+// Appends the unclaimed discard to the seat's river and counts it (the shown discard goes with it); the
+// view only draws it.
 void RiverAdd(int seat, Tile tile);
 
 // Whether this machine plays a network match (the hand operations then split in two).

@@ -1,6 +1,7 @@
 // The game record and the four seats: the whole state of the table game. Every rules module reads and
-// writes them directly; the game starters fill them before the driver runs. Handle fields hold display,
-// image and sound handles of the engine as plain integers, so the records stay engine-free.
+// writes them directly; the game starters fill them before the driver runs. They hold the rules' fields
+// only: the table screen's engine handles (sprites, displays, images, music, sounds, memory marks) live
+// in the screen's own record (mahjong/table_screen.h), and the save slots store none of them.
 #pragma once
 
 #include <cstdint>
@@ -44,12 +45,6 @@ constexpr int32_t kStepPonged = 5;
 constexpr int32_t kStepKong = 6;
 
 struct PlayState {
-    int32_t memorySavePoint;
-    int32_t soundMark;
-    int32_t tableSoundBase;
-    int32_t voiceSetBase;
-    int32_t frameTimer;
-    int32_t idleCountdown;
     int32_t gameOver;
     int32_t resumeFlag;
     int32_t saveRequested;
@@ -73,8 +68,6 @@ struct PlayState {
     int32_t turnPhase;
     uint16_t lastDiscard;
     int32_t localSeat;
-    int32_t wallDisplays[kWallPositions];
-    int32_t wallImages[kWallPositions];
     int32_t drawPosition;
     int32_t backPosition;
     int32_t tilesLeft;
@@ -83,16 +76,13 @@ struct PlayState {
     uint8_t netKind;
     int32_t venue;
     int32_t mapNumber;
-    int32_t tileBackPalette;
-    int32_t shownDiscard;
+    int32_t tileBackPalette; // the venue row's palette of the tile backs (chosen from the presentation stream)
+    int32_t shownDiscard;    // 1 while a discard lies in the middle of the table (claims pending), else 0
     int32_t roleVariant;
     int32_t hintOption;
     int32_t autoPlayOption;
     int32_t dealPatternHook;
     int32_t tilePickerHook;
-    int32_t voiceSetBases[2];
-    int32_t musicHandle;
-    int32_t readyTune;
     char musicName[64];
     int32_t demoFlag;
 };
@@ -110,27 +100,17 @@ struct Seat {
     Meld melds[kMeldSlots];
     Tile flowers[kFlowerSlots];
     uint8_t windNumber;
-    int32_t reactionCountdown;
     int32_t noDiscardYet;
     int32_t afterKong;
     int32_t ready;
-    int32_t readyMarker;
     int32_t concealedReady;
-    int32_t concealedReadyMarker;
     // 1 when the seat declared ready right after its first discard, in the first go-round with no claim
     // made yet: what the heavenly and earthly ready patterns read when the hand is won later.
     int32_t earlyReady;
     uint8_t riverCount;
     Tile river[kRiverSlots];
-    int32_t riverDisplays[kRiverSlots];
-    int32_t riverImages[kRiverSlots];
     uint8_t faceUp;
-    int32_t handSprites[kHandSlots];
-    int32_t flowerSprites[kFlowerSlots];
-    int32_t meldSprites[kMeldSlots];
     uint8_t role;
-    int32_t talking;
-    int32_t reactionDisplay;
     int32_t autoReady;
 };
 

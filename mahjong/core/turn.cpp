@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "mahjong/core/computer_player.h"
+#include "mahjong/core/core_fatal.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/hand_tests.h"
+#include "mahjong/core/match_link.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/table_view.h"
 #include "mahjong/core/wall.h"
@@ -55,10 +57,10 @@ void TurnDraw() {
     }
     if (IsNetworkMatch()) {
         // The machine in seat 0 draws for every seat; the others take the tile it sends.
-        if (g_play.localSeat == 0) View().NetSendAction(kNetActionDraw, seat, tile, 0);
-        View().NetSync(13);
+        if (g_play.localSeat == 0) Link().NetSendAction(kNetActionDraw, seat, tile, 0);
+        Link().NetSync(13);
         if (!View().InPlay()) return;
-        tile = View().NetReceivedTile(tile);
+        tile = Link().NetReceivedTile(tile);
         if (!IsPlayingTile(tile) && !IsFlowerTile(tile)) {
             g_play.handResult = kHandOtherEnd;
             return;
@@ -87,7 +89,7 @@ void TurnDraw() {
         s.hand[kDrawnSlot] = kNoTile;
         HandSort(s.hand, s.flowers);
         View().HandChanged(seat);
-        if (IsNetworkMatch()) View().NetSync(22);
+        if (IsNetworkMatch()) Link().NetSync(22);
         return;
     }
     s.lastStep = kStepDrew;
@@ -99,23 +101,25 @@ void TurnAct() {
     const Seat &s = g_seats[seat];
     View().TurnMarker(seat, true);
     if (!IsNetworkMatch()) {
-        if (s.controller != 1 || !View().PlayerTurn(seat)) AiTurn(seat);
+        TurnChoiceApply(seat, Decider(seat).Turn(seat), 0);
         View().TurnMarker(seat, false);
         return;
     }
     // A network match: a human seat plays on its own machine, a computer seat on the machine in seat 0;
     // the act reaches every machine through the match client at the sync point.
-    if (s.controller == 1 ? seat == g_play.localSeat : g_play.localSeat == 0) {
-        if (s.controller != 1 || !View().PlayerTurn(seat)) AiTurn(seat);
-    }
-    View().NetSync(14);
+    if (s.controller == 1 ? seat == g_play.localSeat : g_play.localSeat == 0)
+        TurnChoiceApply(seat, Decider(seat).Turn(seat), 0);
+    Link().NetSync(14);
     View().TurnMarker(seat, false);
     // The local player's auto-ready option declares ready once the hand, after the act, waits.
     const Seat &now = g_seats[seat];
     if (seat == g_play.localSeat && now.controller == 1 && now.autoReady != 0 && now.ready == 0 &&
-        HandWaits(seat, now.hand) > 0)
-        HandReady(seat, 0);
-    View().NetSync(15);
+        HandWaits(seat, now.hand) > 0) {
+        TurnChoice ready;
+        ready.kind = TurnChoice::kReady;
+        TurnChoiceApply(seat, ready, 0);
+    }
+    Link().NetSync(15);
 }
 
 int ClaimOpen(int seat) {
@@ -134,6 +138,33 @@ int ClaimOpen(int seat) {
         if (s.chowMask != 0 && !OtherClaims(seat, kClaimPong) && !OtherClaims(seat, kClaimKong)) return 1;
     }
     return 0;
+}
+
+void TurnChoiceApply(int seat, const TurnChoice &choice, int fromNetwork) {
+    switch (choice.kind) {
+    case TurnChoice::kWin:
+        HandWin(seat, choice.tile, fromNetwork);
+        return;
+    case TurnChoice::kKongSelf:
+        HandKongSelf(seat, choice.tile, fromNetwork);
+        return;
+    case TurnChoice::kReady:
+        HandReady(seat, fromNetwork);
+        return;
+    case TurnChoice::kDiscard:
+        if (choice.showFirst) {
+            View().ComputerChoiceShown(seat, choice.slot);
+            View().Wait(15);
+        }
+        HandDiscard(seat, choice.slot, fromNetwork);
+        if (choice.ready) HandReady(seat, fromNetwork);
+        return;
+    }
+    CoreFatal("turn choice %d of seat %d", static_cast<int>(choice.kind), seat);
+}
+
+void ClaimChoiceApply(int seat, const ClaimChoice &choice, int fromNetwork) {
+    ClaimSet(seat, choice.kind, choice.chowMask, fromNetwork);
 }
 
 ClaimServed ClaimResolve(int discarder) {
@@ -195,28 +226,25 @@ void TurnClaimsNetwork(int discarder, Tile tile) {
             ClaimSet(s, kClaimNone, 0, 1);
             continue;
         }
-        if (st.controller == 1) {
-            if (s == g_play.localSeat && !View().PlayerClaim(s, discarder, tile)) AiClaim(s, discarder, tile);
-        } else if (g_play.localSeat == 0) {
-            AiClaim(s, discarder, tile);
-        }
+        if (st.controller == 1 ? s == g_play.localSeat : g_play.localSeat == 0)
+            ClaimChoiceApply(s, Decider(s).Claim(s, discarder, tile), 0);
     }
     if (!View().InPlay()) return;
-    View().NetWaitClaims();
+    Link().NetWaitClaims();
     ClaimServed served{-1, kClaimNone};
     if (g_play.localSeat == 0) {
         served = ClaimResolve(discarder);
         g_play.turnPhase = served.kind;
-        View().NetSendAction(kNetActionResolution, served.kind, served.seat, 0);
+        Link().NetSendAction(kNetActionResolution, served.kind, served.seat, 0);
     }
-    View().NetSync(20);
+    Link().NetSync(20);
     if (!View().InPlay()) return;
     int kind = served.kind, seat = served.seat;
-    if (View().NetReceivedResolution(&kind, &seat)) served = ClaimServed{seat, kind};
+    if (Link().NetReceivedResolution(&kind, &seat)) served = ClaimServed{seat, kind};
     if (served.kind != kClaimNone && (served.seat < 0 || served.seat >= kSeats || served.seat == discarder))
         served = ClaimServed{-1, kClaimNone};
     ServeOrPass(served, discarder, tile, 1);
-    View().NetSync(22);
+    Link().NetSync(22);
 }
 
 } // namespace
@@ -231,13 +259,13 @@ void TurnClaims() {
     g_seats[discarder].claim = kClaimNone;
     for (int i = 1; i < kSeats; ++i) {
         const int s = SeatMod(discarder + i);
-        if (g_seats[s].controller == 0) AiClaim(s, discarder, tile);
+        if (g_seats[s].controller == 0) ClaimChoiceApply(s, Decider(s).Claim(s, discarder, tile), 0);
     }
     for (int i = 1; i < kSeats; ++i) {
         const int s = SeatMod(discarder + i);
         if (g_seats[s].controller != 1) continue;
         g_seats[s].claim = kClaimNone;
-        if (ClaimOpen(s) && !View().PlayerClaim(s, discarder, tile)) AiClaim(s, discarder, tile);
+        if (ClaimOpen(s)) ClaimChoiceApply(s, Decider(s).Claim(s, discarder, tile), 0);
     }
     g_play.turnPhase = kPhaseResolving;
     ServeOrPass(ClaimResolve(discarder), discarder, tile, 0);

@@ -6,6 +6,7 @@
 #include "game_support.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/hand_ops.h"
+#include "mahjong/core/match_link.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/scoring.h"
@@ -17,6 +18,12 @@ class ViewScope {
 public:
     explicit ViewScope(TableView *v) { TableViewSet(v); }
     ~ViewScope() { TableViewSet(nullptr); }
+};
+
+class LinkScope {
+public:
+    explicit LinkScope(MatchLink *l) { MatchLinkSet(l); }
+    ~LinkScope() { MatchLinkSet(nullptr); }
 };
 
 TEST(GameDriver, DemoGamesPlayOneWindRoundToTheirEnd) {
@@ -92,7 +99,7 @@ TEST(GameDriver, LeavingEndsTheGameWithoutTheRanking) {
 
 // A network match on one machine (seat 0's): every action sent comes straight back as its echo and is
 // carried out, as the match client does on each machine.
-class LoopbackMatch : public CheckingView {
+class LoopbackMatch : public CheckingView, public MatchLink {
 public:
     void NetSendAction(int action, int a, int b, int c) override {
         ++sent;
@@ -158,6 +165,7 @@ TEST(GameDriver, ANetworkMatchOnOneMachineKeepsEveryTileAndEndsLikeALocalOne) {
                     LoopbackMatch::SessionOpen();
                 }
             } net;
+            LinkScope link(&net);
             EXPECT_EQ(RunComputerGame(rule, seed, net), 1);
             EXPECT_TRUE(net.errors.empty()) << "seed " << seed << ": " << net.errors.front();
             EXPECT_GT(net.sent, 100);

@@ -7,7 +7,7 @@
 #include "mahjong/core/computer_player.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/hand_tests.h"
-#include "mahjong/core/table_view.h"
+#include "mahjong/core/match_link.h"
 #include "mahjong/core/turn.h"
 #include "mahjong/core/wall.h"
 
@@ -303,7 +303,7 @@ TEST(Claims, AnUnclaimedDiscardGoesToTheRiverAndTheNextSeatDraws) {
 }
 
 // A network match on one machine: every action sent comes straight back as its echo.
-class LoopbackView : public TableView {
+class LoopbackLink : public MatchLink {
 public:
     void NetSendAction(int action, int a, int b, int c) override {
         if (action == kNetActionClaim) ClaimSet(a, b, c, 1);
@@ -336,8 +336,8 @@ TEST(Claims, ThePassingRuleInANetworkMatch) {
     };
     for (const Case &c : cases) {
         Table(kRuleTaiwan);
-        LoopbackView view;
-        TableViewSet(&view);
+        LoopbackLink link;
+        MatchLinkSet(&link);
         g_play.netKind = 1;
         g_play.localSeat = 0;
         for (int s = 0; s < 4; ++s)
@@ -352,7 +352,7 @@ TEST(Claims, ThePassingRuleInANetworkMatch) {
         HandDiscard(0, 0, 0);
         ASSERT_EQ(g_play.turnPhase, kPhaseClaims);
         TurnClaims();
-        TableViewSet(nullptr);
+        MatchLinkSet(nullptr);
         if (c.blocked) {
             EXPECT_EQ(g_seats[2].claim, kClaimNone) << c.what;
             EXPECT_EQ(g_play.currentSeat, 1) << c.what; // the next seat draws

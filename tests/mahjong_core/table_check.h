@@ -16,8 +16,8 @@ std::string TileConservationError();
 class CheckingView : public TableView {
 public:
     void HandChanged(int seat) override;
-    void RiverAdded(int seat, int index, int shownDisplay) override;
-    int DiscardShown(int seat, Tile tile) override;
+    void RiverAdded(int seat, int index, bool fromShown) override;
+    void DiscardShown(int seat, Tile tile) override;
     void HandResultShow(const HandPayment &payment) override;
     void HandEnded(int result) override;
     void SessionOpen() override { ++sessionsOpen; }

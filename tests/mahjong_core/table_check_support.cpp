@@ -50,12 +50,9 @@ void CheckingView::Check(const char *where) {
 }
 
 void CheckingView::HandChanged(int) { Check("hand changed"); }
-void CheckingView::RiverAdded(int, int, int) { Check("river added"); }
+void CheckingView::RiverAdded(int, int, bool) { Check("river added"); }
 
-int CheckingView::DiscardShown(int seat, Tile tile) {
-    log.push_back(seat * 256 + tile);
-    return 7;
-}
+void CheckingView::DiscardShown(int seat, Tile tile) { log.push_back(seat * 256 + tile); }
 
 void CheckingView::HandResultShow(const HandPayment &payment) {
     for (int s = 0; s < kSeats; ++s)
