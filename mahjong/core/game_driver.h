@@ -4,9 +4,10 @@
 // (GameStart), the attract demo (DemoGameStart), the king ladder and network play (GameRun after their
 // own set-up) and, hand by hand, the story (PlayInit, RoundStart, HandStart, the turn phases, HandEnd).
 //
-// Everything shown, loaded, played or waited for goes through the table view, so the driver runs
-// headless with the null view. Randomness that decides the game (dice, the first dealer, the demo's rule
-// set, the deal and every draw) comes from the game stream; palettes, which only change the look, from
+// Everything shown, loaded, played or waited for goes through the table view, every seat's decision
+// through its decider and every network exchange through the match link, so the driver runs headless
+// with the defaults (null view, computer deciders, no link). Randomness that decides the game (dice, the first dealer,
+// the demo's rule set, the deal and every draw) comes from the game stream; palettes, which only change the look, from
 // the presentation stream, so a game plays the same with or without a screen.
 //
 // Sound behaviour kept where the rules would go wrong:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core_support.h"
 #include "game_support.h"
@@ -103,6 +105,7 @@ class LoopbackMatch : public CheckingView, public MatchLink {
 public:
     void NetSendAction(int action, int a, int b, int c) override {
         ++sent;
+        trace.push_back(action);
         switch (action) {
         case 3:
             dice[0] = a, dice[1] = b, dice[2] = c;
@@ -133,7 +136,10 @@ public:
         }
     }
     void NetSendHand(int, int s, const Tile *hand) override { std::memcpy(sentHands[s], hand, sizeof sentHands[s]); }
-    void NetSync(int) override { ++syncs; }
+    void NetSync(int point) override {
+        ++syncs;
+        trace.push_back(kSync + point);
+    }
     Tile NetReceivedTile(Tile) override { return drawn; }
     bool NetReceivedResolution(int *k, int *s) override {
         *k = kind, *s = seat;
@@ -153,6 +159,9 @@ public:
     Tile sentHands[4][17];
     int kind = 0, seat = -1;
     int sent = 0, syncs = 0;
+    // Actions sent and sync points met (kSync + point), in order.
+    static constexpr int kSync = 100;
+    std::vector<int> trace;
 };
 
 TEST(GameDriver, ANetworkMatchOnOneMachineKeepsEveryTileAndEndsLikeALocalOne) {
@@ -171,6 +180,48 @@ TEST(GameDriver, ANetworkMatchOnOneMachineKeepsEveryTileAndEndsLikeALocalOne) {
             EXPECT_GT(net.sent, 100);
             EXPECT_GT(net.syncs, 100);
             EXPECT_GE(net.hands, 4);
+        }
+    }
+    g_play.netKind = 0;
+}
+
+// What the machine in seat 0 sends and where it waits, as the match client sees it: the session's first
+// sync point, then per hand the dice, the dealt hands (and the flower-replaced hands under Taiwan rules),
+// each draw sent and met, every discard resolved and met, and the hand's end.
+TEST(GameDriver, ANetworkMatchSendsItsActionsAndMeetsItsSyncPointsInOrder) {
+    constexpr int S = LoopbackMatch::kSync;
+    for (int rule = 0; rule < 2; ++rule) {
+        struct Net : LoopbackMatch {
+            void SessionOpen() override {
+                g_play.netKind = 1;
+                g_play.mode = 6;
+                LoopbackMatch::SessionOpen();
+            }
+        } net;
+        LinkScope link(&net);
+        ASSERT_EQ(RunComputerGame(rule, 21, net, 1), 1);
+        const std::vector<int> &t = net.trace;
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t.front(), S + 1) << "rule " << rule;
+        const auto count = [&t](int v) { return std::count(t.begin(), t.end(), v); };
+        EXPECT_EQ(count(S + 12), net.hands);
+        EXPECT_EQ(count(3), net.hands);
+        EXPECT_EQ(count(S + 8), rule == kRuleTaiwan ? net.hands : 0);
+        EXPECT_EQ(count(kNetActionDraw), count(S + 13));
+        EXPECT_EQ(count(kNetActionDiscard), count(kNetActionResolution));
+        EXPECT_EQ(count(kNetActionResolution), count(S + 20));
+        EXPECT_EQ(count(S + 14), count(S + 15));
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == 3) { // the dice, then the dealt hands in seat order
+                ASSERT_LT(i + 1, t.size());
+                EXPECT_EQ(t[i + 1], S + 3);
+                for (int s = 0; s < 4 && i + 2 + s < t.size(); ++s)
+                    EXPECT_EQ(t[i + 2 + s], S + 4 + s);
+            }
+            if (t[i] == kNetActionDraw) {
+                ASSERT_LT(i + 1, t.size());
+                EXPECT_EQ(t[i + 1], S + 13);
+            }
         }
     }
     g_play.netKind = 0;
