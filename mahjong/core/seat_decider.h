@@ -3,8 +3,10 @@
 // one place (TurnChoiceApply, ClaimChoiceApply in turn.h) through the hand operations, so a human's, the
 // computer player's and a remote player's choices change the table the same way.
 //
-// The computer player is every seat's decider until another is set for the seat (the play screen sets
-// the human turn controls on the local human seat). Which seat is asked, and on which machine, stays the
+// The computer player is every seat's decider until another is set for the seat: the play screen sets
+// the human turn controls on the local human seat, whose Turn and Claim are the controls' PlayerTurn and
+// PlayerClaim returning what the player picked (on auto-play, or when the countdown runs out, the
+// computer player's choice: AiTurnDecide, AiClaimDecide). Which seat is asked, and on which machine, stays the
 // turn code's business: a seat is asked only where this machine decides for it (outside a match always;
 // in a match a human seat on its own machine and a computer seat on the machine in seat 0). A remote
 // seat needs no decider here: its choice arrives through the match link as the echo of its action, and
