@@ -49,6 +49,7 @@ struct TableScreen {
 
 extern TableScreen g_tableScreen;
 
+// The table view calls these from SessionOpen and HandOpening: the rules no longer reset handles.
 // A play session opens: no handle is held yet, no music and no ready tune play.
 void TableScreenReset();
 // A hand starts: the seats' hand and flower sprites are gone with the last hand, no ready tune plays.
