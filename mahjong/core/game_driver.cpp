@@ -376,7 +376,7 @@ HandPayment HandPaymentsCompute() {
     bool any = false;
     for (int i = 0; i < rows; ++i)
         any |= ScoreFlag(i) != 0;
-    p.totalTai = any ? ScoreTotal() : (taiwan ? ScoreValueTw(rows - 1) : ScoreValueHk(rows - 1));
+    p.totalTai = any ? ScoreTotal() : (taiwan ? ScoreValueTw(kTwChickenHand) : ScoreValueHk(kHkChickenHand));
     const int64_t B = g_play.basePoints, P = g_play.pointsPerTai, T = p.totalTai;
     int64_t pay[4] = {0, 0, 0, 0};
     for (int s = 0; s < kSeats; ++s) {
@@ -387,7 +387,7 @@ HandPayment HandPaymentsCompute() {
             } else if (winner == g_play.dealer || s == g_play.dealer) {
                 pay[s] = B + T * P;
             } else {
-                p.dealerRowTai = ScoreFlag(0) != 0 ? ScorePoints(0) : 0;
+                p.dealerRowTai = ScoreFlag(kTwDealer) != 0 ? ScorePoints(kTwDealer) : 0;
                 pay[s] = B + (T - p.dealerRowTai) * P;
             }
         } else {

@@ -3,7 +3,6 @@
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/score_internal.h"
 #include "mahjong/core/scoring.h"
-#include "mahjong/core/stats.h"
 
 using namespace score_detail;
 
@@ -18,12 +17,9 @@ bool IsMiddle(int k) { return IsSuitKind(k) && KindRank(k) >= 1 && KindRank(k) <
 void ScoreHkPatterns() {
     uint8_t *f = PatternFlags;
     ScoreWork &w = g_work;
-    const Seat &s = g_seats[w.winner];
+    const Seat &s = *w.seat;
     const KindCounts &all = w.all;
-    const int wind = s.windNumber & 3;
-    const int round = g_play.round & 3;
     const bool self = w.selfDrawn;
-    const bool dealer = w.winner == g_play.dealer;
     bool hasMeld = false;
     for (Meld m : s.melds)
         hasMeld = hasMeld || m != kNoMeld;
@@ -34,39 +30,39 @@ void ScoreHkPatterns() {
     }
 
     // 1. Thirteen orphans.
-    if (!hasMeld && IsThirteenOrphans(all)) f[48] = 1;
+    if (!hasMeld && IsThirteenOrphans(all)) f[kHkThirteenOrphans] = 1;
 
     // 2, 3. Round and seat wind.
-    if (all[kFirstWind + round] >= 3) f[0] = static_cast<uint8_t>(round + 1);
-    if (all[kFirstWind + wind] >= 3) f[1] = static_cast<uint8_t>(wind + 1);
+    if (all[kFirstWind + w.roundWind] >= 3) f[kHkRoundWind] = static_cast<uint8_t>(w.roundWind + 1);
+    if (all[kFirstWind + w.seatWind] >= 3) f[kHkSeatWind] = static_cast<uint8_t>(w.seatWind + 1);
 
     // 4. All chows.
     Tile setChows[8];
     const int setChowCount = SetChows(setChows, 8);
     const int firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
     if (setChowCount == 4) {
-        f[2] = 1;
+        f[kHkAllChows] = 1;
         if ((firstPair >= 0 && (firstPair == w.winningKind || !IsSuitKind(firstPair))) || WaitsOfWinner() == 1)
-            f[2] = 0;
+            f[kHkAllChows] = 0;
     }
 
     // 5. Concealed and self-drawn.
     bool concealedHand = true;
     for (int i = 0; i < 4; ++i)
         if (s.melds[i] != kNoMeld && MeldKind(s.melds[i]) != kMeldConcealedKong) concealedHand = false;
-    if (self) f[58] = 1;
-    if (concealedHand) f[57] = 1;
-    if (f[57] != 0 && f[58] != 0) {
-        f[57] = f[58] = 0;
-        f[3] = 1;
+    if (self) f[kHkSelfDrawn] = 1;
+    if (concealedHand) f[kHkConcealed] = 1;
+    if (f[kHkConcealed] != 0 && f[kHkSelfDrawn] != 0) {
+        f[kHkConcealed] = f[kHkSelfDrawn] = 0;
+        f[kHkConcealedSelfDrawn] = 1;
     }
 
     // 6. Dragons.
-    ScoreDragons(f, all, 4);
+    ScoreDragons(f, all, {kHkWhiteDragon, kHkGreenDragon, kHkRedDragon, kHkLittleThreeDragons, kHkBigThreeDragons});
 
     // 7, 8. Last tile and kong replacement need a concealed self-drawn hand.
-    if (f[3] != 0 && g_play.tilesLeft < 1) f[9] = 1;
-    if (f[3] != 0 && g_play.replacementDraw != 0) f[10] = 1;
+    if (f[kHkConcealedSelfDrawn] != 0 && g_play.tilesLeft < 1) f[kHkLastTile] = 1;
+    if (f[kHkConcealedSelfDrawn] != 0 && g_play.replacementDraw != 0) f[kHkKongReplacement] = 1;
 
     // 9. Pongs.
     int pongs[8];
@@ -95,24 +91,24 @@ void ScoreHkPatterns() {
             if (pongs[i] == k) return true;
         return false;
     };
-    if (concealed == 3) f[11] = 1;
-    if (concealed == 4) f[12] = 1;
+    if (concealed == 3) f[kHkThreeConcealedPongs] = 1;
+    if (concealed == 4) f[kHkFourConcealedPongs] = 1;
 
     // 10, 11, 12, 13. All pongs, four exposed pongs, single wait, melded.
-    if (sets == 4) f[13] = 1;
-    if (exposed == 4) f[14] = 1;
-    if (WaitsOfWinner() == 1) f[15] = 1;
+    if (sets == 4) f[kHkAllPongs] = 1;
+    if (exposed == 4) f[kHkFourExposedPongs] = 1;
+    if (WaitsOfWinner() == 1) f[kHkSingleWait] = 1;
     if (s.melds[3] != kNoMeld) {
         if (self) {
-            f[17] = 1;
+            f[kHkAllMeldedSelfDrawn] = 1;
         } else {
-            f[16] = 1;
-            f[15] = 0;
+            f[kHkAllMelded] = 1;
+            f[kHkSingleWait] = 0;
         }
     }
 
     // 14. Suits.
-    if (f[48] == 0) {
+    if (f[kHkThirteenOrphans] == 0) {
         bool groups[4] = {}, winds = false, dragons = false;
         for (int k = 0; k < kKinds; ++k) {
             if (all[k] == 0) continue;
@@ -122,10 +118,10 @@ void ScoreHkPatterns() {
         }
         const int suitGroups = groups[0] + groups[1] + groups[2];
         const int groupCount = suitGroups + groups[3];
-        if (groupCount == 1 && suitGroups == 1) f[18] = 1;
-        if (groupCount == 2 && groups[3]) f[19] = 1;
-        if (groupCount == 2 && suitGroups == 2) f[20] = 1;
-        if (groupCount == 4 && winds && dragons) f[21] = 1;
+        if (groupCount == 1 && suitGroups == 1) f[kHkOneSuit] = 1;
+        if (groupCount == 2 && groups[3]) f[kHkOneSuitWithHonours] = 1;
+        if (groupCount == 2 && suitGroups == 2) f[kHkTwoSuits] = 1;
+        if (groupCount == 4 && winds && dragons) f[kHkAllFiveGroups] = 1;
     }
 
     // 15. Straight, from the chows of the hand slots.
@@ -141,7 +137,7 @@ void ScoreHkPatterns() {
                 starts[TileRank(handChows[i])] = true;
             }
             if (inSuit < 3) continue;
-            if (starts[0] && starts[3] && starts[6]) f[22] = 1;
+            if (starts[0] && starts[3] && starts[6]) f[kHkStraight] = 1;
             break;
         }
     }
@@ -150,30 +146,30 @@ void ScoreHkPatterns() {
     int kongs = 0;
     for (int i = 0; i < 4; ++i)
         if (IsKongMeld(s.melds[i])) ++kongs;
-    if (kongs == 4) f[25] = 1;
-    if (kongs == 3) f[24] = 1;
-    if (kongs == 2) f[23] = 1;
+    if (kongs == 4) f[kHkFourKongs] = 1;
+    if (kongs == 3) f[kHkThreeKongs] = 1;
+    if (kongs == 2) f[kHkTwoKongs] = 1;
 
     // 17. Winds.
-    ScoreFourWinds(f, all, 26, 27, 0, 1);
+    ScoreFourWinds(f, all, kHkLittleFourWinds, kHkBigFourWinds, kHkRoundWind, kHkSeatWind);
 
     // 18. Heavenly and earthly win.
-    if (g_play.firstGoRound == 1) f[dealer ? 28 : 29] = 1;
+    if (g_play.firstGoRound == 1) f[w.dealer ? kHkHeavenlyWin : kHkEarthlyWin] = 1;
 
     // 19. A pair of 2, 5 or 8.
     for (int i = 0; i < w.pairCount; ++i)
-        if (IsOneFourSeven(TileToIndex(w.pairCandidates[i]))) f[30] = 1;
+        if (IsOneFourSeven(TileToIndex(w.pairCandidates[i]))) f[kHkPairOf258] = 1;
 
     // 20. Simples and no fives.
-    if (f[48] == 0) {
-        f[31] = f[33] = 1;
+    if (f[kHkThirteenOrphans] == 0) {
+        f[kHkAllSimples] = f[kHkNoFives] = 1;
         for (int k = 0; k < kSuitKinds; ++k) {
             if (all[k] == 0) continue;
-            if (IsTerminal(k)) f[31] = 0;
-            if (KindRank(k) == 4) f[33] = 0;
+            if (IsTerminal(k)) f[kHkAllSimples] = 0;
+            if (KindRank(k) == 4) f[kHkNoFives] = 0;
         }
-        if (!suitPresent) f[31] = f[33] = 0;
-        if (f[31] != 0 && honourPresent) f[31] = 0;
+        if (!suitPresent) f[kHkAllSimples] = f[kHkNoFives] = 0;
+        if (f[kHkAllSimples] != 0 && honourPresent) f[kHkAllSimples] = 0;
     }
 
     // 21. Identical chows.
@@ -185,7 +181,7 @@ void ScoreHkPatterns() {
         for (int r = 0; r < 7; ++r)
             if (bySuit[0][r] > 0 && bySuit[1][r] > 0 && bySuit[2][r] > 0) threeSuits = true;
         if (threeSuits) {
-            f[36] = 1;
+            f[kHkSameChowThreeSuits] = 1;
         } else {
             // A chow that holds a pair candidate's tile may have lent it to the pair; such chows are left
             // out, unless the candidate is a kind held four times or one of two candidates of a suit
@@ -220,14 +216,14 @@ void ScoreHkPatterns() {
                 for (int c : suit)
                     doubles += c / 2;
             if (doubles >= 2)
-                f[35] = 1;
+                f[kHkTwoIdenticalChowPairs] = 1;
             else if (doubles == 1)
-                f[34] = 1;
+                f[kHkIdenticalChows] = 1;
         }
     }
 
     // 22. Old and young.
-    if (f[22] == 0) {
+    if (f[kHkStraight] == 0) {
         for (int suit = 0; suit < 3; ++suit) {
             bool low = false, high = false;
             for (int i = 0; i < setChowCount; ++i) {
@@ -235,7 +231,7 @@ void ScoreHkPatterns() {
                 low = low || TileRank(setChows[i]) == 0;
                 high = high || TileRank(setChows[i]) == 6;
             }
-            if ((low && high) || (inPongs(suit * 9) && inPongs(suit * 9 + 8))) f[37] = 1;
+            if ((low && high) || (inPongs(suit * 9) && inPongs(suit * 9 + 8))) f[kHkOldAndYoung] = 1;
         }
     }
 
@@ -251,36 +247,36 @@ void ScoreHkPatterns() {
         for (int i = 0; i < w.pairCount; ++i)
             isPair = isPair || TileToIndex(w.pairCandidates[i]) == k;
         if (cover >= 2 && isPair) {
-            f[39] = 1;
+            f[kHkFourInPairAndChows] = 1;
             break;
         }
         if (cover == 1 && inPongs(k)) {
-            f[38] = 1;
+            f[kHkFourInPongAndChow] = 1;
             break;
         }
     }
 
     // 24. Terminals in every set.
-    if (f[48] == 0 && suitPresent) {
-        f[40] = f[41] = 1;
+    if (f[kHkThirteenOrphans] == 0 && suitPresent) {
+        f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 1;
         for (int i = 0; i < pongCount; ++i) {
             if (!IsSuitKind(pongs[i]))
-                f[41] = 0;
+                f[kHkTerminalInEverySet] = 0;
             else if (IsMiddle(pongs[i]))
-                f[40] = f[41] = 0;
+                f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
         }
         for (int i = 0; i < setChowCount; ++i) {
             const int r = TileRank(setChows[i]);
-            if (r >= 1 && r <= 5) f[40] = f[41] = 0;
+            if (r >= 1 && r <= 5) f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
         }
         for (int i = 0; i < w.pairCount; ++i) {
             const int k = TileToIndex(w.pairCandidates[i]);
             if (!IsSuitKind(k))
-                f[41] = 0;
+                f[kHkTerminalInEverySet] = 0;
             else if (IsMiddle(k))
-                f[40] = f[41] = 0;
+                f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
         }
-        if (f[41] != 0) f[40] = 0;
+        if (f[kHkTerminalInEverySet] != 0) f[kHkTerminalOrHonourInEverySet] = 0;
     }
 
     // 25. All pongs of 2, 5, 8; few numbers.
@@ -291,7 +287,7 @@ void ScoreHkPatterns() {
         for (int i = 0; i < w.pairCount; ++i)
             allTwoFiveEight = allTwoFiveEight && IsOneFourSeven(TileToIndex(w.pairCandidates[i]));
         if (allTwoFiveEight) {
-            f[43] = 1;
+            f[kHkAllPongsOf258] = 1;
         } else {
             bool numbers[11] = {}; // ranks 0-8, then winds, then dragons
             for (int k = 0; k < kKinds; ++k) {
@@ -301,21 +297,21 @@ void ScoreHkPatterns() {
             int distinct = 0;
             for (bool b : numbers)
                 distinct += b;
-            if (distinct == 2) f[45] = 1;
-            if (distinct == 3) f[44] = 1;
+            if (distinct == 2) f[kHkTwoNumbers] = 1;
+            if (distinct == 3) f[kHkThreeNumbers] = 1;
         }
     }
 
     // 26. Closed five: won on a 5 that sits in the middle of a concealed chow.
     if (w.winningKind >= 0 && IsSuitKind(w.winningKind) && KindRank(w.winningKind) == 4) {
         for (int i = 0; i < handChowCount; ++i)
-            if (TileSuit(handChows[i]) == KindSuit(w.winningKind) && TileRank(handChows[i]) == 3) f[46] = 1;
+            if (TileSuit(handChows[i]) == KindSuit(w.winningKind) && TileRank(handChows[i]) == 3) f[kHkClosedFive] = 1;
     }
 
     // 27. Seven pairs.
     if (!hasMeld && IsSevenPairs(all)) {
-        f[47] = 1;
-        f[2] = f[34] = f[40] = f[41] = 0;
+        f[kHkSevenPairs] = 1;
+        f[kHkAllChows] = f[kHkIdenticalChows] = f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
     }
 
     // 28. Consecutive and three-colour pongs.
@@ -340,18 +336,18 @@ void ScoreHkPatterns() {
             if (hit != 0) state = hit;
         }
         if (state == 1) {
-            f[49] = 1;
-            f[40] = f[41] = 0;
+            f[kHkThreeConsecutivePongs] = 1;
+            f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
         }
-        if (state == 2) f[50] = 1;
-        if (state == 3) f[51] = 1;
-        if (state != 0) f[34] = 0;
+        if (state == 2) f[kHkFourConsecutivePongs] = 1;
+        if (state == 3) f[kHkThreeColourPongs] = 1;
+        if (state != 0) f[kHkIdenticalChows] = 0;
     }
 
     // 29. All honours; all green (every tile green, kongs included).
     if (!suitPresent) {
-        f[52] = 1;
-        f[45] = f[13] = 0;
+        f[kHkAllHonours] = 1;
+        f[kHkTwoNumbers] = f[kHkAllPongs] = 0;
     }
     {
         static constexpr int kGreens[6] = {19, 20, 21, 23, 25, 32};
@@ -360,11 +356,11 @@ void ScoreHkPatterns() {
             green += all[k];
         for (uint8_t c : all)
             total += c;
-        if (total > 0 && green == total) f[53] = 1;
+        if (total > 0 && green == total) f[kHkAllGreen] = 1;
     }
 
     // 30. Terminals and honours.
-    if (f[48] == 0) {
+    if (f[kHkThirteenOrphans] == 0) {
         bool onlyTerminals = true, terminalPair = false;
         for (int k = 0; k < kSuitKinds; ++k) {
             if (all[k] == 0) continue;
@@ -375,10 +371,10 @@ void ScoreHkPatterns() {
         }
         if (onlyTerminals && terminalPair) {
             if (!honourPresent) {
-                f[55] = 1;
-                f[41] = f[33] = f[45] = f[13] = f[37] = 0;
+                f[kHkAllTerminals] = 1;
+                f[kHkTerminalInEverySet] = f[kHkNoFives] = f[kHkTwoNumbers] = f[kHkAllPongs] = f[kHkOldAndYoung] = 0;
             } else {
-                f[54] = 1;
+                f[kHkTerminalsAndHonours] = 1;
             }
         }
     }
@@ -390,14 +386,14 @@ void ScoreHkPatterns() {
         for (int r = 1; r <= 7; ++r)
             gates = gates && all[base + r] >= 1;
         if (gates) {
-            f[56] = 1;
-            f[18] = 0;
+            f[kHkNineGates] = 1;
+            f[kHkOneSuit] = 0;
         }
     }
 
     // 32, 33. Ready; heavenly and earthly ready.
-    if (s.ready == 1 && (f[57] != 0 || f[3] != 0)) f[59] = 1;
-    if ((g_play.firstGoRound == 1 && s.ready == 1) || s.earlyReady == 1) f[dealer ? 60 : 61] = 1;
+    if (s.ready == 1 && (f[kHkConcealed] != 0 || f[kHkConcealedSelfDrawn] != 0)) f[kHkReady] = 1;
+    if (ReadyInFirstGoRound()) f[w.dealer ? kHkHeavenlyReady : kHkEarthlyReady] = 1;
 
-    if (ScoreRecordSwitch() == 1) StatsScoreRecord();
+    ScoreTally();
 }

@@ -10,6 +10,12 @@
 
 uint8_t PatternFlags[kPatternFlagCount];
 
+namespace {
+
+int g_recordSwitch = 1;
+
+} // namespace
+
 namespace score_detail {
 
 ScoreWork g_work;
@@ -46,17 +52,17 @@ int WaitsOfWinner() {
 
 bool AnyFlower(int seat) { return g_seats[seat].flowers[0] != kNoTile; }
 
-void ScoreDragons(uint8_t *f, const KindCounts &all, int firstRow) {
+void ScoreDragons(uint8_t *f, const KindCounts &all, const DragonRows &rows) {
     const int wh = all[kWhite], gr = all[kGreen], rd = all[kRed];
     const int dragonPongs = (wh >= 3) + (gr >= 3) + (rd >= 3);
     if (dragonPongs == 3) {
-        f[firstRow + 4] = 1;
+        f[rows.big] = 1;
     } else if (dragonPongs == 2 && (wh == 2 || gr == 2 || rd == 2)) {
-        f[firstRow + 3] = 1;
+        f[rows.little] = 1;
     } else {
-        if (rd >= 3) f[firstRow + 2] = 1;
-        if (gr >= 3) f[firstRow + 1] = 1;
-        if (wh >= 3) f[firstRow] = 1;
+        if (rd >= 3) f[rows.red] = 1;
+        if (gr >= 3) f[rows.green] = 1;
+        if (wh >= 3) f[rows.white] = 1;
     }
 }
 
@@ -73,13 +79,20 @@ void ScoreFourWinds(uint8_t *f, const KindCounts &all, int little, int big, int 
     if (f[little] != 0 || f[big] != 0) f[roundWind] = f[seatWind] = 0;
 }
 
+bool ReadyInFirstGoRound() {
+    const Seat &s = *g_work.seat;
+    return (g_play.firstGoRound == 1 && s.ready == 1) || s.earlyReady == 1;
+}
+
+void ScoreTally() {
+    if (g_recordSwitch == 1) StatsScoreRecord();
+}
+
 } // namespace score_detail
 
 using namespace score_detail;
 
 namespace {
-
-int g_recordSwitch = 1;
 
 // Every kind that, taken as the pair, leaves counts that split into sets; in kind order. The search stops
 // at a kind held more than four times.
@@ -111,6 +124,10 @@ void BuildWork(int winner) {
     ScoreWork &w = g_work;
     const Seat &s = g_seats[winner];
     w.winner = winner;
+    w.seat = &s;
+    w.seatWind = s.windNumber & 3;
+    w.roundWind = g_play.round & 3;
+    w.dealer = winner == g_play.dealer;
     w.winningKind = PlayingIndex(s.hand[kDrawnSlot]);
     w.selfDrawn = winner == g_play.currentSeat;
     w.hand = CountHand(s.hand, kHandSlots);
@@ -181,23 +198,23 @@ int ScorePoints(int i) {
     const uint8_t *f = PatternFlags;
     if (g_play.ruleSet == kRuleTaiwan) {
         switch (i) {
-        case 0:
-            return f[0] <= 1 ? 1 : 2 * f[0] - 1;
-        case 4:
-            return f[4] == f[5] ? 2 : 1;
-        case 5:
-            return f[4] != f[5] ? 1 : 0;
-        case 6:
-            return f[6];
+        case kTwDealer:
+            return f[kTwDealer] <= 1 ? 1 : 2 * f[kTwDealer] - 1;
+        case kTwRoundWind:
+            return f[kTwRoundWind] == f[kTwSeatWind] ? 2 : 1;
+        case kTwSeatWind:
+            return f[kTwRoundWind] != f[kTwSeatWind] ? 1 : 0;
+        case kTwOwnFlowers:
+            return f[kTwOwnFlowers];
         default:
             return ScoreValueTw(i);
         }
     }
     switch (i) {
-    case 0:
-        return f[0] == f[1] ? 2 : 1;
-    case 1:
-        return f[0] != f[1] ? 1 : 0;
+    case kHkRoundWind:
+        return f[kHkRoundWind] == f[kHkSeatWind] ? 2 : 1;
+    case kHkSeatWind:
+        return f[kHkRoundWind] != f[kHkSeatWind] ? 1 : 0;
     default:
         return ScoreValueHk(i);
     }
@@ -213,12 +230,7 @@ int ScoreTotal() {
 void ScoreTwPatterns() {
     uint8_t *f = PatternFlags;
     ScoreWork &w = g_work;
-    const Seat &s = g_seats[w.winner];
-    const KindCounts &all = w.all;
-    const int wind = s.windNumber & 3;
-    const int round = g_play.round & 3;
-    const bool self = w.selfDrawn;
-    const bool dealer = w.winner == g_play.dealer;
+    const Seat &s = *w.seat;
 
     // 1. Flowers: a full set of either four, else one point per flower of the seat's own wind.
     int low = 0, high = 0;
@@ -226,47 +238,47 @@ void ScoreTwPatterns() {
         if (fl == kNoTile) break;
         (TileRank(fl) < 4 ? low : high) += 1;
     }
-    if (low == 4) f[7] = 1;
-    if (high == 4) f[8] = 1;
+    if (low == 4) f[kTwFourFlowers] = 1;
+    if (high == 4) f[kTwFourSeasons] = 1;
     for (Tile fl : s.flowers) {
         if (fl == kNoTile) break;
-        if (f[7] == 0 && TileRank(fl) == wind) ++f[6];
-        if (f[8] == 0 && TileRank(fl) == wind + 4) ++f[6];
+        if (f[kTwFourFlowers] == 0 && TileRank(fl) == w.seatWind) ++f[kTwOwnFlowers];
+        if (f[kTwFourSeasons] == 0 && TileRank(fl) == w.seatWind + 4) ++f[kTwOwnFlowers];
     }
-    if (f[9] != 0 || f[10] != 0) return;
+    if (f[kTwEightFlowers] != 0 || f[kTwSevenFlowersRobOne] != 0) return;
 
     // 2. Dealer: also on every self-drawn win, since the self-draw payment reads this row.
-    if (dealer || self || g_play.dealer == g_play.currentSeat)
-        f[0] = static_cast<uint8_t>(g_play.continuationCount + 1);
+    if (w.dealer || w.selfDrawn || g_play.dealer == g_play.currentSeat)
+        f[kTwDealer] = static_cast<uint8_t>(g_play.continuationCount + 1);
 
     // 3. Self-draw and concealed.
-    if (self) f[1] = 1;
-    if (AiMeldsAllType3(w.winner)) f[2] = 1;
-    if (f[1] != 0 && f[2] != 0) {
-        f[1] = f[2] = 0;
-        f[3] = 1;
+    if (w.selfDrawn) f[kTwSelfDrawn] = 1;
+    if (AiMeldsAllType3(w.winner)) f[kTwConcealed] = 1;
+    if (f[kTwSelfDrawn] != 0 && f[kTwConcealed] != 0) {
+        f[kTwSelfDrawn] = f[kTwConcealed] = 0;
+        f[kTwConcealedSelfDrawn] = 1;
     }
 
     // 4, 5. Round and seat wind.
-    if (all[kFirstWind + round] >= 3) f[4] = static_cast<uint8_t>(round + 1);
-    if (all[kFirstWind + wind] >= 3) f[5] = static_cast<uint8_t>(wind + 1);
+    if (w.all[kFirstWind + w.roundWind] >= 3) f[kTwRoundWind] = static_cast<uint8_t>(w.roundWind + 1);
+    if (w.all[kFirstWind + w.seatWind] >= 3) f[kTwSeatWind] = static_cast<uint8_t>(w.seatWind + 1);
 
     // 6. Dragons.
-    ScoreDragons(f, all, 11);
+    ScoreDragons(f, w.all, {kTwWhiteDragon, kTwGreenDragon, kTwRedDragon, kTwLittleThreeDragons, kTwBigThreeDragons});
 
     // 7, 8. Last tile and kong replacement.
-    if ((f[1] != 0 || f[3] != 0) && g_play.tilesLeft < 1) f[16] = 1;
-    if (self && g_play.replacementDraw != 0) f[17] = 1;
+    if ((f[kTwSelfDrawn] != 0 || f[kTwConcealedSelfDrawn] != 0) && g_play.tilesLeft < 1) f[kTwLastTile] = 1;
+    if (w.selfDrawn && g_play.replacementDraw != 0) f[kTwKongReplacement] = 1;
 
     // 9. All chows.
     if (!AnyFlower(w.winner)) {
         Tile chows[8];
-        if (SetChows(chows, 8) == 5) f[18] = 1;
-        if (f[18] != 0) {
+        if (SetChows(chows, 8) == 5) f[kTwAllChows] = 1;
+        if (f[kTwAllChows] != 0) {
             const int firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
-            if (self || (firstPair >= 0 && (firstPair == w.winningKind || !IsSuitKind(firstPair))) ||
+            if (w.selfDrawn || (firstPair >= 0 && (firstPair == w.winningKind || !IsSuitKind(firstPair))) ||
                 WaitsOfWinner() == 1)
-                f[18] = 0;
+                f[kTwAllChows] = 0;
         }
     }
 
@@ -279,39 +291,39 @@ void ScoreTwPatterns() {
     }
     for (int k = 0; k < kKinds; ++k) {
         const int c = w.handRemainder[k];
-        if (c == 4 || (c == 3 && (self || k != w.winningKind))) ++concealed;
+        if (c == 4 || (c == 3 && (w.selfDrawn || k != w.winningKind))) ++concealed;
         if (c == 3 || c == 4) ++sets;
     }
     w.setCount = sets;
-    if (concealed == 3) f[19] = 1;
-    if (concealed == 4) f[20] = 1;
-    if (concealed == 5) f[21] = 1;
-    if (sets == 5) f[22] = 1;
+    if (concealed == 3) f[kTwThreeConcealedPongs] = 1;
+    if (concealed == 4) f[kTwFourConcealedPongs] = 1;
+    if (concealed == 5) f[kTwFiveConcealedPongs] = 1;
+    if (sets == 5) f[kTwAllPongs] = 1;
 
     // 12, 13. All melded; four kongs.
-    if (s.melds[4] != kNoMeld) f[23] = 1;
+    if (s.melds[4] != kNoMeld) f[kTwAllMelded] = 1;
     int kongs = 0;
     for (Meld m : s.melds)
         if (IsKongMeld(m)) ++kongs;
-    if (kongs >= 4) f[26] = 1;
+    if (kongs >= 4) f[kTwFourKongs] = 1;
 
     // 14. One suit, or one suit with honours.
     bool groups[4] = {};
     for (int k = 0; k < kKinds; ++k)
-        if (all[k] > 0) groups[k < kSuitKinds ? KindSuit(k) : 3] = true;
+        if (w.all[k] > 0) groups[k < kSuitKinds ? KindSuit(k) : 3] = true;
     const int groupCount = groups[0] + groups[1] + groups[2] + groups[3];
-    if (groupCount == 1) f[24] = 1;
-    if (groupCount == 2 && groups[3]) f[25] = 1;
+    if (groupCount == 1) f[kTwOneSuit] = 1;
+    if (groupCount == 2 && groups[3]) f[kTwOneSuitWithHonours] = 1;
 
     // 15. Winds.
-    ScoreFourWinds(f, all, 27, 28, 4, 5);
+    ScoreFourWinds(f, w.all, kTwLittleFourWinds, kTwBigFourWinds, kTwRoundWind, kTwSeatWind);
 
     // 16, 17. Heavenly and earthly win and ready.
-    if (g_play.firstGoRound == 1) f[dealer ? 29 : 30] = 1;
-    if ((g_play.firstGoRound == 1 && s.ready == 1) || s.earlyReady == 1) f[dealer ? 31 : 32] = 1;
+    if (g_play.firstGoRound == 1) f[w.dealer ? kTwHeavenlyWin : kTwEarthlyWin] = 1;
+    if (ReadyInFirstGoRound()) f[w.dealer ? kTwHeavenlyReady : kTwEarthlyReady] = 1;
 
     // 18. Single wait.
-    if (f[23] == 0 && WaitsOfWinner() == 1) f[33] = 1;
+    if (f[kTwAllMelded] == 0 && WaitsOfWinner() == 1) f[kTwSingleWait] = 1;
 
-    if (g_recordSwitch == 1) StatsScoreRecord();
+    ScoreTally();
 }

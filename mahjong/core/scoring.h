@@ -1,6 +1,6 @@
 // Scoring: which named patterns a won hand shows, as a row of flags indexed like the rule set's pattern
-// table (36 Taiwan rows, 63 Hong Kong rows), and the tai each flag is worth. Run for real when a hand is
-// won (ScoreHand) and on trial when the win test needs to know whether a hand reaches the minimum tai
+// table (36 Taiwan rows, 63 Hong Kong rows, named in pattern_tables.h), and the tai each flag is worth. Run for real
+// when a hand is won (ScoreHand) and on trial when the win test needs to know whether a hand reaches the minimum tai
 // (ScoreTrial). The checks run in a fixed order and some clear flags set before them: the order is part
 // of the rules.
 //
@@ -19,22 +19,22 @@
 
 #include <cstdint>
 
+#include "mahjong/core/pattern_tables.h"
 #include "mahjong/core/tile.h"
 
-struct PatternRow {
-    char name[9]; // 8 bytes of Big5 text padded with blanks, then a NUL for convenience
-    uint8_t tai;
-};
+struct Seat;
 
 constexpr int kPatternFlagCount = 100;
-constexpr int kPatternRowsTw = 36;
-constexpr int kPatternRowsHk = 63;
 
 // 0 absent; else 1 or a value the point rules read (dealer, winds, flowers). Cleared by every scoring.
 extern uint8_t PatternFlags[kPatternFlagCount];
 
 struct ScoreWork {
     int winner;              // seat index
+    const Seat *seat;        // the winner's seat
+    int seatWind;            // 0 East .. 3 North
+    int roundWind;           // the round, 0 East .. 3 North
+    bool dealer;             // the winner deals this hand
     int winningKind;         // kind of the winner's slot 16, -1 when that is no playing tile
     bool selfDrawn;          // the winner is the current seat
     KindCounts all;          // hand slots plus every meld
@@ -72,7 +72,3 @@ void ScoreHkPatterns();
 void ScoreSetRecordSwitch(int on);
 int ScoreRecordSwitch();
 const ScoreWork &ScoreGetWork();
-
-// The tables themselves (rows converted to Big5 on first use).
-const PatternRow *PatternTableTw();
-const PatternRow *PatternTableHk();
