@@ -1,4 +1,7 @@
 // The Hong Kong pattern checks, in their fixed order.
+#include <initializer_list>
+#include <span>
+
 #include "mahjong/core/hand_tests.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/score_internal.h"
@@ -11,6 +14,32 @@ namespace {
 bool IsOneFourSeven(int k) { return IsSuitKind(k) && KindRank(k) % 3 == 1; }
 bool IsTerminal(int k) { return IsSuitKind(k) && (KindRank(k) == 0 || KindRank(k) == 8); }
 bool IsMiddle(int k) { return IsSuitKind(k) && KindRank(k) >= 1 && KindRank(k) <= 7; }
+
+// The rows that rest on particular chows (straight, identical chows, old and young, closed five) read
+// them greedily, and a greedy reading can name chows that no split of the hand holds: 111 234 567 888 99
+// reads as 1-2-3, 4-5-6, 7-8-9. Such a row holds only when the hand slots (the winning tile among them),
+// with the chows it names taken out, still split into a pair and sets. A melded chow is passed as no kind
+// at all: it is not in the hand slots to be taken out.
+bool HandSplitsWithout(std::span<const int> chowKinds) {
+    KindCounts c = g_work.hand;
+    for (int k : chowKinds) {
+        for (int d = 0; d < 3; ++d) {
+            if (c[k + d] == 0) return false;
+            --c[k + d];
+        }
+    }
+    return HandIsWinShape(c) != 0;
+}
+
+bool HandSplitsWithout(std::initializer_list<int> chowKinds) {
+    return HandSplitsWithout(std::span<const int>(chowKinds.begin(), chowKinds.size()));
+}
+
+bool IsMeldedChow(const Seat &s, int kind) {
+    for (Meld m : s.melds)
+        if (m != kNoMeld && MeldKind(m) == kMeldChow && PlayingIndex(MeldTile(m)) == kind) return true;
+    return false;
+}
 
 } // namespace
 
@@ -137,7 +166,9 @@ void ScoreHkPatterns() {
                 starts[TileRank(handChows[i])] = true;
             }
             if (inSuit < 3) continue;
-            if (starts[0] && starts[3] && starts[6]) f[kHkStraight] = 1;
+            const int base = suit * 9;
+            if (starts[0] && starts[3] && starts[6] && HandSplitsWithout({base, base + 3, base + 6}))
+                f[kHkStraight] = 1;
             break;
         }
     }
@@ -211,13 +242,16 @@ void ScoreHkPatterns() {
                     left = left || excludes[k + d];
                 if (!left) ++counts[KindSuit(k)][KindRank(k)];
             }
-            int doubles = 0;
-            for (auto &suit : counts)
-                for (int c : suit)
-                    doubles += c / 2;
+            int doubles = 0, doubled = -1;
+            for (int suit = 0; suit < 3; ++suit) {
+                for (int r = 0; r < 7; ++r) {
+                    doubles += counts[suit][r] / 2;
+                    if (counts[suit][r] >= 2) doubled = suit * 9 + r;
+                }
+            }
             if (doubles >= 2)
                 f[kHkTwoIdenticalChowPairs] = 1;
-            else if (doubles == 1)
+            else if (doubles == 1 && HandSplitsWithout({doubled, doubled}))
                 f[kHkIdenticalChows] = 1;
         }
     }
@@ -231,7 +265,11 @@ void ScoreHkPatterns() {
                 low = low || TileRank(setChows[i]) == 0;
                 high = high || TileRank(setChows[i]) == 6;
             }
-            if ((low && high) || (inPongs(suit * 9) && inPongs(suit * 9 + 8))) f[kHkOldAndYoung] = 1;
+            int taken[2], n = 0;
+            for (int k : {suit * 9, suit * 9 + 6})
+                if (!IsMeldedChow(s, k)) taken[n++] = k;
+            const bool chows = low && high && HandSplitsWithout(std::span<const int>(taken, n));
+            if (chows || (inPongs(suit * 9) && inPongs(suit * 9 + 8))) f[kHkOldAndYoung] = 1;
         }
     }
 
@@ -305,7 +343,8 @@ void ScoreHkPatterns() {
     // 26. Closed five: won on a 5 that sits in the middle of a concealed chow.
     if (w.winningKind >= 0 && IsSuitKind(w.winningKind) && KindRank(w.winningKind) == 4) {
         for (int i = 0; i < handChowCount; ++i)
-            if (TileSuit(handChows[i]) == KindSuit(w.winningKind) && TileRank(handChows[i]) == 3) f[kHkClosedFive] = 1;
+            if (TileToIndex(handChows[i]) == w.winningKind - 1 && HandSplitsWithout({w.winningKind - 1}))
+                f[kHkClosedFive] = 1;
     }
 
     // 27. Seven pairs.

@@ -7,6 +7,10 @@
 // Choices made where the rules leave room or would score wrongly:
 // - Melded pongs and kongs are never read as chows: the chows of "all chows" and of the Hong Kong chow
 //   patterns are the melded chows plus chows found greedily in the concealed tiles less the pair.
+// - The Hong Kong rows that rest on particular chows (straight, identical chows, old and young, closed
+//   five) hold only when the hand slots, winning tile included, still split into a pair and sets with
+//   those chows taken out (a melded chow is not in the hand to be taken out). A greedy reading alone can
+//   name chows no split holds. When the straight is refused, old and young is checked as usual.
 // - Three-colour pongs are looked for at every rank, 8s and 9s included.
 // - All green holds when every tile of the hand is green, kongs included.
 // - Heavenly and earthly ready also score for a seat that declared ready right after its first discard

@@ -123,11 +123,11 @@ TEST(ScoringHongKong, PatternsAndTheirInteractions) {
           {kHkClosedFive, 1},
           {kHkConcealed, 1}},
          6},
-        {"one suit; the straight is read greedily from the hand slots",
+        {"one suit; no straight, since the only split is 99 111 234 567 888",
          "111m 234m 567m 888m 9m | win 9m",
          kHk,
-         {{kHkOneSuit, 1}, {kHkStraight, 1}, {kHkConcealed, 1}},
-         14},
+         {{kHkOneSuit, 1}, {kHkConcealed, 1}},
+         11},
         {"all simples",
          "234m 345p 456s 678m 2p | win 2p",
          kHk,
@@ -372,6 +372,38 @@ TEST(ScoringHongKong, PatternsAndTheirInteractions) {
     };
     for (const ScoreCase &c : cases)
         ExpectScore(c);
+}
+
+// The rows that rest on particular concealed chows hold only when the hand, with those chows taken out,
+// still splits into a pair and sets; a chow read greedily from the tiles is not enough.
+TEST(ScoringHongKong, ChowRowsNeedTheChowsInARealSplit) {
+    struct Case {
+        const char *what;
+        const char *hand;
+        int row;
+        bool flagged;
+    };
+    const Case cases[] = {
+        {"straight: 99p 111 123 456 789", "111m 123m 456m 789m 9p | win 9p", kHkStraight, true},
+        {"no straight: the only split is 11 234 567 789 888", "1123456778889p | win 8p", kHkStraight, false},
+        {"no straight: the only split is 44 123 567 789 999", "23m 44m 567m 789m 999m | win 1m", kHkStraight, false},
+        {"old and young, which a refused straight no longer skips", "23m 44m 567m 789m 999m | win 1m", kHkOldAndYoung,
+         true},
+        {"identical chows: 55s 123m 123m 456p 789s", "112233m 456p 789s 5s | win 5s", kHkIdenticalChows, true},
+        {"no identical chows: the only split is 22 345 456 567 678", "2344555666778m | win 2m", kHkIdenticalChows,
+         false},
+        {"old and young with a melded 789m: 55s 123m 456p 789p", "123m 456p 789p 5s | chow 789m | win 5s",
+         kHkOldAndYoung, true},
+        {"no old and young beside a melded 789m: the hand splits only as 99s 111 234 567",
+         "111m 234m 567m 9s | chow 789m | win 9s", kHkOldAndYoung, false},
+        {"no old and young: the only split is 33 111 234 345 789", "111m 234m 33m 34m 789m | win 5m", kHkOldAndYoung,
+         false},
+        {"closed five: 55s 123m 456m 789p 123s", "123m 46m 789p 55s 123s | win 5m", kHkClosedFive, true},
+        {"no closed five beside a melded 345s: the hand splits only as 44 345 567 NNN",
+         "3444567s NNN | chow 345s | win 5s", kHkClosedFive, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScoreOf(c.hand, kHk).count(c.row), c.flagged ? 1u : 0u) << c.what << ": " << c.hand;
 }
 
 TEST(ScoringHongKong, NineGatesClearsOneSuit) {
