@@ -93,8 +93,10 @@ void SaveSlotStoreGame(uint8_t *slot, uint32_t now) {
     Put32(slot, kRoleVariant, p.roleVariant);
     for (int s = 0; s < kSuits; ++s)
         std::memcpy(slot + kSuitCounts + 11 * s, &WallGetSuit(s), 11);
+    uint8_t early = 0;
     for (int i = 0; i < kSeats; ++i) {
         const Seat &st = g_seats[i];
+        if (st.earlyReady == 1) early = static_cast<uint8_t>(early | 1u << i);
         Put8(slot, kControllers + i, st.controller);
         Put32(slot, kMoney + 4 * i, st.money);
         Put32(slot, kLastStep + 4 * i, st.lastStep);
@@ -116,6 +118,7 @@ void SaveSlotStoreGame(uint8_t *slot, uint32_t now) {
             Put16(slot, kRivers + 170 * i + 2 * r, st.river[r]);
         Put8(slot, kFaceUp + i, st.faceUp);
     }
+    Put8(slot, kEarlyReady, early);
 }
 
 void SaveSlotStoreKing(uint8_t *slot, const uint8_t roles[6][4], int32_t stage, int32_t runTotal) {
@@ -291,6 +294,8 @@ void SaveSlotRestoreHand(const uint8_t *slot) {
         st.noDiscardYet = Get32(slot, kNoDiscardYet + 4 * i);
         st.afterKong = Get32(slot, kAfterKong + 4 * i);
         st.ready = Get32(slot, kReady + 4 * i);
+        const uint8_t early = Get8(slot, kEarlyReady);
+        st.earlyReady = early < 0x10 && (early >> i & 1) != 0 && st.ready == 1 ? 1 : 0;
         st.concealedReady = Get32(slot, kConcealedReady + 4 * i);
         st.riverCount = Get8(slot, kRiverCounts + i);
         for (int r = 0; r < kRiverSlots; ++r)

@@ -10,6 +10,10 @@
 //   not seen on the table, a turn phase the driver can continue. A slot that fails is unusable; nothing
 //   is restored from it.
 // - The time of saving is the low 32 bits of the seconds since 1970 (read it back unsigned).
+// - A ready declared right after a seat's first discard (Seat::earlyReady, which heavenly and earthly
+//   ready score on) is kept in byte 143, a padding byte no reader used: bit i for seat i. Older files
+//   left the byte alone, so it counts only when nothing but those four bits is set, and only for a seat
+//   that is ready; anything else reads as no early ready.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,7 @@ constexpr int kMinimumTai = 24, kLevel = 28, kRoles = 32, kRound = 36, kDealerPa
 constexpr int kRoundFirstDealer = 38, kDealer = 39, kContinuation = 40, kCurrentSeat = 44, kTurnPhase = 48;
 constexpr int kLastDiscard = 52, kLocalSeat = 56, kDrawPosition = 60, kBackPosition = 64, kTilesLeft = 68;
 constexpr int kReplacementDraw = 72, kVenue = 76, kRoleVariant = 80, kSuitCounts = 84, kControllers = 139;
+constexpr int kEarlyReady = 143;
 constexpr int kMoney = 144, kLastStep = 160, kLastPong = 176, kScreenSide = 184, kHands = 188, kMelds = 324;
 constexpr int kFlowers = 364, kWinds = 428, kNoDiscardYet = 432, kAfterKong = 448, kReady = 464;
 constexpr int kConcealedReady = 480, kRiverCounts = 496, kRivers = 500, kFaceUp = 1180, kKingRoles = 1184;

@@ -69,6 +69,7 @@ void FillRecord() {
         s.noDiscardYet = i & 1;
         s.afterKong = (i >> 1) & 1;
         s.ready = i == 2;
+        s.earlyReady = i == 2;
         s.concealedReady = i == 3;
         s.riverCount = static_cast<uint8_t>(i == 0 ? 85 : 5 * i);
         for (int r = 0; r < kRiverSlots; ++r)
@@ -146,6 +147,7 @@ TEST(SaveSlot, SnapshotLandsAtItsOffsetsAndLeavesTheRestAlone) {
         {"no discard yet 1", 436, 4, 1},
         {"after kong 2", 456, 4, 1},
         {"ready 2", 472, 4, 1},
+        {"early ready: seat 2's bit", 143, 1, 0x04},
         {"concealed ready 3", 492, 4, 1},
         {"river count 0", 496, 1, 85},
         {"river count 3", 499, 1, 15},
@@ -155,7 +157,7 @@ TEST(SaveSlot, SnapshotLandsAtItsOffsetsAndLeavesTheRestAlone) {
     };
     for (const Field &f : fields)
         EXPECT_EQ(Read(slot, f.offset, f.size), f.value) << f.name << " at " << f.offset;
-    for (int off : {1, 2, 3, 41, 42, 43, 54, 55, 143})
+    for (int off : {1, 2, 3, 41, 42, 43, 54, 55})
         EXPECT_EQ(slot[off], 0xAA) << "padding at " << off;
     for (int off = kKingRoles; off < kSaveSlotSize; ++off)
         EXPECT_EQ(slot[off], 0xAA) << "mode field at " << off;
@@ -172,6 +174,7 @@ TEST(SaveSlot, SnapshotLandsAtItsOffsetsAndLeavesTheRestAlone) {
     g_play.round = g_play.firstRound; // the driver's round loop starts there
     EXPECT_EQ(g_seats[0].flowers[5], 0x45);
     EXPECT_EQ(g_seats[2].flowers[7], 0x47);
+    EXPECT_EQ(g_seats[2].earlyReady, 1);
     SaveSlotStoreGame(slot, 0x5A5A1234u);
     for (int off = 0; off < kSaveSlotSize; ++off)
         EXPECT_EQ(slot[off], first[off]) << "offset " << off;
@@ -254,6 +257,63 @@ std::vector<uint8_t> SavedMidHand(int rule) {
     TableViewSet(nullptr);
     saved[rule] = slot;
     return slot;
+}
+
+TEST(SaveSlot, EarlyReadyIsKeptInItsByteAndOlderFilesReadAsNotEarly) {
+    struct Case {
+        const char *what;
+        uint8_t byte;
+        int ready[4];
+        int early[4];
+    };
+    const Case cases[] = {
+        {"seat 2 early", 0x04, {0, 0, 1, 0}, {0, 0, 1, 0}},
+        {"an older file's zero", 0x00, {1, 1, 1, 1}, {0, 0, 0, 0}},
+        {"an older file's other bytes", 0xA4, {0, 0, 1, 0}, {0, 0, 0, 0}},
+        {"a bit for a seat that is not ready", 0x05, {0, 0, 1, 0}, {0, 0, 1, 0}},
+        {"every seat", 0x0F, {1, 1, 1, 1}, {1, 1, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        FillRecord();
+        uint8_t slot[kSaveSlotSize] = {};
+        SaveSlotStoreGame(slot, 1);
+        slot[kEarlyReady] = c.byte;
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(slot + kReady + 4 * i, &c.ready[i], 4);
+        ClearTable();
+        WallSetRule(kRuleTaiwan);
+        SaveSlotRestoreHand(slot);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(g_seats[i].earlyReady, c.early[i]) << c.what << ", seat " << i;
+    }
+
+    // Through a resume: the hand reset clears the flag, and the restore that follows gives it back.
+    for (int rule = 0; rule < 2; ++rule) {
+        std::vector<uint8_t> slot = SavedMidHand(rule);
+        const int32_t ready = 1;
+        std::memcpy(slot.data() + kReady + 4 * 1, &ready, 4);
+        slot[kEarlyReady] = 0x02;
+        ASSERT_EQ(SaveSlotValidate(slot.data()), nullptr) << SaveSlotValidate(slot.data());
+        struct Watcher : CheckingView {
+            int early[4] = {-1, -1, -1, -1};
+            void HandChanged(int seat) override {
+                if (early[0] < 0)
+                    for (int i = 0; i < 4; ++i)
+                        early[i] = g_seats[i].earlyReady;
+                CheckingView::HandChanged(seat);
+            }
+        } view;
+        ClearTable();
+        TableViewSet(&view);
+        g_play.mode = SaveSlotMode(slot.data());
+        g_play.resumeFlag = 1;
+        EXPECT_EQ(GameStart(TableSetup{}, slot.data()), 1);
+        TableViewSet(nullptr);
+        EXPECT_EQ(view.early[0], 0) << "rule " << rule;
+        EXPECT_EQ(view.early[1], 1) << "rule " << rule;
+        EXPECT_EQ(view.early[2], 0) << "rule " << rule;
+        EXPECT_EQ(view.early[3], 0) << "rule " << rule;
+    }
 }
 
 TEST(SaveSlot, ASavedGameValidatesAndResumesToItsEnd) {
