@@ -18,8 +18,8 @@ bool IsMiddle(int k) { return IsSuitKind(k) && KindRank(k) >= 1 && KindRank(k) <
 // The rows that rest on particular chows (straight, identical chows, old and young, closed five) read
 // them greedily, and a greedy reading can name chows that no split of the hand holds: 111 234 567 888 99
 // reads as 1-2-3, 4-5-6, 7-8-9. Such a row holds only when the hand slots (the winning tile among them),
-// with the chows it names taken out, still split into a pair and sets. A melded chow is passed as no kind
-// at all: it is not in the hand slots to be taken out.
+// with the chows it names taken out, still split into a pair and sets. Callers leave melded chows out of
+// the list, since they are not in the hand slots.
 bool HandSplitsWithout(std::span<const int> chowKinds) {
     KindCounts c = g_work.hand;
     for (int k : chowKinds) {
