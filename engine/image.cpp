@@ -458,3 +458,65 @@ void TextImageRender(Image *image, const char *text, int colourIndex) {
     TextRender(text, &w, &h);
     TextFill(image, w, h, colourIndex);
 }
+
+namespace {
+
+// The rows of an 8-bit picture whose pixels the record really holds.
+int IndexedRows(const Image *image) {
+    if (image == nullptr || image->kind != kImageIndexed || image->pixels == nullptr || image->width <= 0) return 0;
+    return static_cast<int>(std::min<uint32_t>(image->height < 0 ? 0 : image->height, image->bytes / image->width));
+}
+
+} // namespace
+
+void ImagePasteKeyed(Image *destination, int x, int y, const Image *source) {
+    const int dRows = IndexedRows(destination), sRows = IndexedRows(source);
+    if (dRows == 0 || sRows == 0) return;
+    const int dw = destination->width, sw = source->width;
+    if (x >= dw || y >= dRows || x <= -sw || y <= -sRows) return;
+    const int col0 = std::max(0, -x), col1 = std::min(sw, dw - x);
+    const int row0 = std::max(0, -y), row1 = std::min(sRows, dRows - y);
+    for (int r = row0; r < row1; ++r) {
+        const uint8_t *from = source->Bytes8() + static_cast<size_t>(r) * sw;
+        uint8_t *to = destination->Bytes8() + static_cast<size_t>(y + r) * dw + x;
+        for (int c = col0; c < col1; ++c)
+            if (from[c] != 0) to[c] = from[c];
+    }
+}
+
+void TextInkToImage(Image *image, int x, int y, const uint8_t *ink) {
+    const int h = IndexedRows(image);
+    if (h == 0 || ink == nullptr) return;
+    const int w = image->width;
+    constexpr int kW = plat::kTextSurfaceWidth, kH = plat::kTextSurfaceHeight;
+    if (x > w || y > h || x < -kW - 1 || y < -kH - 1) return; // nothing can land inside
+    uint8_t *p = image->Bytes8();
+    auto put = [&](int px, int py, uint8_t colour) {
+        if (px >= 0 && px < w && py >= 0 && py < h) p[py * w + px] = colour;
+    };
+    // The outline comes from ink left of the last column and above the last row only.
+    for (int r = 0; r < std::min(kH, h - 1 - y); ++r)
+        for (int i = 0; i < std::min(kW, w - 1 - x); ++i) {
+            if (ink[r * kW + i] == 0) continue;
+            put(x + i - 1, y + r, kTextOutlineColour);
+            put(x + i + 1, y + r, kTextOutlineColour);
+            put(x + i, y + r - 1, kTextOutlineColour);
+            put(x + i, y + r + 1, kTextOutlineColour);
+        }
+    for (int r = 0; r < std::min(kH, h - y); ++r)
+        for (int i = 0; i < std::min(kW, w - x); ++i)
+            if (ink[r * kW + i] != 0) put(x + i, y + r, kTextInkColour);
+}
+
+void TextToImage(Image *image, int x, int y, const char *text) {
+    if (text == nullptr) return;
+    plat::TextSurface &s = plat::SharedTextSurface();
+    s.Fill(0xFFFFFF);
+    s.SetTextColour(0);
+    s.DrawText(0, 0, text, std::strlen(text));
+    uint8_t ink[plat::kTextSurfaceWidth * plat::kTextSurfaceHeight];
+    for (int r = 0; r < plat::kTextSurfaceHeight; ++r)
+        for (int i = 0; i < plat::kTextSurfaceWidth; ++i)
+            ink[r * plat::kTextSurfaceWidth + i] = s.GetPixel(i, r) == 0 ? 1 : 0;
+    TextInkToImage(image, x, y, ink);
+}

@@ -90,5 +90,22 @@ Image *TextImageBlank(); // 300 x 30 bytes to render into later
 // Re-renders into an image made by TextImageBlank; fatal for any image with less room.
 void TextImageRender(Image *image, const char *text, int colourIndex);
 
+// Copies an 8-bit picture into another with the source's top left corner at (x, y). Source value 0
+// (the key colour) is not copied; what falls outside the destination is left out. Other kinds and
+// missing pictures change nothing.
+void ImagePasteKeyed(Image *destination, int x, int y, const Image *source);
+
+// Text in colour 254 inside a one-pixel outline of colour 16, drawn into an 8-bit picture at (x, y)
+// through the text surface (the picture's other pixels stay).
+constexpr uint8_t kTextOutlineColour = 16;
+constexpr uint8_t kTextInkColour = 254;
+void TextToImage(Image *image, int x, int y, const char *text);
+// Its pixel part. ink is a text-surface-sized mask (kTextSurfaceWidth x kTextSurfaceHeight bytes, row
+// by row, non-zero where the text is), laid at (x, y). First every ink pixel whose image place lies
+// left of the image's last column and above its last row colours its four neighbours inside the
+// image with the outline; then every ink pixel inside the image takes the ink colour. So ink on the
+// last column or row gets no outline of its own.
+void TextInkToImage(Image *image, int x, int y, const uint8_t *ink);
+
 // One TGA pixel of depth bits (16, 24 or 32) to the kind-2 form.
 void TgaPixelConvert(uint16_t *destination, const uint8_t *source, int bytes);
