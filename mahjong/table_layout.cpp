@@ -1,0 +1,409 @@
+#include "mahjong/table_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSideBottom = 0;
+constexpr int kSideRight = 1;
+constexpr int kSideTop = 2;
+constexpr int kSideLeft = 3;
+
+constexpr double kTopRate = 0.45;
+constexpr int kTopPalette = 15;
+constexpr int kUprightFaceY = 26;
+constexpr int kLyingFaceY = 4;
+constexpr int kTopFaceY = 2;
+
+// Neither a tile nor an empty slot: what a chow whose run leaves its suit shows.
+constexpr Tile kBadTile = 0xFF00;
+
+int KindOf(Tile tile) { return IsPlayingTile(tile) || IsFlowerTile(tile) ? TileToIndex(tile) : -1; }
+
+// A lying tile with the face-up body and lying face of the view, or the face-down body for a back.
+TilePlace Lying(int view, Tile tile) {
+    TilePlace p;
+    p.view = view;
+    if (tile == kNoTile) {
+        p.set = TileImageSet::kLyingFaceDown;
+        return p;
+    }
+    p.set = TileImageSet::kLyingFaceUp;
+    p.kind = KindOf(tile);
+    if (p.kind >= 0) {
+        p.face = TileFaceSet::kLying;
+        p.faceX = kViewRows[view].lyingFaceX;
+        p.faceY = kLyingFaceY;
+        p.slant = kViewRows[view].lyingSlant;
+    }
+    return p;
+}
+
+// The top side's lying tile: small faces at a face x scaled with the tile.
+TilePlace TopLying(int view, Tile tile) {
+    TilePlace p = Lying(view, tile);
+    p.rate = kTopRate;
+    p.paletteLevel = kTopPalette;
+    if (p.face != TileFaceSet::kNone) {
+        p.face = TileFaceSet::kSmall;
+        p.faceX = static_cast<int>(kTopRate * kViewRows[view].lyingFaceX);
+        p.faceY = kTopFaceY;
+    }
+    return p;
+}
+
+// A tile at a left or right record: an upright back, a face-down back (tile kNoTile) or the side's
+// whole face-up tile. The right side mirrors the place, and its backs.
+TilePlace SideTile(int side, int record, Tile tile, bool upright, int bodyWidth) {
+    const SideRecord &r = kSideRecordTable[record];
+    TilePlace p;
+    p.rate = r.rate;
+    p.y = r.y;
+    if (upright) {
+        p.set = TileImageSet::kSideBack;
+    } else if (tile == kNoTile) {
+        p.set = TileImageSet::kSideLyingBack;
+    } else {
+        p.kind = KindOf(tile);
+        if (p.kind < 0) return TilePlace{};
+        p.set = side == kSideRight ? TileImageSet::kRightWhole : TileImageSet::kLeftWhole;
+    }
+    if (side == kSideRight) {
+        p.x = kScreenWidth - r.x - TileImageWidth(r.rate, bodyWidth);
+        p.mirrored = p.set != TileImageSet::kRightWhole; // backs only
+    } else {
+        p.x = r.x;
+    }
+    return p;
+}
+
+int SideLevel(int record) { return 16 - record; }
+
+} // namespace
+
+int TileImageWidth(double rate, int bodyWidth) {
+    const int w = rate == 1.0 ? bodyWidth : static_cast<int>(rate * bodyWidth);
+    return std::clamp(w, 1, kMjImgWidth);
+}
+
+TilePlace HandSlotPlace(int side, int slot, int faceUp, Tile tile, int bodyWidth) {
+    if (tile == kNoTile || slot < 0 || slot >= kHandSlots) return {};
+    side = SeatMod(side);
+    const bool lying = faceUp == 1 || faceUp == 2;
+    const Tile shown = faceUp == 2 ? kNoTile : tile;
+    TilePlace p;
+    switch (side) {
+    case kSideBottom: {
+        if (lying) {
+            p = Lying(slot, shown);
+            p.y = 478;
+        } else {
+            p.view = slot;
+            p.set = TileImageSet::kUprightBody;
+            p.kind = KindOf(tile);
+            if (p.kind >= 0) {
+                p.face = TileFaceSet::kUpright;
+                p.faceX = kViewRows[slot].uprightFaceX;
+                p.faceY = kUprightFaceY;
+                p.slant = kViewRows[slot].uprightSlant;
+            }
+            p.y = 470;
+        }
+        p.x = 0;
+        for (int i = 0; i <= slot; ++i)
+            p.x += kViewRows[i].xAdvance;
+        p.priority = 8000 + kViewRows[slot].priorityOffset;
+        break;
+    }
+    case kSideRight:
+    case kSideLeft: {
+        const int record = side == kSideRight ? 16 - slot : slot;
+        p = SideTile(side, record, shown, !lying, bodyWidth);
+        p.priority = 990 + 10 * record;
+        p.paletteLevel = SideLevel(record);
+        break;
+    }
+    default: { // top
+        const int view = 16 - slot;
+        if (lying) {
+            p = TopLying(view, shown);
+            p.y = 220;
+        } else {
+            p.view = view;
+            p.set = TileImageSet::kTopBack;
+            p.rate = kTopRate;
+            p.paletteLevel = kTopPalette;
+            p.y = 216;
+        }
+        p.x = 223 + 20 * (16 - slot);
+        p.priority = 1000 + kViewRows[view].priorityOffset;
+        break;
+    }
+    }
+    return p;
+}
+
+Tile MeldTileShown(Meld meld, int t, int side) {
+    if (meld == kNoMeld || t < 0 || t > 3) return kNoTile;
+    const Tile tile = MeldTile(meld);
+    switch (MeldKind(meld)) {
+    case kMeldChow: {
+        if (t == 3) return kNoTile;
+        // Rank offsets from the run's lowest tile, by which tile of the run was claimed.
+        static constexpr int kOrder[3][3] = {{1, 0, 2}, {0, 1, 2}, {0, 2, 1}};
+        const int claimed = MeldPosition(meld) <= 2 ? MeldPosition(meld) : 1;
+        const int k = PlayingIndex(tile);
+        if (k < 0 || !IsSuitKind(k) || KindRank(k) > 6) return kBadTile;
+        return static_cast<Tile>(tile + kOrder[claimed][t]);
+    }
+    case kMeldPong:
+        return t == 3 ? kNoTile : tile;
+    case kMeldKong:
+        return tile;
+    case kMeldConcealedKong:
+        return t == 3 && SeatMod(side) == kSideBottom ? tile : kNoTile;
+    default:
+        return kBadTile;
+    }
+}
+
+TilePlace MeldTilePlace(int side, int m, int t, Meld meld, int bodyWidth) {
+    if (meld == kNoMeld || m < 0 || m >= kMeldSlots || t < 0 || t > 2) return {};
+    side = SeatMod(side);
+    const Tile shown = MeldTileShown(meld, t, side);
+    const int k = 3 * m + t;
+    TilePlace p;
+    switch (side) {
+    case kSideBottom:
+        p = Lying(k, shown);
+        p.x = 130 * m + 40 * t;
+        p.y = 478;
+        p.priority = 8000 + kViewRows[k].priorityOffset;
+        break;
+    case kSideRight: {
+        const int record = 14 - 3 * m + t;
+        p = SideTile(side, record, shown, false, bodyWidth);
+        p.y += record;
+        p.priority = 990 + 10 * record;
+        p.paletteLevel = SideLevel(record);
+        break;
+    }
+    case kSideTop:
+        p = TopLying(16 - k, shown);
+        p.x = 545 - 20 * k;
+        p.y = 220;
+        p.priority = 1000 + kViewRows[16 - k].priorityOffset;
+        break;
+    default: { // left
+        const int record = k;
+        p = SideTile(side, record, shown, false, bodyWidth);
+        p.priority = 990 + 10 * record;
+        p.paletteLevel = SideLevel(record);
+        break;
+    }
+    }
+    if (!p.Shown()) return {};
+    return p;
+}
+
+TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
+    if (!IsKongMeld(meld) || m < 0 || m >= kMeldSlots) return {};
+    side = SeatMod(side);
+    const Tile shown = MeldTileShown(meld, 3, side);
+    TilePlace p;
+    switch (side) {
+    case kSideBottom: {
+        const int view = 3 * m + 1;
+        p = Lying(view, shown);
+        p.x = 132 * m + 34;
+        p.y = 443;
+        p.priority = 8500 + kViewRows[view].priorityOffset;
+        break;
+    }
+    case kSideRight: {
+        const int record = 15 - 3 * m;
+        const SideRecord &r = kSideRecordTable[record];
+        p = SideTile(side, record, shown, false, bodyWidth);
+        p.x -= r.dx;
+        p.y = r.y + r.dy + record;
+        p.priority = 990 + 10 * record;
+        p.paletteLevel = SideLevel(record);
+        break;
+    }
+    case kSideTop: {
+        const int view = 15 - 3 * m;
+        p = TopLying(view, shown);
+        p.x = 545 - 20 * (3 * m + 1);
+        p.y = 206;
+        p.priority = 1050 + kViewRows[view].priorityOffset;
+        break;
+    }
+    default: { // left
+        const int record = 3 * m + 1;
+        const SideRecord &r = kSideRecordTable[record];
+        p = SideTile(side, record, shown, false, bodyWidth);
+        p.x += r.dx;
+        p.y += r.dy;
+        p.priority = 1000 + 30 * m;
+        p.paletteLevel = 15 - 3 * m;
+        break;
+    }
+    }
+    if (!p.Shown()) return {};
+    return p;
+}
+
+int MeldSlotOrder(int side, const Meld melds[kMeldSlots], int order[kMeldSlots]) {
+    int n = 0;
+    if (SeatMod(side) == kSideRight) {
+        for (int m = kMeldSlots - 1; m >= 0; --m)
+            if (melds[m] != kNoMeld) order[n++] = m;
+        return n;
+    }
+    for (int m = 0; m < kMeldSlots && melds[m] != kNoMeld; ++m)
+        order[n++] = m;
+    return n;
+}
+
+TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bodyWidth) {
+    if (f < 0 || f >= kFlowerSlots || flowers[f] == kNoTile) return {};
+    side = SeatMod(side);
+    const Tile tile = flowers[f];
+    TilePlace p;
+    switch (side) {
+    case kSideBottom:
+        p = Lying(f + 1, tile);
+        p.x = 80;
+        for (int g = 0; g < f; ++g)
+            if (flowers[g] != kNoTile) p.x += kViewRows[g + 1].xAdvance;
+        p.y = 440;
+        p.priority = 7500 + kViewRows[f].priorityOffset;
+        break;
+    case kSideRight: {
+        const int record = 15 - f;
+        p = SideTile(side, record, tile, false, bodyWidth);
+        p.y += 15;
+        p.priority = 1078 + 11 * (7 - f);
+        p.paletteLevel = 7 - f;
+        break;
+    }
+    case kSideTop:
+        p = TopLying(15 - f, tile);
+        p.x = 532 - 20 * f;
+        p.y = 238;
+        p.priority = 1100 + kViewRows[15 - f].priorityOffset;
+        break;
+    default: { // left: the row ends at the first empty slot
+        for (int g = 0; g < f; ++g)
+            if (flowers[g] == kNoTile) return {};
+        p = SideTile(side, 2 + f, tile, false, bodyWidth);
+        p.x += 28 + f;
+        p.y += f;
+        p.priority = 1012 + 11 * f;
+        p.paletteLevel = 15 - f;
+        break;
+    }
+    }
+    if (!p.Shown()) return {};
+    return p;
+}
+
+int WallTilesPerSide(int ruleSet) { return ruleSet == kRuleTaiwan ? 36 : 34; }
+int WallSize(int ruleSet) { return 4 * WallTilesPerSide(ruleSet); }
+
+TilePlace WallPlace(int ruleSet, int position, int bodyWidth) {
+    if (position < 0 || position >= WallSize(ruleSet)) return {};
+    // The Hong Kong wall is the Taiwan wall without each side's last stack, closed up.
+    const int perSide = WallTilesPerSide(ruleSet);
+    const int q = position / perSide * 36 + position % perSide;
+    const bool upper = q % 2 == 0;
+    const int o = q % 36;
+    TilePlace p;
+    switch (q / 36) {
+    case kSideBottom: {
+        const int i = o < 18 ? o / 2 : (35 - o) / 2;
+        p.x = o < 18 ? 549 - 19 * i : 225 + 19 * i;
+        p.mirrored = o < 18;
+        p.y = upper ? 422 : 438;
+        p.rate = 0.45;
+        p.priority = (upper ? 7010 : 7000) + i;
+        p.paletteLevel = 0;
+        p.view = i;
+        p.set = TileImageSet::kLyingFaceDown;
+        break;
+    }
+    case 2: { // the top, positions 72-107
+        const int i = o < 18 ? o / 2 : (35 - o) / 2;
+        p.x = o < 18 ? 287 + 13 * i : 509 - 13 * i;
+        p.mirrored = o >= 18;
+        p.y = upper ? 255 : 265;
+        p.rate = 0.31;
+        p.priority = (upper ? 2010 : 2000) + i;
+        p.paletteLevel = 15;
+        p.view = i;
+        p.set = TileImageSet::kLyingFaceDown;
+        break;
+    }
+    default: { // 1 the left (36-71, stack 0 at 70-71), 3 the right (108-143, stack 0 at 108-109)
+        const bool right = q / 36 == 3;
+        const int i = right ? o / 2 : (35 - o) / 2;
+        const WallRecord &r = kWallRecordTable[i];
+        p.rate = r.rate;
+        p.y = upper ? r.y + r.dy : r.y;
+        if (right) {
+            p.x = kScreenWidth - r.x - TileImageWidth(r.rate, bodyWidth) - (upper ? r.dx : 0);
+            p.mirrored = true;
+            p.priority = (upper ? 3000 : 2000) + i;
+        } else {
+            p.x = upper ? r.x + r.dx : r.x;
+            p.priority = (upper ? 4000 : 3000) + 10 * i;
+        }
+        p.paletteLevel = i == 17 ? 0 : 16 - i;
+        p.set = TileImageSet::kSideLyingBack;
+        break;
+    }
+    }
+    return p;
+}
+
+WallLayoutTable WallLayout(int ruleSet, int bodyWidth) {
+    WallLayoutTable table;
+    table.count = WallSize(ruleSet);
+    for (int i = 0; i < table.count; ++i)
+        table.place[i] = WallPlace(ruleSet, i, bodyWidth);
+    return table;
+}
+
+int RiverPlaceIndex(int side, int index) {
+    if (index < 0) return -1;
+    return kRiverPlaceLists[SeatMod(side)][std::min(index, kRiverPlacesPerSide - 1)];
+}
+
+TilePlace RiverGridPlace(int place, Tile tile) {
+    if (place < 0 || place >= kRiverPlaces || tile == kNoTile) return {};
+    const int row = place / kRiverColumns, column = place % kRiverColumns;
+    const RiverRow &r = kRiverRowTable[row];
+    TilePlace p = Lying(kRiverColumnViews[column], tile);
+    p.x = r.startX + column * r.step + (column >= 7 ? static_cast<int>(10 * r.zoom) : 0);
+    p.y = r.y;
+    p.rate = r.zoom;
+    p.priority = 3000 + 50 * row + kRiverColumnPriority[column];
+    p.paletteLevel = r.paletteLevel;
+    return p;
+}
+
+TilePlace RiverPlace(int side, int index, Tile tile) { return RiverGridPlace(RiverPlaceIndex(side, index), tile); }
+
+FlightTarget DrawFlightTarget(int ruleSet, int position, int side) {
+    FlightTarget t = kDrawFlightTargets[SeatMod(side)];
+    const int wallSide = position >= 0 ? position / WallTilesPerSide(ruleSet) : -1;
+    if (wallSide == 1 || wallSide == 3) t.rate *= kDrawFlightSideWallFactor;
+    return t;
+}
+
+FlightTarget DrawFlightFrame(const FlightTarget &start, const FlightTarget &target, int frame) {
+    frame = std::clamp(frame, 0, kDrawFlightFrames);
+    return {start.x + frame * ((target.x - start.x) / kDrawFlightFrames),
+            start.y + frame * ((target.y - start.y) / kDrawFlightFrames),
+            start.rate + frame * ((target.rate - start.rate) / kDrawFlightFrames)};
+}

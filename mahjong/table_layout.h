@@ -1,0 +1,300 @@
+// Table layout: where every tile of the table goes on the 800 x 600 play screen, as pure arithmetic.
+// Given a seat's screen side and a slot (hand slot, meld tile, flower slot, wall position, river
+// discard), the functions here say the place (x, y), the scale, which tile image to compose (body set,
+// view, face set and face offset with its slant), the display priority, the shaded palette level and
+// whether the display is mirrored. They make no sprite and read no game state: the sprite side of the
+// table view turns a TilePlace into a tile image and a display, and tests check the numbers.
+//
+// Screen sides: 0 bottom (the local player), 1 right, 2 top, 3 left.
+//
+// Choices where the rules of the layout leave a gap:
+// - A river holds up to 85 discards but each side has 25 places. A 26th and later discard lies on the
+//   side's last place, stacked on the tiles already there (the place lists end by stacking their own
+//   last two discards the same way; a later display of equal priority is drawn on top).
+// - The top side's kong fourth tile sits over the middle tile of its meld; it takes priority
+//   1050 + the view's priority offset, above every hand and meld tile of that side (at most 1009) and
+//   below its flower row (1100 and up), which stands in front of it.
+// - The right side's mirrored x needs the composed tile image's width: the body width x rate in whole
+//   pixels, cut to the tile image's buffer width. Each function takes the body width (default: the
+//   buffer width, which every generated body fills).
+// - A tile that is neither a playing tile nor a flower (damaged data), or a chow whose run does not fit
+//   in its suit, gets kind -1: a lying body is drawn without a face, and a whole side tile (which has
+//   no body without a kind) is not drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/tile_image.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/tile.h"
+
+constexpr int kSides = 4;
+constexpr int kViews = 17;
+constexpr int kSideRecords = 17;
+constexpr int kWallRecords = 18;
+constexpr int kRiverRows = 7;
+constexpr int kRiverColumns = 14;
+constexpr int kRiverPlaces = kRiverRows * kRiverColumns; // 98
+constexpr int kRiverPlacesPerSide = 25;
+constexpr int kTileBodyWidth = kMjImgWidth;
+
+// The bottom side draws through the tile palette itself, not a shaded copy.
+constexpr int kOwnPalette = -1;
+constexpr int kNoView = -1;
+
+// ---- The tables ----
+
+// One row per view index 0-16: the bottom hand's x advance and priority offset of the slot with that
+// index, and the face offset and slant of the upright and lying bodies of that view.
+struct ViewRow {
+    int xAdvance;
+    int priorityOffset;
+    int uprightFaceX;
+    double uprightSlant;
+    int lyingFaceX;
+    double lyingSlant;
+};
+constexpr ViewRow kViewRows[kViews] = {
+    {14, 1, 6, 4.8, 25, -1.7},  // 0
+    {42, 2, 6, 5.5, 23, -1.9},  // 1
+    {42, 3, 6, 5.9, 21, -2.1},  // 2
+    {42, 4, 6, 6.9, 19, -2.4},  // 3
+    {42, 5, 6, 8.3, 17, -2.9},  // 4
+    {42, 6, 7, 9.9, 15, -3.8},  // 5
+    {44, 7, 7, 12.4, 13, -4.9}, // 6
+    {44, 8, 8, 21.2, 11, -8.3}, // 7
+    {45, 9, 8, 0.0, 8, 0.0},    // 8
+    {45, 8, 8, 0.0, 7, 0.0},    // 9
+    {42, 7, 11, -20.2, 7, 7.2}, // 10
+    {41, 6, 13, -14.8, 9, 5.3}, // 11
+    {42, 5, 16, -9.8, 9, 3.8},  // 12
+    {41, 4, 18, -8.1, 11, 2.9}, // 13
+    {42, 3, 22, -6.7, 11, 2.5}, // 14
+    {41, 2, 25, -6.0, 12, 2.2}, // 15
+    {64, 1, 28, -5.1, 14, 1.7}, // 16
+};
+
+// The left and right sides' hand places, record 0-16 (0 farthest from the player): place, scale and
+// the offset of a kong's fourth tile. The right side mirrors them.
+struct SideRecord {
+    int16_t x;
+    int16_t y;
+    double rate;
+    int32_t dx;
+    int32_t dy;
+};
+constexpr SideRecord kSideRecordTable[kSideRecords] = {
+    {199, 218, 0.57, -3, -14}, // 0
+    {189, 230, 0.57, -4, -13}, // 1
+    {178, 241, 0.58, -4, -15}, // 2
+    {168, 253, 0.59, -5, -13}, // 3
+    {157, 265, 0.61, -5, -15}, // 4
+    {148, 276, 0.61, -4, -16}, // 5
+    {136, 289, 0.63, -4, -14}, // 6
+    {124, 302, 0.64, -6, -15}, // 7
+    {111, 316, 0.66, -5, -16}, // 8
+    {96, 331, 0.70, -4, -14},  // 9
+    {80, 346, 0.74, -9, -17},  // 10
+    {64, 362, 0.78, -5, -21},  // 11
+    {49, 378, 0.80, -4, -14},  // 12
+    {30, 396, 0.85, -9, -20},  // 13
+    {10, 415, 0.90, -7, -25},  // 14
+    {-12, 434, 0.97, -6, -22}, // 15
+    {-33, 456, 1.00, 0, -20},  // 16
+};
+
+// The left and right walls' stacks 0-17: the lower layer's place and scale, and the upper layer's
+// offset from it.
+struct WallRecord {
+    int x;
+    int y;
+    double rate;
+    int dx;
+    int dy;
+};
+constexpr WallRecord kWallRecordTable[kWallRecords] = {
+    {226, 269, 0.35, -1, -8},  // 0
+    {221, 275, 0.37, -2, -6},  // 1
+    {216, 282, 0.37, -2, -6},  // 2
+    {211, 290, 0.38, -2, -7},  // 3
+    {205, 298, 0.40, -3, -6},  // 4
+    {199, 306, 0.42, -3, -6},  // 5
+    {193, 314, 0.43, -2, -7},  // 6
+    {187, 323, 0.43, -2, -8},  // 7
+    {181, 332, 0.43, -2, -9},  // 8
+    {173, 342, 0.46, -2, -9},  // 9
+    {167, 352, 0.46, -2, -10}, // 10
+    {159, 362, 0.49, -3, -10}, // 11
+    {151, 372, 0.51, -3, -10}, // 12
+    {144, 383, 0.51, -3, -12}, // 13
+    {135, 393, 0.54, -3, -12}, // 14
+    {127, 404, 0.57, -4, -11}, // 15
+    {118, 416, 0.58, -4, -12}, // 16
+    {108, 429, 0.60, -4, -11}, // 17
+};
+
+// The river grid's rows (row 0 farthest from the player).
+struct RiverRow {
+    int startX;
+    int step;
+    int y;
+    double zoom;
+    int paletteLevel;
+};
+constexpr RiverRow kRiverRowTable[kRiverRows] = {
+    {253, 20, 260, 0.48, 14}, // 0
+    {241, 21, 278, 0.56, 12}, // 1
+    {228, 23, 299, 0.58, 10}, // 2
+    {213, 25, 321, 0.64, 8},  // 3
+    {198, 27, 345, 0.68, 6},  // 4
+    {182, 29, 372, 0.73, 4},  // 5
+    {166, 31, 399, 0.80, 2},  // 6
+};
+constexpr int kRiverColumnViews[kRiverColumns] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16};
+constexpr int kRiverColumnPriority[kRiverColumns] = {1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0};
+
+// The grid places each side fills, one per discard 0-24.
+constexpr int kRiverPlaceLists[kSides][kRiverPlacesPerSide] = {
+    {86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 96, 97, 97},
+    {41, 55, 69, 40, 54, 68, 39, 53, 67, 38, 52, 66, 37, 51, 65, 36, 50, 64, 35, 49, 63, 13, 27, 12, 26},
+    {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 0, 1, 14, 15, 15},
+    {28, 42, 56, 29, 43, 57, 30, 44, 58, 31, 45, 59, 32, 46, 60, 33, 47, 61, 34, 48, 62, 70, 71, 84, 85},
+};
+
+struct ScreenPoint {
+    int x;
+    int y;
+};
+
+// Where a drawn wall tile flies to, by the drawing seat's side.
+struct FlightTarget {
+    int x;
+    int y;
+    double rate;
+};
+constexpr FlightTarget kDrawFlightTargets[kSides] = {
+    {726, 438, 1.0}, {576, 205, 0.48}, {222, 193, 0.5}, {-23, 447, 0.95}};
+constexpr double kDrawFlightSideWallFactor = 1.8;
+constexpr int kDrawFlightFrames = 6;
+
+// Dice: start points by the rolling side (plus rand() mod 48 in x and y), landing points of dice 1-3
+// (plus rand() mod 24).
+constexpr ScreenPoint kDiceStart[kSides] = {{695, 470}, {600, 170}, {270, 180}, {5, 360}};
+constexpr ScreenPoint kDiceLanding[3] = {{385, 300}, {325, 345}, {455, 335}};
+constexpr int kDiceStartSpread = 48;
+constexpr int kDiceLandingSpread = 24;
+constexpr int kDiceSteps = 8;
+constexpr int kDiceTumbleFrames = 30;
+constexpr int kDiceFacePicture = 16; // picture face + 16 of the table group
+
+// The hand title: four pictures fly in from x 900 to their places at y 60 in 5 frames, shrinking
+// from zoom 6 by 1 a frame; the small corner title stands at (525, 553).
+constexpr int kTitleStartX = 900;
+constexpr int kTitleX[4] = {225, 340, 455, 570};
+constexpr int kTitleY = 60;
+constexpr int kTitleFrames = 5;
+constexpr int kTitleStartZoom = 6;
+constexpr ScreenPoint kTitleCorner = {525, 553};
+constexpr int kTitleWindPicture = 62; // + round; the hand's number is 62 + dealer passes
+constexpr int kTitleWordWind = 66;
+constexpr int kTitleWordHand = 67;
+
+// Claim word pictures (chow, pong, kong, win among the table animations) and where they stand.
+constexpr int kClaimWordChow = 47;
+constexpr int kClaimWordPong = 48;
+constexpr int kClaimWordKong = 49;
+constexpr int kClaimWordWin = 50;
+constexpr double kClaimWordZoom = 2.0;
+constexpr int kClaimWordPriority = 10000;
+constexpr ScreenPoint kClaimWordPoints[kSides] = {{400, 466}, {644, 300}, {400, 240}, {166, 300}};
+
+// The dealer marker, at the dealer's side.
+constexpr ScreenPoint kDealerMarkerPoints[kSides] = {{467, 581}, {783, 40}, {474, 40}, {156, 40}};
+
+// ---- Placement ----
+
+// Which image a tile is composed from. The sets with views (upright body, lying bodies, top back) take
+// TilePlace::view; the side backs are single images; the whole side tiles are indexed by kind.
+enum class TileImageSet : uint8_t {
+    kNone,          // nothing is drawn here
+    kUprightBody,   // upright body of the view (the bottom's concealed hand)
+    kLyingFaceUp,   // face-up lying body of the view
+    kLyingFaceDown, // face-down lying body of the view
+    kTopBack,       // the top side's upright back of the view
+    kSideBack,      // the left and right sides' upright back
+    kSideLyingBack, // the left and right sides' face-down lying back
+    kRightWhole,    // the right side's whole face-up lying tile of the kind (no face pasted)
+    kLeftWhole,     // the left side's whole face-up lying tile of the kind (no face pasted)
+};
+
+enum class TileFaceSet : uint8_t { kNone, kUpright, kLying, kSmall };
+
+struct TilePlace {
+    int x = 0;
+    int y = 0;
+    double rate = 1.0; // the scale the tile is drawn at
+    int view = kNoView;
+    int priority = 0;
+    int paletteLevel = kOwnPalette; // shaded palette 0-16, or the tile palette itself
+    bool mirrored = false;
+    TileImageSet set = TileImageSet::kNone;
+    TileFaceSet face = TileFaceSet::kNone;
+    int kind = -1; // suit x 9 + rank (flowers 36-43) for the face and whole-tile sets; -1 none
+    int faceX = 0;
+    int faceY = 0;
+    double slant = 0.0; // 0 pastes the face straight
+
+    bool Shown() const { return set != TileImageSet::kNone; }
+};
+
+// The screen side of a seat seen from the local seat, and back (true modulo: any int is fine).
+constexpr int ScreenSide(int seat, int localSeat) { return SeatMod(seat - localSeat); }
+constexpr int SideSeat(int side, int localSeat) { return SeatMod(side + localSeat); }
+
+// The composed tile image's width: body width x rate in whole pixels, cut to the image buffer.
+int TileImageWidth(double rate, int bodyWidth = kTileBodyWidth);
+
+// A hand slot 0-16 of a side; faceUp 0 concealed, 1 lying face up, 2 lying face down. An empty slot
+// (kNoTile) is not drawn.
+TilePlace HandSlotPlace(int side, int slot, int faceUp, Tile tile, int bodyWidth = kTileBodyWidth);
+
+// The tile a meld shows at tile place t (0-2, 3 a kong's fourth), or kNoTile for a back: a chow shows
+// its claimed tile in the middle and the other two in rank order; a concealed kong shows backs, but
+// its fourth tile lies face up on the bottom side.
+Tile MeldTileShown(Meld meld, int t, int side);
+// Tile t (0-2) of meld slot m (0-4), and the fourth tile of a kong in slot m (not shown for other melds).
+TilePlace MeldTilePlace(int side, int m, int t, Meld meld, int bodyWidth = kTileBodyWidth);
+TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth = kTileBodyWidth);
+// The meld slots in the order they are drawn: the right side from slot 4 down, skipping empty slots;
+// the other sides from slot 0 up to the first empty slot. Returns the count written to order.
+int MeldSlotOrder(int side, const Meld melds[kMeldSlots], int order[kMeldSlots]);
+
+// Flower slot f (0-7) with the seat's flower slots: the bottom row moves on only past flowers shown,
+// the left side stops at the first empty slot; an empty slot is not drawn.
+TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bodyWidth = kTileBodyWidth);
+
+// The wall: 144 positions under the Taiwan rules, 136 under the Hong Kong rules (every other rule
+// set value counts as Hong Kong), 36 or 34 a side. Positions 0.. lie on the bottom, then the left, the
+// top and the right; the even position of a stack is its upper layer. A position outside the wall is
+// not drawn.
+int WallSize(int ruleSet);
+int WallTilesPerSide(int ruleSet);
+TilePlace WallPlace(int ruleSet, int position, int bodyWidth = kTileBodyWidth);
+struct WallLayoutTable {
+    int count = 0;
+    std::array<TilePlace, kWallPositions> place{};
+};
+WallLayoutTable WallLayout(int ruleSet, int bodyWidth = kTileBodyWidth);
+
+// The grid place (0-97) of a side's discard index (0 and up), and the tile's place there.
+int RiverPlaceIndex(int side, int index);
+TilePlace RiverGridPlace(int place, Tile tile);
+TilePlace RiverPlace(int side, int index, Tile tile);
+
+// Where the tile drawn from a wall position flies to, for the drawing seat's side: the side's target,
+// with the rate x 1.8 when the position lies on the left or right wall.
+FlightTarget DrawFlightTarget(int ruleSet, int position, int side);
+// The flight's place after `frame` of its 6 frames (0 the start): each frame moves by the whole-pixel
+// sixth of the distance (truncated) and grows the rate by a sixth of the change.
+FlightTarget DrawFlightFrame(const FlightTarget &start, const FlightTarget &target, int frame);
