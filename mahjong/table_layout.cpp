@@ -407,3 +407,29 @@ FlightTarget DrawFlightFrame(const FlightTarget &start, const FlightTarget &targ
             start.y + frame * ((target.y - start.y) / kDrawFlightFrames),
             start.rate + frame * ((target.rate - start.rate) / kDrawFlightFrames)};
 }
+
+int SeatTilePlaces(int side, const Seat &seat, SeatTile out[kSeatTilesMax], int bodyWidth) {
+    int n = 0;
+    auto add = [&](SeatTileRole role, int slot, int t, const TilePlace &place) {
+        if (place.Shown()) out[n++] = SeatTile{role, slot, t, place};
+    };
+    for (int s = 0; s < kHandSlots; ++s)
+        add(SeatTileRole::kHand, s, 0, HandSlotPlace(side, s, seat.faceUp, seat.hand[s], bodyWidth));
+    for (int f = 0; f < kFlowerSlots; ++f)
+        add(SeatTileRole::kFlower, f, 0, FlowerPlace(side, f, seat.flowers, bodyWidth));
+    int order[kMeldSlots];
+    const int melds = MeldSlotOrder(side, seat.melds, order);
+    for (int i = 0; i < melds; ++i) {
+        const int m = order[i];
+        for (int t = 0; t < 3; ++t)
+            add(SeatTileRole::kMeld, m, t, MeldTilePlace(side, m, t, seat.melds[m], bodyWidth));
+        add(SeatTileRole::kKongFourth, m, 3, KongFourthPlace(side, m, seat.melds[m], bodyWidth));
+    }
+    return n;
+}
+
+TitleFrame HandTitleFrame(int picture, int frame) {
+    picture = std::clamp(picture, 0, 3);
+    frame = std::clamp(frame, 0, kTitleFrames);
+    return {kTitleStartX + (kTitleX[picture] - kTitleStartX) * frame / kTitleFrames, kTitleY, kTitleStartZoom - frame};
+}

@@ -200,6 +200,20 @@ constexpr int kTitleWindPicture = 62; // + round; the hand's number is 62 + deal
 constexpr int kTitleWordWind = 66;
 constexpr int kTitleWordHand = 67;
 
+// The hand title's pictures left to right (round wind, the word for wind, the hand's number, the word
+// for hand), its voice's offset from the voice set base, and picture i's place and zoom after `frame`
+// of its 5 frames (0 the start, off the screen at x 900).
+struct TitleFrame {
+    int x;
+    int y;
+    int zoom;
+};
+constexpr std::array<int, 4> HandTitlePictures(int round, int dealerPasses) {
+    return {kTitleWindPicture + round, kTitleWordWind, kTitleWindPicture + dealerPasses, kTitleWordHand};
+}
+constexpr int HandTitleVoice(int round, int dealerPasses) { return 4 * round + dealerPasses; }
+TitleFrame HandTitleFrame(int picture, int frame);
+
 // Claim word pictures (chow, pong, kong, win among the table animations) and where they stand.
 constexpr int kClaimWordChow = 47;
 constexpr int kClaimWordPong = 48;
@@ -273,6 +287,19 @@ int MeldSlotOrder(int side, const Meld melds[kMeldSlots], int order[kMeldSlots])
 // Flower slot f (0-7) with the seat's flower slots: the bottom row moves on only past flowers shown,
 // the left side stops at the first empty slot; an empty slot is not drawn.
 TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bodyWidth = kTileBodyWidth);
+
+// Every tile of one seat in the order a hand redraw makes them: the non-empty hand slots, the flowers
+// shown, then per meld slot drawn (MeldSlotOrder) its three tiles and a kong's fourth. At most
+// 17 + 8 + 20. The seat's hand, melds, flowers and face-up value are read; nothing else.
+enum class SeatTileRole : uint8_t { kHand, kFlower, kMeld, kKongFourth };
+struct SeatTile {
+    SeatTileRole role;
+    int slot; // hand slot, flower slot or meld slot
+    int t;    // tile of the meld (0-2, 3 the fourth); 0 otherwise
+    TilePlace place;
+};
+constexpr int kSeatTilesMax = kHandSlots + kFlowerSlots + kMeldSlots * 4;
+int SeatTilePlaces(int side, const Seat &seat, SeatTile out[kSeatTilesMax], int bodyWidth = kTileBodyWidth);
 
 // The wall: 144 positions under the Taiwan rules, 136 under the Hong Kong rules (every other rule
 // set value counts as Hong Kong), 36 or 34 a side. Positions 0.. lie on the bottom, then the left, the

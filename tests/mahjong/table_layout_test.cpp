@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "mahjong/core/seat_tiles.h"
 #include "mahjong/table_layout.h"
 
 namespace {
@@ -1038,6 +1039,86 @@ TEST(TableLayout, DrawFlightStepsAreTruncatedSixths) {
         EXPECT_EQ(f.x, c.want.x) << c.frame;
         EXPECT_EQ(f.y, c.want.y) << c.frame;
         EXPECT_NEAR(f.rate, c.want.rate, 1e-12) << c.frame;
+    }
+}
+
+TEST(TableLayout, SeatTilesInRedrawOrder) {
+    Seat seat{};
+    EmptySeatTiles(seat);
+    for (int s = 6; s < kHandSlots; ++s)
+        seat.hand[s] = k1Char;
+    seat.flowers[0] = kPlum;
+    seat.flowers[1] = 0x41;
+    seat.melds[0] = MakeMeld(kMeldPong, kSouth);
+    seat.melds[1] = MakeMeld(kMeldConcealedKong, kWhiteT);
+    seat.melds[3] = MakeMeld(kMeldPong, kRedT); // after a gap: drawn on the right side only
+    using R = SeatTileRole;
+    struct Case {
+        int side;
+        std::vector<std::pair<R, int>> order; // (role, slot) of every tile made
+    };
+    std::vector<std::pair<R, int>> hand, flowers = {{R::kFlower, 0}, {R::kFlower, 1}};
+    for (int s = 6; s < kHandSlots; ++s)
+        hand.push_back({R::kHand, s});
+    auto join = [&](std::vector<std::pair<R, int>> melds) {
+        std::vector<std::pair<R, int>> all = hand;
+        all.insert(all.end(), flowers.begin(), flowers.end());
+        all.insert(all.end(), melds.begin(), melds.end());
+        return all;
+    };
+    const Case cases[] = {
+        {0, join({{R::kMeld, 0},
+                  {R::kMeld, 0},
+                  {R::kMeld, 0},
+                  {R::kMeld, 1},
+                  {R::kMeld, 1},
+                  {R::kMeld, 1},
+                  {R::kKongFourth, 1}})},
+        {1, join({{R::kMeld, 3},
+                  {R::kMeld, 3},
+                  {R::kMeld, 3},
+                  {R::kMeld, 1},
+                  {R::kMeld, 1},
+                  {R::kMeld, 1},
+                  {R::kKongFourth, 1},
+                  {R::kMeld, 0},
+                  {R::kMeld, 0},
+                  {R::kMeld, 0}})},
+    };
+    for (const Case &c : cases) {
+        SeatTile tiles[kSeatTilesMax];
+        const int n = SeatTilePlaces(c.side, seat, tiles);
+        std::vector<std::pair<R, int>> got;
+        for (int i = 0; i < n; ++i)
+            got.push_back({tiles[i].role, tiles[i].slot});
+        EXPECT_EQ(got, c.order) << "side " << c.side;
+    }
+
+    // A full seat stays within the bound: 16 hand tiles and a drawn one, eight flowers, five kongs.
+    for (Tile &t : seat.hand)
+        t = k1Char;
+    for (int f = 0; f < kFlowerSlots; ++f)
+        seat.flowers[f] = static_cast<Tile>(kPlum + f);
+    for (Meld &m : seat.melds)
+        m = MakeMeld(kMeldKong, kSouth);
+    SeatTile tiles[kSeatTilesMax];
+    for (int side = 0; side < kSides; ++side)
+        EXPECT_EQ(SeatTilePlaces(side, seat, tiles), kSeatTilesMax) << side;
+}
+
+TEST(TableLayout, HandTitle) {
+    EXPECT_EQ(HandTitlePictures(1, 3), (std::array<int, 4>{63, 66, 65, 67}));
+    EXPECT_EQ(HandTitleVoice(1, 3), 7);
+    struct Case {
+        int picture, frame, x, zoom;
+    };
+    const Case cases[] = {{0, 0, 900, 6}, {0, 5, 225, 1}, {3, 1, 834, 5}, {1, 3, 564, 3},
+                          {2, 5, 455, 1}, {3, 5, 570, 1}, {2, 9, 455, 1}};
+    for (const Case &c : cases) {
+        const TitleFrame f = HandTitleFrame(c.picture, c.frame);
+        EXPECT_EQ(f.x, c.x) << c.picture << " " << c.frame;
+        EXPECT_EQ(f.y, 60);
+        EXPECT_EQ(f.zoom, c.zoom) << c.picture << " " << c.frame;
     }
 }
 
