@@ -347,7 +347,7 @@ TilePlace WallPlace(int ruleSet, int position, int bodyWidth) {
     default: { // 1 the left (36-71, stack 0 at 70-71), 3 the right (108-143, stack 0 at 108-109)
         const bool right = q / 36 == 3;
         const int i = right ? o / 2 : (35 - o) / 2;
-        const WallRecord &r = kWallRecordTable[i];
+        const SideRecord &r = kWallRecordTable[i];
         p.rate = r.rate;
         p.y = upper ? r.y + r.dy : r.y;
         if (right) {

@@ -75,15 +75,17 @@ constexpr ViewRow kViewRows[kViews] = {
     {64, 1, 28, -5.1, 14, 1.7}, // 16
 };
 
-// The left and right sides' hand places, record 0-16 (0 farthest from the player): place, scale and
-// the offset of a kong's fourth tile. The right side mirrors them.
+// A place on the left or right side (the right side mirrors it): x, y, scale and an offset (dx, dy).
 struct SideRecord {
-    int16_t x;
-    int16_t y;
+    int x;
+    int y;
     double rate;
-    int32_t dx;
-    int32_t dy;
+    int dx;
+    int dy;
 };
+
+// The left and right sides' hand places, record 0-16 (0 farthest from the player); the offset is that of
+// a kong's fourth tile.
 constexpr SideRecord kSideRecordTable[kSideRecords] = {
     {199, 218, 0.57, -3, -14}, // 0
     {189, 230, 0.57, -4, -13}, // 1
@@ -106,14 +108,7 @@ constexpr SideRecord kSideRecordTable[kSideRecords] = {
 
 // The left and right walls' stacks 0-17: the lower layer's place and scale, and the upper layer's
 // offset from it.
-struct WallRecord {
-    int x;
-    int y;
-    double rate;
-    int dx;
-    int dy;
-};
-constexpr WallRecord kWallRecordTable[kWallRecords] = {
+constexpr SideRecord kWallRecordTable[kWallRecords] = {
     {226, 269, 0.35, -1, -8},  // 0
     {221, 275, 0.37, -2, -6},  // 1
     {216, 282, 0.37, -2, -6},  // 2
