@@ -82,8 +82,7 @@ int SideLevel(int record) { return 16 - record; }
 } // namespace
 
 int TileImageWidth(double rate, int bodyWidth) {
-    const int w = rate == 1.0 ? bodyWidth : static_cast<int>(rate * bodyWidth);
-    return std::clamp(w, 1, kMjImgWidth);
+    return std::clamp(static_cast<int>(rate * bodyWidth), 1, kMjImgWidth);
 }
 
 TilePlace HandSlotPlace(int side, int slot, int faceUp, Tile tile, int bodyWidth) {

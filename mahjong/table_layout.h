@@ -5,7 +5,9 @@
 // whether the display is mirrored. They make no sprite and read no game state: the sprite side of the
 // table view turns a TilePlace into a tile image and a display, and tests check the numbers.
 //
-// Screen sides: 0 bottom (the local player), 1 right, 2 top, 3 left.
+// Screen sides: 0 bottom (the local player), 1 right, 2 top, 3 left; every side argument is taken
+// modulo 4 (a true modulo). Every display of a table tile is drawn keyed; TilePlace::mirrored adds the
+// mirror flag.
 //
 // Choices where the rules of the layout leave a gap:
 // - A river holds up to 85 discards but each side has 25 places. A 26th and later discard lies on the
@@ -15,8 +17,8 @@
 //   1050 + the view's priority offset, above every hand and meld tile of that side (at most 1009) and
 //   below its flower row (1100 and up), which stands in front of it.
 // - The right side's mirrored x needs the composed tile image's width: the body width x rate in whole
-//   pixels, cut to the tile image's buffer width. Each function takes the body width (default: the
-//   buffer width, which every generated body fills).
+//   pixels, cut to the tile image's buffer width. Each function takes the body width; the default is
+//   that buffer width (73), right for bodies as wide as the buffer.
 // - A tile that is neither a playing tile nor a flower (damaged data), or a chow whose run does not fit
 //   in its suit, gets kind -1: a lying body is drawn without a face, and a whole side tile (which has
 //   no body without a kind) is not drawn.
@@ -309,7 +311,8 @@ struct WallLayoutTable {
 };
 WallLayoutTable WallLayout(int ruleSet, int bodyWidth = kTileBodyWidth);
 
-// The grid place (0-97) of a side's discard index (0 and up), and the tile's place there.
+// The grid place (0-97) of a side's discard index (-1 for a negative index; past the list, the last
+// place), and the tile's place there.
 int RiverPlaceIndex(int side, int index);
 TilePlace RiverGridPlace(int place, Tile tile);
 TilePlace RiverPlace(int side, int index, Tile tile);
