@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "frontend/settings_file.h"
+#include "platform/file_write.h"
 #include "platform/paths.h"
 
 char g_loginText[kHostTextBytes];
@@ -52,5 +52,8 @@ void HostFileWrite() {
     char buf[2 * kHostTextBytes];
     std::memcpy(buf, g_loginText, kHostTextBytes);
     std::memcpy(buf + kHostTextBytes, g_lobbyHost, kHostTextBytes);
-    WriteFileAtomic(HostFilePath(dir), buf, sizeof buf);
+    const std::string path = HostFilePath(dir);
+    std::string error;
+    if (!plat::WriteFileAtomic(path, buf, sizeof buf, &error))
+        std::fprintf(stderr, "the host file was not saved to %s: %s\n", path.c_str(), error.c_str());
 }

@@ -20,10 +20,6 @@ constexpr size_t kChunkHeaderBytes = 12;
 // Far beyond any file the game writes; a larger file is read only this far.
 constexpr size_t kMaxReadBytes = 16u << 20;
 
-WriteFaultHook g_writeFaultHook = nullptr;
-
-bool StepAllowed(WriteStep step) { return !g_writeFaultHook || g_writeFaultHook(step); }
-
 std::string &Directory() {
     static std::string dir = [] {
         char buf[4096];
@@ -47,20 +43,6 @@ void AppendU32(std::vector<uint8_t> &out, uint32_t v) {
 void AppendBytes(std::vector<uint8_t> &out, const void *p, size_t n) {
     const auto *b = static_cast<const uint8_t *>(p);
     out.insert(out.end(), b, b + n);
-}
-
-bool WriteAll(int fd, const uint8_t *p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (w == 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
 }
 
 std::vector<uint8_t> ReadFileBounded(const std::string &path, bool &opened) {
@@ -144,32 +126,9 @@ void SettingsLoad() {
 int SettingsSave() {
     HostFileWrite();
     std::vector<uint8_t> image = SettingsSerialize(g_settings);
-    return WriteFileAtomic(SettingsFilePath(), image.data(), image.size()) ? 1 : 0;
-}
-
-void SetWriteFaultHook(WriteFaultHook hook) { g_writeFaultHook = hook; }
-
-bool WriteFileAtomic(const std::string &path, const void *data, size_t size) {
-    std::string tmpl = path + ".XXXXXX";
-    int fd = !StepAllowed(WriteStep::kCreate) ? -1 : mkstemp(tmpl.data());
-    if (fd < 0) return false;
-    const std::string tmp = tmpl;
-    bool ok = fchmod(fd, 0644) == 0;
-    ok = ok && StepAllowed(WriteStep::kWrite) && WriteAll(fd, static_cast<const uint8_t *>(data), size);
-    ok = ok && StepAllowed(WriteStep::kSync) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    // A crash here leaves only the temporary file behind; the old file is still whole.
-    ok = ok && StepAllowed(WriteStep::kRename) && std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    return true;
+    const std::string path = SettingsFilePath();
+    std::string error;
+    if (plat::WriteFileAtomic(path, image.data(), image.size(), &error)) return 1;
+    std::fprintf(stderr, "the settings were not saved to %s: %s\n", path.c_str(), error.c_str());
+    return 0;
 }

@@ -8,9 +8,9 @@
 // file is ignored whole, so a torn write never leaves half a record. Whatever was read is clamped to
 // the ranges the screens rely on.
 //
-// Writing never touches the old file until the new one is complete: the bytes go to a temporary file
-// in the same directory, every write is checked, the file is flushed to disk and then renamed over the
-// old one. Any failure removes the temporary file, keeps the old file whole and reports 0.
+// Writing goes through plat::WriteFileAtomic, so the old file is untouched until the new one is
+// complete and a temporary file left by a killed run is removed by the next save. A failed save keeps
+// the old file, says on stderr which file and why, and reports 0.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frontend/settings.h"
+#include "platform/file_write.h"
 
 constexpr const char kSettingsFileName[] = "RUZED_P.SAV";
 constexpr size_t kSettingsFileBytes = 10376;
@@ -43,14 +44,5 @@ void SettingsDefault();
 void SettingsLoad();
 
 // Writes the host file, then the whole settings file; 1 when the settings file was written, 0 when not.
+// Each file that cannot be written is named on stderr with the reason, one line each.
 int SettingsSave();
-
-// Writes `size` bytes to `path` through a temporary file in the same directory, flushed and renamed
-// over the old file; false (and the old file untouched) on any failure.
-bool WriteFileAtomic(const std::string &path, const void *data, size_t size);
-
-// Test seam: a hook called before each step of WriteFileAtomic; returning false fails that step, as a
-// full disk would. nullptr (the default) lets every step run.
-enum class WriteStep { kCreate, kWrite, kSync, kRename };
-using WriteFaultHook = bool (*)(WriteStep step);
-void SetWriteFaultHook(WriteFaultHook hook);

@@ -12,6 +12,9 @@
 
 namespace {
 
+using plat::SetWriteFaultHook;
+using plat::WriteStep;
+
 class SaveGameTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -13,6 +14,9 @@
 #include "temp_dir.h"
 
 namespace {
+
+using plat::SetWriteFaultHook;
+using plat::WriteStep;
 
 void Append(std::vector<uint8_t> &out, const char *tag, uint32_t length) {
     out.insert(out.end(), tag, tag + 8);
@@ -263,6 +267,66 @@ TEST_F(SettingsFileTest, AProcessKilledBetweenWriteAndRenameLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(FilePath()), old);
     SettingsLoad(); // the stray temporary file is no settings file
     EXPECT_EQ(std::memcmp(&g_settings, old.data() + 20, sizeof g_settings), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsFileTest, AFailedSaveSaysWhichFileAndWhyInOneLine) {
+    struct Case {
+        const char *name;
+        std::string dir;
+        const char *reason;
+    };
+    // A plain file where the directory should be refuses even the super-user.
+    WriteBytes(dir_.path() + "blocker", {1});
+    const Case cases[] = {
+        {"directory is a file", dir_.path() + "blocker/", "Not a directory"},
+        {"directory missing", dir_.path() + "missing/", "No such file or directory"},
+    };
+    for (const Case &c : cases) {
+        SettingsSetDirectory(c.dir);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(SettingsSave(), 0) << c.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.dir + kSettingsFileName), std::string::npos) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.name << ": " << err;
+    }
+    // A save that works says nothing.
+    SettingsSetDirectory(dir_.path());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SettingsSave(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The host file is written first: die before the second rename, the settings file's.
+bool DieBeforeSecondRename(WriteStep step) {
+    static int renames = 0;
+    if (step == WriteStep::kRename && ++renames == 2) _exit(9);
+    return true;
+}
+
+TEST_F(SettingsFileTest, ATemporaryFileLeftByAKilledSaveGoesAtTheNextSave) {
+    const std::string stale = plat::WriteFileTemporary(FilePath());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetWriteFaultHook(DieBeforeSecondRename);
+        SettingsSave();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 9);
+    ASSERT_TRUE(std::filesystem::exists(stale)) << "the killed save left its temporary file";
+    g_settings.unlockPoints = 77;
+    EXPECT_EQ(SettingsSave(), 1);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(FilesInDir(), 1u);
+    SettingsLoad();
+    EXPECT_EQ(g_settings.unlockPoints, 77);
 }
 
 } // namespace
