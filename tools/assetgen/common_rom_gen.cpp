@@ -1,5 +1,5 @@
 // Writes "system\common.rom" into the game directory.
-#include "frontend/common_assets.h"
+#include "resources/common_files.h"
 #include "tools/assetgen/common_rom.h"
 #include "tools/assetgen/generator.h"
 

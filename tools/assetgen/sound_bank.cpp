@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "frontend/common_assets.h"
+#include "resources/common_files.h"
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/sound_bank_synth.h"
 #include "tools/writers/sound_archive_writer.h"
