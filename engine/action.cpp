@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/app_shell.h"
 #include "engine/blit.h"
+#include "engine/fatal_error.h"
 #include "engine/sound_manager.h"
 #include "engine/sprite_effect.h"
 #include "engine/timer.h"

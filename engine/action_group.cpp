@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/image_codec.h"
 #include "engine/memory_arena.h"
 #include "platform/text/big5.h"

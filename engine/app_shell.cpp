@@ -6,7 +6,6 @@
 #include "engine/action_group.h"
 #include "engine/cd_audio.h"
 #include "engine/display.h"
-#include "engine/flc_player.h"
 #include "engine/font.h"
 #include "engine/input.h"
 #include "engine/memory_arena.h"
@@ -14,21 +13,20 @@
 #include "engine/sound_manager.h"
 #include "engine/timer.h"
 #include "engine/viewport.h"
-#include "frontend/main_flow.h"
-#include "mahjong/core/random.h"
-#include "netplay/dialog_place.h"
-#include "netplay/net_client.h"
 #include "platform/instance_lock.h"
 #include "platform/message_queue.h"
 #include "platform/paths.h"
 #include "platform/window.h"
 
-AppGlobals g_app;
-
 namespace {
 constexpr const char *kMutexName = "RUZED2_MUTE";
 constexpr const char *kWindowClass = "Qorvanta2002";
 plat::Config s_startConfig;
+AppParts s_parts;
+
+void PlaceDialogs() {
+    if (s_parts.dialogPlace != nullptr) s_parts.dialogPlace();
+}
 
 void StartFailure(const char *what) {
     std::fprintf(stderr, "start-up failed: %s\n", what);
@@ -39,7 +37,7 @@ void StartFailure(const char *what) {
 void RestoreWindowed() {
     plat::PlaceWindow(g_app.mainWindow, g_app.windowedX, g_app.windowedY, g_app.windowedWidth, g_app.windowedHeight,
                       g_app.windowedDecorated != 0, false);
-    DialogPlace();
+    PlaceDialogs();
 }
 } // namespace
 
@@ -80,7 +78,7 @@ void AppInit(plat::Hwnd window) {
     ViewportInit();
     if (!FontLoad()) StartFailure("the fonts cannot be loaded");
     TimerInit();
-    RandomReseed();
+    if (s_parts.randomReseed != nullptr) s_parts.randomReseed();
     KeyInit();
     MouseReset();
     if (!MemoryInit()) StartFailure("the memory arena cannot be had");
@@ -99,7 +97,7 @@ plat::LResult MainWndProc(plat::Hwnd window, uint32_t message, plat::WParam wpar
         return 0;
     case plat::kWmMove:
     case plat::kWmMoving:
-        DialogPlace();
+        PlaceDialogs();
         break;
     case plat::kWmPaint:
         ScreenPresent();
@@ -129,7 +127,7 @@ plat::LResult MainWndProc(plat::Hwnd window, uint32_t message, plat::WParam wpar
         CdAudioRepeat();
         break;
     case plat::kWmUser + 3:
-        NetSocketEvent(wparam, lparam);
+        if (s_parts.netSocketEvent != nullptr) s_parts.netSocketEvent(wparam, lparam);
         break;
     default:
         break;
@@ -147,7 +145,7 @@ void ToggleFullScreen() {
     }
     if (ScreenSetMode() == 0) {
         plat::PlaceWindow(g_app.mainWindow, 0, 0, 800, 600, false, true);
-        DialogPlace();
+        PlaceDialogs();
     } else {
         // Refused: stay in the window; a later Alt+Enter tries again.
         ScreenRestoreMode();
@@ -156,47 +154,12 @@ void ToggleFullScreen() {
     }
 }
 
-void PumpMessage() {
-    plat::Msg msg;
-    if (plat::PeekMessage(&msg)) {
-        plat::TranslateMessage(msg);
-        plat::DispatchMessage(msg);
-    }
-}
-
-int FrameUpdate() {
-    NetPoll();
-    TimerTick();
-    FlcFrame();
-    int fired = TimerFired(g_app.frameTimer);
-    if (fired) {
-        CdAudioPoll();
-        ActionFrame();
-    }
-    DisplayFrame();
-    return fired;
-}
-
-int FrameStep() {
-    int fired = FrameUpdate();
-    PumpMessage();
-    ScreenPresent();
-    return fired;
-}
-
-void FrameWait() {
-    while (true) {
-        TimerTick();
-        if (TimerFired(g_app.frameTimer)) break;
-        PumpMessage();
-    }
-    ScreenPresent();
-}
-
-int AppMain(const plat::Config &config) {
+int AppMain(const AppParts &parts, const plat::Config &config) {
     plat::Shutdown();
     g_app = AppGlobals{};
     s_startConfig = config;
+    s_parts = parts;
+    FrameSetPoll(parts.netPoll);
     // The lock is taken before the back end opens, so a second copy shows nothing at all.
     if (SingleInstanceCheck()) return 0;
     std::string error;
@@ -206,16 +169,6 @@ int AppMain(const plat::Config &config) {
     }
     MainWindowCreate();
     if (plat::WindowExists(g_app.mainWindow)) ToggleFullScreen();
-    if (!g_app.quit) GameMain();
+    if (!g_app.quit && parts.gameMain != nullptr) parts.gameMain();
     AppShutdown();
-}
-
-int AppMain() {
-    plat::Config config;
-    std::string error;
-    if (!plat::ConfigFromEnvironment(&config, &error)) {
-        std::fprintf(stderr, "start-up failed: %s\n", error.c_str());
-        return 3;
-    }
-    return AppMain(config);
 }

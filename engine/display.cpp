@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/app_shell.h"
 #include "engine/blit.h"
 #include "engine/fade.h"
+#include "engine/fatal_error.h"
 #include "platform/text/big5.h"
 
 Display g_displays[kDisplayCount];

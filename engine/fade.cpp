@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/app_shell.h"
 #include "engine/display.h"
+#include "engine/frame_step.h"
 #include "engine/screen.h"
 #include "engine/timer.h"
 #include "engine/viewport.h"

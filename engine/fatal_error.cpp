@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/font.h"
+#include "engine/frame_step.h"
 #include "engine/input.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"

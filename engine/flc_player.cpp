@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/app_shell.h"
 #include "engine/display.h"
+#include "engine/fatal_error.h"
 #include "engine/image_codec.h"
 #include "engine/memory_arena.h"
 #include "platform/clock.h"

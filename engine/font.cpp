@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app_shell.h"
+#include "engine/frame_step.h"
 #include "engine/image.h"
 #include "platform/text/big5.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/image_codec.h"
 #include "engine/memory_arena.h"
 #include "platform/paths.h"

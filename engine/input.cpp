@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/app_shell.h"
 #include "engine/common_sound.h"
+#include "engine/frame_step.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 

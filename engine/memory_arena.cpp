@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "platform/text/big5.h"
 
 MemoryArena g_memoryArena;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/app_shell.h"
+#include "engine/frame_step.h"
 #include "engine/viewport.h"
 #include "platform/window.h"
 

@@ -6,8 +6,7 @@
 #include "engine/display.h"
 #include "engine/fade.h"
 #include "engine/timer.h"
-#include "frontend/common_assets.h"
-#include "mahjong/core/play_state.h"
+#include "resources/common_files.h"
 
 namespace {
 
@@ -37,6 +36,8 @@ struct Sparkles {
     double period;
 } s_sparkles;
 
+int s_group = -1; // the common action group
+
 int (*s_backgroundDisplay)() = nullptr;
 void (*s_playWait)(int) = nullptr;
 
@@ -47,7 +48,7 @@ void PlaceNumber() {
 }
 
 void SpawnSparkle() {
-    const int group = g_commonAssets.actionGroup;
+    const int group = s_group;
     if (!ActionGroupLoaded(group)) return;
     const double rate = kSparkleRates[std::rand() % 4];
     const int y = std::rand() % 356 + 122;
@@ -57,12 +58,14 @@ void SpawnSparkle() {
 
 } // namespace
 
-void CountdownStart(int x, int y, int count, int framesPerTick) {
+void SpriteEffectUseGroup(int group) { s_group = group; }
+
+void CountdownStart(int x, int y, int count, int framesPerTick, const CountdownRule &rule) {
     CountdownStop();
-    if (g_play.netKind == 0 && !g_play.demoFlag) return;
-    const int group = g_commonAssets.actionGroup;
+    if (!rule.networkMatch && !rule.demoGame) return;
+    const int group = s_group;
     if (!ActionGroupLoaded(group)) return;
-    if (g_play.demoFlag || g_play.autoPlayOption) count = 3;
+    if (rule.demoGame || rule.autoPlay) count = 3;
     Countdown &c = s_countdown;
     c.action = ActionUse();
     ActionActive(c.action, x, y, group, kCountdownAction, 0, kCountdownPriority, kEndLoop, 1.0, 0);
@@ -90,7 +93,7 @@ int CountdownStep() {
         if (c.count >= 1) {
             DisplayPrintf(c.display, "%d", c.count);
         } else if (c.count == 0) {
-            ActionChangeAction(c.action, g_commonAssets.actionGroup, kCountdownEndAction);
+            ActionChangeAction(c.action, s_group, kCountdownEndAction);
             DisplayShow(c.display, 0);
         }
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/memory_arena.h"
 #include "platform/text/big5.h"
 

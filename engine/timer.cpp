@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
+#include "engine/frame_step.h"
 #include "engine/screen.h"
 #include "platform/clock.h"
 #include "platform/text/big5.h"

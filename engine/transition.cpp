@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app_shell.h"
 #include "engine/blit.h"
 #include "engine/display.h"
+#include "engine/frame_step.h"
 #include "engine/memory_arena.h"
 #include "engine/viewport.h"
 

@@ -1,6 +1,6 @@
 #include "engine/viewport.h"
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/screen.h"
 #include "platform/text/big5.h"
 

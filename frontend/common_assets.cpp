@@ -7,6 +7,7 @@
 #include "engine/image.h"
 #include "engine/memory_arena.h"
 #include "engine/sound_manager.h"
+#include "engine/sprite_effect.h"
 
 CommonAssets g_commonAssets = {-1, -1, {}, -1, -1};
 
@@ -54,10 +55,12 @@ void CommonAssetsLoad(const std::string &baseDir) {
     g_commonAssets.soundBase = SoundLoadArchive((baseDir + kCommonSoundFile).c_str());
     CommonSoundSetBase(g_commonAssets.soundBase);
     CommonActionGroupLoad(baseDir + kCommonActionFile);
+    SpriteEffectUseGroup(g_commonAssets.actionGroup);
 }
 
 void CommonAssetsFree() {
     CommonActionGroupFree();
+    SpriteEffectUseGroup(-1);
     MemoryLoadPoint(g_commonAssets.memorySavePoint);
     g_commonAssets.memorySavePoint = -1;
     CommonSoundSetBase(-1);

@@ -1,6 +1,6 @@
 #include "frontend/main_flow.h"
 
-#include "engine/app_shell.h"
+#include "engine/frame_step.h"
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
 #include "frontend/hidden_key_effects.h"

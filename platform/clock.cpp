@@ -8,7 +8,8 @@
 
 namespace plat {
 namespace {
-std::atomic<bool> g_virtual{EnvironmentSwitch("MJ_HEADLESS")};
+// Headless tests that read the clock without Init run on the virtual clock too.
+std::atomic<bool> g_virtual{EnvironmentConfig().headless};
 std::atomic<uint32_t> g_virtualNow{0};
 } // namespace
 

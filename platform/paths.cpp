@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/environment.h"
+
 namespace plat {
 namespace {
 bool Exists(const std::string &p) {
@@ -74,14 +76,7 @@ std::FILE *OpenGameFile(const std::string &path, const char *mode) {
 }
 
 std::string ConfigDirectory() {
-    std::string base;
-    if (const char *x = std::getenv("XDG_CONFIG_HOME"); x != nullptr && *x == '/') {
-        base = x;
-    } else if (const char *h = std::getenv("HOME"); h != nullptr && *h != '\0') {
-        base = std::string(h) + "/.config";
-    } else {
-        base = "/tmp";
-    }
+    const std::string base = ConfigHome();
     ::mkdir(base.c_str(), 0700);
     std::string dir = base + "/qorvanta2002/";
     ::mkdir(dir.c_str(), 0700);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/environment.h"
+#include "platform/window.h"
 
 namespace plat {
 namespace {
@@ -196,9 +196,9 @@ bool OpenDevice() {
 }
 
 AudioBackend ResolveAuto() {
-    const char *sound = std::getenv("MJ_SOUND");
-    if (sound != nullptr && std::strcmp(sound, "0") == 0) return AudioBackend::Off;
-    if (EnvironmentSwitch("MJ_HEADLESS")) return AudioBackend::Virtual;
+    const Config &config = CurrentConfig();
+    if (!config.sound) return AudioBackend::Off;
+    if (config.headless) return AudioBackend::Virtual;
     return AudioBackend::Device;
 }
 

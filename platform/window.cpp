@@ -16,6 +16,7 @@
 namespace plat {
 namespace {
 Config s_config;
+bool s_configured = false; // Init has run: s_config is the program's
 std::unique_ptr<Backend> s_backend;
 Hwnd s_mainWindow = 0;
 bool s_fullScreen = false;
@@ -28,16 +29,6 @@ uint32_t s_deadlineUs = 0;
 
 constexpr int kFrameWidth = 800;
 constexpr int kFrameHeight = 600;
-
-// Parses a whole decimal number in [lo, hi].
-bool ParseInt(const char *text, int lo, int hi, int *out) {
-    if (text == nullptr || *text == '\0') return false;
-    char *end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (*end != '\0' || v < lo || v > hi) return false;
-    *out = static_cast<int>(v);
-    return true;
-}
 
 void Pace() {
     if (s_config.passRate <= 0) return;
@@ -61,49 +52,10 @@ void Pace() {
 }
 } // namespace
 
-bool ConfigFromEnvironment(Config *config, std::string *error) {
-    Config c;
-    auto env = [](const char *name) -> const char * {
-        const char *v = std::getenv(name);
-        return (v != nullptr && *v != '\0') ? v : nullptr;
-    };
-    auto bad = [&](const char *name, const char *value, const char *expected) {
-        *error = std::string(name) + "=" + value + ": expected " + expected;
-        return false;
-    };
-    c.headless = EnvironmentSwitch("MJ_HEADLESS");
-    if (const char *v = env("MJ_PASS_RATE")) {
-        if (!ParseInt(v, 0, 1000, &c.passRate)) return bad("MJ_PASS_RATE", v, "a number 0..1000");
-    }
-    if (const char *v = env("MJ_WINDOWED")) c.refuseFullScreen = std::strcmp(v, "0") != 0;
-    if (const char *v = env("MJ_WATCHDOG_PASSES")) {
-        if (!ParseInt(v, 0, 2000000000, &c.watchdogPasses)) return bad("MJ_WATCHDOG_PASSES", v, "a number of passes");
-    }
-    if (const char *v = env("MJ_INPUT_SCRIPT")) c.inputScript = v;
-    if (const char *v = env("MJ_FRAME_DUMP")) c.frameDumpDir = v;
-    if (const char *v = env("MJ_LOCK_DIR")) {
-        c.lockDir = v;
-    } else if (const char *r = env("XDG_RUNTIME_DIR")) {
-        c.lockDir = r;
-    } else {
-        c.lockDir = "/tmp";
-    }
-    if (const char *v = env("MJ_DESKTOP")) {
-        int w = 0, h = 0;
-        char tail = 0;
-        if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384)
-            return bad("MJ_DESKTOP", v, "WIDTHxHEIGHT");
-        c.desktopWidth = w;
-        c.desktopHeight = h;
-    }
-    if (const char *v = env("MJ_SOUND")) c.sound = std::strcmp(v, "0") != 0;
-    *config = c;
-    return true;
-}
-
 bool Init(const Config &config, std::string *error) {
     Shutdown();
     s_config = config;
+    s_configured = true;
     UseVirtualClock(config.headless, VirtualClockOn() ? TickMs() : 0);
     s_backend = config.headless ? MakeHeadlessBackend(config, error) : MakeSdlBackend(config, error);
     return s_backend != nullptr;
@@ -118,8 +70,8 @@ void Shutdown() {
     s_paceStarted = false;
 }
 
-const Config &CurrentConfig() { return s_config; }
-bool Headless() { return s_config.headless; }
+const Config &CurrentConfig() { return s_configured ? s_config : EnvironmentConfig(); }
+bool Headless() { return CurrentConfig().headless; }
 Backend *CurrentBackend() { return s_backend.get(); }
 
 void DesktopSize(int *width, int *height) {

@@ -33,10 +33,14 @@ struct Config {
     int desktopWidth = 1024;       // MJ_DESKTOP=WxH (headless): the desktop size the window is placed on
     int desktopHeight = 768;
     bool sound = true; // MJ_SOUND=0: no sound device
+    // Switches of the layers above, checked here with the others and handed on by the program.
+    bool seedGiven = false; // MJ_SEED=N: the game's generator starts from `seed`, not the clock
+    uint32_t seed = 0;
+    bool printRanking = false; // MJ_PRINT_RANKING=1: every game the driver runs prints its ranking
 };
 
-// Reads the MJ_* environment switches (docs/environment.md). A malformed value is reported in
-// *error and false is returned.
+// Reads the MJ_* environment switches (docs/environment.md; platform/environment.cpp is the one
+// reader). A malformed value is reported in *error and false is returned.
 bool ConfigFromEnvironment(Config *config, std::string *error);
 
 // Opens the back end that the configuration names; false with *error when it cannot be had (no
@@ -44,6 +48,7 @@ bool ConfigFromEnvironment(Config *config, std::string *error);
 bool Init(const Config &config, std::string *error);
 // Closes the back end and forgets every window (tests call Init again afterwards).
 void Shutdown();
+// The configuration Init was given; before the first Init, the environment's.
 const Config &CurrentConfig();
 bool Headless();
 

@@ -181,12 +181,7 @@ void ResumedHandStart() {
     View().HandOpened();
 }
 
-void PrintRanking(const GameRanking &r) {
-    std::printf("final ranking (%s rules):\n", g_play.ruleSet == kRuleTaiwan ? "Taiwan" : "Hong Kong");
-    for (int i = 0; i < kSeats; ++i)
-        std::printf("  %d. seat %d  money %d\n", i + 1, r.seat[i], r.money[i]);
-    std::fflush(stdout);
-}
+GameEndHook g_gameEndHook = nullptr;
 
 } // namespace
 
@@ -322,8 +317,7 @@ int GameRun() {
     const GameRanking ranking = ResultRanking();
     if (ended && g_play.mode != kModeKingLadder && g_play.mode != kModeStory && g_play.demoFlag == 0)
         View().ResultShow(ranking);
-    const char *print = std::getenv("MJ_PRINT_RANKING");
-    if (print != nullptr && std::strcmp(print, "1") == 0) PrintRanking(ranking);
+    if (g_gameEndHook != nullptr) g_gameEndHook(ranking);
     return ended ? 1 : 0;
 }
 
@@ -445,6 +439,8 @@ void HandEnd() {
     if (IsNetworkMatch()) Link().NetSync(12);
     View().HandEnded(result);
 }
+
+void GameSetEndHook(GameEndHook hook) { g_gameEndHook = hook; }
 
 GameRanking ResultRanking() {
     GameRanking r;

@@ -65,3 +65,7 @@ HandPayment HandPaymentsCompute();
 void HandPaymentsApply(const HandPayment &payment);
 // The seats by money, best first; on equal money the later seat ranks first.
 GameRanking ResultRanking();
+// Called with the final ranking whenever a game the driver runs ends, demo games included (nullptr:
+// nobody listens). The program installs its ranking print here when MJ_PRINT_RANKING=1.
+using GameEndHook = void (*)(const GameRanking &ranking);
+void GameSetEndHook(GameEndHook hook);

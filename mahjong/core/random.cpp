@@ -1,11 +1,12 @@
 #include "mahjong/core/random.h"
 
-#include <cstdlib>
 #include <ctime>
 
 namespace {
 uint32_t g_state = 1;
 uint32_t g_state2 = 1;
+bool g_fixed = false;
+uint32_t g_fixedSeed = 0;
 
 int Step(uint32_t &state) {
     state = state * 214013u + 2531011u;
@@ -15,11 +16,13 @@ int Step(uint32_t &state) {
 
 void RandomSeed(uint32_t seed) { g_state = seed; }
 
+void RandomFixSeed(bool fixed, uint32_t seed) {
+    g_fixed = fixed;
+    g_fixedSeed = seed;
+}
+
 int RandomReseed() {
-    const char *fixed = std::getenv("MJ_SEED");
-    const bool given = fixed != nullptr && *fixed != '\0';
-    const uint32_t seed =
-        given ? static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10)) : static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = g_fixed ? g_fixedSeed : static_cast<uint32_t>(std::time(nullptr));
     RandomSeed(seed);
     return static_cast<int>(seed);
 }

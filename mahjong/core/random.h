@@ -9,9 +9,12 @@ constexpr int kRandomMax = 0x7FFF;
 
 // Seeds the game stream.
 void RandomSeed(uint32_t seed);
-// Seeds the game stream from the clock in whole seconds, or from MJ_SEED when that is set; returns the
-// seed used.
+// Seeds the game stream from the clock in whole seconds, or from the fixed seed when one is given;
+// returns the seed used.
 int RandomReseed();
+// Gives (or with `fixed` false, takes back) the seed RandomReseed uses instead of the clock. The
+// program hands in MJ_SEED here, read and checked with the other switches at start.
+void RandomFixSeed(bool fixed, uint32_t seed);
 // The next value of the game stream, 0..32767.
 int Random();
 

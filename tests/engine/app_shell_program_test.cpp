@@ -56,6 +56,16 @@ TEST_F(ProgramTest, ScriptedCloseEndsWithThree) {
     EXPECT_EQ(r.err.find("watchdog"), std::string::npos) << r.err;
 }
 
+TEST_F(ProgramTest, HeadlessRunsSayNothingAboutSound) {
+    // The virtual device (sound on) and no sound at all alike.
+    for (const char *sound : {"1", "0"}) {
+        Outcome r = Start({{"MJ_WATCHDOG_PASSES", "30"}, {"MJ_SOUND", sound}, {"MJ_SEED", "7"}});
+        EXPECT_EQ(r.exitCode, 3) << r.err;
+        for (const char *word : {"sound", "audio", "ALSA"})
+            EXPECT_EQ(r.err.find(word), std::string::npos) << "MJ_SOUND=" << sound << ": " << r.err;
+    }
+}
+
 TEST_F(ProgramTest, SecondCopyEndsWithZeroAndSaysNothing) {
     // This test holds the lock as a first copy would.
     ASSERT_EQ(plat::AcquireInstanceLock(dir_, "RUZED2_MUTE"), plat::InstanceLock::kAcquired);
@@ -72,6 +82,8 @@ TEST_F(ProgramTest, BadSwitchesAreReportedAndEndWithThree) {
     } cases[] = {
         {{{"MJ_INPUT_SCRIPT", script}}, "start-up failed: " + script + ":2: unknown command 'jump'\n"},
         {{{"MJ_WATCHDOG_PASSES", "ten"}}, "start-up failed: MJ_WATCHDOG_PASSES=ten: expected a number of passes\n"},
+        {{{"MJ_SEED", "12abc"}}, "start-up failed: MJ_SEED=12abc: expected a number 0..4294967295\n"},
+        {{{"MJ_PRINT_RANKING", "yes"}}, "start-up failed: MJ_PRINT_RANKING=yes: expected 0 or 1\n"},
     };
     for (const Case &c : cases) {
         Outcome r = Start(c.env);

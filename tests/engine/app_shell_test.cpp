@@ -48,7 +48,7 @@ TEST_F(AppShellTest, SecondCopyEndsWithZeroAndOpensNoWindow) {
     ASSERT_EQ(plat::AcquireInstanceLock(dir_, "RUZED2_MUTE"), plat::InstanceLock::kAcquired);
     plat::Config config = config_;
     ChildResult r = RunChild([config] {
-        int rc = AppMain(config);
+        int rc = AppMain(AppParts{}, config);
         return rc == 0 && !plat::WindowExists(1) && plat::PassCount() == 0 ? 0 : 99;
     });
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -82,7 +82,7 @@ TEST_F(AppShellTest, FailedInitialisationShutsDownWithoutTheMainFlow) {
     plat::Config config = config_;
     ChildResult r = RunChild([config] {
         MemorySetBlockSource(NoBlock);
-        return AppMain(config) + 100;
+        return AppMain(AppParts{}, config) + 100;
     });
     EXPECT_EQ(r.exitCode, 3);
     // Only the reason: the main flow, had it run without an arena, would have ended in a fatal error.

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app_shell.h"
 #include "engine/display.h"
 #include "engine/fade.h"
+#include "engine/frame_step.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/timer.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_shell.h"
 #include "engine/display.h"
 #include "engine/flc_player.h"
 #include "engine/memory_arena.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_shell.h"
 #include "engine/image.h"
 #include "engine/image_codec.h"
 #include "engine/memory_arena.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/memory_arena.h"
 #include "engine_test_support.h"
 #include "platform/text/big5.h"

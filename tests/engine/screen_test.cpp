@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"
 #include "platform/text/big5.h"

@@ -5,8 +5,6 @@
 
 #include "engine/sprite_effect.h"
 #include "engine/timer.h"
-#include "frontend/common_assets.h"
-#include "mahjong/core/play_state.h"
 #include "platform/clock.h"
 #include "sprite_fixture.h"
 
@@ -38,18 +36,13 @@ protected:
                 w.AddAction(Act({Picture(n == 27 ? 3 : 1, 0)}, {Pic(0)}));
             }
         }
-        savedGroup_ = g_commonAssets.actionGroup;
-        g_commonAssets.actionGroup = Load("common.rom", w.Finish());
-        savedPlay_ = g_play;
-        g_play.netKind = 1;
-        g_play.demoFlag = 0;
-        g_play.autoPlayOption = 0;
+        group_ = Load("common.rom", w.Finish());
+        SpriteEffectUseGroup(group_);
     }
     void TearDown() override {
         CountdownStop();
         SparkleStop();
-        g_commonAssets.actionGroup = savedGroup_;
-        g_play = savedPlay_;
+        SpriteEffectUseGroup(-1);
         SpriteTest::TearDown();
     }
     static int ActiveActions(int number) {
@@ -58,8 +51,9 @@ protected:
             n += a.state == kActionActive && a.actionNumber == number;
         return n;
     }
-    int savedGroup_ = -1;
-    PlayState savedPlay_{};
+    int group_ = -1;
+    // A network match without auto-play: the count as asked.
+    CountdownRule match_{1, 0, 0};
 };
 
 // The number the countdown's display shows ("" when hidden).
@@ -71,7 +65,7 @@ std::string Shown() {
 }
 
 TEST_F(SpriteEffectTest, CountdownShowsEachNumberThenTheEndAndReportsATickLater) {
-    CountdownStart(400, 300, 5, 30);
+    CountdownStart(400, 300, 5, 30, match_);
     EXPECT_EQ(ActiveActions(16), 1);
     EXPECT_EQ(Shown(), "5");
     std::vector<std::string> seen{Shown()};
@@ -90,7 +84,7 @@ TEST_F(SpriteEffectTest, CountdownShowsEachNumberThenTheEndAndReportsATickLater)
             EXPECT_EQ(d.x, 396);
             EXPECT_EQ(d.y, 256);
             EXPECT_EQ(d.glyphCount, 11);
-            EXPECT_EQ(d.palette, g_actionGroups[g_commonAssets.actionGroup].palettes[8]);
+            EXPECT_EQ(d.palette, g_actionGroups[group_].palettes[8]);
         }
     }
     CountdownStop();
@@ -110,10 +104,7 @@ TEST_F(SpriteEffectTest, CountdownOnlyInMatchesAndDemosAndFromThreeThere) {
         {0, 1, 0, 9, "3"},
     };
     for (const Case &c : cases) {
-        g_play.netKind = static_cast<uint8_t>(c.netKind);
-        g_play.demoFlag = c.demo;
-        g_play.autoPlayOption = c.autoPlay;
-        CountdownStart(100, 100, c.count, 10);
+        CountdownStart(100, 100, c.count, 10, CountdownRule{c.netKind != 0, c.demo, c.autoPlay});
         EXPECT_EQ(Shown(), c.shown) << c.netKind << c.demo << c.autoPlay;
         EXPECT_EQ(CountdownStep(), 0);
         CountdownStop();

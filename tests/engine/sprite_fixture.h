@@ -12,7 +12,7 @@
 
 #include "engine/action.h"
 #include "engine/action_group.h"
-#include "engine/app_shell.h"
+
 #include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/memory_arena.h"

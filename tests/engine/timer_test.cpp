@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/timer.h"
 #include "engine_test_support.h"
 #include "platform/clock.h"

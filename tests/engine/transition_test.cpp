@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app_shell.h"
 #include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/memory_arena.h"

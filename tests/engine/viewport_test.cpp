@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
+#include "engine/fatal_error.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"
 #include "engine_test_support.h"

@@ -6,8 +6,10 @@
 #include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
 #include "frontend/settings_file.h"
+#include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/ranking_print.h"
 
 namespace {
 
@@ -16,12 +18,12 @@ TEST(DemoGame, TheMainFlowPlaysItToItsEndAndPrintsTheRankingWhenAsked) {
     g_play = PlayState{};
     g_flowScreens = FlowScreensDefault();
     RandomSeed(5);
-    setenv("MJ_PRINT_RANKING", "1", 1);
+    GameSetEndHook(RankingPrint); // what MJ_PRINT_RANKING=1 installs
     g_flowState = kFlowDemoGame;
     testing::internal::CaptureStdout();
     FlowStep();
     const std::string out = testing::internal::GetCapturedStdout();
-    unsetenv("MJ_PRINT_RANKING");
+    GameSetEndHook(nullptr);
     EXPECT_NE(out.find("final ranking"), std::string::npos) << out;
     EXPECT_NE(out.find("  4. seat "), std::string::npos) << out;
     // The demo ran out by itself: the flow goes back to the opening.

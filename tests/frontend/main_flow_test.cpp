@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_shell.h"
+#include "engine/frame_step.h"
 #include "frontend/main_flow.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"

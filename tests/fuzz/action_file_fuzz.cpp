@@ -9,8 +9,9 @@
 
 #include "engine/action.h"
 #include "engine/action_group.h"
-#include "engine/app_shell.h"
 #include "engine/display.h"
+#include "engine/fatal_error.h"
+#include "engine/frame_step.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"

@@ -52,10 +52,10 @@ TEST(Records, TheGeneratorRepeatsTheClassicSequence) {
     const int expected[] = {41, 18467, 6334, 26500, 19169};
     for (int v : expected)
         EXPECT_EQ(Random(), v);
-    ::setenv("MJ_SEED", "1", 1);
+    RandomFixSeed(true, 1);
     EXPECT_EQ(RandomReseed(), 1);
     EXPECT_EQ(Random(), 41);
-    ::unsetenv("MJ_SEED");
+    RandomFixSeed(false, 0);
     // The presentation stream does not move the game stream.
     RandomSeed(1);
     RandomSeed2(5);

@@ -195,6 +195,13 @@ TEST(ConfigTest, EnvironmentSwitches) {
         {"MJ_DESKTOP", "800x600", true, ""},
         {"MJ_DESKTOP", "800", false, "MJ_DESKTOP=800: expected WIDTHxHEIGHT"},
         {"MJ_DESKTOP", "800x600y", false, "MJ_DESKTOP=800x600y: expected WIDTHxHEIGHT"},
+        {"MJ_SEED", "4294967295", true, ""},
+        {"MJ_SEED", "12x", false, "MJ_SEED=12x: expected a number 0..4294967295"},
+        {"MJ_SEED", "-1", false, "MJ_SEED=-1: expected a number 0..4294967295"},
+        {"MJ_SEED", "4294967296", false, "MJ_SEED=4294967296: expected a number 0..4294967295"},
+        {"MJ_SEED", " 7", false, "MJ_SEED= 7: expected a number 0..4294967295"},
+        {"MJ_PRINT_RANKING", "0", true, ""},
+        {"MJ_PRINT_RANKING", "yes", false, "MJ_PRINT_RANKING=yes: expected 0 or 1"},
     };
     for (const Case &c : cases) {
         setenv(c.name, c.value, 1);
@@ -208,6 +215,8 @@ TEST(ConfigTest, EnvironmentSwitches) {
     setenv("MJ_DESKTOP", "800x600", 1);
     setenv("MJ_LOCK_DIR", "/some/dir", 1);
     setenv("MJ_WINDOWED", "1", 1);
+    setenv("MJ_SEED", "305419896", 1);
+    setenv("MJ_PRINT_RANKING", "1", 1);
     plat::Config config;
     std::string error;
     ASSERT_TRUE(plat::ConfigFromEnvironment(&config, &error));
@@ -216,7 +225,11 @@ TEST(ConfigTest, EnvironmentSwitches) {
     EXPECT_EQ(config.desktopHeight, 600);
     EXPECT_EQ(config.lockDir, "/some/dir");
     EXPECT_TRUE(config.refuseFullScreen);
-    for (const char *n : {"MJ_WATCHDOG_PASSES", "MJ_DESKTOP", "MJ_LOCK_DIR", "MJ_WINDOWED"})
+    EXPECT_TRUE(config.seedGiven);
+    EXPECT_EQ(config.seed, 305419896u);
+    EXPECT_TRUE(config.printRanking);
+    for (const char *n :
+         {"MJ_WATCHDOG_PASSES", "MJ_DESKTOP", "MJ_LOCK_DIR", "MJ_WINDOWED", "MJ_SEED", "MJ_PRINT_RANKING"})
         unsetenv(n);
 }
 

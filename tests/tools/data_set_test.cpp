@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/action_group.h"
-#include "engine/app_shell.h"
 #include "engine/display.h"
+#include "engine/fatal_error.h"
 #include "engine/flc_player.h"
 #include "engine/font.h"
 #include "engine/image.h"

@@ -10,10 +10,10 @@
 
 #include "engine/action.h"
 #include "engine/action_group.h"
-#include "engine/app_shell.h"
 #include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/font.h"
+#include "engine/frame_step.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/tile_image.h"
