@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/audio_quiet.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 
@@ -176,8 +178,20 @@ void SDLCALL DeviceCallback(void *, Uint8 *stream, int len) {
     MixLocked(reinterpret_cast<int16_t *>(stream), len / 4);
 }
 
-bool OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+// The SDL audio drivers tried in turn, in SDL's own order of preference; the test drivers ("dummy",
+// "disk") are never chosen for a player, and the sound servers that print their own errors when
+// absent (JACK and the like) are left out.
+constexpr const char *kUsualDrivers[] = {"pipewire", "pulseaudio", "alsa"};
+
+bool DriverAvailable(const char *name) {
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        if (std::strcmp(SDL_GetAudioDriver(i), name) == 0) return true;
+    }
+    return false;
+}
+
+// Opens the audio device of the driver SDL has initialised; false when it cannot be had.
+bool OpenDeviceOfDriver() {
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -187,12 +201,27 @@ bool OpenDevice() {
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts from our format to whatever the hardware wants.
     g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (g_device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
+    if (g_device == 0) return false;
     SDL_PauseAudioDevice(g_device, 0);
     return true;
+}
+
+// The device: the driver the user names in SDL_AUDIODRIVER, else each usual driver in turn until one
+// opens a device. False (with the audio subsystem closed again) when none does.
+bool OpenDevice() {
+    QuietAudioLibraries();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    const char *chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (chosen != nullptr && *chosen != '\0') {
+        if (OpenDeviceOfDriver()) return true;
+    } else {
+        for (const char *driver : kUsualDrivers) {
+            if (!DriverAvailable(driver) || SDL_AudioInit(driver) != 0) continue;
+            if (OpenDeviceOfDriver()) return true;
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
 }
 
 AudioBackend ResolveAuto() {
@@ -217,9 +246,11 @@ bool AudioOpen() {
         want = g_requested == AudioBackend::Auto ? ResolveAuto() : g_requested;
     }
     if (want == AudioBackend::Off) return false;
-    // A machine without a usable sound device still keeps the sounds' timing: the virtual device
-    // then runs on the real clock.
-    if (want == AudioBackend::Device && !OpenDevice()) want = AudioBackend::Virtual;
+    // A machine without a usable sound device takes the silent path, saying so once.
+    if (want == AudioBackend::Device && !OpenDevice()) {
+        std::fprintf(stderr, "no sound device could be opened: the game runs without sound\n");
+        return false;
+    }
     std::lock_guard<std::recursive_mutex> guard(g_lock);
     g_active = want;
     g_open = true;

@@ -12,7 +12,9 @@
 //  - the virtual device (headless runs): no output; cursors move on with the millisecond clock,
 //    caught up whenever a buffer call is made, so a loop that waits while a sound plays ends
 //    deterministically on the virtual clock;
-//  - off (MJ_SOUND=0, or no device could be opened): AudioOpen fails and the engine runs silent.
+//  - off (MJ_SOUND=0, or no device could be opened): AudioOpen fails and the engine runs silent. A
+//    device that cannot be opened is told in one line on stderr; the sound libraries' own error
+//    printing is kept quiet (platform/audio_quiet.h).
 // Every call is safe against the audio thread: buffers and the mixer share one lock.
 #pragma once
 
