@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Plants one include of each refused kind in a scratch tree and checks that scripts/check-layers
+# names every one of them and nothing allowed.
+set -uo pipefail
+check="$1"
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+plant() { mkdir -p "$tree/$(dirname "$1")"; printf '%s\n' "$2" >>"$tree/$1"; }
+
+# Refused: one line each.
+plant engine/a.cpp '#include "frontend/main_flow.h"'
+plant engine/b.h '#include "netplay/net_client.h"'
+plant engine/c.cpp '#include "mahjong/core/random.h"'
+plant mahjong/core/d.cpp '#include "engine/fatal_error.h"'
+plant mahjong/core/e.h '#include "frontend/settings.h"'
+plant platform/f.cpp '#include "engine/screen.h"'
+plant platform/text/g.cpp '#include "platform/window.h"'
+plant lobbyclient/h.cpp '#include "netplay/net_client.h"'
+plant tools/assetgen/i.cpp '  #  include "frontend/common_assets.h"'
+plant tools/lobbyd/j.cpp '#include "netplay/dialog_place.h"'
+refused=10
+# Allowed: never named.
+plant engine/ok.cpp '#include "platform/window.h"'
+plant engine/ok.cpp '#include "resources/common_files.h"'
+plant mahjong/core/ok.cpp '#include "platform/text/big5.h"'
+plant platform/ok.cpp '#include "platform/text/big5.h"'
+plant tools/assetgen/ok.cpp '#include "resources/layout.h"'
+plant frontend/ok.cpp '#include "mahjong/core/random.h"'
+
+out="$("$check" "$tree" 2>&1)"
+rc=$?
+named="$(grep -c '^wrong-way include:' <<<"$out")"
+echo "$out"
+if [ "$rc" -ne 1 ] || [ "$named" -ne "$refused" ] || grep -q 'ok\.cpp' <<<"$out"; then
+  echo "expected exit 1 and $refused wrong-way includes, none in ok.cpp; got exit $rc and $named" >&2
+  exit 1
+fi
+echo "every planted wrong-way include was named"
