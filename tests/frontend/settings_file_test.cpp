@@ -248,30 +248,29 @@ bool DieBeforeRename(WriteStep step) {
     return true;
 }
 
+// Saves in a child process with the hook set; the child's exit code, or -1 when it did not exit.
+int SaveInChild(plat::WriteFaultHook hook) {
+    pid_t child = fork();
+    if (child == 0) {
+        SetWriteFaultHook(hook);
+        SettingsSave();
+        _exit(0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(SettingsFileTest, AProcessKilledBetweenWriteAndRenameLeavesTheOldFile) {
     const std::vector<uint8_t> old = SettingsSerialize(NoisyRecord(4));
     WriteBytes(FilePath(), old);
     SettingsLoad();
     g_settings.unlockPoints = 42;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        SetWriteFaultHook(DieBeforeRename);
-        SettingsSave();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 9);
+    EXPECT_EQ(SaveInChild(DieBeforeRename), 9);
     EXPECT_EQ(ReadBytes(FilePath()), old);
     SettingsLoad(); // the stray temporary file is no settings file
     EXPECT_EQ(std::memcmp(&g_settings, old.data() + 20, sizeof g_settings), 0);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(SettingsFileTest, AFailedSaveSaysWhichFileAndWhyInOneLine) {
     struct Case {
@@ -310,16 +309,7 @@ bool DieBeforeSecondRename(WriteStep step) {
 
 TEST_F(SettingsFileTest, ATemporaryFileLeftByAKilledSaveGoesAtTheNextSave) {
     const std::string stale = plat::WriteFileTemporary(FilePath());
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        SetWriteFaultHook(DieBeforeSecondRename);
-        SettingsSave();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 9);
+    ASSERT_EQ(SaveInChild(DieBeforeSecondRename), 9);
     ASSERT_TRUE(std::filesystem::exists(stale)) << "the killed save left its temporary file";
     g_settings.unlockPoints = 77;
     EXPECT_EQ(SettingsSave(), 1);
