@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "resources/layout.h"
+
 namespace assetgen {
 
 enum class DataKind {
@@ -36,6 +38,18 @@ struct DataFile {
 constexpr NeededAction kCommonActions[] = {{0, 11},  {1, 11},  {11, 11}, {18, 11}, {20, 11},
                                            {19, 17}, {26, 17}, {16, 1},  {17, 1},  {27, 1}};
 
+// The tile file: the per-view bodies and backs, the side backs, and the per-kind faces and side tiles.
+constexpr NeededAction kMjActions[] = {{layout::mj::kUprightBodies, layout::mj::kViews},
+                                       {layout::mj::kLyingBodies, layout::mj::kViews},
+                                       {layout::mj::kLyingBackBodies, layout::mj::kViews},
+                                       {layout::mj::kTopBacks, layout::mj::kViews},
+                                       {layout::mj::kSideBacks, 2},
+                                       {layout::mj::kUprightFaces, layout::mj::kKinds},
+                                       {layout::mj::kLyingFaces, layout::mj::kKinds},
+                                       {layout::mj::kSmallFaces, layout::mj::kKinds},
+                                       {layout::mj::kRightLyingTiles, layout::mj::kKinds},
+                                       {layout::mj::kLeftLyingTiles, layout::mj::kKinds}};
+
 constexpr DataFile kDataSet[] = {
     {"system\\common.rom", DataKind::kActionFile, 28, 9, kCommonActions,
      sizeof kCommonActions / sizeof kCommonActions[0]},
@@ -44,6 +58,8 @@ constexpr DataFile kDataSet[] = {
     {"system\\font_e24.rom", DataKind::kFont, 3 * 157 * 72, 0, nullptr, 0},
     {"system\\font_l24.rom", DataKind::kFont, 91 * 157 * 72, 0, nullptr, 0},
     {"system\\face16.rom", DataKind::kFace, 0, 0, nullptr, 0},
+    {layout::mj::kFile, DataKind::kActionFile, layout::mj::kActions, layout::mj::kPalettes, kMjActions,
+     sizeof kMjActions / sizeof kMjActions[0]},
 };
 
 } // namespace assetgen
