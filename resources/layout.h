@@ -63,15 +63,15 @@ constexpr int kTopFaceY = 2;
 // offset of the bottom hand slot with that index, and where the face goes on the upright and on the
 // lying body of that view (row i of the face starts at face x + trunc(i / slant); slant 0 is straight).
 // The bodies are drawn in these perspectives, so the generator and the table read the same table.
-struct View {
-    int advance, priority;
+struct ViewRow {
+    int xAdvance, priorityOffset;
     int uprightFaceX;
     double uprightSlant;
     int lyingFaceX;
     double lyingSlant;
 };
 
-constexpr View kViewTable[kViews] = {
+constexpr ViewRow kViewRows[kViews] = {
     {14, 1, 6, 4.8, 25, -1.7},  {42, 2, 6, 5.5, 23, -1.9},  {42, 3, 6, 5.9, 21, -2.1},  {42, 4, 6, 6.9, 19, -2.4},
     {42, 5, 6, 8.3, 17, -2.9},  {42, 6, 7, 9.9, 15, -3.8},  {44, 7, 7, 12.4, 13, -4.9}, {44, 8, 8, 21.2, 11, -8.3},
     {45, 9, 8, 0.0, 8, 0.0},    {45, 8, 8, 0.0, 7, 0.0},    {42, 7, 11, -20.2, 7, 7.2}, {41, 6, 13, -14.8, 9, 5.3},

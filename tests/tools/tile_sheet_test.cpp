@@ -80,12 +80,12 @@ protected:
         DisplayActive(DisplayUse(), x, y, tile, flags, priority, palette, zoom, 0);
     }
     void Upright(int x, int y, int view, int kind, double zoom = 1.0, int priority = 100) {
-        const mj::View &v = mj::kViewTable[view];
+        const mj::ViewRow &v = mj::kViewRows[view];
         Show(x, y, 1.0, Picture(mj::kUprightBodies, view), Picture(mj::kUprightFaces, kind), v.uprightFaceX,
              mj::kUprightFaceY, v.uprightSlant, priority, nullptr, zoom);
     }
     void Lying(int x, int y, int view, int kind, double zoom = 1.0, int priority = 100) {
-        const mj::View &v = mj::kViewTable[view];
+        const mj::ViewRow &v = mj::kViewRows[view];
         Show(x, y, 1.0, Picture(mj::kLyingBodies, view), Picture(mj::kLyingFaces, kind), v.lyingFaceX, mj::kLyingFaceY,
              v.lyingSlant, priority, nullptr, zoom);
     }
@@ -154,7 +154,7 @@ TEST_F(TileSheetTest, EverySetHasItsSizeAndEveryTileFits) {
     };
     for (int v = 0; v < mj::kViews; ++v) {
         SCOPED_TRACE(v);
-        const mj::View &view = mj::kViewTable[v];
+        const mj::ViewRow &view = mj::kViewRows[v];
         EXPECT_TRUE(fits(Picture(mj::kUprightBodies, v), Picture(mj::kUprightFaces, 0), view.uprightFaceX,
                          mj::kUprightFaceY, view.uprightSlant));
         EXPECT_TRUE(fits(Picture(mj::kLyingBodies, v), Picture(mj::kLyingFaces, 0), view.lyingFaceX, mj::kLyingFaceY,
@@ -216,29 +216,87 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
         const int view = i * 4;
         Upright(4 + i * 160, 4, view, hand[view * 3 % 17], 3.0);
         Lying(4 + i * 160, 235, view, hand[(view * 5 + 3) % 17], 3.0);
-        const mj::View &v = mj::kViewTable[view];
+        const mj::ViewRow &v = mj::kViewRows[view];
         Show(4 + i * 160, 400, 0.45, Picture(mj::kLyingBodies, view), Picture(mj::kSmallFaces, hand[i * 3]),
              static_cast<int>(0.45 * v.lyingFaceX), mj::kTopFaceY, v.lyingSlant, 100, nullptr, 4.0);
         Show(84 + i * 160, 400, 0.45, Picture(mj::kTopBacks, view), nullptr, 0, 0, 0, 100, nullptr, 3.0);
     }
     Present("detail");
+    ScreenClear(RgbColour(24, 96, 56));
+    DisplayInit();
+    for (int i = 0; i < kMjImgCount; ++i)
+        MjImgFree(i);
+    const Image *sideBack = Picture(mj::kSideBacks, mj::kSideUprightBack);
+    const Image *sideDown = Picture(mj::kSideBacks, mj::kSideLyingBack);
+    Show(10, 10, 1.0, sideBack, nullptr, 0, 0, 0, 100, nullptr, 3.0);
+    Show(120, 10, 1.0, Picture(mj::kLeftLyingTiles, 27), nullptr, 0, 0, 0, 100, nullptr, 3.0);
+    Show(10, 300, 1.0, sideDown, nullptr, 0, 0, 0, 100, nullptr, 3.0);
+    Show(790 - 3 * sideBack->width, 10, 1.0, sideBack, nullptr, 0, 0, 0, 100, nullptr, 3.0, kDrawKey | kDrawMirror);
+    Show(600 - 3 * Picture(mj::kRightLyingTiles, 36)->width, 10, 1.0, Picture(mj::kRightLyingTiles, 36), nullptr, 0, 0,
+         0, 100, nullptr, 3.0);
+    Show(420, 300, 1.0, Picture(mj::kRightLyingTiles, 2), nullptr, 0, 0, 0, 100, nullptr, 3.0);
+    Present("detail_sides");
     DisplayInit();
     for (int i = 0; i < kMjImgCount; ++i)
         MjImgFree(i);
 
     int x = 0;
     for (int s = 0; s < mj::kViews; ++s) {
-        x += mj::kViewTable[s].advance;
-        Upright(x, 470, s, hand[s], 1.0, 8000 + mj::kViewTable[s].priority);
-        Lying(x, 370, s, hand[16 - s], 1.0, 7000 + mj::kViewTable[s].priority);
-        const mj::View &v = mj::kViewTable[s];
-        Show(x, 300, 1.0, Picture(mj::kLyingBackBodies, s), nullptr, 0, 0, 0, 6000 + v.priority);
+        x += mj::kViewRows[s].xAdvance;
+        Upright(x, 470, s, hand[s], 1.0, 8000 + mj::kViewRows[s].priorityOffset);
+        Lying(x, 370, s, hand[16 - s], 1.0, 7000 + mj::kViewRows[s].priorityOffset);
+        const mj::ViewRow &v = mj::kViewRows[s];
+        Show(x, 300, 1.0, Picture(mj::kLyingBackBodies, s), nullptr, 0, 0, 0, 6000 + v.priorityOffset);
         // Top side: slot 16 - s at x = 223 + 20 * s, standing backs and lying tiles with small faces.
-        Show(223 + 20 * s, 120, 0.45, Picture(mj::kTopBacks, s), nullptr, 0, 0, 0, 1000 + v.priority, Pal(0));
+        Show(223 + 20 * s, 120, 0.45, Picture(mj::kTopBacks, s), nullptr, 0, 0, 0, 1000 + v.priorityOffset, Pal(0));
         Show(223 + 20 * s, 220, 0.45, Picture(mj::kLyingBodies, s), Picture(mj::kSmallFaces, (s * 5) % 34),
-             static_cast<int>(0.45 * v.lyingFaceX), mj::kTopFaceY, v.lyingSlant, 1000 + v.priority);
+             static_cast<int>(0.45 * v.lyingFaceX), mj::kTopFaceY, v.lyingSlant, 1000 + v.priorityOffset);
     }
     Present("bottom_row");
+
+    // 1b. A table: both hands of the bottom and top, the walls' near and far rows, a full river grid
+    //     drawn through the display zoom, and the side hands along rows like the table's.
+    ScreenClear(RgbColour(24, 96, 56));
+    DisplayInit();
+    for (int i = 0; i < kMjImgCount; ++i)
+        MjImgFree(i);
+    x = 0;
+    for (int s = 0; s < mj::kViews; ++s) {
+        const mj::ViewRow &v = mj::kViewRows[s];
+        x += v.xAdvance;
+        Upright(x, 470, s, hand[s], 1.0, 8000 + v.priorityOffset);
+        Show(223 + 20 * s, 216, 0.45, Picture(mj::kTopBacks, s), nullptr, 0, 0, 0, 1000 + v.priorityOffset, Pal(0));
+    }
+    for (int i = 0; i < 9; ++i) {
+        const Image *down = Picture(mj::kLyingBackBodies, i);
+        for (int layer = 0; layer < 2; ++layer) {
+            Show(549 - 19 * i, 438 - 16 * layer, 0.45, down, nullptr, 0, 0, 0, 7000 + 10 * layer + i, nullptr, 1.0,
+                 kDrawKey | kDrawMirror);
+            Show(225 + 19 * i, 438 - 16 * layer, 0.45, down, nullptr, 0, 0, 0, 7000 + 10 * layer + i);
+            Show(287 + 13 * i, 265 - 10 * layer, 0.31, down, nullptr, 0, 0, 0, 2000 + 10 * layer + i, Pal(0));
+            Show(509 - 13 * i, 265 - 10 * layer, 0.31, down, nullptr, 0, 0, 0, 2000 + 10 * layer + i, Pal(0), 1.0,
+                 kDrawKey | kDrawMirror);
+        }
+    }
+    const int riverStart[7] = {253, 241, 228, 213, 198, 182, 166}, riverStep[7] = {20, 21, 23, 25, 27, 29, 31};
+    const int riverY[7] = {260, 278, 299, 321, 345, 372, 399};
+    const double riverZoom[7] = {0.48, 0.56, 0.58, 0.64, 0.68, 0.73, 0.80};
+    const int columnView[14] = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16};
+    for (int row = 0; row < 7; ++row)
+        for (int c = 0; c < 14; ++c) {
+            const int rx = riverStart[row] + c * riverStep[row] + (c >= 7 ? static_cast<int>(10 * riverZoom[row]) : 0);
+            Lying(rx, riverY[row], columnView[c], (row * 14 + c) * 5 % 44 == 34 ? 0 : (row * 14 + c) * 5 % 44,
+                  riverZoom[row], 3000 + 50 * row + (c < 7 ? c + 1 : 13 - c));
+        }
+    for (int r = 0; r < 17; ++r) {
+        const double rate = 0.57 + 0.43 * r / 16;
+        const int lx = 199 - 14 * r, ly = 218 + 14 * r;
+        const Image *back = Picture(mj::kSideBacks, mj::kSideUprightBack);
+        const int rw = static_cast<int>(back->width * rate);
+        Show(lx, ly, rate, back, nullptr, 0, 0, 0, 990 + 10 * r, Pal(0));
+        Show(800 - lx - rw, ly, rate, back, nullptr, 0, 0, 0, 990 + 10 * r, Pal(0), 1.0, kDrawKey | kDrawMirror);
+    }
+    Present("table");
 
     // 2. Every kind large: the standing tile of the middle view at zoom 1.5, and the lying one.
     ScreenClear(RgbColour(24, 96, 56));
@@ -255,7 +313,7 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
     for (int k = 0; k < mj::kKinds; ++k) {
         Lying(8 + (k % 11) * 72, 10 + (k / 11) * 80, 8, k, 1.5);
         // and the small faces at the top side's size, twice enlarged
-        const mj::View &v = mj::kViewTable[8];
+        const mj::ViewRow &v = mj::kViewRows[8];
         Show(8 + (k % 11) * 72, 340 + (k / 11) * 62, 0.45, Picture(mj::kLyingBodies, 8), Picture(mj::kSmallFaces, k),
              static_cast<int>(0.45 * v.lyingFaceX), mj::kTopFaceY, 0, 100, nullptr, 2.0);
     }

@@ -110,7 +110,7 @@ double Lean(double slant, double rows) { return slant == 0 ? 0 : rows / slant; }
 // leaning with the view's slant. Its top shows above it, turned towards the middle as the lying
 // tiles of that view are.
 Slab Standing(int view, bool ivory) {
-    const mj::View &v = mj::kViewTable[view];
+    const mj::ViewRow &v = mj::kViewRows[view];
     const double fx = v.uprightFaceX, fy = mj::kUprightFaceY, top = fy - 4, bottom = fy + mj::kUprightFaceHeight + 4;
     const double left = fx - 5, right = fx + mj::kUprightFaceWidth + 5;
     Slab s;
@@ -129,7 +129,7 @@ Slab Standing(int view, bool ivory) {
 // The lying tile's top in a view: the face's 30 x 28 and a margin of 5 beside, 3 above and below;
 // its thickness shows below, leaning as standing tiles of the view do.
 Slab Lying(int view, TileSide side) {
-    const mj::View &v = mj::kViewTable[view];
+    const mj::ViewRow &v = mj::kViewRows[view];
     const double fx = v.lyingFaceX, fy = mj::kLyingFaceY, top = fy - 3, bottom = fy + mj::kLyingFaceHeight + 3;
     const double left = fx - 5, right = fx + mj::kLyingFaceWidth + 5;
     Slab s;
@@ -149,7 +149,7 @@ Slab Lying(int view, TileSide side) {
 // tile's width being (-21, 22) at rate 1; a lying tile's length lies across the row, 34 pixels.
 constexpr Pt kRowStep = {-21, 22};
 constexpr Pt kLyingOrigin = {22, 38}; // far corner of a lying tile, on the player's side
-constexpr double kLyingLength = 34;
+constexpr double kLyingLength = 40;
 
 Slab SideLying(bool faceUp) {
     const Pt a = kLyingOrigin;
@@ -170,20 +170,21 @@ Canvas SideLyingTile(int kind, bool right) {
     const Slab s = SideLying(true);
     const Canvas face = TileFaceLarge(kind, mj::kUprightFaceWidth, mj::kUprightFaceHeight);
     constexpr int n = kFaceSupersample;
-    constexpr double marginA = 3.0 / kLyingLength, marginB = 3.0 / 30;
+    // The face is set upright across the row, leaning only part of the row's slant so that it stays
+    // legible: 18 rows along the row for its width, 27 pixels across it for its height.
+    constexpr double kRows = 18, kLength = 27, kLeanShare = 0.5;
+    const Pt centre = {kLyingOrigin.x + (kLyingLength + kRowStep.x) / 2, kLyingOrigin.y + kRowStep.y / 2};
     auto ink = [&](int x, int y) {
         uint8_t samples[n * n];
         for (int i = 0; i < n * n; ++i) {
-            const double px = x + (i % n + 0.5) / n, py = y + (i / n + 0.5) / n;
-            // px, py = origin + a * (length, 0) + b * row step
-            const double b = (py - kLyingOrigin.y) / kRowStep.y;
-            const double a = (px - kLyingOrigin.x - b * kRowStep.x) / kLyingLength;
-            const double fa = (a - marginA) / (1 - 2 * marginA), fb = (b - marginB) / (1 - 2 * marginB);
+            const double dx = x + (i % n + 0.5) / n - centre.x, dy = y + (i / n + 0.5) / n - centre.y;
+            const double along = dy / kRows + 0.5;
+            const double across = (dx - dy * kRowStep.x / kRowStep.y * kLeanShare) / kLength + 0.5;
             samples[i] = kIvory;
-            if (fa < 0 || fa >= 1 || fb < 0 || fb >= 1) continue;
+            if (along < 0 || along >= 1 || across < 0 || across >= 1) continue;
             // The face's top points away from the player, across the row; its right runs along the row,
             // towards the near end on the left side and the far end on the right side (drawn mirrored).
-            const double u = right ? 1 - fb : fb, v = 1 - fa;
+            const double u = right ? 1 - along : along, v = 1 - across;
             samples[i] = face.At(static_cast<int>(u * face.Width()), static_cast<int>(v * face.Height()));
         }
         return FaceInkOf(samples, n * n);

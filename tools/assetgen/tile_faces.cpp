@@ -27,9 +27,9 @@ const GlyphFont &FontOfSize(int pixels) {
 // A face being drawn on the large canvas, in grid units (30 x 40 for the whole face).
 class Sketch {
 public:
-    Sketch(int width, int height)
+    Sketch(int width, int height, int bolder)
         : canvas_(width * kFaceSupersample, height * kFaceSupersample, kIvory), sx_(canvas_.Width() / kGridW),
-          sy_(canvas_.Height() / kGridH), small_(width < 20) {}
+          sy_(canvas_.Height() / kGridH), small_(width < 20), bolder_(bolder) {}
 
     Canvas &Result() { return canvas_; }
 
@@ -100,6 +100,7 @@ public:
                 }
         if (x1 < 0) return;
         if (weight < 0) weight = 1;
+        weight += bolder_;
         // Ink extents in large pixels; the glyph is foreshortened with the face (sy / sx).
         const double q = sy_ / sx_;
         const double gw = x1 - x0 + 1 + 2 * weight, gh = (y1 - y0 + 1 + 2 * weight) * q;
@@ -124,6 +125,7 @@ private:
     Canvas canvas_;
     double sx_, sy_;
     bool small_;
+    int bolder_;
 };
 
 const char *const kNumerals[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
@@ -190,7 +192,7 @@ void Bamboo(Sketch &s, int rank) {
         else
             s.Stick(x, y, w, h, kGreen, kGreenLight, kGreenDark);
     };
-    const double w = small ? 5.5 : 4.2;
+    const double w = small ? 5.5 : 5.0;
     switch (rank) {
     case 0: // one big stick with red joints and a red sprout
         s.Stick(15, 22, 10, 33, kGreen, kGreenLight, kGreenDark);
@@ -230,9 +232,9 @@ void Bamboo(Sketch &s, int rank) {
                 stick(x, y, w, 11);
         break;
     case 7:
-        for (double x : {4.0, 11.3, 18.7, 26.0})
+        for (double x : {3.8, 11.3, 18.7, 26.2})
             for (double y : {10.5, 29.5})
-                stick(x, y, small ? 4.6 : 3.6, 15);
+                stick(x, y, small ? 4.6 : 4.4, 15);
         break;
     case 8:
         for (int c = 0; c < 3; ++c)
@@ -278,8 +280,8 @@ uint8_t FaceInkOf(const uint8_t *samples, int count) {
     return best >= 0 && tally[best] * 4 >= count ? static_cast<uint8_t>(best) : kIvory;
 }
 
-Canvas TileFaceLarge(int kind, int width, int height) {
-    Sketch s(width, height);
+Canvas TileFaceLarge(int kind, int width, int height, int bolder) {
+    Sketch s(width, height, bolder);
     if (kind >= 0 && kind < 44) {
         const int suit = kind / 9, rank = kind % 9;
         switch (suit) {

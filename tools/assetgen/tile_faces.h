@@ -47,8 +47,9 @@ constexpr int kFaceSupersample = 4;
 
 // The face of a kind at width x height, ground kIvory.
 Canvas TileFace(int kind, int width, int height);
-// The same face before reduction: kFaceSupersample times the size in each direction.
-Canvas TileFaceLarge(int kind, int width, int height);
+// The same face before reduction: kFaceSupersample times the size in each direction, its glyph
+// strokes `bolder` large pixels heavier (for faces that are resampled into a slanted shape).
+Canvas TileFaceLarge(int kind, int width, int height, int bolder = 0);
 // The reduction rule: the ink that stands for `count` samples.
 uint8_t FaceInkOf(const uint8_t *samples, int count);
 
