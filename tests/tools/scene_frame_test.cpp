@@ -51,8 +51,11 @@ Image *TileBody() {
 TEST(SceneFrameTest, TextSpritesAndTilesPresented) {
     ASSERT_TRUE(std::filesystem::exists(kGame + "system/font_l24.rom")) << "made by the gamedata build step";
     const std::string dumps = std::string(MJ_BINARY_DIR) + "/scene";
-    std::filesystem::remove_all(dumps);
+    // Only this test's own frames go: other tests keep their sheets in folders below.
     std::filesystem::create_directories(dumps);
+    for (const auto &entry : std::filesystem::directory_iterator(dumps))
+        if (entry.is_regular_file() && entry.path().filename().string().rfind("frame", 0) == 0)
+            std::filesystem::remove(entry.path());
     plat::Config config;
     config.headless = true;
     config.passRate = 0;

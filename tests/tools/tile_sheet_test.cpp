@@ -33,8 +33,9 @@ const std::string kGame = std::string(MJ_BINARY_DIR) + "/game/";
 class TileSheetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Each test runs in a process of its own, perhaps side by side: the sheets are replaced one by
+        // one, never the folder.
         dumps_ = std::string(MJ_BINARY_DIR) + "/scene/tiles";
-        std::filesystem::remove_all(dumps_);
         std::filesystem::create_directories(dumps_);
     }
 
@@ -88,6 +89,14 @@ protected:
         const mj::ViewRow &v = mj::kViewRows[view];
         Show(x, y, 1.0, Picture(mj::kLyingBodies, view), Picture(mj::kLyingFaces, kind), v.lyingFaceX, mj::kLyingFaceY,
              v.lyingSlant, priority, nullptr, zoom);
+    }
+
+    // Starts a sheet: the felt, no displays, every tile image free.
+    void NewSheet() {
+        ScreenClear(RgbColour(24, 96, 56));
+        DisplayInit();
+        for (int i = 0; i < kMjImgCount; ++i)
+            MjImgFree(i);
     }
 
     // Presents the display list and keeps the frame as <name>.png.
@@ -206,12 +215,9 @@ TEST_F(TileSheetTest, FacesShareThePaletteAndTheKindsDiffer) {
 
 // The sheets to look at.
 TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
-    // 1. The bottom row: the standing hand at its advances, the same hand lying face up and face down,
-    //    and the top side's standing backs and small-faced lying tiles.
-    ScreenClear(RgbColour(24, 96, 56));
     const int hand[17] = {0, 4, 8, 10, 12, 17, 18, 21, 26, 27, 28, 29, 30, 31, 32, 33, 22};
-    // 0. A close look: a few views of the standing and lying hand, three times enlarged.
-    ScreenClear(RgbColour(24, 96, 56));
+    // 0. A close look: a few views of the standing and lying hand, three times enlarged, and the sides.
+    NewSheet();
     for (int i = 0; i < 5; ++i) {
         const int view = i * 4;
         Upright(4 + i * 160, 4, view, hand[view * 3 % 17], 3.0);
@@ -222,10 +228,7 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
         Show(84 + i * 160, 400, 0.45, Picture(mj::kTopBacks, view), nullptr, 0, 0, 0, 100, nullptr, 3.0);
     }
     Present("detail");
-    ScreenClear(RgbColour(24, 96, 56));
-    DisplayInit();
-    for (int i = 0; i < kMjImgCount; ++i)
-        MjImgFree(i);
+    NewSheet();
     const Image *sideBack = Picture(mj::kSideBacks, mj::kSideUprightBack);
     const Image *sideDown = Picture(mj::kSideBacks, mj::kSideLyingBack);
     Show(10, 10, 1.0, sideBack, nullptr, 0, 0, 0, 100, nullptr, 3.0);
@@ -236,9 +239,10 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
          0, 100, nullptr, 3.0);
     Show(420, 300, 1.0, Picture(mj::kRightLyingTiles, 2), nullptr, 0, 0, 0, 100, nullptr, 3.0);
     Present("detail_sides");
-    DisplayInit();
-    for (int i = 0; i < kMjImgCount; ++i)
-        MjImgFree(i);
+
+    // 1. The bottom row: the standing hand at its advances, the same hand lying face up and face down,
+    //    and the top side's standing backs and small-faced lying tiles.
+    NewSheet();
 
     int x = 0;
     for (int s = 0; s < mj::kViews; ++s) {
@@ -256,10 +260,7 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
 
     // 1b. A table: both hands of the bottom and top, the walls' near and far rows, a full river grid
     //     drawn through the display zoom, and the side hands along rows like the table's.
-    ScreenClear(RgbColour(24, 96, 56));
-    DisplayInit();
-    for (int i = 0; i < kMjImgCount; ++i)
-        MjImgFree(i);
+    NewSheet();
     x = 0;
     for (int s = 0; s < mj::kViews; ++s) {
         const mj::ViewRow &v = mj::kViewRows[s];
@@ -299,17 +300,12 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
     Present("table");
 
     // 2. Every kind large: the standing tile of the middle view at zoom 1.5, and the lying one.
-    ScreenClear(RgbColour(24, 96, 56));
-    DisplayInit();
+    NewSheet();
     for (int k = 0; k < mj::kKinds; ++k) {
-        MjImgFree(k);
         Upright(8 + (k % 11) * 72, 4 + (k / 11) * 115, 8, k, 1.5);
     }
     Present("kinds_upright");
-    ScreenClear(RgbColour(24, 96, 56));
-    DisplayInit();
-    for (int i = 0; i < kMjImgCount; ++i)
-        MjImgFree(i);
+    NewSheet();
     for (int k = 0; k < mj::kKinds; ++k) {
         Lying(8 + (k % 11) * 72, 10 + (k / 11) * 80, 8, k, 1.5);
         // and the small faces at the top side's size, twice enlarged
@@ -321,10 +317,7 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
 
     // 3. The sides: left and right hands standing and lying along a row like the table's, growing
     //    nearer; the backs mirrored on the right.
-    ScreenClear(RgbColour(24, 96, 56));
-    DisplayInit();
-    for (int i = 0; i < kMjImgCount; ++i)
-        MjImgFree(i);
+    NewSheet();
     for (int r = 0; r < 17; ++r) {
         const double rate = 0.57 + 0.43 * r / 16;
         const int lx = 199 - 14 * r, ly = 218 + 14 * r;
@@ -348,10 +341,7 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
     Present("sides");
 
     // 4. Every kind on the left and right side at rate 1, and the backs in every palette.
-    ScreenClear(RgbColour(24, 96, 56));
-    DisplayInit();
-    for (int i = 0; i < kMjImgCount; ++i)
-        MjImgFree(i);
+    NewSheet();
     for (int k = 0; k < mj::kKinds; ++k) {
         Show(4 + (k % 11) * 72, 4 + (k / 11) * 36, 1.0, Picture(mj::kLeftLyingTiles, k), nullptr, 0, 0, 0, 100 + k);
         Show(4 + (k % 11) * 72, 150 + (k / 11) * 36, 1.0, Picture(mj::kRightLyingTiles, k), nullptr, 0, 0, 0, 100 + k);
