@@ -8,19 +8,19 @@
 
 namespace assetgen {
 namespace {
-std::map<std::string, Generator>& Registry() {
+std::map<std::string, Generator> &Registry() {
     static std::map<std::string, Generator> registry;
     return registry;
 }
-}  // namespace
+} // namespace
 
-bool Register(const char* name, Generator fn) {
+bool Register(const char *name, Generator fn) {
     Registry().emplace(name, std::move(fn));
     return true;
 }
-}  // namespace assetgen
+} // namespace assetgen
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: assetgen <game directory>\n");
         return 2;
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failed = 0;
-    for (auto& [name, fn] : assetgen::Registry()) {
+    for (auto &[name, fn] : assetgen::Registry()) {
         if (!fn(dir)) {
             std::fprintf(stderr, "assetgen: %s failed\n", name.c_str());
             ++failed;

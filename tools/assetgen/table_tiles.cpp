@@ -54,9 +54,7 @@ mjw::RgbPalette TilePalette(int index) {
     p[kGreenLight] = {120, 205, 120};
     p[kGreenDark] = {10, 85, 40};
     p[kOrange] = {235, 130, 25};
-    p[kYellow] = {240, 200, 40};
     p[kPurple] = {135, 55, 170};
-    p[kPink] = {240, 120, 170};
     return p;
 }
 

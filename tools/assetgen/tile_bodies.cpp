@@ -80,7 +80,7 @@ Canvas PaintSlab(const Slab &s, const std::function<uint8_t(int, int)> &faceInk 
                 const int edge = s.face.Beyond(cx - (k - 1) * s.step.x, cy - (k - 1) * s.step.y);
                 const bool sameLayer = k <= s.frontLayer * s.depth;
                 const bool ivory = sameLayer == s.ivoryFace, lit = edge == s.litEdge;
-                out.Plot(x, y, ivory ? (lit ? kIvoryLight : kIvoryShade) : (lit ? kBack : kBackShade));
+                out.Plot(x, y, ivory ? (lit ? kIvoryLight : kIvoryShade) : (lit ? kBackMid : kBackShade));
                 break;
             }
         }
@@ -97,6 +97,8 @@ Canvas PaintSlab(const Slab &s, const std::function<uint8_t(int, int)> &faceInk 
                 const bool rim = !face(x - 1, y) || !face(x + 1, y) || !face(x, y - 1) || !face(x, y + 1);
                 if (rim)
                     shaded.Plot(x, y, s.ivoryFace ? kIvoryRim : kBackDark);
+                else if (!s.ivoryFace && !face(x, y - 2))
+                    shaded.Plot(x, y, kBackLight); // a gloss along the back's upper edge
                 else if (faceInk)
                     shaded.Plot(x, y, faceInk(x, y));
             }
@@ -106,43 +108,38 @@ Canvas PaintSlab(const Slab &s, const std::function<uint8_t(int, int)> &faceInk 
 
 double Lean(double slant, double rows) { return slant == 0 ? 0 : rows / slant; }
 
+// The main face around a face pasted at (faceX, faceY): `side` pixels of margin left and right,
+// `above` above and below, its rows leaning as the pasted face's rows do.
+Quad AroundFace(double faceX, double faceY, int faceWidth, int faceHeight, double slant, double side, double above) {
+    const double top = faceY - above, bottom = faceY + faceHeight + above;
+    const double left = faceX - side, right = faceX + faceWidth + side;
+    return {{{{left + Lean(slant, top - faceY), top},
+              {right + Lean(slant, top - faceY), top},
+              {right + Lean(slant, bottom - faceY), bottom},
+              {left + Lean(slant, bottom - faceY), bottom}}}};
+}
+
+Slab MakeSlab(const Quad &face, Pt step, int depth, bool ivoryFace, int litEdge) {
+    return {face, step, depth, ivoryFace, ivoryFace ? 0.55 : 0.45, litEdge};
+}
+
 // The standing tile's front in a view: the face's 30 x 40 and a margin of 5 beside, 4 above and below,
 // leaning with the view's slant. Its top shows above it, turned towards the middle as the lying
 // tiles of that view are.
 Slab Standing(int view, bool ivory) {
     const mj::ViewRow &v = mj::kViewRows[view];
-    const double fx = v.uprightFaceX, fy = mj::kUprightFaceY, top = fy - 4, bottom = fy + mj::kUprightFaceHeight + 4;
-    const double left = fx - 5, right = fx + mj::kUprightFaceWidth + 5;
-    Slab s;
-    s.face = {{{{left + Lean(v.uprightSlant, top - fy), top},
-                {right + Lean(v.uprightSlant, top - fy), top},
-                {right + Lean(v.uprightSlant, bottom - fy), bottom},
-                {left + Lean(v.uprightSlant, bottom - fy), bottom}}}};
-    s.depth = static_cast<int>(top);
-    s.step = {-Lean(v.lyingSlant, 1), -1};
-    s.ivoryFace = ivory;
-    s.frontLayer = ivory ? 0.55 : 0.45;
-    s.litEdge = 0;
-    return s;
+    const Quad face = AroundFace(v.uprightFaceX, mj::kUprightFaceY, mj::kUprightFaceWidth, mj::kUprightFaceHeight,
+                                 v.uprightSlant, 5, 4);
+    return MakeSlab(face, {-Lean(v.lyingSlant, 1), -1}, mj::kUprightFaceY - 4, ivory, 0);
 }
 
 // The lying tile's top in a view: the face's 30 x 28 and a margin of 5 beside, 3 above and below;
 // its thickness shows below, leaning as standing tiles of the view do.
 Slab Lying(int view, TileSide side) {
     const mj::ViewRow &v = mj::kViewRows[view];
-    const double fx = v.lyingFaceX, fy = mj::kLyingFaceY, top = fy - 3, bottom = fy + mj::kLyingFaceHeight + 3;
-    const double left = fx - 5, right = fx + mj::kLyingFaceWidth + 5;
-    Slab s;
-    s.face = {{{{left + Lean(v.lyingSlant, top - fy), top},
-                {right + Lean(v.lyingSlant, top - fy), top},
-                {right + Lean(v.lyingSlant, bottom - fy), bottom},
-                {left + Lean(v.lyingSlant, bottom - fy), bottom}}}};
-    s.depth = 12;
-    s.step = {Lean(v.uprightSlant, 1), 1};
-    s.ivoryFace = side == TileSide::kFaceUp;
-    s.frontLayer = s.ivoryFace ? 0.55 : 0.45;
-    s.litEdge = 2;
-    return s;
+    const Quad face =
+        AroundFace(v.lyingFaceX, mj::kLyingFaceY, mj::kLyingFaceWidth, mj::kLyingFaceHeight, v.lyingSlant, 5, 3);
+    return MakeSlab(face, {Lean(v.uprightSlant, 1), 1}, 12, side == TileSide::kFaceUp, 2);
 }
 
 // The left side's tiles: their row runs from the far end (up right) to the near end (down left), a
@@ -153,17 +150,11 @@ constexpr double kLyingLength = 40;
 
 Slab SideLying(bool faceUp) {
     const Pt a = kLyingOrigin;
-    Slab s;
-    s.face = {{{a,
-                {a.x + kLyingLength, a.y},
-                {a.x + kLyingLength + kRowStep.x, a.y + kRowStep.y},
-                {a.x + kRowStep.x, a.y + kRowStep.y}}}};
-    s.depth = 8;
-    s.step = {0.15, 1};
-    s.ivoryFace = faceUp;
-    s.frontLayer = faceUp ? 0.55 : 0.45;
-    s.litEdge = 2;
-    return s;
+    const Quad face = {{{a,
+                         {a.x + kLyingLength, a.y},
+                         {a.x + kLyingLength + kRowStep.x, a.y + kRowStep.y},
+                         {a.x + kRowStep.x, a.y + kRowStep.y}}}};
+    return MakeSlab(face, {0.15, 1}, 8, faceUp, 2);
 }
 
 Canvas SideLyingTile(int kind, bool right) {
@@ -209,17 +200,11 @@ Canvas LyingBody(int view, TileSide side) { return PaintSlab(Lying(view, side));
 Canvas SideUprightBack() {
     // The back: far top (33, 3), 44 pixels tall; the thickness goes towards the player, left.
     const Pt far = {33, 3};
-    Slab s;
-    s.face = {{{far,
-                {far.x, far.y + 44},
-                {far.x + kRowStep.x, far.y + kRowStep.y + 44},
-                {far.x + kRowStep.x, far.y + kRowStep.y}}}};
-    s.depth = 11;
-    s.step = {-1, -0.25};
-    s.ivoryFace = false;
-    s.frontLayer = 0.45;
-    s.litEdge = 3;
-    return PaintSlab(s);
+    const Quad face = {{{far,
+                         {far.x, far.y + 44},
+                         {far.x + kRowStep.x, far.y + kRowStep.y + 44},
+                         {far.x + kRowStep.x, far.y + kRowStep.y}}}};
+    return PaintSlab(MakeSlab(face, {-1, -0.25}, 11, false, 3));
 }
 
 Canvas SideLyingBack() { return PaintSlab(SideLying(false)); }

@@ -38,9 +38,7 @@ constexpr uint8_t kGreen = 21;
 constexpr uint8_t kGreenLight = 22;
 constexpr uint8_t kGreenDark = 23;
 constexpr uint8_t kOrange = 24;
-constexpr uint8_t kYellow = 25;
-constexpr uint8_t kPurple = 26;
-constexpr uint8_t kPink = 27;
+constexpr uint8_t kPurple = 25;
 } // namespace tileink
 
 constexpr int kFaceSupersample = 4;
