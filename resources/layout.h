@@ -26,7 +26,7 @@ struct Box {
 // flowers at 36-43; 34 and 35 are blank); every per-view set has 17, one per view 0-16.
 namespace layout::mj {
 
-constexpr const char *kFile = "play\\mj.rom";
+constexpr char kFile[] = "play\\mj.rom";
 constexpr int kKinds = 44;
 constexpr int kViews = 17;
 
@@ -54,7 +54,7 @@ constexpr int kPalettes = 32;
 // Face sizes as drawn (a caller that scales a tile scales its face to match), and where they go.
 constexpr int kUprightFaceWidth = 30, kUprightFaceHeight = 40;
 constexpr int kLyingFaceWidth = 30, kLyingFaceHeight = 28;
-constexpr int kSmallFaceWidth = 14, kSmallFaceHeight = 13;
+constexpr int kSmallFaceWidth = 13, kSmallFaceHeight = 12;
 constexpr int kUprightFaceY = 26;
 constexpr int kLyingFaceY = 4;
 constexpr int kTopFaceY = 2;

@@ -150,14 +150,17 @@ TEST_F(TileSheetTest, EverySetHasItsSizeAndEveryTileFits) {
             }
         }
     }
-    // Each face row, pasted as the tile images paste it, lies on the body (no key pixel under it).
+    // Each face row, pasted as the tile images paste it, lies on the body's plain ground: inside its
+    // columns and rows, over one value (not over a key pixel, an edge or the rim).
     auto fits = [](const Image *body, const Image *face, int fx, int fy, double slant) {
         if (slant == 0) slant = 32760;
+        const uint8_t ground = body->Bytes8()[(fy + face->height / 2) * body->width + fx + face->width / 2];
+        if (ground == 0) return false;
         for (int i = 0; i < face->height; ++i) {
             const int x0 = fx + static_cast<int>(i / slant), y = fy + i;
             if (x0 < 0 || x0 + face->width > body->width || y >= body->height) return false;
             for (int x = x0; x < x0 + face->width; ++x)
-                if (body->Bytes8()[y * body->width + x] == 0) return false;
+                if (body->Bytes8()[y * body->width + x] != ground) return false;
         }
         return true;
     };

@@ -133,12 +133,13 @@ Slab Standing(int view, bool ivory) {
     return MakeSlab(face, {-Lean(v.lyingSlant, 1), -1}, mj::kUprightFaceY - 4, ivory, 0);
 }
 
-// The lying tile's top in a view: the face's 30 x 28 and a margin of 5 beside, 3 above and below;
-// its thickness shows below, leaning as standing tiles of the view do.
+// The lying tile's top in a view: the face's 30 x 28 and a margin of 6 beside, 3 above and below (a
+// small face still clears the rim when the top side draws the body at 0.45); its thickness shows
+// below, leaning as standing tiles of the view do.
 Slab Lying(int view, TileSide side) {
     const mj::ViewRow &v = mj::kViewRows[view];
     const Quad face =
-        AroundFace(v.lyingFaceX, mj::kLyingFaceY, mj::kLyingFaceWidth, mj::kLyingFaceHeight, v.lyingSlant, 5, 3);
+        AroundFace(v.lyingFaceX, mj::kLyingFaceY, mj::kLyingFaceWidth, mj::kLyingFaceHeight, v.lyingSlant, 6, 3);
     return MakeSlab(face, {Lean(v.uprightSlant, 1), 1}, 12, side == TileSide::kFaceUp, 2);
 }
 
