@@ -17,9 +17,14 @@ namespace {
 FatalErrorHook s_hook = nullptr;
 bool s_inFatal = false;
 bool s_inShutdown = false;
+AppShutdownHook s_shutdownHook = nullptr;
 } // namespace
 
 void SetFatalErrorHook(FatalErrorHook hook) { s_hook = hook; }
+
+void SetAppShutdownHook(AppShutdownHook hook) { s_shutdownHook = hook; }
+
+void ThrowAppShutdown() { throw AppShutdownCaught{}; }
 
 void ThrowFatalError(const char *message) { throw FatalErrorCaught{message}; }
 
@@ -64,5 +69,10 @@ void AppShutdown() {
         plat::Shutdown();
     }
     std::fflush(nullptr);
+    if (s_shutdownHook != nullptr) {
+        s_inShutdown = false;
+        s_inFatal = false;
+        s_shutdownHook();
+    }
     std::_Exit(3);
 }

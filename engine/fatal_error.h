@@ -24,3 +24,11 @@ struct FatalErrorCaught {
 using FatalErrorHook = void (*)(const char *message);
 void SetFatalErrorHook(FatalErrorHook hook);
 [[noreturn]] void ThrowFatalError(const char *message);
+
+// Test seam: while set, AppShutdown releases the engine as usual and then calls the hook instead of
+// ending the process, so a test can run the whole program in-process. The hook must not return
+// (ThrowAppShutdown throws AppShutdownCaught). The next AppMain may start the engine again.
+struct AppShutdownCaught {};
+using AppShutdownHook = void (*)();
+void SetAppShutdownHook(AppShutdownHook hook);
+[[noreturn]] void ThrowAppShutdown();

@@ -21,6 +21,7 @@ std::unique_ptr<Backend> s_backend;
 Hwnd s_mainWindow = 0;
 bool s_fullScreen = false;
 uint64_t s_passes = 0;
+PresentHook s_presentHook = nullptr;
 
 // Pass pacing: the deadline of the next present in whole ms plus a microsecond remainder.
 bool s_paceStarted = false;
@@ -180,10 +181,16 @@ int Present(const uint16_t *pixels, int width, int height) {
     Pace();
     ++s_passes;
     s_backend->AfterPresent(s_passes);
+    if (s_presentHook != nullptr) {
+        const std::vector<uint32_t> *frame = s_backend->Frame();
+        s_presentHook(s_passes, frame != nullptr && !frame->empty() ? frame->data() : nullptr);
+    }
     return height;
 }
 
 uint64_t PassCount() { return s_passes; }
+
+void SetPresentHook(PresentHook hook) { s_presentHook = hook; }
 
 int SetFullScreen(Hwnd window) {
     if (!WindowExists(window)) return -1;

@@ -71,6 +71,11 @@ void ShowWindow(Hwnd window);
 int Present(const uint16_t *pixels, int width, int height);
 // Passes presented since Init.
 uint64_t PassCount();
+// Test seam: called after every present with the pass count and the picture just shown as 0xFFRRGGBB
+// pixels (null where the back end keeps none). The screen test harness keeps frames and feeds input
+// from here; nullptr removes the hook.
+using PresentHook = void (*)(uint64_t passes, const uint32_t *frame);
+void SetPresentHook(PresentHook hook);
 
 // Full screen for the main window: desktop full screen with the 800 x 600 picture scaled. 0 on
 // success, non-zero when refused (the window then stays as it was).

@@ -1,0 +1,32 @@
+#include "mahjong/program.h"
+
+#include "frontend/main_flow.h"
+#include "mahjong/core/core_fatal.h"
+#include "mahjong/core/game_driver.h"
+#include "mahjong/core/random.h"
+#include "mahjong/ranking_print.h"
+#include "netplay/dialog_place.h"
+#include "netplay/net_client.h"
+
+namespace {
+
+// The rules core ends the program the engine's way: message, last picture, shut-down.
+[[noreturn]] void CoreFatalThroughEngine(const char *message) { FatalError("%s", message); }
+
+} // namespace
+
+void ProgramInstall(const plat::Config &config) {
+    CoreSetFatalHook(CoreFatalThroughEngine);
+    RandomFixSeed(config.seedGiven, config.seed);
+    GameSetEndHook(config.printRanking ? RankingPrint : nullptr);
+}
+
+AppParts ProgramParts() {
+    AppParts parts;
+    parts.gameMain = GameMain;
+    parts.netPoll = NetPoll;
+    parts.netSocketEvent = NetSocketEvent;
+    parts.dialogPlace = DialogPlace;
+    parts.randomReseed = RandomReseed;
+    return parts;
+}

@@ -1,0 +1,14 @@
+// How the program is put together: what each layer is handed at start and what the application shell
+// runs. The program's main and the screen test harness compose the game through these two, so a test
+// runs exactly the pieces a player runs.
+#pragma once
+
+#include "engine/app_shell.h"
+#include "platform/window.h"
+
+// Hands the rules core its seed, its fatal-error way out (the engine's) and the ranking print the
+// configuration asks for.
+void ProgramInstall(const plat::Config &config);
+// The pieces the shell runs: the main flow as the game body, the match client's poll and socket
+// events, dialog placement and seeding.
+AppParts ProgramParts();
