@@ -80,3 +80,129 @@ constexpr ViewRow kViewRows[kViews] = {
 };
 
 } // namespace layout::mj
+
+// "play\play.rom", the table group. Its numbers are action numbers; "picture n" of an action counts
+// that action's pictures from 0. Numbers that no screen uses yet keep a numbered placeholder box, so
+// every action stays at its number.
+namespace layout::play {
+constexpr char kFile[] = "play\\play.rom";
+constexpr int kActions = 72;
+
+constexpr int kTurnMarker = 0;           // a pulsing frame around the acting seat's panel (loops); shown at its origin
+constexpr int kDealerMarker = 1;         // the disc with 莊, hot spot at its centre, shown at kDealerPoint[side]
+constexpr int kContinuation = 2;         // pictures 0-9 the digits, 10 the word 連; hot spot top left
+constexpr int kCornerTitle = 3;          // pictures 0-15: picture 4 x round + dealer passes, e.g. 東風南局
+constexpr int kDieTumbling = 4;          // a die in flight (loops while it tumbles); hot spot at its centre
+constexpr int kWinHint = 5;              // the win-possible hint (finite), shown at kSidePoint[side]
+constexpr int kPanelFirst = 10;          // + screen side: the seat panel, shown at kPanelOrigin[side]
+constexpr int kDiceFaceBase = 16;        // + face 1-6: the die showing that face, hot spot at its centre
+constexpr int kFlowerReplacement = 23;   // 補花, finite, hot spot at its centre (shown at the screen's centre)
+constexpr int kPlateParts = 24;          // the name plate's parts (8-bit): the pictures below
+constexpr int kResultBackdrop = 32;      // placeholder until the hand result panel brings its art
+constexpr int kPatternNamesTw = 33;      // placeholder until the hand result panel brings its art
+constexpr int kPatternNamesHk = 34;      // placeholder until the hand result panel brings its art
+constexpr int kDrawnHand = 45;           // 流局, finite (played to its end), hot spot at its centre
+constexpr int kClaimWordFirst = 47;      // + 0 chow 吃, 1 pong 碰, 2 kong 槓, 3 win 胡; hot spot at the centre
+constexpr int kReadyMarkFirst = 55;      // + screen side: the 聽 marker, shown at kReadyPoint[side]
+constexpr int kReadyToggle = 59;         // the local player's ready toggle mark (聽 lit)
+constexpr int kTitleWindFirst = 62;      // + wind 0-3: 東 南 西 北 of the hand title, hot spot at the centre
+constexpr int kTitleWindWord = 66;       // 風
+constexpr int kTitleHandWord = 67;       // 局
+constexpr int kConcealedReadyFirst = 68; // + screen side: the 暗聽 marker, shown at kReadyPoint[side]
+
+// Pictures of the name plate's parts (action kPlateParts). Every plate part and role name picture
+// draws its outline in kPlateOutlineInk and its letters in kPlateTextInk, the two colours TextToImage
+// writes, so player names and role names look alike.
+constexpr int kPlateBackground = 0;
+constexpr int kPlateBackgroundOdd = 1; // for the odd roles 1-11
+constexpr int kPlateWindFirst = 2;     // + wind 0-3
+constexpr int kPlateWindJoin = 6;      // between the round's wind and the seat's wind
+constexpr int kPlateWidth = 153, kPlateHeight = 58;
+constexpr Point kPlateBackgroundAt = {0, 12};
+constexpr int kPlateWindY = 7;
+constexpr int kPlateWindSize = 22; // the wind pictures are 22 x 22, the join 8 x 22
+constexpr int kPlateOutlineInk = 16, kPlateTextInk = 254;
+constexpr Point kMoneyAt = {16, 30}; // the money text, from the panel's origin
+
+// The table group's palettes: 0 the plates and panels, 1 gold (titles, dealer, claim words),
+// 2 red (ready markers, win hint), 3 blue (concealed ready), 4 ivory (dice), 5 green (flower animation).
+constexpr int kPalettePlate = 0, kPaletteGold = 1, kPaletteRed = 2, kPaletteBlue = 3, kPaletteDice = 4,
+              kPaletteGreen = 5;
+constexpr int kPalettes = 6;
+
+// Screen places by side (0 bottom, 1 right, 2 top, 3 left).
+constexpr Point kPanelOrigin[4] = {{307, 540}, {624, 6}, {314, 6}, {0, 6}};
+constexpr Point kDealerPoint[4] = {{467, 581}, {783, 40}, {474, 40}, {156, 40}};
+constexpr Point kSidePoint[4] = {{400, 466}, {644, 300}, {400, 240}, {166, 300}};
+constexpr Point kReadyPoint[4] = {{40, 446}, {676, 196}, {196, 226}, {124, 196}};
+constexpr Point kLocalPortrait = {270, 569}; // the local player's portrait, hot spot at its centre
+constexpr int kTitleX[4] = {225, 340, 455, 570};
+constexpr int kTitleY = 60;
+constexpr Point kCornerTitleAt = {525, 553};
+} // namespace layout::play
+
+// "play\effect.rom", the claim effects.
+namespace layout::effect {
+constexpr char kFile[] = "play\\effect.rom";
+constexpr int kActions = 31;
+constexpr int kThinkingFirst = 27; // + screen side: the thinking bubble (loops), hot spot at its centre
+constexpr Point kThinkingPoint[4] = {{560, 512}, {630, 92}, {478, 128}, {170, 92}};
+} // namespace layout::effect
+
+// "play\sound.rom", the table sounds, by number from the table sound base.
+namespace layout::table_sound {
+constexpr char kFile[] = "play\\sound.rom";
+constexpr int kClack = 0, kDice = 1, kHover = 2, kFlowerCue = 3, kReadyTune = 4, kConfirm = 5;
+constexpr int kCount = 6;
+} // namespace layout::table_sound
+
+// "play\snd_sys.tw" and "play\snd_sys.hk", the voice sets.
+namespace layout::voice_set {
+constexpr char kFileTw[] = "play\\snd_sys.tw";
+constexpr char kFileHk[] = "play\\snd_sys.hk";
+constexpr int kHandTitleFirst = 0; // + 4 x round + dealer passes: 東風東局 ... 北風北局
+constexpr int kHandTitles = 16;
+constexpr int kPatternFirst = 44; // the pattern names follow later; 16-43 stay free for the tai numbers
+} // namespace layout::voice_set
+
+// The role files ("%srole\%s.rom", names in resources/role_table.h).
+namespace layout::role {
+constexpr char kPathFormat[] = "%srole\\%s.rom";
+
+// The picture file of a role: its small portrait (hot spot at the centre), the portrait's expression
+// effect and the panel's effect (both finite; the panel effect is shown at the panel's origin).
+constexpr int kPictureSmallPortrait = 0;
+constexpr int kPictureExpressionEffect = 1;
+constexpr int kPicturePanelEffect = 2;
+constexpr int kPictureActions = 3;
+constexpr int kSmallPortraitSize = 64;
+
+// The large portrait files: one action a expression, each a finite animation of about a second.
+// Their pictures carry their own place in their hot spots: shown at (0, 0) a side picture fills
+// kSidePortraitBox, the right side's place; shown mirrored at (800 - the row's x shift, 0) it lands at
+// the left side's place (the engine mirrors about the hot spot, so 800 mirrors about the screen's
+// middle). Shown at (0, kTopPortraitY) a top picture stands centred on x 400, its bottom edge on that
+// line.
+constexpr int kExpressionNeutral = 0, kExpressionSmile = 1, kExpressionLaugh = 2, kExpressionAngry = 3,
+              kExpressionSurprised = 4, kExpressionSad = 5, kExpressionThinking = 6, kExpressionDetermined = 7;
+constexpr int kExpressions = 8;
+constexpr Box kSidePortraitBox = {650, 64, 140, 230};
+constexpr int kTopPortraitY = 223;
+constexpr int kTopPortraitWidth = 128, kTopPortraitHeight = 120;
+
+// Voice archive numbers from the seat's voice base: the tile kinds 0-33 (suit x 9 + rank), then the
+// event voices that the role table's voice lists name.
+constexpr int kVoiceTileFirst = 0;
+constexpr int kVoiceChow = 34, kVoiceChowMine = 35, kVoicePong = 36, kVoicePongShort = 37, kVoiceKong = 38,
+              kVoiceKongOpen = 39, kVoiceKongConcealed = 40, kVoiceReady = 41, kVoiceReadyNow = 42, kVoiceWin = 43,
+              kVoiceWinMine = 44, kVoiceSelfDrawn = 45, kVoiceSelfDrawnYes = 46, kVoiceOuch = 47, kVoiceNoWay = 48,
+              kVoiceWow = 49, kVoiceOhNo = 50, kVoiceGood = 51, kVoiceHmm = 52, kVoiceHurry = 53, kVoiceOneMore = 54,
+              kVoiceChowAgain = 55, kVoicePongAgain = 56, kVoiceKongAgain = 57, kVoiceGreat = 58, kVoiceGreeting = 59;
+constexpr int kVoices = 60;
+} // namespace layout::role
+
+// "map\mapNN.bmp" (NN = map number + 1): the 14 venue backgrounds, 800 x 600, 8-bit.
+namespace layout::venue_map {
+constexpr char kPathFormat[] = "%smap\\map%02d.bmp";
+constexpr int kMaps = 14;
+} // namespace layout::venue_map

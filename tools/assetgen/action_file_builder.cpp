@@ -97,6 +97,43 @@ Canvas &Canvas::Recolour(uint8_t from, uint8_t to) {
     return *this;
 }
 
+Canvas &Canvas::Ellipse(int cx, int cy, int rx, int ry, uint8_t value) {
+    rx = std::max(rx, 1);
+    ry = std::max(ry, 1);
+    for (int y = -ry; y <= ry; ++y)
+        for (int x = -rx; x <= rx; ++x)
+            if (static_cast<double>(x * x) / (rx * rx) + static_cast<double>(y * y) / (ry * ry) <= 1.0)
+                Plot(cx + x, cy + y, value);
+    return *this;
+}
+
+Canvas &Canvas::Outline(uint8_t ink, uint8_t outline, int thickness) {
+    for (int pass = 0; pass < thickness; ++pass) {
+        const std::vector<uint8_t> before = pixels_;
+        const uint8_t grow = pass == 0 ? ink : outline;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                if (before[static_cast<size_t>(y) * width_ + x] != kInkKey) continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        near = nx >= 0 && ny >= 0 && nx < width_ && ny < height_ &&
+                               before[static_cast<size_t>(ny) * width_ + nx] == grow;
+                    }
+                if (near) Plot(x, y, outline);
+            }
+    }
+    return *this;
+}
+
+Canvas &Canvas::Paste(const Canvas &from, int x, int y) {
+    for (int yy = 0; yy < from.Height(); ++yy)
+        for (int xx = 0; xx < from.Width(); ++xx)
+            if (const uint8_t v = from.At(xx, yy)) Plot(x + xx, y + yy, v);
+    return *this;
+}
+
 namespace op {
 namespace {
 mjw::Bytes Blank(int code) {

@@ -56,6 +56,13 @@ public:
     // A text (UTF-8) centred on the canvas, or from (x, baseline) when x >= 0, in the CJK font.
     Canvas &Label(const std::string &utf8, int pixelHeight, uint8_t value, int x = -1, int baseline = -1);
     Canvas &Recolour(uint8_t from, uint8_t to);
+    // An ellipse filled with `value`.
+    Canvas &Ellipse(int cx, int cy, int rx, int ry, uint8_t value);
+    // Rings every pixel of value `ink` with `outline` (its 8 neighbours, grown `thickness` times); only
+    // key-coloured pixels change.
+    Canvas &Outline(uint8_t ink, uint8_t outline, int thickness = 1);
+    // Copies the lit pixels (non-zero) of another canvas with its top left corner at (x, y).
+    Canvas &Paste(const Canvas &from, int x, int y);
 
 private:
     int width_, height_;

@@ -1,10 +1,13 @@
 #include "tools/assetgen/common_rom.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "resources/layout.h"
+#include "resources/role_table.h"
 #include "tools/assetgen/action_file_builder.h"
 
 namespace assetgen {
@@ -148,6 +151,9 @@ void AddPalettes(ActionFile &f) {
     for (const mjw::Rgb &hue : hues) {
         mjw::RgbPalette pal = HueRamp(hue);
         pal[0] = pal[kInkText] = pal[kInkWhite] = pal[255] = mjw::Rgb{};
+        // The role names' inks, the same as the name plates' (TextToImage's outline and text).
+        pal[layout::play::kPlateOutlineInk] = {16, 10, 8};
+        pal[layout::play::kPlateTextInk] = {255, 248, 215};
         f.Palette(pal);
     }
 }
@@ -175,6 +181,34 @@ void Font(ActionFile &f, int number, int scale, const std::string &signs, const 
     for (char c : boxed)
         pics.push_back(GlyphPicture(c, scale, true));
     Show(f, "font" + std::to_string(number), pics, palette, 1, HotSpot::kTopLeft, false);
+}
+
+// A role's name as the name plates paste it: the text in the plates' text ink inside a one-pixel
+// outline, on the key colour, 26 pixels high.
+Canvas RoleName(int role) {
+    const std::string name = roles::kRoleNames[role];
+    Canvas probe(200, 26);
+    probe.Label(name, 22, layout::play::kPlateTextInk, 1, 21);
+    int right = 0;
+    for (int y = 0; y < probe.Height(); ++y)
+        for (int x = 0; x < probe.Width(); ++x)
+            if (probe.At(x, y)) right = std::max(right, x);
+    Canvas c(right + 3, 26);
+    c.Paste(probe, 0, 0).Outline(layout::play::kPlateTextInk, layout::play::kPlateOutlineInk);
+    return c;
+}
+
+// The discard pointer: a downward arrow bobbing over the shown discard.
+Canvas Pointer(int lift) {
+    Canvas c(24, 34);
+    for (int y = 0; y < 22; ++y) {
+        const int half = y < 10 ? 4 : 11 - (y - 10);
+        if (half > 0) c.Fill(12 - half, y + 8 - lift, 2 * half, 1, RampInk(y, 22));
+    }
+    c.Outline(kInkRampFirst, kInkOutline);
+    for (int v = kInkRampFirst + 1; v < kInkRampFirst + kInkRampSteps; ++v)
+        c.Outline(static_cast<uint8_t>(v), kInkOutline);
+    return c;
 }
 
 } // namespace
@@ -214,6 +248,17 @@ ActionFile CommonRom() {
         }
         case 17:
             Show(f, "clock end", {Clock(48, 0, true), Clock(48, 0, false)}, 8, 4, HotSpot::kCentre);
+            break;
+        case 14: {
+            std::vector<Canvas> names;
+            for (int role = 0; role < roles::kRoleCount; ++role)
+                names.push_back(RoleName(role));
+            Show(f, "role names", names, 6, 1, HotSpot::kTopLeft, false);
+            break;
+        }
+        case 33:
+            Show(f, "discard pointer", {Pointer(0), Pointer(2), Pointer(4), Pointer(6), Pointer(4), Pointer(2)}, 1, 2,
+                 HotSpot::kBottomCentre);
             break;
         case 27: {
             std::vector<Canvas> stars;

@@ -35,8 +35,23 @@ struct DataFile {
 };
 
 // The common action file: the glyph tables' fonts, the countdown clock and its end, the sparkle.
-constexpr NeededAction kCommonActions[] = {{0, 11},  {1, 11},  {11, 11}, {18, 11}, {20, 11},
-                                           {19, 17}, {26, 17}, {16, 1},  {17, 1},  {27, 1}};
+constexpr NeededAction kCommonActions[] = {{0, 11},  {1, 11}, {11, 11}, {18, 11}, {20, 11}, {19, 17},
+                                           {26, 17}, {16, 1}, {17, 1},  {27, 1},  {14, 14}, {33, 1}};
+
+// The table group: markers, continuation digits and 連, the 16 corner titles, dice, panels, the flower
+// replacement, the seven name plate parts, the notices, claim words, ready markers and title words.
+constexpr NeededAction kPlayActions[] = {
+    {0, 1},  {1, 1},  {2, 11}, {3, 16}, {4, 1},  {5, 1},  {10, 1}, {11, 1}, {12, 1}, {13, 1}, {17, 1}, {18, 1}, {19, 1},
+    {20, 1}, {21, 1}, {22, 1}, {23, 1}, {24, 7}, {45, 1}, {47, 1}, {48, 1}, {49, 1}, {50, 1}, {55, 1}, {56, 1}, {57, 1},
+    {58, 1}, {59, 1}, {62, 1}, {63, 1}, {64, 1}, {65, 1}, {66, 1}, {67, 1}, {68, 1}, {69, 1}, {70, 1}, {71, 1}};
+// The thinking bubbles by side.
+constexpr NeededAction kEffectActions[] = {{27, 1}, {28, 1}, {29, 1}, {30, 1}};
+// A role's picture file: small portrait, expression effect, panel effect.
+constexpr NeededAction kRolePictureActions[] = {{0, 1}, {1, 1}, {2, 1}};
+// A large portrait file: the eight expressions.
+constexpr NeededAction kRolePortraitActions[] = {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}};
+
+#define MJ_ACTIONS(list) list, static_cast<int>(sizeof list / sizeof list[0])
 
 // The tile file: the per-view bodies and backs, the side backs, and the per-kind faces and side tiles.
 constexpr NeededAction kMjActions[] = {{layout::mj::kUprightBodies, layout::mj::kViews},
@@ -60,6 +75,84 @@ constexpr DataFile kDataSet[] = {
     {"system\\face16.rom", DataKind::kFace, 0, 0, nullptr, 0},
     {layout::mj::kFile, DataKind::kActionFile, layout::mj::kActions, layout::mj::kPalettes, kMjActions,
      sizeof kMjActions / sizeof kMjActions[0]},
+
+    // The table: its action files, sounds and voice sets, the role files (named by
+    // resources/role_table.h), the venue maps and the music of the venues and game modes.
+    {"play\\play.rom", DataKind::kActionFile, 72, 6, MJ_ACTIONS(kPlayActions)},
+    {"play\\effect.rom", DataKind::kActionFile, 31, 6, MJ_ACTIONS(kEffectActions)},
+    {"play\\sound.rom", DataKind::kSoundArchive, 6, 0, nullptr, 0},
+    {"play\\snd_sys.tw", DataKind::kSoundArchive, 16, 0, nullptr, 0},
+    {"play\\snd_sys.hk", DataKind::kSoundArchive, 16, 0, nullptr, 0},
+    {"role\\pic00.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic00s.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic01.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic02.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic03.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic04.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic05.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic06.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic07.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic08.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic09.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic10.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic11.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic12.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\pic13.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
+    {"role\\top00.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side00.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top00s.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side00s.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top01.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side01.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top02.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side02.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top03.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side03.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top04.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side04.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top05.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side05.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top06.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side06.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top07.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side07.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top08.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side08.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top09.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side09.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top10.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side10.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top11.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side11.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top12.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side12.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\top13.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\side13.rom", DataKind::kActionFile, 8, 1, MJ_ACTIONS(kRolePortraitActions)},
+    {"role\\vtw_lo.rom", DataKind::kSoundArchive, 60, 0, nullptr, 0},
+    {"role\\vtw_hi.rom", DataKind::kSoundArchive, 60, 0, nullptr, 0},
+    {"role\\vhk_lo.rom", DataKind::kSoundArchive, 60, 0, nullptr, 0},
+    {"role\\vhk_hi.rom", DataKind::kSoundArchive, 60, 0, nullptr, 0},
+    {"map\\map01.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map02.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map03.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map04.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map05.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map06.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map07.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map08.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map09.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map10.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map11.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map12.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map13.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"map\\map14.bmp", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"music\\taipei.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\ks.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\newyear.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\dragon.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\empire.wav", DataKind::kWave, 1, 0, nullptr, 0},
 };
+
+#undef MJ_ACTIONS
 
 } // namespace assetgen

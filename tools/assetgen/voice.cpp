@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "platform/text/big5.h"
@@ -50,10 +52,12 @@ const std::string &EspeakPath() {
 }
 
 // Runs espeak-ng on a text file into a wave file; true when it exited cleanly.
-bool RunEspeak(const std::string &voice, const std::string &textFile, const std::string &waveFile) {
+bool RunEspeak(const std::string &voice, int pitch, int speed, const std::string &textFile,
+               const std::string &waveFile) {
     const std::string &program = EspeakPath();
     if (program.empty()) return false;
-    std::vector<std::string> args = {program, "-v", voice, "-s", "150", "-w", waveFile, "-f", textFile};
+    std::vector<std::string> args = {
+        program, "-v", voice, "-p", std::to_string(pitch), "-s", std::to_string(speed), "-w", waveFile, "-f", textFile};
     std::vector<char *> argv;
     for (std::string &a : args)
         argv.push_back(a.data());
@@ -101,7 +105,76 @@ std::vector<unsigned> Characters(const std::string &big5) {
     return out;
 }
 
+// Drops the silence before and after the spoken part, keeping a few milliseconds of each.
+std::vector<int16_t> TrimSilence(const std::vector<int16_t> &s, int rate) {
+    int peak = 0;
+    for (int16_t v : s)
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    const int threshold = std::max(peak / 40, 64);
+    size_t first = 0, last = s.size();
+    while (first < s.size() && std::abs(static_cast<int>(s[first])) < threshold)
+        ++first;
+    while (last > first && std::abs(static_cast<int>(s[last - 1])) < threshold)
+        --last;
+    const size_t margin = static_cast<size_t>(rate / 100);
+    first = first > margin ? first - margin : 0;
+    last = std::min(s.size(), last + margin);
+    return std::vector<int16_t>(s.begin() + static_cast<std::ptrdiff_t>(first),
+                                s.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+// Plays a mono sound faster by `factor` (linear interpolation; the pitch rises with it).
+std::vector<int16_t> Faster(const std::vector<int16_t> &s, double factor) {
+    const size_t n = static_cast<size_t>(static_cast<double>(s.size()) / factor);
+    std::vector<int16_t> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double at = static_cast<double>(i) * factor;
+        const size_t k = static_cast<size_t>(at);
+        const double f = at - static_cast<double>(k);
+        const double a = s[std::min(k, s.size() - 1)], b = s[std::min(k + 1, s.size() - 1)];
+        out[i] = static_cast<int16_t>(a + (b - a) * f);
+    }
+    return out;
+}
+
+// Fits a spoken line to the style: trimmed, squeezed or cut to the longest allowed, stored as asked.
+mjw::WavSound Shape(const mjw::WavSound &spoken, const VoiceStyle &style) {
+    std::vector<int16_t> s = mjw::WavTo16(spoken);
+    if (spoken.channels == 2) {
+        std::vector<int16_t> mono(s.size() / 2);
+        for (size_t i = 0; i < mono.size(); ++i)
+            mono[i] = static_cast<int16_t>((s[2 * i] + s[2 * i + 1]) / 2);
+        s = std::move(mono);
+    }
+    s = TrimSilence(s, spoken.rate);
+    if (style.maxSeconds > 0 && !s.empty()) {
+        const size_t most = static_cast<size_t>(style.maxSeconds * spoken.rate);
+        if (s.size() > most)
+            s = Faster(s, std::min(1.35, 1.01 * static_cast<double>(s.size()) / static_cast<double>(most)));
+        if (s.size() > most) {
+            s.resize(most);
+            const size_t fade = std::min(most, static_cast<size_t>(spoken.rate / 50));
+            for (size_t i = 0; i < fade; ++i)
+                s[most - 1 - i] = static_cast<int16_t>(s[most - 1 - i] * static_cast<double>(i) / fade);
+        }
+    }
+    if (s.empty()) s.assign(static_cast<size_t>(spoken.rate / 20), 0);
+    mjw::WavSound out = mjw::WavFrom16(s, spoken.rate);
+    if (style.eightBit) {
+        out.bits = 8;
+        out.data.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i)
+            out.data[i] = static_cast<uint8_t>((s[i] >> 8) + 128);
+    }
+    return out;
+}
+
 } // namespace
+
+double SoundSeconds(const mjw::WavSound &sound) {
+    const int frame = sound.channels * sound.bits / 8;
+    return frame > 0 && sound.rate > 0 ? static_cast<double>(sound.data.size()) / frame / sound.rate : 0.0;
+}
 
 VoiceLanguage VoiceLanguageOf(const std::string &path) {
     const size_t dot = path.rfind('.');
@@ -129,39 +202,78 @@ mjw::WavSound ToneLine(const std::string &big5Text, VoiceLanguage language) {
     return s.Finish(0.6);
 }
 
-mjw::WavSound SpeakLine(const std::string &big5Text, VoiceLanguage language, bool *spoken) {
-    *spoken = false;
-    if (EspeakAvailable()) {
-        const std::string textFile = ScratchPath(".txt");
-        const std::string waveFile = ScratchPath(".wav");
-        {
-            std::ofstream out(textFile, std::ios::binary);
-            out << mjtext::Big5ToUtf8(big5Text) << '\n';
-        }
-        mjw::WavSound sound;
-        std::string why;
-        const char *voice = language == VoiceLanguage::Cantonese ? "yue" : "cmn";
-        const bool ok = RunEspeak(voice, textFile, waveFile) && mjw::ReadWav(ReadFile(waveFile), &sound, &why) &&
-                        !sound.data.empty();
-        std::error_code ec;
-        fs::remove(textFile, ec);
-        fs::remove(waveFile, ec);
-        if (ok) {
-            *spoken = true;
-            return sound;
-        }
+// espeak-ng speaking one line into a sound; false when it could not.
+bool Espeak(const std::string &big5Text, const VoiceStyle &style, int speed, mjw::WavSound *sound) {
+    const std::string textFile = ScratchPath(".txt");
+    const std::string waveFile = ScratchPath(".wav");
+    {
+        std::ofstream out(textFile, std::ios::binary);
+        out << mjtext::Big5ToUtf8(big5Text) << '\n';
     }
-    return ToneLine(big5Text, language);
+    std::string why;
+    const char *voice = style.language == VoiceLanguage::Cantonese ? "yue" : "cmn";
+    const bool ok = RunEspeak(voice, style.pitch, speed, textFile, waveFile) &&
+                    mjw::ReadWav(ReadFile(waveFile), sound, &why) && !sound->data.empty();
+    std::error_code ec;
+    fs::remove(textFile, ec);
+    fs::remove(waveFile, ec);
+    return ok;
+}
+
+mjw::WavSound SpeakStyled(const std::string &big5Text, const VoiceStyle &style, bool *spoken) {
+    *spoken = false;
+    mjw::WavSound sound;
+    if (EspeakAvailable() && Espeak(big5Text, style, style.speed, &sound)) {
+        *spoken = true;
+        mjw::WavSound shaped = Shape(sound, VoiceStyle{style.language, style.pitch, style.speed, 0.0, false});
+        // A line too long for its limit is spoken again, faster (espeak-ng keeps the pitch), before
+        // Shape squeezes what is left.
+        const double seconds = SoundSeconds(shaped);
+        if (style.maxSeconds > 0 && seconds > style.maxSeconds) {
+            const int faster = std::min(450, static_cast<int>(style.speed * seconds / style.maxSeconds * 1.08) + 1);
+            mjw::WavSound again;
+            if (Espeak(big5Text, style, faster, &again)) sound = again;
+        }
+        return Shape(sound, style);
+    }
+    return Shape(ToneLine(big5Text, style.language), style);
+}
+
+mjw::WavSound SpeakLine(const std::string &big5Text, VoiceLanguage language, bool *spoken) {
+    VoiceStyle style;
+    style.language = language;
+    return SpeakStyled(big5Text, style, spoken);
 }
 
 bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts) {
-    const VoiceLanguage language = VoiceLanguageOf(path);
-    std::vector<mjw::WavSound> sounds;
-    sounds.reserve(big5Texts.size());
-    for (const std::string &text : big5Texts) {
-        bool spoken = false;
-        sounds.push_back(SpeakLine(text, language, &spoken));
-        ++(spoken ? VoiceCounts().spoken : VoiceCounts().toned);
+    VoiceStyle style;
+    style.language = VoiceLanguageOf(path);
+    return WriteVoiceBank(path, big5Texts, style);
+}
+
+bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts, const VoiceStyle &style) {
+    const size_t n = big5Texts.size();
+    std::vector<mjw::WavSound> sounds(n);
+    std::vector<char> spoken(n, 0);
+    // espeak-ng runs as a process of its own per line, so lines are spoken a few at a time.
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 6);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < n; i = next++) {
+            bool ok = false;
+            sounds[i] = SpeakStyled(big5Texts[i], style, &ok);
+            spoken[i] = ok;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(workers, n); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &t : threads)
+        t.join();
+    for (size_t i = 0; i < n; ++i) {
+        ++(spoken[i] ? VoiceCounts().spoken : VoiceCounts().toned);
+        if (style.maxSeconds > 0 && SoundSeconds(sounds[i]) >= style.maxSeconds - 0.001) ++VoiceCounts().cut;
     }
     return SaveDataFile(path, mjw::SoundArchiveBytes(sounds));
 }
@@ -186,5 +298,6 @@ MJ_ASSET_GENERATOR(zz_voice_note) {
         std::printf("assetgen: voices: espeak-ng spoke %d lines (Mandarin for .tw banks, Cantonese for .hk)\n",
                     t.spoken);
     }
+    if (t.cut > 0) std::printf("assetgen: voices: %d lines were cut short to fit their time\n", t.cut);
     return true;
 }

@@ -24,14 +24,34 @@ mjw::WavSound SpeakLine(const std::string &big5Text, VoiceLanguage language, boo
 // The tone pattern that stands in for a line.
 mjw::WavSound ToneLine(const std::string &big5Text, VoiceLanguage language);
 
+// How a bank's lines are spoken: the language, espeak-ng's pitch (0-99) and speed (words a minute),
+// and the longest a line may last (0: as spoken). A line is cut to its sound (leading and trailing
+// silence dropped); one still longer than maxSeconds is played faster to fit, and cut with a short
+// fade when even that is not enough. With `eightBit` the samples are stored 8-bit, half the size.
+struct VoiceStyle {
+    VoiceLanguage language = VoiceLanguage::Mandarin;
+    int pitch = 50;
+    int speed = 150;
+    double maxSeconds = 0.0;
+    bool eightBit = false;
+};
+
+// One line in a style, as SpeakLine does.
+mjw::WavSound SpeakStyled(const std::string &big5Text, const VoiceStyle &style, bool *spoken);
+
 // Writes a sound archive with one sound per text, in order; false (after saying why) when the file
-// cannot be written.
+// cannot be written. The lines are spoken on several threads at once.
 bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts);
+bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts, const VoiceStyle &style);
+
+// The length of a sound in seconds.
+double SoundSeconds(const mjw::WavSound &sound);
 
 // Lines made so far in this run, for the generator's closing note.
 struct VoiceTotals {
     int spoken = 0;
     int toned = 0;
+    int cut = 0; // lines that reached their limit even played faster, and were cut short
 };
 VoiceTotals &VoiceCounts();
 

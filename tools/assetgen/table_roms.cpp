@@ -1,0 +1,386 @@
+// The table's action files: "play\play.rom" (the table group: seat panels, name plate parts, dice, the
+// hand title, claim words, ready markers, the drawn-hand notice, the flower replacement, the turn and
+// dealer markers, the corner title and the win hint) and "play\effect.rom" (the thinking bubbles).
+// Numbers, places and palettes come from resources/layout.h; actions that a wait plays to its end are
+// short finite scripts, the ones nothing waits for loop.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "resources/layout.h"
+#include "tools/assetgen/action_file_builder.h"
+#include "tools/assetgen/generator.h"
+#include "tools/assetgen/table_art.h"
+
+namespace assetgen {
+namespace {
+
+namespace lp = layout::play;
+
+constexpr const char *kWinds[4] = {"東", "南", "西", "北"};
+
+// The table group's palettes (layout::play::kPalette*), each with the plates' two text inks, and the
+// plate palette with a second (red) ramp at 20-27 for the odd roles' background.
+void AddTablePalettes(ActionFile &f) {
+    const std::array<mjw::Rgb, lp::kPalettes> hues = {{
+        {120, 170, 230}, // plates and panels
+        {255, 205, 70},  // gold
+        {250, 80, 60},   // red
+        {90, 150, 255},  // blue
+        {250, 244, 225}, // ivory dice
+        {110, 220, 120}, // green
+    }};
+    for (int i = 0; i < lp::kPalettes; ++i) {
+        mjw::RgbPalette p = TablePalette(hues[static_cast<size_t>(i)]);
+        if (i == lp::kPalettePlate) {
+            for (int k = 0; k < kInkRampSteps; ++k) {
+                const int l = 100 - k * 6;
+                p[kInkAltRampFirst + k] = {static_cast<uint8_t>(235 * l / 100), static_cast<uint8_t>(140 * l / 100),
+                                           static_cast<uint8_t>(120 * l / 100)};
+            }
+        }
+        if (i == lp::kPaletteDice) {
+            p[kInkText] = {200, 20, 30}; // the red pip
+            p[kInkPip] = {20, 20, 40};
+        }
+        f.Palette(p);
+    }
+}
+
+// A rounded, outlined slab in the ramp (or the second ramp), the size given.
+Canvas Slab(int w, int h, bool alt = false) {
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cx = std::min(x, w - 1 - x), cy = std::min(y, h - 1 - y);
+            if (cx + cy < 3) continue; // rounded corners
+            const uint8_t first = alt ? kInkAltRampFirst : kInkRampFirst;
+            c.Plot(x, y, static_cast<uint8_t>(first + y * kInkRampSteps / h));
+        }
+    return c;
+}
+
+// The border of a slab: every lit pixel next to the key colour or the edge becomes outline.
+Canvas &Rim(Canvas &c) {
+    const Canvas before = c;
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            if (!before.At(x, y)) continue;
+            const bool edge = x == 0 || y == 0 || x == c.Width() - 1 || y == c.Height() - 1 || !before.At(x - 1, y) ||
+                              !before.At(x + 1, y) || !before.At(x, y - 1) || !before.At(x, y + 1);
+            if (edge) c.Plot(x, y, kInkOutline);
+        }
+    return c;
+}
+
+// The plate background: a slab with a dark inset where the money stands.
+Canvas PlateBackground(bool alt) {
+    const int h = lp::kPlateHeight - lp::kPlateBackgroundAt.y;
+    Canvas c = Slab(lp::kPlateWidth, h, alt);
+    Rim(c);
+    const int top = lp::kMoneyAt.y - lp::kPlateBackgroundAt.y - 2;
+    c.Fill(lp::kMoneyAt.x - 6, top, lp::kPlateWidth - 2 * (lp::kMoneyAt.x - 6), 20, kInkGround);
+    c.Frame(lp::kMoneyAt.x - 6, top, lp::kPlateWidth - 2 * (lp::kMoneyAt.x - 6), 20, kInkOutline);
+    if (alt) {
+        // Corner studs tell the second background apart at a glance.
+        c.Disc(6, h - 7, 2, kInkText).Disc(lp::kPlateWidth - 7, h - 7, 2, kInkText);
+    }
+    return c;
+}
+
+// A wind glyph of the plate: a small tile with the character in the plate's text inks.
+Canvas PlateWind(int wind) {
+    const int s = lp::kPlateWindSize;
+    Canvas c = Slab(s, s);
+    Rim(c);
+    Canvas g(s, s);
+    g.Label(kWinds[wind], 16, lp::kPlateTextInk).Outline(lp::kPlateTextInk, lp::kPlateOutlineInk);
+    return c.Paste(g, 0, 0);
+}
+
+Canvas PlateJoin() {
+    Canvas c(8, lp::kPlateWindSize);
+    for (int y = 0; y < lp::kPlateWindSize; ++y) {
+        const int half = 3 - std::abs(y - lp::kPlateWindSize / 2) / 3;
+        if (half > 0) c.Fill(4 - half, y, 2 * half, 1, kInkRampFirst + 2);
+    }
+    return Rim(c);
+}
+
+// The seat panel behind the plate: a dark slab a little larger than the plate, rimmed in the side's
+// ramp colour.
+Canvas Panel(int side) {
+    const int w = lp::kPlateWidth + 6, h = lp::kPlateHeight + 6;
+    Canvas c(w, h, kInkGround);
+    c.Frame(0, 0, w, h, kInkOutline).Frame(1, 1, w - 2, h - 2, static_cast<uint8_t>(kInkRampFirst + 2 * side), 2);
+    return c;
+}
+
+// The pulsing frame of the turn marker, a little outside the panel.
+Canvas TurnFrame(int glow) {
+    const int w = lp::kPlateWidth + 14, h = lp::kPlateHeight + 14;
+    Canvas c(w, h);
+    c.Frame(0, 0, w, h, kInkOutline).Frame(1, 1, w - 2, h - 2, static_cast<uint8_t>(kInkRampFirst + glow), 3);
+    return c.Frame(4, 4, w - 8, h - 8, kInkOutline);
+}
+
+// A die face 1-6 (or, with face 0, a die seen tumbling at an angle).
+Canvas Die(int face, int turn = 0) {
+    const int s = 17;
+    Canvas c(s, s);
+    if (face == 0) {
+        // A rotated square: |x| + |y| within reach, with two pips showing.
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                const int dx = x - 8, dy = y - 8;
+                const int a =
+                    turn % 2 == 0 ? std::abs(dx) + std::abs(dy) : std::max(std::abs(dx), std::abs(dy)) * 4 / 3;
+                if (a <= 9) c.Plot(x, y, a >= 8 ? kInkOutline : kInkRampFirst + (y * 4 / s));
+            }
+        c.Disc(6 + turn % 3, 8, 1, kInkPip).Disc(10, 7 + turn % 3, 1, kInkPip);
+        return c;
+    }
+    c = Slab(s, s);
+    Rim(c);
+    static const int pips[7][6][2] = {
+        {},
+        {{8, 8}},
+        {{4, 4}, {12, 12}},
+        {{4, 4}, {8, 8}, {12, 12}},
+        {{4, 4}, {12, 4}, {4, 12}, {12, 12}},
+        {{4, 4}, {12, 4}, {8, 8}, {4, 12}, {12, 12}},
+        {{4, 4}, {12, 4}, {4, 8}, {12, 8}, {4, 12}, {12, 12}},
+    };
+    for (int i = 0; i < face; ++i) {
+        const bool red = face == 1 || (face == 4);
+        if (face == 1)
+            c.Disc(8, 8, 3, kInkText);
+        else
+            c.Disc(pips[face][i][0], pips[face][i][1], 1, red ? kInkText : kInkPip);
+    }
+    return c;
+}
+
+// A dealer marker: a gold disc with 莊.
+Canvas DealerMarker() {
+    Canvas c(26, 26);
+    for (int r = 12; r >= 0; --r)
+        c.Disc(13, 13, r, static_cast<uint8_t>(kInkRampFirst + (12 - r) * kInkRampSteps / 13));
+    c.Ring(13, 13, 13, 1, kInkOutline);
+    Canvas g(26, 26);
+    g.Label("莊", 16, kInkWhite).Outline(kInkWhite, kInkOutline);
+    return c.Paste(g, 0, 0);
+}
+
+// A continuation digit or the word 連, outlined, on a small dark tag.
+Canvas ContinuationGlyph(const std::string &text) {
+    Canvas c(18, 20);
+    c.Fill(0, 0, 18, 20, kInkGround).Frame(0, 0, 18, 20, kInkOutline);
+    Canvas g(18, 20);
+    g.Label(text, 15, kInkRampFirst).Outline(kInkRampFirst, kInkOutline);
+    return c.Paste(g, 0, 0);
+}
+
+// A claim word, ready marker and the like: the text big in the ramp colour, in a thick outline,
+// over an optional disc.
+Canvas Word(const std::string &text, int px, int w, int h, bool disc, int light = 0) {
+    Canvas c(w, h);
+    if (disc) {
+        c.Ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, kInkOutline)
+            .Ellipse(w / 2, h / 2, w / 2 - 3, h / 2 - 3, kInkGround);
+    }
+    Canvas g(w, h);
+    g.Label(text, px, static_cast<uint8_t>(kInkRampFirst + light))
+        .Outline(static_cast<uint8_t>(kInkRampFirst + light), kInkOutline, 2);
+    return c.Paste(g, 0, 0);
+}
+
+// A burst of rays around the centre, for the flower replacement and the win hint.
+Canvas Burst(int size, int reach, int rays, int phase) {
+    Canvas c(size, size);
+    const double cx = size / 2.0, cy = size / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
+            if (d > reach) continue;
+            const double a = std::atan2(dy, dx) * rays / (2 * 3.14159265358979) + phase * 0.25;
+            const double frac = a - std::floor(a);
+            if (frac < 0.35 && d > reach * 0.3)
+                c.Plot(x, y, static_cast<uint8_t>(kInkRampFirst + std::min(7, static_cast<int>(d * 8 / reach))));
+        }
+    return c;
+}
+
+// A numbered box: keeps an action's number until its screen brings the art.
+Canvas Placeholder(int number) {
+    Canvas c(40, 24, kInkGround);
+    c.Frame(0, 0, 40, 24, kInkOutline).Label(std::to_string(number), 16, kInkText);
+    return c;
+}
+
+// Steps of a finite animation through pictures 0..n-1 with the given delays.
+std::vector<mjw::Bytes> Steps(const std::vector<int> &delays, int palette) {
+    std::vector<mjw::Bytes> steps;
+    for (size_t i = 0; i < delays.size(); ++i)
+        steps.push_back(Step({op::Picture(delays[i], static_cast<int>(i), 1, palette)}));
+    return steps;
+}
+
+std::vector<mjw::ActionPictureSpec> Pictures(ActionFile &f, const std::vector<Canvas> &canvases, HotSpot hot) {
+    std::vector<mjw::ActionPictureSpec> out;
+    for (const Canvas &c : canvases)
+        out.push_back(f.Picture(c, hot));
+    return out;
+}
+
+// A picture placed with its top left corner at (-dx, -dy) of the point it is shown at.
+mjw::ActionPictureSpec Offset(mjw::ActionPictureSpec p, int dx, int dy) {
+    p.xOffset = static_cast<int16_t>(dx);
+    p.yOffset = static_cast<int16_t>(dy);
+    return p;
+}
+
+void AddPlayAction(ActionFile &f, int n) {
+    const int gold = lp::kPaletteGold, red = lp::kPaletteRed, plate = lp::kPalettePlate;
+    auto still = [&](const std::string &name, const Canvas &c, int palette, HotSpot hot) {
+        f.Scripted(name, {Step({op::Picture(1, 0, 1, palette)})}, {f.Picture(c, hot)});
+    };
+    if (n == lp::kTurnMarker) {
+        std::vector<Canvas> frames;
+        for (int glow : {0, 2, 4, 6, 4, 2})
+            frames.push_back(TurnFrame(glow));
+        std::vector<mjw::ActionPictureSpec> pics;
+        for (const Canvas &c : frames)
+            pics.push_back(Offset(f.Picture(c), 7, 7));
+        f.Scripted("turn marker", Steps({4, 4, 4, 4, 4, 4}, gold), pics);
+    } else if (n == lp::kDealerMarker) {
+        still("dealer", DealerMarker(), gold, HotSpot::kCentre);
+    } else if (n == lp::kContinuation) {
+        std::vector<Canvas> glyphs;
+        for (int d = 0; d <= 9; ++d)
+            glyphs.push_back(ContinuationGlyph(std::to_string(d)));
+        glyphs.push_back(ContinuationGlyph("連"));
+        f.Scripted("continuation", {Step({op::Picture(1, 0, 1, gold)})}, Pictures(f, glyphs, HotSpot::kTopLeft));
+    } else if (n == lp::kCornerTitle) {
+        std::vector<Canvas> titles;
+        for (int i = 0; i < 16; ++i) {
+            Canvas c(112, 28, kInkGround);
+            c.Frame(0, 0, 112, 28, kInkOutline);
+            Canvas g(112, 28);
+            g.Label(std::string(kWinds[i / 4]) + "風" + kWinds[i % 4] + "局", 20, kInkRampFirst)
+                .Outline(kInkRampFirst, kInkOutline);
+            titles.push_back(c.Paste(g, 0, 0));
+        }
+        f.Scripted("corner title", {Step({op::Picture(1, 0, 1, gold)})}, Pictures(f, titles, HotSpot::kTopLeft));
+    } else if (n == lp::kDieTumbling) {
+        std::vector<Canvas> frames;
+        for (int t = 0; t < 4; ++t)
+            frames.push_back(Die(0, t));
+        f.Scripted("die tumbling", Steps({2, 2, 2, 2}, lp::kPaletteDice), Pictures(f, frames, HotSpot::kCentre));
+    } else if (n == lp::kWinHint) {
+        std::vector<Canvas> frames;
+        for (int i = 0; i < 6; ++i) {
+            Canvas c = Burst(72, 20 + 3 * i, 8, i);
+            c.Paste(Word("胡", 30 + 2 * i, 72, 72, false, 0), 0, 0);
+            frames.push_back(c);
+        }
+        f.Scripted("win hint", Steps({3, 3, 3, 3, 4, 8}, red), Pictures(f, frames, HotSpot::kCentre));
+    } else if (n >= lp::kPanelFirst && n < lp::kPanelFirst + 4) {
+        const Canvas c = Panel(n - lp::kPanelFirst);
+        f.Scripted("panel", {Step({op::Picture(1, 0, 1, plate)})}, {Offset(f.Picture(c), 3, 3)});
+    } else if (n > lp::kDiceFaceBase && n <= lp::kDiceFaceBase + 6) {
+        still("die face", Die(n - lp::kDiceFaceBase), lp::kPaletteDice, HotSpot::kCentre);
+    } else if (n == lp::kFlowerReplacement) {
+        std::vector<Canvas> frames;
+        for (int i = 0; i < 6; ++i) {
+            Canvas c = Burst(200, 40 + 12 * i, 10, i);
+            c.Paste(Word("補花", 28 + 8 * std::min(i, 4), 200, 200, false, 0), 0, 0);
+            frames.push_back(c);
+        }
+        f.Scripted("flower replacement", Steps({3, 3, 3, 3, 6, 12}, lp::kPaletteGreen),
+                   Pictures(f, frames, HotSpot::kCentre));
+    } else if (n == lp::kPlateParts) {
+        std::vector<Canvas> parts = {PlateBackground(false), PlateBackground(true)};
+        for (int w = 0; w < 4; ++w)
+            parts.push_back(PlateWind(w));
+        parts.push_back(PlateJoin());
+        f.Scripted("name plate parts", {Step({op::Picture(1, 0, 1, plate)})}, Pictures(f, parts, HotSpot::kTopLeft));
+    } else if (n == lp::kDrawnHand) {
+        std::vector<Canvas> frames;
+        for (int px : {40, 56, 72, 80, 80})
+            frames.push_back(Word("流局", px, 220, 110, true, px == 80 ? 0 : 2));
+        f.Scripted("drawn hand", Steps({2, 2, 2, 4, 30}, gold), Pictures(f, frames, HotSpot::kCentre));
+    } else if (n >= lp::kClaimWordFirst && n < lp::kClaimWordFirst + 4) {
+        static const char *kWords[4] = {"吃", "碰", "槓", "胡"};
+        const std::string word = kWords[n - lp::kClaimWordFirst];
+        f.Scripted("claim word", Steps({3, 3, 24}, n == lp::kClaimWordFirst + 3 ? red : gold),
+                   Pictures(f,
+                            {Word(word, 22, 40, 40, true, 4), Word(word, 26, 40, 40, true, 2),
+                             Word(word, 28, 40, 40, true, 0)},
+                            HotSpot::kCentre));
+    } else if ((n >= lp::kReadyMarkFirst && n < lp::kReadyMarkFirst + 4) || n == lp::kReadyToggle) {
+        f.Scripted("ready", Steps({10, 10}, red),
+                   Pictures(f, {Word("聽", 22, 34, 34, true, 0), Word("聽", 22, 34, 34, true, 3)}, HotSpot::kCentre));
+    } else if (n >= lp::kConcealedReadyFirst && n < lp::kConcealedReadyFirst + 4) {
+        f.Scripted(
+            "concealed ready", Steps({10, 10}, lp::kPaletteBlue),
+            Pictures(f, {Word("暗聽", 20, 54, 34, true, 0), Word("暗聽", 20, 54, 34, true, 3)}, HotSpot::kCentre));
+    } else if (n >= lp::kTitleWindFirst && n <= lp::kTitleHandWord) {
+        const std::string text = n == lp::kTitleWindWord   ? "風"
+                                 : n == lp::kTitleHandWord ? "局"
+                                                           : kWinds[n - lp::kTitleWindFirst];
+        still("title", Word(text, 80, 100, 100, false, 0), gold, HotSpot::kCentre);
+    } else {
+        still("placeholder", Placeholder(n), plate, HotSpot::kTopLeft);
+    }
+}
+
+} // namespace
+
+mjw::RgbPalette TablePalette(mjw::Rgb hue) {
+    mjw::RgbPalette p = HueRamp(hue);
+    p[layout::play::kPlateOutlineInk] = {16, 10, 8};
+    p[layout::play::kPlateTextInk] = {255, 248, 215};
+    return p;
+}
+
+ActionFile PlayRom() {
+    ActionFile f;
+    AddTablePalettes(f);
+    for (int n = 0; n < lp::kActions; ++n)
+        AddPlayAction(f, n);
+    return f;
+}
+
+ActionFile EffectRom() {
+    namespace le = layout::effect;
+    ActionFile f;
+    AddTablePalettes(f);
+    for (int n = 0; n < le::kActions; ++n) {
+        if (n >= le::kThinkingFirst && n < le::kThinkingFirst + 4) {
+            // A thought bubble whose three dots light one after another.
+            std::vector<Canvas> frames;
+            for (int lit = 0; lit < 4; ++lit) {
+                Canvas c(56, 40);
+                c.Ellipse(28, 17, 26, 15, kInkOutline).Ellipse(28, 17, 24, 13, kInkWhite);
+                c.Disc(12, 35, 3, kInkOutline).Disc(12, 35, 2, kInkWhite);
+                for (int d = 0; d < 3; ++d)
+                    c.Disc(16 + 12 * d, 17, 4, d < lit ? kInkRampFirst + 6 : kInkRampFirst + 1);
+                frames.push_back(c);
+            }
+            f.Scripted("thinking", Steps({8, 8, 8, 8}, layout::play::kPaletteBlue),
+                       Pictures(f, frames, HotSpot::kCentre));
+        } else {
+            f.Scripted("placeholder", {Step({op::Picture(1, 0, 1, 0)})}, {f.Picture(Placeholder(n))});
+        }
+    }
+    return f;
+}
+
+} // namespace assetgen
+
+MJ_ASSET_GENERATOR(table_roms) {
+    return assetgen::PlayRom().Save(gameDir, layout::play::kFile) &&
+           assetgen::EffectRom().Save(gameDir, layout::effect::kFile);
+}
