@@ -266,9 +266,12 @@ protected:
         rowHeight_ = 0;
     }
     // Places one picture in the sheet, scaled down to fit `box` pixels, with a small label over it.
-    void Put(const Image *image, const Palette *palette, const std::string &label, int box, bool mirror = false) {
+    // With `enlarge` small pictures grow to fill the box too (at most three times).
+    void Put(const Image *image, const Palette *palette, const std::string &label, int box, bool mirror = false,
+             bool enlarge = false) {
         if (image == nullptr) return;
-        const double rate = std::min(1.0, static_cast<double>(box) / std::max(image->width, image->height));
+        const double rate =
+            std::min(enlarge ? 3.0 : 1.0, static_cast<double>(box) / std::max(image->width, image->height));
         const int w = static_cast<int>(image->width * rate), h = static_cast<int>(image->height * rate);
         if (x_ + std::max(w, 30) > 792) {
             x_ = 8;
@@ -345,6 +348,20 @@ TEST_F(ContactSheets, PicturesOfTheTableWrittenForPeopleToLookAt) {
         }
         Keep("play_rom_" + std::to_string(sheet));
     }
+
+    // Small pictures three times as large: dice, the tumbling die, continuation digits, the dealer marker,
+    // the plate's winds and join, a claim word and the ready markers.
+    Begin(RgbColour(30, 100, 60));
+    for (int n : {lp::kDieTumbling, lp::kDiceFaceBase + 1, lp::kDiceFaceBase + 2, lp::kDiceFaceBase + 3,
+                  lp::kDiceFaceBase + 4, lp::kDiceFaceBase + 5, lp::kDiceFaceBase + 6, lp::kContinuation,
+                  lp::kDealerMarker, lp::kClaimWordFirst + 2, lp::kReadyMarkFirst, lp::kConcealedReadyFirst}) {
+        const ActionRecord *a = ActionGroupAction(play, n);
+        for (int p = 0; p < a->pictureCount; ++p)
+            Put(ActionGroupImage(play, n, p), PaletteOf(play, n), p == 0 ? std::to_string(n) : "", 60, false, true);
+    }
+    for (int p = lp::kPlateWindFirst; p <= lp::kPlateWindJoin; ++p)
+        Put(ActionGroupImage(play, lp::kPlateParts, p), PaletteOf(play, lp::kPlateParts), "", 66, false, true);
+    Keep("small_parts");
 
     // 2. Name plates composed the way the seat panels build them, for every role, over the panel.
     Begin(RgbColour(30, 100, 60));

@@ -127,50 +127,47 @@ Canvas TurnFrame(int glow) {
 
 // A die face 1-6 (or, with face 0, a die seen tumbling at an angle).
 Canvas Die(int face, int turn = 0) {
-    const int s = 17;
+    const int s = 21, m = s / 2;
     Canvas c(s, s);
     if (face == 0) {
-        // A rotated square: |x| + |y| within reach, with two pips showing.
+        // A rotated square (or a square seen at a slant) with two pips showing.
         for (int y = 0; y < s; ++y)
             for (int x = 0; x < s; ++x) {
-                const int dx = x - 8, dy = y - 8;
+                const int dx = x - m, dy = y - m;
                 const int a =
                     turn % 2 == 0 ? std::abs(dx) + std::abs(dy) : std::max(std::abs(dx), std::abs(dy)) * 4 / 3;
-                if (a <= 9) c.Plot(x, y, a >= 8 ? kInkOutline : kInkRampFirst + (y * 4 / s));
+                if (a <= m + 1) c.Plot(x, y, a >= m ? kInkOutline : kInkRampFirst + (y * 4 / s));
             }
-        c.Disc(6 + turn % 3, 8, 1, kInkPip).Disc(10, 7 + turn % 3, 1, kInkPip);
+        c.Disc(m - 3 + turn % 3, m, 2, kInkPip).Disc(m + 3, m - 2 + turn % 3, 2, kInkPip);
         return c;
     }
     c = Slab(s, s);
     Rim(c);
-    static const int pips[7][6][2] = {
+    const int lo = 5, mid = m, hi = s - 6;
+    static const int kPips[7][6][2] = {
         {},
-        {{8, 8}},
-        {{4, 4}, {12, 12}},
-        {{4, 4}, {8, 8}, {12, 12}},
-        {{4, 4}, {12, 4}, {4, 12}, {12, 12}},
-        {{4, 4}, {12, 4}, {8, 8}, {4, 12}, {12, 12}},
-        {{4, 4}, {12, 4}, {4, 8}, {12, 8}, {4, 12}, {12, 12}},
+        {{mid, mid}},
+        {{lo, lo}, {hi, hi}},
+        {{lo, lo}, {mid, mid}, {hi, hi}},
+        {{lo, lo}, {hi, lo}, {lo, hi}, {hi, hi}},
+        {{lo, lo}, {hi, lo}, {mid, mid}, {lo, hi}, {hi, hi}},
+        {{lo, lo}, {hi, lo}, {lo, mid}, {hi, mid}, {lo, hi}, {hi, hi}},
     };
-    for (int i = 0; i < face; ++i) {
-        const bool red = face == 1 || (face == 4);
-        if (face == 1)
-            c.Disc(8, 8, 3, kInkText);
-        else
-            c.Disc(pips[face][i][0], pips[face][i][1], 1, red ? kInkText : kInkPip);
-    }
+    // The one and the four are red, the others dark, as on the dice people know.
+    const uint8_t ink = face == 1 || face == 4 ? kInkText : kInkPip;
+    for (int i = 0; i < face; ++i)
+        c.Disc(kPips[face][i][0], kPips[face][i][1], face == 1 ? 4 : 2, ink);
     return c;
 }
 
-// A dealer marker: a gold disc with 莊.
+// A dealer marker: a gold disc with 莊 in dark ink.
 Canvas DealerMarker() {
-    Canvas c(26, 26);
-    for (int r = 12; r >= 0; --r)
-        c.Disc(13, 13, r, static_cast<uint8_t>(kInkRampFirst + (12 - r) * kInkRampSteps / 13));
-    c.Ring(13, 13, 13, 1, kInkOutline);
-    Canvas g(26, 26);
-    g.Label("莊", 16, kInkWhite).Outline(kInkWhite, kInkOutline);
-    return c.Paste(g, 0, 0);
+    const int s = 30, m = s / 2;
+    Canvas c(s, s);
+    for (int r = m - 1; r >= 0; --r)
+        c.Disc(m, m, r, static_cast<uint8_t>(kInkRampFirst + (m - 1 - r) * kInkRampSteps / m));
+    c.Ring(m, m, m, 2, kInkOutline);
+    return c.Label("莊", 20, kInkGround);
 }
 
 // A continuation digit or the word 連, outlined, on a small dark tag.
@@ -325,7 +322,7 @@ void AddPlayAction(ActionFile &f, int n) {
     } else if (n >= lp::kConcealedReadyFirst && n < lp::kConcealedReadyFirst + 4) {
         f.Scripted(
             "concealed ready", Steps({10, 10}, lp::kPaletteBlue),
-            Pictures(f, {Word("暗聽", 20, 54, 34, true, 0), Word("暗聽", 20, 54, 34, true, 3)}, HotSpot::kCentre));
+            Pictures(f, {Word("暗聽", 22, 60, 36, true, 0), Word("暗聽", 22, 60, 36, true, 3)}, HotSpot::kCentre));
     } else if (n >= lp::kTitleWindFirst && n <= lp::kTitleHandWord) {
         const std::string text = n == lp::kTitleWindWord   ? "風"
                                  : n == lp::kTitleHandWord ? "局"
