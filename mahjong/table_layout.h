@@ -30,6 +30,7 @@
 #include "engine/tile_image.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/tile.h"
+#include "resources/layout.h"
 
 constexpr int kSides = 4;
 constexpr int kViews = 17;
@@ -183,7 +184,7 @@ constexpr int kDiceStartSpread = 48;
 constexpr int kDiceLandingSpread = 24;
 constexpr int kDiceSteps = 8;
 constexpr int kDiceTumbleFrames = 30;
-constexpr int kDiceFacePicture = 16; // picture face + 16 of the table group
+constexpr int kDiceFacePicture = layout::play::kDiceFaceBase; // picture face + 16 of the table group
 
 // The hand title: four pictures fly in from x 900 to their places at y 60 in 5 frames, shrinking
 // from zoom 6 by 1 a frame; the small corner title stands at (525, 553).
@@ -193,9 +194,9 @@ constexpr int kTitleY = 60;
 constexpr int kTitleFrames = 5;
 constexpr int kTitleStartZoom = 6;
 constexpr ScreenPoint kTitleCorner = {525, 553};
-constexpr int kTitleWindPicture = 62; // + round; the hand's number is 62 + dealer passes
-constexpr int kTitleWordWind = 66;
-constexpr int kTitleWordHand = 67;
+constexpr int kTitleWindPicture = layout::play::kTitleWindFirst; // + round; the hand's number is 62 + dealer passes
+constexpr int kTitleWordWind = layout::play::kTitleWindWord;
+constexpr int kTitleWordHand = layout::play::kTitleHandWord;
 
 // The hand title's pictures left to right (round wind, the word for wind, the hand's number, the word
 // for hand), its voice's offset from the voice set base, and picture i's place and zoom after `frame`
@@ -212,10 +213,10 @@ constexpr int HandTitleVoice(int round, int dealerPasses) { return 4 * round + d
 TitleFrame HandTitleFrame(int picture, int frame);
 
 // Claim word pictures (chow, pong, kong, win among the table animations) and where they stand.
-constexpr int kClaimWordChow = 47;
-constexpr int kClaimWordPong = 48;
-constexpr int kClaimWordKong = 49;
-constexpr int kClaimWordWin = 50;
+constexpr int kClaimWordChow = layout::play::kClaimWordFirst;
+constexpr int kClaimWordPong = layout::play::kClaimWordFirst + 1;
+constexpr int kClaimWordKong = layout::play::kClaimWordFirst + 2;
+constexpr int kClaimWordWin = layout::play::kClaimWordFirst + 3;
 constexpr double kClaimWordZoom = 2.0;
 constexpr int kClaimWordPriority = 10000;
 constexpr ScreenPoint kClaimWordPoints[kSides] = {{400, 466}, {644, 300}, {400, 240}, {166, 300}};

@@ -89,11 +89,11 @@ constexpr char kFile[] = "play\\play.rom";
 constexpr int kActions = 72;
 
 constexpr int kTurnMarker = 0;           // a pulsing frame around the acting seat's panel (loops); shown at its origin
-constexpr int kDealerMarker = 1;         // the disc with 莊, hot spot at its centre, shown at kDealerPoint[side]
+constexpr int kDealerMarker = 1;         // the disc with 莊, hot spot at its centre
 constexpr int kContinuation = 2;         // pictures 0-9 the digits, 10 the word 連; hot spot top left
 constexpr int kCornerTitle = 3;          // pictures 0-15: picture 4 x round + dealer passes, e.g. 東風南局
 constexpr int kDieTumbling = 4;          // a die in flight (loops while it tumbles); hot spot at its centre
-constexpr int kWinHint = 5;              // the win-possible hint (finite), shown at kSidePoint[side]
+constexpr int kWinHint = 5;              // the win-possible hint (finite), hot spot at its centre
 constexpr int kPanelFirst = 10;          // + screen side: the seat panel, shown at kPanelOrigin[side]
 constexpr int kDiceFaceBase = 16;        // + face 1-6: the die showing that face, hot spot at its centre
 constexpr int kFlowerReplacement = 23;   // 補花, finite, hot spot at its centre (shown at the screen's centre)
@@ -130,15 +130,12 @@ constexpr int kPalettePlate = 0, kPaletteGold = 1, kPaletteRed = 2, kPaletteBlue
               kPaletteGreen = 5;
 constexpr int kPalettes = 6;
 
-// Screen places by side (0 bottom, 1 right, 2 top, 3 left).
+// Screen places by side (0 bottom, 1 right, 2 top, 3 left) that the table's rules leave to the art. The
+// places the rules fix (the dealer marker's, the claim words', the hand title's) are in
+// mahjong/table_layout.h; the panels sit just left of the dealer marker's points.
 constexpr Point kPanelOrigin[4] = {{307, 540}, {624, 6}, {314, 6}, {0, 6}};
-constexpr Point kDealerPoint[4] = {{467, 581}, {783, 40}, {474, 40}, {156, 40}};
-constexpr Point kSidePoint[4] = {{400, 466}, {644, 300}, {400, 240}, {166, 300}};
 constexpr Point kReadyPoint[4] = {{40, 446}, {676, 196}, {196, 226}, {124, 196}};
 constexpr Point kLocalPortrait = {270, 569}; // the local player's portrait, hot spot at its centre
-constexpr int kTitleX[4] = {225, 340, 455, 570};
-constexpr int kTitleY = 60;
-constexpr Point kCornerTitleAt = {525, 553};
 } // namespace layout::play
 
 // "play\effect.rom", the claim effects.

@@ -22,6 +22,7 @@
 #include "engine/screen.h"
 #include "engine/viewport.h"
 #include "mahjong/core/venue.h"
+#include "mahjong/table_layout.h"
 #include "platform/message_queue.h"
 #include "platform/text/big5.h"
 #include "platform/window.h"
@@ -34,6 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kGame = std::string(MJ_BINARY_DIR) + "/game/";
+
+// The plates' inks are the ones TextToImage writes, so role names and player names look alike.
+static_assert(layout::play::kPlateOutlineInk == kTextOutlineColour);
+static_assert(layout::play::kPlateTextInk == kTextInkColour);
 
 std::string RolePath(const char *name) { return kGame + "role/" + name + ".rom"; }
 
@@ -369,22 +374,16 @@ TEST_F(ContactSheets, PicturesOfTheTableWrittenForPeopleToLookAt) {
     for (int role = 0; role < roles::kRoleCount; ++role) {
         Image *plate = ImageAlloc(kImageIndexed, lp::kPlateWidth, lp::kPlateHeight, lp::kPlateWidth * lp::kPlateHeight);
         std::memset(plate->pixels, 0, plate->bytes);
-        auto paste = [&](const Image *from, int x, int y) {
-            for (int r = 0; r < from->height; ++r)
-                for (int c = 0; c < from->width; ++c)
-                    if (x + c < plate->width && y + r < plate->height && from->Bytes8()[r * from->width + c] != 0)
-                        plate->Bytes8()[(y + r) * plate->width + x + c] = from->Bytes8()[r * from->width + c];
-        };
         const bool odd = role % 2 == 1 && role <= 11;
-        paste(ActionGroupImage(play, lp::kPlateParts, odd ? lp::kPlateBackgroundOdd : lp::kPlateBackground),
-              lp::kPlateBackgroundAt.x, lp::kPlateBackgroundAt.y);
+        ImagePasteKeyed(plate, lp::kPlateBackgroundAt.x, lp::kPlateBackgroundAt.y,
+                        ActionGroupImage(play, lp::kPlateParts, odd ? lp::kPlateBackgroundOdd : lp::kPlateBackground));
         int x = 0;
         for (int part : {lp::kPlateWindFirst + role % 4, lp::kPlateWindJoin, lp::kPlateWindFirst + (role + 1) % 4}) {
             const Image *p = ActionGroupImage(play, lp::kPlateParts, part);
-            paste(p, x, lp::kPlateWindY);
+            ImagePasteKeyed(plate, x, lp::kPlateWindY, p);
             x += p->width;
         }
-        paste(ActionGroupImage(common, 14, role), x + 2, 0);
+        ImagePasteKeyed(plate, x + 2, 0, ActionGroupImage(common, 14, role));
         const int panel = lp::kPanelFirst + role % 4;
         Put(ActionGroupImage(play, panel, 0), PaletteOf(play, panel), std::to_string(role), 200);
         x_ -= 159 + 8;
@@ -466,20 +465,20 @@ TEST_F(ContactSheets, PicturesOfTheTableWrittenForPeopleToLookAt) {
     show(0, layout::role::kTopPortraitY, top, layout::role::kExpressionNeutral, 0, 100);
     for (int s = 0; s < 4; ++s) {
         show(lp::kPanelOrigin[s].x, lp::kPanelOrigin[s].y, play, lp::kPanelFirst + s, 0, 9000 + s);
-        show(lp::kSidePoint[s].x, lp::kSidePoint[s].y, play, lp::kClaimWordFirst + s, 0, 10000);
+        show(kClaimWordPoints[s].x, kClaimWordPoints[s].y, play, lp::kClaimWordFirst + s, 0, 10000);
         show(lp::kReadyPoint[s].x, lp::kReadyPoint[s].y, play,
              s % 2 ? lp::kConcealedReadyFirst + s : lp::kReadyMarkFirst + s, 0, 9000);
         show(layout::effect::kThinkingPoint[s].x, layout::effect::kThinkingPoint[s].y, effect,
              layout::effect::kThinkingFirst + s, 0, 9500);
-        show(lp::kTitleX[s], lp::kTitleY, play,
+        show(kTitleX[s], kTitleY, play,
              s == 1   ? lp::kTitleWindWord
              : s == 3 ? lp::kTitleHandWord
                       : lp::kTitleWindFirst + s,
              0, 9000);
     }
     show(lp::kPanelOrigin[2].x, lp::kPanelOrigin[2].y, play, lp::kTurnMarker, 0, 9100);
-    show(lp::kDealerPoint[1].x, lp::kDealerPoint[1].y, play, lp::kDealerMarker, 0, 9100);
-    show(lp::kCornerTitleAt.x, lp::kCornerTitleAt.y, play, lp::kCornerTitle, 0, 9100);
+    show(kDealerMarkerPoints[1].x, kDealerMarkerPoints[1].y, play, lp::kDealerMarker, 0, 9100);
+    show(kTitleCorner.x, kTitleCorner.y, play, lp::kCornerTitle, 0, 9100);
     show(400, 330, play, lp::kDiceFaceBase + 5, 0, 9100);
     show(440, 340, play, lp::kDiceFaceBase + 3, 0, 9100);
     for (int i = 0; i < 3; ++i)

@@ -127,6 +127,17 @@ Canvas &Canvas::Outline(uint8_t ink, uint8_t outline, int thickness) {
     return *this;
 }
 
+Canvas &Canvas::Rim(uint8_t value) {
+    const std::vector<uint8_t> before = pixels_;
+    auto lit = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && before[static_cast<size_t>(y) * width_ + x] != 0;
+    };
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (lit(x, y) && (!lit(x - 1, y) || !lit(x + 1, y) || !lit(x, y - 1) || !lit(x, y + 1))) Plot(x, y, value);
+    return *this;
+}
+
 Canvas &Canvas::Paste(const Canvas &from, int x, int y) {
     for (int yy = 0; yy < from.Height(); ++yy)
         for (int xx = 0; xx < from.Width(); ++xx)

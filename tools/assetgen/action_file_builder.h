@@ -61,6 +61,9 @@ public:
     // Rings every pixel of value `ink` with `outline` (its 8 neighbours, grown `thickness` times); only
     // key-coloured pixels change.
     Canvas &Outline(uint8_t ink, uint8_t outline, int thickness = 1);
+    // Every lit (non-zero) pixel on the rim of the lit area (next to the key colour or the canvas edge)
+    // becomes `value`.
+    Canvas &Rim(uint8_t value);
     // Copies the lit pixels (non-zero) of another canvas with its top left corner at (x, y).
     Canvas &Paste(const Canvas &from, int x, int y);
 

@@ -90,18 +90,6 @@ mjw::RgbPalette RolePalette(const Look &look) {
     return p;
 }
 
-// Every lit pixel on the rim of the lit area becomes the outline.
-Canvas &Rim(Canvas &c) {
-    const Canvas before = c;
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) {
-            if (!before.At(x, y)) continue;
-            if (!before.At(x - 1, y) || !before.At(x + 1, y) || !before.At(x, y - 1) || !before.At(x, y + 1))
-                c.Plot(x, y, kInkOutline);
-        }
-    return c;
-}
-
 // Fills an ellipse shaded from its top left (light) to its bottom right (dark) over four inks.
 void ShadedEllipse(Canvas &c, int cx, int cy, int rx, int ry, uint8_t first) {
     for (int y = -ry; y <= ry; ++y)
@@ -279,10 +267,10 @@ Canvas Figure(const Look &look, int w, int h, int cx, int cy, int r, int express
     // A seam down the front and two buttons.
     body.Fill(cx, shoulders + r * 2 / 3, 1, h, kClothes + 3);
     body.Disc(cx + 3, shoulders + r, 1, kAccent).Disc(cx + 3, shoulders + r + r / 2, 1, kAccent);
-    Rim(body);
+    body.Rim(kInkOutline);
     Canvas neck(w, h);
     neck.Fill(cx - r / 4, cy + ry - 8, 2 * (r / 4) + 1, shoulders - (cy + ry - 8) + 6, kSkin + 2);
-    Rim(neck);
+    neck.Rim(kInkOutline);
 
     Canvas back(w, h);
     if (look.hairStyle == kLongHair) {
@@ -292,7 +280,7 @@ Canvas Figure(const Look &look, int w, int h, int cx, int cy, int r, int express
             for (int x = -half; x <= half; ++x)
                 back.Plot(cx + x, y, static_cast<uint8_t>(kHair + 1 + (std::abs(x) > half - 4 ? 2 : 0)));
         }
-        Rim(back);
+        back.Rim(kInkOutline);
     }
 
     Canvas head(w, h);
@@ -301,7 +289,7 @@ Canvas Figure(const Look &look, int w, int h, int cx, int cy, int r, int express
     else
         ShadedEllipse(head, cx, cy, rx, ry, kSkin);
     head.Ellipse(cx - rx, cy + 2, 4, 6, kSkin + 1).Ellipse(cx + rx, cy + 2, 4, 6, kSkin + 2); // ears
-    Rim(head);
+    head.Rim(kInkOutline);
     // The nose: a short shade line.
     head.Fill(cx + 1, cy + ry / 5, 2, ry / 5, kSkin + 3);
 
@@ -355,7 +343,7 @@ Canvas Figure(const Look &look, int w, int h, int cx, int cy, int r, int express
         ShadedEllipse(top, cx + rx - 1, cy - ry / 4, 5, ry / 3, kHair);
         break;
     }
-    Rim(top);
+    top.Rim(kInkOutline);
 
     Canvas face(w, h);
     Eyes(face, f, expression, blink);
@@ -374,7 +362,7 @@ Canvas Figure(const Look &look, int w, int h, int cx, int cy, int r, int express
             for (int x = 0; x < w; ++x)
                 if (cut.At(x, y) || (std::abs(x - cx) < rx / 2 + 2 && std::abs(y - (cy + ry * 52 / 100)) < 4))
                     beard.Plot(x, y, 0);
-        Rim(beard);
+        beard.Rim(kInkOutline);
         face.Paste(beard, 0, 0);
         Mouth(face, f, expression, open);
     }

@@ -61,24 +61,11 @@ Canvas Slab(int w, int h, bool alt = false) {
     return c;
 }
 
-// The border of a slab: every lit pixel next to the key colour or the edge becomes outline.
-Canvas &Rim(Canvas &c) {
-    const Canvas before = c;
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x) {
-            if (!before.At(x, y)) continue;
-            const bool edge = x == 0 || y == 0 || x == c.Width() - 1 || y == c.Height() - 1 || !before.At(x - 1, y) ||
-                              !before.At(x + 1, y) || !before.At(x, y - 1) || !before.At(x, y + 1);
-            if (edge) c.Plot(x, y, kInkOutline);
-        }
-    return c;
-}
-
 // The plate background: a slab with a dark inset where the money stands.
 Canvas PlateBackground(bool alt) {
     const int h = lp::kPlateHeight - lp::kPlateBackgroundAt.y;
     Canvas c = Slab(lp::kPlateWidth, h, alt);
-    Rim(c);
+    c.Rim(kInkOutline);
     const int top = lp::kMoneyAt.y - lp::kPlateBackgroundAt.y - 2;
     c.Fill(lp::kMoneyAt.x - 6, top, lp::kPlateWidth - 2 * (lp::kMoneyAt.x - 6), 20, kInkGround);
     c.Frame(lp::kMoneyAt.x - 6, top, lp::kPlateWidth - 2 * (lp::kMoneyAt.x - 6), 20, kInkOutline);
@@ -93,7 +80,7 @@ Canvas PlateBackground(bool alt) {
 Canvas PlateWind(int wind) {
     const int s = lp::kPlateWindSize;
     Canvas c = Slab(s, s);
-    Rim(c);
+    c.Rim(kInkOutline);
     Canvas g(s, s);
     g.Label(kWinds[wind], 16, lp::kPlateTextInk).Outline(lp::kPlateTextInk, lp::kPlateOutlineInk);
     return c.Paste(g, 0, 0);
@@ -105,7 +92,7 @@ Canvas PlateJoin() {
         const int half = 3 - std::abs(y - lp::kPlateWindSize / 2) / 3;
         if (half > 0) c.Fill(4 - half, y, 2 * half, 1, kInkRampFirst + 2);
     }
-    return Rim(c);
+    return c.Rim(kInkOutline);
 }
 
 // The seat panel behind the plate: a dark slab a little larger than the plate, rimmed in the side's
@@ -142,7 +129,7 @@ Canvas Die(int face, int turn = 0) {
         return c;
     }
     c = Slab(s, s);
-    Rim(c);
+    c.Rim(kInkOutline);
     const int lo = 5, mid = m, hi = s - 6;
     static const int kPips[7][6][2] = {
         {},
