@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/action.h"
 #include "engine/action_group.h"
@@ -73,6 +74,42 @@ TEST(ActionFileBuilderTest, DescribedFileLoadsAndPlays) {
     EXPECT_NE(DisplayGetFlag(g_actions[a].display) & 0x10u, 0u); // the last picture is hidden
     g_memoryArena.offset = mark;
     std::remove((dir + "menu/example.rom").c_str());
+}
+
+} // namespace
+
+namespace {
+
+// A canvas as rows of characters: '.' the key colour, digits the values 1-9.
+std::vector<std::string> Rows(const assetgen::Canvas &c) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < c.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < c.Width(); ++x)
+            row += c.At(x, y) ? static_cast<char>('0' + c.At(x, y)) : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(ActionFileBuilderTest, RimOutlineAndPasteChangeOnlyWhatTheyShould) {
+    using assetgen::Canvas;
+    // Rim: the border of a lit block (the canvas edge counts as unlit) becomes the outline, its inside
+    // stays; a lit pixel whose every neighbour is lit keeps its value.
+    Canvas block(5, 4);
+    block.Fill(1, 0, 4, 4, 3).Rim(1);
+    EXPECT_EQ(Rows(block), (std::vector<std::string>{".1111", ".1331", ".1331", ".1111"}));
+    // Outline: only key pixels around the ink change; other colours next to the ink stay.
+    Canvas text(5, 3);
+    text.Plot(2, 1, 9).Plot(3, 1, 4).Outline(9, 1);
+    EXPECT_EQ(Rows(text), (std::vector<std::string>{".111.", ".194.", ".111."}));
+    // Paste: the key colour of the source lets the destination show through; rows and columns past
+    // the destination's edge are left out.
+    Canvas into(4, 2, 5);
+    Canvas from(3, 2);
+    from.Plot(0, 0, 7).Plot(2, 1, 8);
+    into.Paste(from, 2, 0);
+    EXPECT_EQ(Rows(into), (std::vector<std::string>{"5575", "5555"}));
 }
 
 } // namespace
