@@ -1,13 +1,20 @@
 // Converting and presenting one 800 x 600 frame, against memcpy of the frame's 960,000 bytes in the
-// same run. Target: present at most 3 times the memcpy.
+// same run. Targets: the conversion and the headless present at most 3 times the memcpy; the whole
+// present through the SDL back end at most 6 times (the display takes a 32-bit frame, twice the bytes).
+// Two more lines show where the SDL present's time goes: memcpy of the 32-bit frame, and SDL's own copy
+// of an 800 x 600 32-bit surface to another in the same format (the renderer's copy to the window).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <SDL.h>
+
+#include "bench/ratio_reporter.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 
@@ -48,6 +55,35 @@ void BM_Convert(benchmark::State &state) {
 }
 BENCHMARK(BM_Convert);
 
+void BM_MemcpyFrame32(benchmark::State &state) {
+    std::vector<uint32_t> in(kPixels, 0xFF123456u), out(kPixels);
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), kPixels * sizeof(uint32_t));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPixels * 4);
+}
+BENCHMARK(BM_MemcpyFrame32);
+
+void BM_SdlCopy32(benchmark::State &state) {
+    SDL_Surface *from = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface *to = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+    if (from == nullptr || to == nullptr) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        for (auto _ : state) {
+            SDL_BlitSurface(from, nullptr, to, nullptr);
+            benchmark::ClobberMemory();
+        }
+        state.SetBytesProcessed(state.iterations() * kPixels * 4);
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+BENCHMARK(BM_SdlCopy32);
+
 // The whole present of the headless back end (conversion and keeping the frame), unpaced.
 void BM_PresentHeadless(benchmark::State &state) {
     plat::Config config;
@@ -69,40 +105,54 @@ void BM_PresentHeadless(benchmark::State &state) {
 }
 BENCHMARK(BM_PresentHeadless);
 
-// Keeps each benchmark's time per iteration (the median when repeated) so that main can print the
-// ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            if (r.error_occurred) continue;
-            const std::string &name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians[name] = r.GetAdjustedRealTime();
-            } else if (r.run_type == Run::RT_Iteration) {
-                times[name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+// The whole present of the SDL back end a player runs (conversion into the streaming texture, the
+// renderer's copy to the window and the present), unpaced, on SDL's offscreen video driver: no
+// display is needed, and the renderer is SDL's software one, as on a machine without a usable GPU.
+void BM_PresentSdl(benchmark::State &state) {
+    plat::Config config;
+    config.headless = false;
+    config.passRate = 0;
+    config.sound = false;
+    std::string error;
+    if (!plat::Init(config, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-    double Time(const std::string &name) const {
-        if (auto it = medians.find(name); it != medians.end()) return it->second;
-        if (auto it = times.find(name); it != times.end()) return it->second;
-        return 0;
+    if (plat::CreateMainWindow("bench", 800, 600, false, plat::DefWindowProc) == 0) {
+        state.SkipWithError("no window");
+        plat::Shutdown();
+        return;
     }
-    std::map<std::string, double> times, medians;
-};
+    std::vector<uint16_t> in = Frame();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plat::Present(in.data(), 800, 600));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPixels * 2);
+    plat::Shutdown();
+}
+BENCHMARK(BM_PresentSdl);
+
 } // namespace
 
 int main(int argc, char **argv) {
+    // The SDL present runs without a display; the offscreen driver is chosen here, not by the caller.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    bench::RatioReporter reporter(bench::ConsoleOptions(argc, argv));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double base = reporter.Time("BM_MemcpyFrame");
+    const double base = reporter.Time("BM_MemcpyFrame");
     if (base > 0) {
-        for (const char *name : {"BM_Convert", "BM_PresentHeadless"}) {
-            double t = reporter.Time(name);
-            if (t > 0) std::printf("%s / memcpy of the frame: %.2f (target: at most 3)\n", name, t / base);
+        const std::pair<const char *, const char *> lines[] = {
+            {"BM_Convert", " (target: at most 3)"},
+            {"BM_PresentHeadless", " (target: at most 3)"},
+            {"BM_PresentSdl", " (target: at most 6)"},
+            {"BM_MemcpyFrame32", ""},
+            {"BM_SdlCopy32", ""},
+        };
+        for (const auto &[name, target] : lines) {
+            const double t = reporter.Time(name);
+            if (t > 0) std::printf("%-18s / memcpy of the 16-bit frame: %5.2f%s\n", name, t / base, target);
         }
     }
     benchmark::Shutdown();

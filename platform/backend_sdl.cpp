@@ -215,8 +215,14 @@ public:
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_ == nullptr) return false;
         SDL_RenderSetLogicalSize(renderer_, 800, 600);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 800, 600);
+        // The conversion gives 0xFFRRGGBB, which reads the same as 32-bit XRGB and as ARGB. A texture in
+        // the window's own format, when that is XRGB, is copied to the window without a per-pixel
+        // conversion; either way the texture is opaque (no blending).
+        const Uint32 native = SDL_GetWindowPixelFormat(window_);
+        const Uint32 format = native == SDL_PIXELFORMAT_RGB888 ? native : SDL_PIXELFORMAT_ARGB8888;
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, 800, 600);
         if (texture_ == nullptr) return false;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // The size asked for is the outer size; the client area is what the frame leaves.
         ApplyOuter(width, height);
         return true;
@@ -262,8 +268,13 @@ public:
             }
             SDL_UnlockTexture(texture_);
         }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // The frame covers the whole output when it is 800 x 600 (a plain window); only a scaled,
+        // letterboxed full screen has bars to clear.
+        int outW = 0, outH = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW != 800 || outH != 600) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
