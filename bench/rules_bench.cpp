@@ -1,13 +1,17 @@
 // Rules core speed: win-shape tests, waits of ready hands and full scorings, each against a naive
-// recursive decomposition measured in the same run (the baseline the ratios are given to).
+// recursive decomposition measured in the same run (the baseline the ratios are given to). The waits
+// come in three lists: the shape-only one (HandWaitsAny), and the two the game asks during play, which
+// also score every completing tile for the minimum tai (HandWaits, and HandWaitsAvailable, which leaves
+// out tiles no longer in the wall); the target for those is 300 thousand lists a second or more.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "mahjong/core/hand_tests.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/scoring.h"
@@ -115,14 +119,24 @@ const std::vector<KindCounts> &ShapeCorpus() {
     return corpus;
 }
 
-// Ready hands: a winning hand less its last tile (16 slots).
+// Ready hands: a winning hand less its last tile, in 16 slots (a Hong Kong hand of 13 tiles leaves the
+// last three slots empty).
+std::vector<std::vector<Tile>> MakeReady(int count, int sets, uint32_t seed) {
+    std::vector<std::vector<Tile>> hands = MakeHands(count, sets, false, seed);
+    for (auto &h : hands) {
+        h.pop_back();
+        h.resize(16, kNoTile);
+    }
+    return hands;
+}
+
 const std::vector<std::vector<Tile>> &ReadyCorpus() {
-    static const std::vector<std::vector<Tile>> corpus = [] {
-        std::vector<std::vector<Tile>> hands = MakeHands(512, 5, false, 2);
-        for (auto &h : hands)
-            h.pop_back();
-        return hands;
-    }();
+    static const std::vector<std::vector<Tile>> corpus = MakeReady(512, 5, 2);
+    return corpus;
+}
+
+const std::vector<std::vector<Tile>> &ReadyCorpusHk() {
+    static const std::vector<std::vector<Tile>> corpus = MakeReady(512, 4, 4);
     return corpus;
 }
 
@@ -182,6 +196,23 @@ void BM_Waits(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The lists the game asks during play, on the hand of seat 1 (as the turn driver asks them), with
+// a minimum of 1 tai so that the scoring of each completing tile decides.
+template <int (*Waits)(int, const Tile *)> void BM_WaitsScored(benchmark::State &state) {
+    const int rule = static_cast<int>(state.range(0));
+    SetUpTable(rule);
+    g_play.minimumTai = 1;
+    const auto &corpus = rule == kRuleTaiwan ? ReadyCorpus() : ReadyCorpusHk();
+    Seat &s = g_seats[1];
+    size_t i = 0;
+    for (auto _ : state) {
+        std::copy(corpus[i].begin(), corpus[i].end(), s.hand);
+        benchmark::DoNotOptimize(Waits(1, s.hand));
+        i = (i + 1) % corpus.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_ScoreHand(benchmark::State &state) {
     const int rule = static_cast<int>(state.range(0));
     SetUpTable(rule);
@@ -205,50 +236,51 @@ BENCHMARK(BM_WinShapeNaive)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WinShape)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_WaitsNaive)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Waits)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WaitsScored<HandWaits>)
+    ->Name("BM_HandWaits")
+    ->Arg(kRuleTaiwan)
+    ->Arg(kRuleHongKong)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WaitsScored<HandWaitsAvailable>)
+    ->Name("BM_HandWaitsAvailable")
+    ->Arg(kRuleTaiwan)
+    ->Arg(kRuleHongKong)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ScoreHand)->Arg(kRuleTaiwan)->Arg(kRuleHongKong)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps each run's time per item so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
-            const std::string &args = r.run_name.args;
-            nsPerItem_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        auto ns = [&](const std::string &name) {
-            const auto it = nsPerItem_.find(name);
-            return it == nsPerItem_.end() ? 0.0 : it->second;
-        };
-        const double naive = ns("BM_WinShapeNaive"), shape = ns("BM_WinShape");
-        const double naiveWaits = ns("BM_WaitsNaive"), waits = ns("BM_Waits");
-        const double scoreTw = ns("BM_ScoreHand/1"), scoreHk = ns("BM_ScoreHand/0");
-        if (naive <= 0 || shape <= 0 || naiveWaits <= 0 || waits <= 0) return;
-        std::printf("\nmedians of 5 runs\n");
+void PrintRatios(const bench::RatioReporter &reporter) {
+    const double naive = reporter.Time("BM_WinShapeNaive"), shape = reporter.Time("BM_WinShape");
+    const double naiveWaits = reporter.Time("BM_WaitsNaive"), waits = reporter.Time("BM_Waits");
+    std::printf("\nmedians of 5 runs\n");
+    if (naive > 0 && shape > 0)
         std::printf("win shape (17 tiles): %.1f ns (naive %.1f ns): %.2fx the baseline's speed\n", shape, naive,
                     naive / shape);
-        std::printf("waits of a ready hand: %.0f per second (naive %.0f): %.2fx\n", 1e9 / waits, 1e9 / naiveWaits,
-                    naiveWaits / waits);
-        if (scoreTw > 0 && scoreHk > 0)
-            std::printf("full scoring: %.0f per second Taiwan, %.0f Hong Kong; one scoring costs %.1f naive shape "
-                        "tests (Taiwan)\n",
-                        1e9 / scoreTw, 1e9 / scoreHk, scoreTw / naive);
+    if (naiveWaits > 0 && waits > 0)
+        std::printf("shape-only waits of a ready hand: %.0f per second (naive %.0f): %.2fx\n", 1e9 / waits,
+                    1e9 / naiveWaits, naiveWaits / waits);
+    for (const char *name : {"BM_HandWaits", "BM_HandWaitsAvailable"}) {
+        const double tw = reporter.Time(std::string(name) + "/1"), hk = reporter.Time(std::string(name) + "/0");
+        if (tw > 0 && hk > 0 && naiveWaits > 0)
+            std::printf("%s: %.0f thousand per second Taiwan, %.0f thousand Hong Kong (target: 300 or more); "
+                        "one list costs %.2f naive shape-only lists (Taiwan)\n",
+                        name + 3, 1e6 / tw, 1e6 / hk, tw / naiveWaits);
     }
-
-private:
-    std::map<std::string, double> nsPerItem_;
-};
+    const double scoreTw = reporter.Time("BM_ScoreHand/1"), scoreHk = reporter.Time("BM_ScoreHand/0");
+    if (scoreTw > 0 && scoreHk > 0 && naive > 0)
+        std::printf("full scoring: %.0f per second Taiwan, %.0f Hong Kong; one scoring costs %.1f naive shape "
+                    "tests (Taiwan)\n",
+                    1e9 / scoreTw, 1e9 / scoreHk, scoreTw / naive);
+}
 
 } // namespace
 
 int main(int argc, char **argv) {
+    bench::RatioReporter reporter(bench::ConsoleOptions(argc, argv));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -59,15 +59,6 @@ bool GroupDecomposes(const uint8_t *counts, int n, bool honours) {
     return true;
 }
 
-constexpr int kGroupStart[4] = {0, 9, 18, 27};
-constexpr int kGroupSize[4] = {9, 9, 9, 7};
-
-bool AnyOverFour(const KindCounts &c) {
-    for (uint8_t v : c)
-        if (v > 4) return true;
-    return false;
-}
-
 bool IsHongKong() { return g_play.ruleSet == kRuleHongKong; }
 
 // Counts of everything the seat has melded: a chow one of each of its kinds, a pong three, a kong four.
@@ -79,22 +70,89 @@ void AddMeldCounts(KindCounts &c, int seat) {
 
 enum class WaitMode { kAnyWin, kWin, kWinAvailable };
 
+// The shape-only waits of the hand whose win lists are being collected. Scoring each completing tile
+// asks for exactly this list (the single-wait test), and nothing it depends on (the slots, the seat's
+// melds, the rule set) changes while the tiles are scored, so it is made once per list instead of once
+// per tile. Known only for the duration of one collection; nested collections keep their own.
+struct KnownWaits {
+    Tile slots[16];
+    int seat;
+    TileList list;
+};
+const KnownWaits *g_knownWaits = nullptr;
+
+class KnownWaitsScope {
+public:
+    explicit KnownWaitsScope(const KnownWaits *known) : saved_(g_knownWaits) { g_knownWaits = known; }
+    ~KnownWaitsScope() { g_knownWaits = saved_; }
+    KnownWaitsScope(const KnownWaitsScope &) = delete;
+    KnownWaitsScope &operator=(const KnownWaitsScope &) = delete;
+
+private:
+    const KnownWaits *saved_;
+};
+
+// Which Hong Kong special hands a hand of 13 tiles might complete with one more tile.
+struct SpecialChances {
+    bool sevenPairs = false, orphans = false;
+    // Whether counts (the hand with the tile added) form a special hand that may still form.
+    bool Wins(const KindCounts &counts) const {
+        return (sevenPairs && IsSevenPairs(counts)) || (orphans && IsThirteenOrphans(counts));
+    }
+};
+
+SpecialChances SpecialChancesOf(const KindCounts &hand) {
+    SpecialChances chances;
+    if (!IsHongKong()) return chances;
+    int tiles = 0, orphanKinds = 0;
+    for (uint8_t v : hand)
+        tiles += v;
+    for (int k : kOrphanKinds)
+        orphanKinds += hand[k] > 0;
+    chances.sevenPairs = tiles == 13;
+    chances.orphans = tiles == 13 && orphanKinds >= 12;
+    return chances;
+}
+
 // The waits of a 16-slot hand into list; held counts add the seat's melds so a fifth copy is never named.
 int CollectWaits(const Tile *hand, int seat, WaitMode mode, TileList &list) {
     KindCounts counts = CountHand(hand, 16);
     KindCounts held = counts;
     AddMeldCounts(held, seat);
-    const bool hk = IsHongKong();
+    // The Hong Kong special hands take fourteen tiles in the hand; thirteen orphans wants twelve of its
+    // kinds held before the last tile. Both are tested only where they can still form.
+    const SpecialChances special = SpecialChancesOf(counts);
+    // First the complete shapes, which is all the any-win list asks.
+    KnownWaits known;
+    std::memcpy(known.slots, hand, sizeof known.slots);
+    known.seat = seat;
+    bool shapes[kKinds] = {};
     for (int k = 0; k < kKinds; ++k) {
         if (held[k] >= 4) continue;
-        const Tile tile = IndexToTile(k);
-        if (mode == WaitMode::kWinAvailable && WallRemaining(tile) == 0) continue;
         ++counts[k];
-        bool wins = HandIsWinShape(counts) != 0 || (hk && (IsSevenPairs(counts) || IsThirteenOrphans(counts)));
+        shapes[k] = HandIsWinShape(counts) != 0;
+        const bool wins = shapes[k] || special.Wins(counts);
         --counts[k];
-        // A complete shape is all the any-win list asks. The win lists ask the full win test, which scores
-        // a trial for the tai; it can only pass on a complete shape, so it runs for those tiles alone.
-        if (wins && mode != WaitMode::kAnyWin) wins = HandCanWin(seat, hand, tile) != 0;
+        if (wins) known.list.Add(IndexToTile(k));
+    }
+    if (mode == WaitMode::kAnyWin) {
+        for (int i = 0; i < known.list.count; ++i)
+            list.Add(known.list.tiles[i]);
+        return list.count;
+    }
+    // The win lists ask the full win test (HandCanWin) of each complete shape: a plain shape wins when
+    // the trial scoring reaches the minimum tai (or the switch waives it), a Hong Kong special hand always.
+    KnownWaitsScope scope(&known);
+    for (int i = 0; i < known.list.count; ++i) {
+        const Tile tile = known.list.tiles[i];
+        if (mode == WaitMode::kWinAvailable && WallRemaining(tile) == 0) continue;
+        const int k = TileToIndex(tile);
+        bool wins = shapes[k] && (g_minPointsSwitch != 0 || HandMinPoints(seat, hand, tile) != 0);
+        if (!wins) {
+            ++counts[k];
+            wins = special.Wins(counts);
+            --counts[k];
+        }
         if (wins) list.Add(tile);
     }
     return list.count;
@@ -129,9 +187,21 @@ KindCounts CountHand(const Tile *slots, int n) {
 }
 
 int HandDecompose(const KindCounts &counts) {
-    if (AnyOverFour(counts)) return 0;
-    for (int g = 0; g < 4; ++g)
-        if (!GroupDecomposes(&counts[kGroupStart[g]], kGroupSize[g], g == 3)) return 0;
+    // Sets take three tiles of one group, so a group whose count is not a multiple of three cannot split;
+    // honours form pongs only. Both are checked on the way, before any split is tried.
+    for (int g = 0; g < 3; ++g) {
+        int sum = 0;
+        for (int i = 0; i < 9; ++i) {
+            const int v = counts[g * 9 + i];
+            if (v > 4) return 0;
+            sum += v;
+        }
+        if (sum % 3 != 0) return 0;
+    }
+    for (int k = kFirstWind; k < kKinds; ++k)
+        if (counts[k] != 0 && counts[k] != 3) return 0;
+    for (int g = 0; g < 3; ++g)
+        if (!GroupDecomposes(&counts[g * 9], 9, false)) return 0;
     return 1;
 }
 
@@ -288,7 +358,12 @@ int HandAddKongCheck(int seat, Tile tile, int *slot) {
     return 0;
 }
 
-int HandWaitsAny(const Tile *hand, int seat) { return PublishWaits(hand, seat, WaitMode::kAnyWin, 1); }
+int HandWaitsAny(const Tile *hand, int seat) {
+    const KnownWaits *known = g_knownWaits;
+    if (known != nullptr && known->seat == seat && std::memcmp(known->slots, hand, sizeof known->slots) == 0)
+        return known->list.Publish();
+    return PublishWaits(hand, seat, WaitMode::kAnyWin, 1);
+}
 
 int HandWaits(int seat, const Tile *hand) { return PublishWaits(hand, seat, WaitMode::kWin, 0); }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "core_support.h"
 #include "mahjong/core/hand_tests.h"
@@ -121,6 +123,60 @@ TEST(HandTests, MinimumTaiDecidesTheWinButNotTheShape) {
     g_play.minimumTai = 4;
     EXPECT_EQ(HandWaits(1, g_seats[1].hand), 0);
     EXPECT_EQ(HandWaitsAny(g_seats[1].hand), 2);
+}
+
+// The win lists are made in one pass that scores each complete shape once (and answers the scoring's own
+// single-wait question from the list in hand); they must still be exactly the shape-only waits that pass
+// the full win test tile by tile, over random ready hands with melds, minimums and thin walls.
+TEST(HandTests, WinListsAreTheShapeWaitsThatPassTheWinTest) {
+    std::mt19937 rng(11);
+    int listed = 0;
+    for (int rule : {kRuleTaiwan, kRuleHongKong}) {
+        for (int iter = 0; iter < 600; ++iter) {
+            ResetTable(rule);
+            g_play.currentSeat = static_cast<int32_t>(rng() % 4);
+            g_play.minimumTai = static_cast<int32_t>(rng() % 4);
+            const int seat = static_cast<int>(rng() % 4);
+            Seat &s = g_seats[seat];
+            // A winning hand of sets and a pair, some sets melded, less one tile; a few random tiles spoil it.
+            const int sets = rule == kRuleTaiwan ? 5 : 4, melded = static_cast<int>(rng() % 3);
+            std::vector<Tile> hand;
+            for (int i = 0; i < sets; ++i) {
+                const int k = static_cast<int>(rng() % kKinds);
+                const bool chow = k < kSuitKinds && KindRank(k) <= 6 && rng() % 2 == 0;
+                if (i < melded) {
+                    s.melds[i] = MakeMeld(chow ? kMeldChow : kMeldPong, IndexToTile(k));
+                    continue;
+                }
+                for (int d = 0; d < 3; ++d)
+                    hand.push_back(IndexToTile(chow ? k + d : k));
+            }
+            const Tile pair = IndexToTile(static_cast<int>(rng() % kKinds));
+            hand.insert(hand.end(), {pair, pair});
+            hand.erase(hand.begin() + static_cast<long>(rng() % hand.size()));
+            if (rng() % 4 == 0) hand[rng() % hand.size()] = IndexToTile(static_cast<int>(rng() % kKinds));
+            std::shuffle(hand.begin(), hand.end(), rng);
+            std::copy(hand.begin(), hand.end(), s.hand);
+            for (int k = 0; k < kKinds; k += 1 + static_cast<int>(rng() % 5))
+                WallGetSuit(KindSuit(k)).remaining[KindRank(k)] = static_cast<uint8_t>(rng() % 2);
+
+            HandWaitsAny(s.hand, seat);
+            const std::vector<Tile> shapes = ListedTiles();
+            std::vector<Tile> wins, available;
+            for (Tile t : shapes) {
+                if (HandCanWin(seat, s.hand, t) == 0) continue;
+                wins.push_back(t);
+                if (WallRemaining(t) > 0) available.push_back(t);
+            }
+            const std::string where = Names(hand) + " rule " + std::to_string(rule);
+            EXPECT_EQ(HandWaits(seat, s.hand), static_cast<int>(wins.size())) << where;
+            EXPECT_EQ(Names(ListedTiles()), Names(wins)) << where;
+            EXPECT_EQ(HandWaitsAvailable(seat, s.hand), static_cast<int>(available.size())) << where;
+            EXPECT_EQ(Names(ListedTiles()), Names(available)) << where;
+            listed += static_cast<int>(wins.size());
+        }
+    }
+    EXPECT_GT(listed, 300); // the hands were mostly ready, so the comparison had lists to compare
 }
 
 TEST(HandTests, TheWinTestScoresTheSeatItIsToldNotAMatchingOne) {
