@@ -1,17 +1,19 @@
-// Blitter and LZSS speed, each against a baseline measured in the same run: SDL's own software blit
-// of the same job where SDL has one, and memcpy of the same bytes. The ratios are printed at the end
+// Blitter and LZSS speed, each against baselines measured in the same run: SDL's own software blit
+// of the same job where SDL has one, and memcpy of the bytes the draw writes (the screen area it
+// covers: the whole 16-bit frame for the full-screen draws, the tiles' rows for the tiles, the scaled
+// picture's rows for the scaled draw; the unpacked bytes for LZSS). The ratios are printed at the end
 // (median time of ours / median time of the baseline: below 1 is faster).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/blit.h"
 #include "engine/image.h"
 #include "engine/memory_arena.h"
@@ -106,7 +108,8 @@ void Opaque16Sdl(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
 }
-void Opaque16Memcpy(benchmark::State &state) {
+// The 960,000 bytes of a 16-bit frame: what the opaque, keyed and plain full-screen draws write.
+void FrameMemcpy(benchmark::State &state) {
     for (auto _ : state) {
         std::memcpy(g_screen.drawBuffer, F().words.data(), kScreenBytes);
         benchmark::ClobberMemory();
@@ -156,9 +159,14 @@ void Tiles8Sdl(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
 }
-void Keyed8Memcpy(benchmark::State &state) {
+// The rows the tiles write, row by row as the draws do.
+void Tiles8Memcpy(benchmark::State &state) {
     for (auto _ : state) {
-        std::memcpy(g_screen.drawBuffer, F().indices.data(), kScreenPixels);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 21; ++x)
+                for (int r = 0; r < kTileH; ++r)
+                    std::memcpy(g_screen.drawBuffer + (y * kTileH + r) * kScreenWidth + x * kTileW,
+                                F().words.data() + r * kTileW, kTileW * sizeof(Colour));
         benchmark::ClobberMemory();
     }
 }
@@ -205,25 +213,11 @@ void LzssMemcpy(benchmark::State &state) {
 // machine does not decide a ratio.
 constexpr int kRepetitions = 3;
 const std::pair<const char *, void (*)(benchmark::State &)> kBenchmarks[] = {
-    {"Opaque16Ours", Opaque16Ours},     {"Opaque16Sdl", Opaque16Sdl},   {"Opaque16Memcpy", Opaque16Memcpy},
-    {"Keyed8Ours", Keyed8Ours},         {"Keyed8Sdl", Keyed8Sdl},       {"Keyed8Memcpy", Keyed8Memcpy},
-    {"Plain8Ours", Plain8Ours},         {"Plain8Sdl", Plain8Sdl},       {"Tiles8Ours", Tiles8Ours},
-    {"Tiles8Sdl", Tiles8Sdl},           {"Scaled16Ours", Scaled16Ours}, {"Scaled16Sdl", Scaled16Sdl},
+    {"FrameMemcpy", FrameMemcpy},       {"Opaque16Ours", Opaque16Ours}, {"Opaque16Sdl", Opaque16Sdl},
+    {"Keyed8Ours", Keyed8Ours},         {"Keyed8Sdl", Keyed8Sdl},       {"Plain8Ours", Plain8Ours},
+    {"Plain8Sdl", Plain8Sdl},           {"Tiles8Ours", Tiles8Ours},     {"Tiles8Sdl", Tiles8Sdl},
+    {"Tiles8Memcpy", Tiles8Memcpy},     {"Scaled16Ours", Scaled16Ours}, {"Scaled16Sdl", Scaled16Sdl},
     {"Scaled16Memcpy", Scaled16Memcpy}, {"LzssOurs", LzssOurs},         {"LzssMemcpy", LzssMemcpy},
-};
-
-// Keeps each benchmark's median time per iteration for the ratios (its one time when it ran once).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs) {
-            const std::string &name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : !times.count(name))
-                times[name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
 };
 
 } // namespace
@@ -238,23 +232,23 @@ int main(int argc, char **argv) {
     args.insert(args.begin() + 1, interleave);
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
+    bench::RatioReporter reporter(bench::ConsoleOptions(count, args.data()));
     benchmark::Initialize(&count, args.data());
     F();
-    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *a, const char *b) {
-        auto x = reporter.times.find(a), y = reporter.times.find(b);
-        if (x == reporter.times.end() || y == reporter.times.end() || y->second <= 0) return;
-        std::printf("ratio %-16s / %-16s = %.2f\n", a, b, x->second / y->second);
+        const double x = reporter.Time(a), y = reporter.Time(b);
+        if (x > 0 && y > 0) std::printf("ratio %-16s / %-16s = %.2f\n", a, b, x / y);
     };
     std::printf("\n");
     ratio("Opaque16Ours", "Opaque16Sdl");
-    ratio("Opaque16Ours", "Opaque16Memcpy");
+    ratio("Opaque16Ours", "FrameMemcpy");
     ratio("Keyed8Ours", "Keyed8Sdl");
-    ratio("Keyed8Ours", "Keyed8Memcpy");
+    ratio("Keyed8Ours", "FrameMemcpy");
     ratio("Plain8Ours", "Plain8Sdl");
-    ratio("Plain8Ours", "Keyed8Memcpy");
+    ratio("Plain8Ours", "FrameMemcpy");
     ratio("Tiles8Ours", "Tiles8Sdl");
+    ratio("Tiles8Ours", "Tiles8Memcpy");
     ratio("Scaled16Ours", "Scaled16Sdl");
     ratio("Scaled16Ours", "Scaled16Memcpy");
     ratio("LzssOurs", "LzssMemcpy");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,8 +18,11 @@ namespace {
 // --- pixel operations: one per kind and combination of key and translucency, so the inner loops
 // test nothing but the pixel.
 
+// kSkipsZero: the key leaves zero pixels alone. kCopies: the result depends on the source pixel alone
+// (no key, no blending), so a screen row made from the same source row as the one above is a copy of it.
 template <bool Key, bool Blend> struct IndexedOp {
     static constexpr bool kSkipsZero = Key;
+    static constexpr bool kCopies = !Key && !Blend;
     const Colour *palette;
     int level;
     void operator()(Colour &d, uint8_t v) const {
@@ -30,6 +34,7 @@ template <bool Key, bool Blend> struct IndexedOp {
 
 template <bool Key, bool Blend> struct WordOp {
     static constexpr bool kSkipsZero = Key;
+    static constexpr bool kCopies = !Key && !Blend;
     int level;
     void operator()(Colour &d, uint16_t s) const {
         if (Key && s == 0) return;
@@ -39,6 +44,7 @@ template <bool Key, bool Blend> struct WordOp {
 
 template <bool Blend> struct AlphaOp {
     static constexpr bool kSkipsZero = false;
+    static constexpr bool kCopies = false;
     int level;
     void operator()(Colour &d, uint16_t s) const {
         unsigned a = s >> 12;
@@ -184,6 +190,57 @@ void PlainIndexedRowsVbmi(Colour *, const uint8_t *, std::ptrdiff_t, int, int, c
 // floor(j x step / 256), step = source width x 256 / w (integer division), as in a resized copy.
 int s_colMap[kScreenWidth];
 
+// The plain scaled 16-bit copy, where the processor has 16-bit permutes across a whole register (AVX-512
+// BW): a block of 32 screen pixels whose source columns lie within 32 words of each other (every block
+// of an enlargement, and of a slight reduction) is one masked load and one permute; the masks keep the
+// load inside the source row. Other blocks take the per-pixel loop. Both give s[colMap[i]].
+constexpr int kPermuteBlocks = (kScreenWidth + 31) / 32;
+struct PermuteBlocks {
+    int base[kPermuteBlocks]; // lowest source column of the block; -1 when its columns spread further
+    alignas(64) uint16_t index[kPermuteBlocks][32];
+};
+PermuteBlocks s_permute;
+
+void PreparePermuteBlocks(const int *colMap, int cols) {
+    for (int b = 0; b * 32 < cols; ++b) {
+        const int *m = colMap + b * 32;
+        const int n = std::min(32, cols - b * 32);
+        const auto [lo, hi] = std::minmax_element(m, m + n);
+        s_permute.base[b] = *hi - *lo < 32 ? *lo : -1;
+        for (int k = 0; k < 32; ++k)
+            s_permute.index[b][k] = static_cast<uint16_t>(k < n && *hi - *lo < 32 ? m[k] - *lo : 0);
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx512f,avx512bw"))) void PermuteWordRow(Colour *d, const uint16_t *s, int srcW,
+                                                                const int *colMap, int cols) {
+    for (int b = 0; b * 32 < cols; ++b) {
+        const int i = b * 32, n = std::min(32, cols - i), base = s_permute.base[b];
+        if (base < 0) {
+            for (int k = 0; k < n; ++k)
+                d[i + k] = s[colMap[i + k]];
+            continue;
+        }
+        const int avail = srcW - base;
+        const __mmask32 load = avail >= 32 ? ~__mmask32{0} : (__mmask32{1} << avail) - 1;
+        const __mmask32 store = n == 32 ? ~__mmask32{0} : (__mmask32{1} << n) - 1;
+        const __m512i words = _mm512_maskz_loadu_epi16(load, s + base);
+        const __m512i index = _mm512_load_si512(s_permute.index[b]);
+        _mm512_mask_storeu_epi16(d + i, store, _mm512_permutexvar_epi16(index, words));
+    }
+}
+
+bool HasWordPermute() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
+const bool s_hasWordPermute = HasWordPermute();
+#else
+constexpr bool s_hasWordPermute = false;
+void PermuteWordRow(Colour *, const uint16_t *, int, const int *, int) {}
+#endif
+
 template <typename Src, typename Op>
 void Mapped(const Clip &c, const Src *src, int srcW, int srcH, int w, int h, unsigned flags, Op op) {
     const uint32_t colStep = static_cast<uint32_t>(srcW) * 256 / w;
@@ -193,12 +250,30 @@ void Mapped(const Clip &c, const Src *src, int srcW, int srcH, int w, int h, uns
         int j = mirror ? w - 1 - (c.col0 + i) : c.col0 + i;
         s_colMap[i] = static_cast<int>(static_cast<uint32_t>(j) * colStep >> 8);
     }
+    const int *__restrict colMap = s_colMap;
+    constexpr bool kPlainWords = std::is_same_v<Op, WordOp<false, false>>;
+    const bool permute = kPlainWords && s_hasWordPermute;
+    if (permute) PreparePermuteBlocks(colMap, c.cols);
+    int lastRow = -1;
     for (int r = 0; r < c.rows; ++r) {
-        int j = flip ? h - 1 - (c.row0 + r) : c.row0 + r;
-        const Src *s = src + static_cast<size_t>(static_cast<uint32_t>(j) * rowStep >> 8) * srcW;
-        Colour *d = c.dst + r * kScreenWidth;
+        const int j = flip ? h - 1 - (c.row0 + r) : c.row0 + r;
+        const int row = static_cast<int>(static_cast<uint32_t>(j) * rowStep >> 8);
+        Colour *__restrict d = c.dst + r * kScreenWidth;
+        if (Op::kCopies && row == lastRow) {
+            // Enlarged pictures repeat source rows: the row above already holds this one.
+            std::memcpy(d, d - kScreenWidth, c.cols * sizeof(Colour));
+            continue;
+        }
+        lastRow = row;
+        const Src *__restrict s = src + static_cast<size_t>(row) * srcW;
+        if constexpr (kPlainWords) {
+            if (permute) {
+                PermuteWordRow(d, s, srcW, colMap, c.cols);
+                continue;
+            }
+        }
         for (int i = 0; i < c.cols; ++i)
-            op(d[i], s[s_colMap[i]]);
+            op(d[i], s[colMap[i]]);
     }
 }
 

@@ -251,6 +251,13 @@ TEST_F(BlitTest, ScaledDrawingMatchesAResizedCopyDrawnPlainly) {
         {3, 150, 0.5, kDrawTranslucent},
         {-100, -50, 10.0, kDrawMirror | kDrawFlip},
         {0, 0, 0.001, 0},
+        // Enlargements and slight reductions copy whole blocks of 32 screen pixels at once where the
+        // processor can: blocks cut by the viewport's edges, a row's end and mirroring.
+        {-7, 3, 1.5, 0},
+        {250, 10, 1.5, kDrawMirror},
+        {11, 13, 0.9, kDrawFlip},
+        {1, 1, 0.6, kDrawMirror},
+        {-5, -5, 7.3, 0},
     };
     for (const Image *img : {&pic.indexed, &pic.word, &pic.alphaImage}) {
         for (const Case &c : cases) {
