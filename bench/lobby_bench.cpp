@@ -7,6 +7,7 @@
 //
 // Both talk to the same in-process echo server, which answers every line with "210 :ok". The program
 // prints the ratio of the two times at the end (target: the client call within 3x the raw round trip).
+#include "bench/ratio_reporter.h"
 #include "lobbyclient/client.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,6 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
-#include <map>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <string>
@@ -146,28 +146,14 @@ void BM_ClientCall(benchmark::State &state) {
 }
 BENCHMARK(BM_ClientCall)->UseRealTime();
 
-// Keeps the real time per iteration of every run for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
+    bench::RatioReporter reporter(bench::ConsoleOptions(argc, argv));
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto raw = reporter.times.find("BM_RawRoundTrip/real_time");
-    auto call = reporter.times.find("BM_ClientCall/real_time");
-    if (raw != reporter.times.end() && call != reporter.times.end() && raw->second > 0)
-        std::printf("client call / raw round trip = %.2f (target <= 3.00)\n", call->second / raw->second);
+    const double raw = reporter.Time("BM_RawRoundTrip/real_time"), call = reporter.Time("BM_ClientCall/real_time");
+    if (raw > 0 && call > 0) std::printf("client call / raw round trip = %.2f (target <= 3.00)\n", call / raw);
     benchmark::Shutdown();
     return 0;
 }
