@@ -59,6 +59,58 @@ bool GroupDecomposes(const uint8_t *counts, int n, bool honours) {
     return true;
 }
 
+// How one group of a hand's counts stands towards a win shape: it splits into sets alone, or into sets
+// and the pair (never both: the two leave different remainders over three).
+struct GroupShape {
+    bool sets = false, setsAndPair = false;
+};
+
+GroupShape ShapeOfGroup(const KindCounts &counts, int group) {
+    const uint8_t *c = &counts[group * 9];
+    if (group == 3) {
+        // Honours form pongs only: each count 0 or 3, or 2 once for the pair.
+        int pairs = 0;
+        for (int i = 0; i < 7; ++i) {
+            if (c[i] == 2)
+                ++pairs;
+            else if (c[i] != 0 && c[i] != 3)
+                return {};
+        }
+        return {pairs == 0, pairs == 1};
+    }
+    int sum = 0, rankSum = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (c[i] > 4) return {};
+        sum += c[i];
+        rankSum += i * c[i];
+    }
+    if (sum % 3 == 0) return {GroupDecomposes(c, 9, false), false};
+    if (sum % 3 == 1) return {};
+    // The pair's rank r must have 2r = (rank sum) mod 3, as in HandIsWinShape.
+    uint8_t t[9];
+    std::memcpy(t, c, 9);
+    for (int i = (2 * rankSum) % 3; i < 9; i += 3) {
+        if (t[i] < 2) continue;
+        t[i] -= 2;
+        const bool ok = GroupDecomposes(t, 9, false);
+        t[i] += 2;
+        if (ok) return {false, true};
+    }
+    return {};
+}
+
+// A win shape: every group splits, and exactly one of them holds the pair.
+bool IsWinOfGroups(const GroupShape (&groups)[4]) {
+    int pairs = 0;
+    for (const GroupShape &g : groups) {
+        if (g.setsAndPair)
+            ++pairs;
+        else if (!g.sets)
+            return false;
+    }
+    return pairs == 1;
+}
+
 bool IsHongKong() { return g_play.ruleSet == kRuleHongKong; }
 
 // Counts of everything the seat has melded: a chow one of each of its kinds, a pong three, a kong four.
@@ -104,12 +156,15 @@ struct SpecialChances {
 SpecialChances SpecialChancesOf(const KindCounts &hand) {
     SpecialChances chances;
     if (!IsHongKong()) return chances;
-    int tiles = 0, orphanKinds = 0;
-    for (uint8_t v : hand)
+    int tiles = 0, pairs = 0, orphanKinds = 0;
+    for (uint8_t v : hand) {
         tiles += v;
+        pairs += v == 2;
+    }
     for (int k : kOrphanKinds)
         orphanKinds += hand[k] > 0;
-    chances.sevenPairs = tiles == 13;
+    // One more tile adds at most one pair.
+    chances.sevenPairs = tiles == 13 && pairs >= 6;
     chances.orphans = tiles == 13 && orphanKinds >= 12;
     return chances;
 }
@@ -119,18 +174,24 @@ int CollectWaits(const Tile *hand, int seat, WaitMode mode, TileList &list) {
     KindCounts counts = CountHand(hand, 16);
     KindCounts held = counts;
     AddMeldCounts(held, seat);
-    // The Hong Kong special hands take fourteen tiles in the hand; thirteen orphans wants twelve of its
-    // kinds held before the last tile. Both are tested only where they can still form.
+    // The Hong Kong special hands take fourteen tiles in the hand; seven pairs wants six pairs and thirteen
+    // orphans twelve of its kinds held before the last tile. Both are tested only where they can form.
     const SpecialChances special = SpecialChancesOf(counts);
     // First the complete shapes, which is all the any-win list asks.
     KnownWaits known;
     std::memcpy(known.slots, hand, sizeof known.slots);
     known.seat = seat;
+    // A tile changes only its own group: the others are judged once (the same answers as HandIsWinShape).
+    GroupShape groups[4];
+    for (int g = 0; g < 4; ++g)
+        groups[g] = ShapeOfGroup(counts, g);
     bool shapes[kKinds] = {};
     for (int k = 0; k < kKinds; ++k) {
         if (held[k] >= 4) continue;
         ++counts[k];
-        shapes[k] = HandIsWinShape(counts) != 0;
+        GroupShape trial[4] = {groups[0], groups[1], groups[2], groups[3]};
+        trial[k / 9] = ShapeOfGroup(counts, k / 9);
+        shapes[k] = IsWinOfGroups(trial);
         const bool wins = shapes[k] || special.Wins(counts);
         --counts[k];
         if (wins) known.list.Add(IndexToTile(k));
