@@ -31,17 +31,18 @@ std::vector<uint16_t> Frame() {
     return f;
 }
 
-void BM_MemcpyFrame(benchmark::State &state) {
-    std::vector<uint16_t> in = Frame();
-    std::vector<uint16_t> out(kPixels);
+// memcpy of a frame of 16-bit pixels (the baseline) or of 32-bit ones (what the display takes).
+template <typename Pixel> void MemcpyFrame(benchmark::State &state) {
+    std::vector<Pixel> in(kPixels, static_cast<Pixel>(0xFF123456u)), out(kPixels);
     for (auto _ : state) {
-        std::memcpy(out.data(), in.data(), kPixels * sizeof(uint16_t));
+        std::memcpy(out.data(), in.data(), kPixels * sizeof(Pixel));
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * kPixels * 2);
+    state.SetBytesProcessed(state.iterations() * kPixels * static_cast<int64_t>(sizeof(Pixel)));
 }
-BENCHMARK(BM_MemcpyFrame);
+BENCHMARK(MemcpyFrame<uint16_t>)->Name("BM_MemcpyFrame");
+BENCHMARK(MemcpyFrame<uint32_t>)->Name("BM_MemcpyFrame32");
 
 void BM_Convert(benchmark::State &state) {
     std::vector<uint16_t> in = Frame();
@@ -54,17 +55,6 @@ void BM_Convert(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * kPixels * 2);
 }
 BENCHMARK(BM_Convert);
-
-void BM_MemcpyFrame32(benchmark::State &state) {
-    std::vector<uint32_t> in(kPixels, 0xFF123456u), out(kPixels);
-    for (auto _ : state) {
-        std::memcpy(out.data(), in.data(), kPixels * sizeof(uint32_t));
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kPixels * 4);
-}
-BENCHMARK(BM_MemcpyFrame32);
 
 void BM_SdlCopy32(benchmark::State &state) {
     SDL_Surface *from = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
@@ -84,33 +74,13 @@ void BM_SdlCopy32(benchmark::State &state) {
 }
 BENCHMARK(BM_SdlCopy32);
 
-// The whole present of the headless back end (conversion and keeping the frame), unpaced.
-void BM_PresentHeadless(benchmark::State &state) {
+// The whole present of a back end, unpaced. Headless: the conversion and keeping the frame. SDL (the
+// back end a player runs): the conversion into the streaming texture, the renderer's copy to the window
+// and the present, on SDL's dummy video driver (chosen in main): no display is needed, and the renderer
+// is SDL's software one, as on a machine without a usable GPU.
+void PresentThrough(benchmark::State &state, bool headless) {
     plat::Config config;
-    config.headless = true;
-    config.passRate = 0;
-    std::string error;
-    if (!plat::Init(config, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    plat::CreateMainWindow("bench", 800, 600, false, plat::DefWindowProc);
-    std::vector<uint16_t> in = Frame();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(plat::Present(in.data(), 800, 600));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kPixels * 2);
-    plat::Shutdown();
-}
-BENCHMARK(BM_PresentHeadless);
-
-// The whole present of the SDL back end a player runs (conversion into the streaming texture, the
-// renderer's copy to the window and the present), unpaced, on SDL's offscreen video driver: no
-// display is needed, and the renderer is SDL's software one, as on a machine without a usable GPU.
-void BM_PresentSdl(benchmark::State &state) {
-    plat::Config config;
-    config.headless = false;
+    config.headless = headless;
     config.passRate = 0;
     config.sound = false;
     std::string error;
@@ -131,12 +101,15 @@ void BM_PresentSdl(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * kPixels * 2);
     plat::Shutdown();
 }
+void BM_PresentHeadless(benchmark::State &state) { PresentThrough(state, true); }
+void BM_PresentSdl(benchmark::State &state) { PresentThrough(state, false); }
+BENCHMARK(BM_PresentHeadless);
 BENCHMARK(BM_PresentSdl);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    // The SDL present runs without a display; the offscreen driver is chosen here, not by the caller.
+    // The SDL present runs without a display on SDL's dummy driver, chosen here rather than by the caller.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     bench::RatioReporter reporter(bench::ConsoleOptions(argc, argv));
     benchmark::Initialize(&argc, argv);

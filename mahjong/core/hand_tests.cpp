@@ -65,6 +65,39 @@ struct GroupShape {
     bool sets = false, setsAndPair = false;
 };
 
+// Whether a suit group (nine counts of at most four) splits into sets and one pair. Chows and pongs add
+// up to multiples of three in rank sums and the pair adds twice its rank, so only ranks r with
+// 2r = (rank sum) mod 3 can be the pair.
+bool SuitSplitsWithPair(const uint8_t *group) {
+    uint8_t c[9];
+    std::memcpy(c, group, 9);
+    int rankSum = 0;
+    for (int i = 0; i < 9; ++i)
+        rankSum += i * c[i];
+    for (int i = (2 * rankSum) % 3; i < 9; i += 3) {
+        if (c[i] < 2) continue;
+        c[i] -= 2;
+        const bool ok = GroupDecomposes(c, 9, false);
+        c[i] += 2;
+        if (ok) return true;
+    }
+    return false;
+}
+
+// The tiles of each suit group modulo three; false when a suit kind is held more than four times.
+bool SuitRests(const KindCounts &counts, int (&rests)[3]) {
+    for (int g = 0; g < 3; ++g) {
+        int sum = 0;
+        for (int i = 0; i < 9; ++i) {
+            const int v = counts[g * 9 + i];
+            if (v > 4) return false;
+            sum += v;
+        }
+        rests[g] = sum % 3;
+    }
+    return true;
+}
+
 GroupShape ShapeOfGroup(const KindCounts &counts, int group) {
     const uint8_t *c = &counts[group * 9];
     if (group == 3) {
@@ -78,25 +111,14 @@ GroupShape ShapeOfGroup(const KindCounts &counts, int group) {
         }
         return {pairs == 0, pairs == 1};
     }
-    int sum = 0, rankSum = 0;
+    int sum = 0;
     for (int i = 0; i < 9; ++i) {
         if (c[i] > 4) return {};
         sum += c[i];
-        rankSum += i * c[i];
     }
     if (sum % 3 == 0) return {GroupDecomposes(c, 9, false), false};
     if (sum % 3 == 1) return {};
-    // The pair's rank r must have 2r = (rank sum) mod 3, as in HandIsWinShape.
-    uint8_t t[9];
-    std::memcpy(t, c, 9);
-    for (int i = (2 * rankSum) % 3; i < 9; i += 3) {
-        if (t[i] < 2) continue;
-        t[i] -= 2;
-        const bool ok = GroupDecomposes(t, 9, false);
-        t[i] += 2;
-        if (ok) return {false, true};
-    }
-    return {};
+    return {false, SuitSplitsWithPair(c)};
 }
 
 // A win shape: every group splits, and exactly one of them holds the pair.
@@ -249,18 +271,10 @@ KindCounts CountHand(const Tile *slots, int n) {
 
 int HandDecompose(const KindCounts &counts) {
     // Sets take three tiles of one group, so a group whose count is not a multiple of three cannot split;
-    // honours form pongs only. Both are checked on the way, before any split is tried.
-    for (int g = 0; g < 3; ++g) {
-        int sum = 0;
-        for (int i = 0; i < 9; ++i) {
-            const int v = counts[g * 9 + i];
-            if (v > 4) return 0;
-            sum += v;
-        }
-        if (sum % 3 != 0) return 0;
-    }
-    for (int k = kFirstWind; k < kKinds; ++k)
-        if (counts[k] != 0 && counts[k] != 3) return 0;
+    // honours form pongs only. Both are checked before any split is tried.
+    int rests[3];
+    if (!SuitRests(counts, rests) || rests[0] != 0 || rests[1] != 0 || rests[2] != 0) return 0;
+    if (!ShapeOfGroup(counts, 3).sets) return 0;
     for (int g = 0; g < 3; ++g)
         if (!GroupDecomposes(&counts[g * 9], 9, false)) return 0;
     return 1;
@@ -268,49 +282,23 @@ int HandDecompose(const KindCounts &counts) {
 
 int HandIsWinShape(const KindCounts &counts) {
     // Every set takes three tiles, so the pair's group is the one group whose size leaves 2 over three;
-    // the other groups must split alone. Honours only form pongs: each count must be 0 or 3, or 2 once.
+    // the other groups must split alone. The cheap tests on every group come before any split.
+    int rests[3];
+    if (!SuitRests(counts, rests)) return 0;
     int pairGroup = -1;
     for (int g = 0; g < 3; ++g) {
-        int sum = 0;
-        for (int i = 0; i < 9; ++i) {
-            const int v = counts[g * 9 + i];
-            if (v > 4) return 0;
-            sum += v;
-        }
-        const int rest = sum % 3;
-        if (rest == 1) return 0;
-        if (rest == 2) {
+        if (rests[g] == 1) return 0;
+        if (rests[g] == 2) {
             if (pairGroup >= 0) return 0;
             pairGroup = g;
         }
     }
-    int honourPairs = 0;
-    for (int k = kFirstWind; k < kKinds; ++k) {
-        const int v = counts[k];
-        if (v == 2)
-            ++honourPairs;
-        else if (v != 0 && v != 3)
-            return 0;
-    }
-    if (honourPairs > 1 || (honourPairs == 1) == (pairGroup >= 0)) return 0;
+    const GroupShape honours = ShapeOfGroup(counts, 3);
+    if (!honours.sets && !honours.setsAndPair) return 0;
+    if (honours.setsAndPair == (pairGroup >= 0)) return 0;
     for (int g = 0; g < 3; ++g)
         if (g != pairGroup && !GroupDecomposes(&counts[g * 9], 9, false)) return 0;
-    if (pairGroup < 0) return 1;
-    // Chows and pongs add up to a multiple of three in rank sums; the pair adds twice its rank. So only
-    // ranks r with 2r = (rank sum) mod 3 can be the pair.
-    uint8_t c[9];
-    std::memcpy(c, &counts[pairGroup * 9], 9);
-    int rankSum = 0;
-    for (int i = 0; i < 9; ++i)
-        rankSum += i * c[i];
-    for (int i = (2 * rankSum) % 3; i < 9; i += 3) {
-        if (c[i] < 2) continue;
-        c[i] -= 2;
-        const bool ok = GroupDecomposes(c, 9, false);
-        c[i] += 2;
-        if (ok) return 1;
-    }
-    return 0;
+    return pairGroup < 0 || SuitSplitsWithPair(&counts[pairGroup * 9]) ? 1 : 0;
 }
 
 bool IsSevenPairs(const KindCounts &counts) {
