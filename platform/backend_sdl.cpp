@@ -219,7 +219,7 @@ public:
         // the window's own format, when that is XRGB, is copied to the window without a per-pixel
         // conversion; either way the texture is opaque (no blending).
         const Uint32 native = SDL_GetWindowPixelFormat(window_);
-        const Uint32 format = native == SDL_PIXELFORMAT_RGB888 ? native : SDL_PIXELFORMAT_ARGB8888;
+        const Uint32 format = native == SDL_PIXELFORMAT_RGB888 ? native : Uint32{SDL_PIXELFORMAT_ARGB8888};
         texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, 800, 600);
         if (texture_ == nullptr) return false;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
