@@ -84,41 +84,40 @@ bool SuitSplitsWithPair(const uint8_t *group) {
     return false;
 }
 
-// The tiles of each suit group modulo three; false when a suit kind is held more than four times.
-bool SuitRests(const KindCounts &counts, int (&rests)[3]) {
-    for (int g = 0; g < 3; ++g) {
-        int sum = 0;
-        for (int i = 0; i < 9; ++i) {
-            const int v = counts[g * 9 + i];
-            if (v > 4) return false;
-            sum += v;
-        }
-        rests[g] = sum % 3;
+// The tiles of suit group g modulo three; -1 when a kind of it is held more than four times.
+inline int SuitRest(const KindCounts &counts, int g) {
+    int sum = 0;
+    for (int i = 0; i < 9; ++i) {
+        const int v = counts[g * 9 + i];
+        if (v > 4) return -1;
+        sum += v;
     }
-    return true;
+    return sum % 3;
+}
+
+// Honours form pongs only: each count 0 or 3, or 2 once for the pair.
+inline GroupShape HonourShape(const KindCounts &counts) {
+    int pairs = 0;
+    for (int k = kFirstWind; k < kKinds; ++k) {
+        if (counts[k] == 2)
+            ++pairs;
+        else if (counts[k] != 0 && counts[k] != 3)
+            return {};
+    }
+    return {pairs == 0, pairs == 1};
 }
 
 GroupShape ShapeOfGroup(const KindCounts &counts, int group) {
+    if (group == 3) return HonourShape(counts);
     const uint8_t *c = &counts[group * 9];
-    if (group == 3) {
-        // Honours form pongs only: each count 0 or 3, or 2 once for the pair.
-        int pairs = 0;
-        for (int i = 0; i < 7; ++i) {
-            if (c[i] == 2)
-                ++pairs;
-            else if (c[i] != 0 && c[i] != 3)
-                return {};
-        }
-        return {pairs == 0, pairs == 1};
+    switch (SuitRest(counts, group)) {
+    case 0:
+        return {GroupDecomposes(c, 9, false), false};
+    case 2:
+        return {false, SuitSplitsWithPair(c)};
+    default:
+        return {};
     }
-    int sum = 0;
-    for (int i = 0; i < 9; ++i) {
-        if (c[i] > 4) return {};
-        sum += c[i];
-    }
-    if (sum % 3 == 0) return {GroupDecomposes(c, 9, false), false};
-    if (sum % 3 == 1) return {};
-    return {false, SuitSplitsWithPair(c)};
 }
 
 // A win shape: every group splits, and exactly one of them holds the pair.
@@ -272,9 +271,9 @@ KindCounts CountHand(const Tile *slots, int n) {
 int HandDecompose(const KindCounts &counts) {
     // Sets take three tiles of one group, so a group whose count is not a multiple of three cannot split;
     // honours form pongs only. Both are checked before any split is tried.
-    int rests[3];
-    if (!SuitRests(counts, rests) || rests[0] != 0 || rests[1] != 0 || rests[2] != 0) return 0;
-    if (!ShapeOfGroup(counts, 3).sets) return 0;
+    for (int g = 0; g < 3; ++g)
+        if (SuitRest(counts, g) != 0) return 0;
+    if (!HonourShape(counts).sets) return 0;
     for (int g = 0; g < 3; ++g)
         if (!GroupDecomposes(&counts[g * 9], 9, false)) return 0;
     return 1;
@@ -283,17 +282,16 @@ int HandDecompose(const KindCounts &counts) {
 int HandIsWinShape(const KindCounts &counts) {
     // Every set takes three tiles, so the pair's group is the one group whose size leaves 2 over three;
     // the other groups must split alone. The cheap tests on every group come before any split.
-    int rests[3];
-    if (!SuitRests(counts, rests)) return 0;
     int pairGroup = -1;
     for (int g = 0; g < 3; ++g) {
-        if (rests[g] == 1) return 0;
-        if (rests[g] == 2) {
+        const int rest = SuitRest(counts, g);
+        if (rest < 0 || rest == 1) return 0;
+        if (rest == 2) {
             if (pairGroup >= 0) return 0;
             pairGroup = g;
         }
     }
-    const GroupShape honours = ShapeOfGroup(counts, 3);
+    const GroupShape honours = HonourShape(counts);
     if (!honours.sets && !honours.setsAndPair) return 0;
     if (honours.setsAndPair == (pairGroup >= 0)) return 0;
     for (int g = 0; g < 3; ++g)
