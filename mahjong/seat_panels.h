@@ -1,0 +1,44 @@
+// The seat panels and reactions: each seat's character (its role files from the role table), the four
+// name plates with the round's and the seat's wind and the money, the dealer marker with the
+// continuation count, the large portraits of the right, top and left seats, and the reactions to game
+// events (an expression, a voice and the portrait's and panel's effects, every variant used once before
+// any repeats), the idle emotes and the discarded tile's call.
+//
+// Readings chosen:
+// - The money is drawn into a small picture of its own with the outlined text of the name plates,
+//   so it needs no glyph table of the main flow.
+// - A voice plays only with call voices on; the reaction still shows its expression without it.
+// - The expression and voice variants, the idle seat and the 80 % ready-idle draw come from the
+//   table's presentation stream.
+// - The local seat (the bottom) shows its small portrait at the bottom panel; the large portraits
+//   are for the other three sides.
+#pragma once
+
+#include "mahjong/core/tile.h"
+
+// Event types of the reactions beyond those the rules send (hand_ops.h).
+constexpr int kSeatEventFirstLook = 0;
+constexpr int kSeatEventNeutral = 1;
+constexpr int kSeatEventIdle = 14;
+constexpr int kSeatEventReadyIdle = 15;
+constexpr int kSeatEventChowAgain = 17;
+constexpr int kSeatEventPongAgain = 18;
+constexpr int kSeatEventKongAgain = 19;
+constexpr int kSeatEventTypes = 21;
+
+void SeatSetup(int seat, int panel);
+void SeatRelease(int seat);
+// Frees what SeatPanelsDraw made (dealer marker, continuation count).
+void SeatPanelsFree();
+void SeatPanelsDraw();
+// Chooses and shows an expression and starts a voice for the event; true when the event has a voice.
+bool SeatExpression(int seat, int event);
+void SeatReact(int seat, int event, bool wait);
+void SeatReactEnd(int seat);
+void SeatDiscardCall(int seat, Tile tile);
+// One play frame of the idle emotes and of the reactions' ends.
+void SeatIdle(); // once per frame-timer tick
+
+// The event a seat's claim reaction shows: a second chow, pong or kong of the same seat uses its
+// again-event. `melds` are the seat's melds before the new one is added.
+int SeatEventAgain(int event, const Meld melds[5]);

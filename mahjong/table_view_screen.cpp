@@ -1,0 +1,334 @@
+#include "mahjong/table_view_screen.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/action_group.h"
+#include "engine/app_shell.h"
+#include "engine/common_sound.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/memory_arena.h"
+#include "engine/sound_manager.h"
+#include "engine/sprite_effect.h"
+#include "engine/tile_image.h"
+#include "mahjong/core/venue.h"
+#include "mahjong/core/wall.h"
+#include "mahjong/seat_panels.h"
+#include "mahjong/table_layout.h"
+#include "mahjong/table_screen.h"
+#include "mahjong/table_sprites.h"
+#include "resources/layout.h"
+
+namespace {
+
+namespace lp = layout::play;
+namespace ts = layout::table_sound;
+
+constexpr int kCommonSoundLeave = 3;
+constexpr int kEscapeScanCode = 1;
+
+TableViewScreen *g_view = nullptr;
+bool g_demoEnded = false;
+int g_background = -1; // the map's display
+bool g_sessionOpen = false;
+
+std::string GamePath(const char *name) { return g_app.gameDirectory + name; }
+
+bool DataFileExists(const std::string &path) {
+    std::FILE *f = DataFileOpen(path.c_str());
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+// An action file of the session, or -1 (named on stderr) when it is missing.
+int GroupLoad(const char *name) {
+    const std::string path = GamePath(name);
+    if (!DataFileExists(path)) {
+        std::fprintf(stderr, "table: %s is missing; what it shows is left out\n", path.c_str());
+        return -1;
+    }
+    return ActionGroupLoad(path.c_str());
+}
+
+// A sound archive's first sound, or -1 when nothing was loaded from it.
+int ArchiveLoad(const char *name) {
+    const int before = SoundCount();
+    const int first = SoundLoadArchive(GamePath(name).c_str());
+    return first >= 0 && SoundCount() > before ? first : -1;
+}
+
+int BackgroundDisplay() { return g_background; }
+
+} // namespace
+
+bool TableViewInPlay() {
+    if (g_app.quit != 0 || g_demoEnded) return false;
+    return g_view == nullptr || g_view->Options().stillInPlay == nullptr || g_view->Options().stillInPlay();
+}
+
+int PlayTick() {
+    const int fired = FrameStep();
+    if (fired) SeatIdle();
+    if (fired && g_view != nullptr && g_view->Options().afterFrame != nullptr) g_view->Options().afterFrame();
+    if (g_play.demoFlag != 0 && (MouseLButtonDown(1) || MouseRButtonDown(1) || KeyDown(kEscapeScanCode))) {
+        g_play.demoFlag = 0;
+        g_demoEnded = true;
+    }
+    return fired;
+}
+
+void PlayWait(int frames) {
+    // Bounded by the frames asked for and by a pass count, so a stopped timer can never hold the game.
+    for (int shown = 0, passes = 0; shown < frames && passes < 100 * frames + 100 && TableViewInPlay(); ++passes) {
+        if (MouseLButtonDown(0) || MouseRButtonDown(0)) break;
+        shown += PlayTick();
+    }
+}
+
+void VoiceWait(int sound) {
+    for (int passes = 0; SoundIsPlaying(sound) && passes < 3000 && TableViewInPlay(); ++passes) {
+        if (MouseLButtonDown(0) || MouseRButtonDown(0)) break;
+        PlayTick();
+    }
+    SoundStop(sound);
+}
+
+void TableViewScreenInstall(const TableViewOptions &options) {
+    static TableViewScreen *installed = nullptr;
+    TableViewSet(nullptr);
+    delete installed;
+    installed = new TableViewScreen(options);
+    g_view = installed;
+    g_demoEnded = false;
+    TableViewSet(installed);
+}
+
+void TableViewScreenRemove() { TableViewSet(nullptr); }
+
+TableViewScreen *TableViewScreenCurrent() { return g_view; }
+
+TableViewScreen::~TableViewScreen() {
+    if (g_view == this) g_view = nullptr;
+}
+
+bool TableViewScreen::InPlay() { return TableViewInPlay(); }
+
+void TableViewScreen::Wait(int frames) {
+    if (deal_ == DealStage::kDealt && handChanges_ >= 2 * kSeats && g_play.ruleSet == kRuleTaiwan) {
+        // The hands are sorted and the flowers go out: the replacement's notice and cue.
+        deal_ = DealStage::kFlowers;
+        if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + ts::kFlowerCue, 0);
+        TableAnimShow(lp::kFlowerReplacement);
+    }
+    PlayWait(frames);
+}
+
+void TableViewScreen::SessionOpen() {
+    g_view = this;
+    TableScreenReset();
+    g_demoEnded = false;
+    g_tableScreen.memorySavePoint = MemorySavePoint();
+    g_tableScreen.soundMark = SoundMark();
+    g_tableScreen.tableSoundBase = g_tableScreen.voiceSetBase = -1;
+    g_tableScreen.voiceSetBases[0] = g_tableScreen.voiceSetBases[1] = -1;
+    g_tableScreen.frameTimer = g_app.frameTimer;
+    // The table's own stream, from the set-up alone: the game's generator is never touched.
+    TableRandomSeed(static_cast<uint32_t>(g_play.venue * 131 + g_play.roundFirstDealer * 17 + g_play.ruleSet * 7 +
+                                          g_play.mode + 1));
+
+    if (g_play.musicName[0] != '\0') {
+        const std::string path = GamePath("music\\") + g_play.musicName;
+        const int before = SoundCount();
+        const int handle = DataFileExists(path) ? SoundLoadWav(path.c_str()) : -1;
+        g_tableScreen.musicHandle = handle >= 0 && SoundCount() > before ? handle : -1;
+    }
+    if (g_tableScreen.musicHandle >= 0) MusicPlay(g_tableScreen.musicHandle, 1);
+
+    g_tableScreen.tableSoundBase = ArchiveLoad(ts::kFile);
+    g_tableScreen.voiceSetBases[kRuleHongKong] = ArchiveLoad(layout::voice_set::kFileHk);
+    g_tableScreen.voiceSetBases[kRuleTaiwan] = ArchiveLoad(layout::voice_set::kFileTw);
+    g_tableScreen.voiceSetBase = g_tableScreen.voiceSetBases[g_play.ruleSet == kRuleTaiwan ? 1 : 0];
+
+    char map[512];
+    std::snprintf(map, sizeof map, layout::venue_map::kPathFormat, g_app.gameDirectory.c_str(), g_play.mapNumber + 1);
+    g_background = -1;
+    if (DataFileExists(map)) {
+        Image *picture = BmpLoad(map);
+        g_background = DisplayUse();
+        DisplayActive(g_background, 0, 0, picture, 0, 0, nullptr, 1.0, 0);
+    } else {
+        std::fprintf(stderr, "table: %s is missing; the table has no background\n", map);
+    }
+    ScreenEffectSetPlayHooks(BackgroundDisplay, PlayWait);
+    FrameStep();
+
+    g_tableArt = TableArt{};
+    g_tableArt.commonGroup = options_.commonGroup;
+    g_tableArt.mjGroup = GroupLoad(layout::mj::kFile);
+    if (g_tableArt.mjGroup >= 0) MjImgInit(GroupPalette(g_tableArt.mjGroup, 0));
+    TableSpritesInit();
+    TilePalettesMake(g_play.tileBackPalette);
+    g_tableArt.playGroup = GroupLoad(lp::kFile);
+    g_tableArt.effectGroup = GroupLoad(layout::effect::kFile);
+
+    for (int s = 0; s < kSeats; ++s)
+        SeatSetup(s, s);
+    SeatPanelsDraw();
+    g_sessionOpen = true;
+}
+
+void TableViewScreen::SessionClose() {
+    if (!g_sessionOpen) return;
+    g_sessionOpen = false;
+    for (int s = 0; s < kSeats; ++s)
+        SeatRelease(s);
+    SeatPanelsFree();
+    TableSpritesFree();
+    ScreenEffectSetPlayHooks(nullptr, nullptr);
+    if (g_background >= 0) DisplayFree(g_background);
+    g_background = -1;
+    for (int *group : {&g_tableArt.mjGroup, &g_tableArt.playGroup, &g_tableArt.effectGroup}) {
+        if (*group >= 0) ActionGroupFree(*group);
+        *group = -1;
+    }
+    g_tableArt.tilePalette = nullptr;
+    SoundRelease(g_tableScreen.soundMark);
+    MemoryLoadPoint(g_tableScreen.memorySavePoint);
+    TableScreenReset();
+    CommonSoundPlay(kCommonSoundLeave);
+}
+
+void TableViewScreen::HandOpening(bool resumed) {
+    HandSpritesFree();
+    TableScreenHandReset();
+    TilePalettesMake(g_play.tileBackPalette);
+    backPalette_ = g_play.tileBackPalette;
+    g_tableScreen.voiceSetBase = g_tableScreen.voiceSetBases[g_play.ruleSet == kRuleTaiwan ? 1 : 0];
+    HandTitleShow(false);
+    dealtCount_ = 0;
+    handChanges_ = 0;
+    if (resumed) {
+        WallShowAll();
+        deal_ = DealStage::kNone;
+    } else {
+        WallBuild(TableRandom() % 4);
+        deal_ = DealStage::kWallStanding;
+    }
+}
+
+void TableViewScreen::DiceShown(const int *faces, int count, int /*sum*/) {
+    DiceRoll(ScreenSide(g_play.dealer, g_play.localSeat), count, faces, 0.5, false);
+}
+
+void TableViewScreen::DealShown() {
+    // Every hand starts empty; two tiles a seat at a time come off the wall into the hands.
+    const int dealt = WallGetRule().tilesDealt;
+    Seat shown[kSeats];
+    int next = 0;
+    if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + ts::kClack, 1);
+    for (int k = 2; k < dealt + 2 && TableViewInPlay(); k += 2) {
+        const int upTo = k < dealt ? k : dealt;
+        for (int s = 0; s < kSeats; ++s) {
+            shown[s] = g_seats[s];
+            shown[s].faceUp = 0;
+            for (int i = upTo; i < kHandSlots; ++i)
+                shown[s].hand[i] = kNoTile;
+            HandRenderFrom(s, shown[s]);
+            for (int t = k - 2; t < upTo && next < dealtCount_; ++t)
+                WallStackRemove(dealtPositions_[next++]);
+            PlayWait(1);
+        }
+    }
+    if (g_tableScreen.tableSoundBase >= 0) {
+        SoundStop(g_tableScreen.tableSoundBase + ts::kClack);
+        SoundPlay(g_tableScreen.tableSoundBase + ts::kClack, 0);
+    }
+    while (next < dealtCount_)
+        WallStackRemove(dealtPositions_[next++]);
+    deal_ = DealStage::kDealt;
+}
+
+void TableViewScreen::HandOpened() {
+    TableAnimHide();
+    deal_ = DealStage::kNone;
+    HandTitleShow(true);
+    DiceRoll(0, 0, nullptr, 1.0, true);
+}
+
+void TableViewScreen::HandEnded(int result) {
+    DiscardHide();
+    if (result == kHandWallExhausted && TableViewInPlay()) TableAnimPlay(lp::kDrawnHand);
+    SeatPanelsDraw();
+    for (int s = 0; s < kSeats; ++s)
+        SeatExpression(s, kSeatEventNeutral);
+    TitleCornerFree();
+    HandSpritesFree();
+    WallFree();
+    TurnMarkerShow(-1);
+}
+
+void TableViewScreen::WallStackRemoved(int position) {
+    if (deal_ == DealStage::kWallStanding && dealtCount_ < kWallPositions) {
+        dealtPositions_[dealtCount_++] = position;
+        return;
+    }
+    WallStackRemove(position);
+}
+
+void TableViewScreen::WallBackMarked(int from, int to) {
+    const VenueRow &row = VenueGet(g_play.venue);
+    int index = row.palettes[1];
+    if (g_play.netKind == 0) {
+        // A palette of the venue's four that differs from the tiles' own, when the row has one.
+        for (int tries = 0; tries < 16; ++tries) {
+            index = row.palettes[TableRandom() % 4];
+            if (index != backPalette_) break;
+        }
+    }
+    WallBackMark(from, to, index);
+}
+
+void TableViewScreen::HandChanged(int seat) {
+    if (deal_ == DealStage::kDealt || deal_ == DealStage::kFlowers) ++handChanges_;
+    HandRender(seat);
+}
+
+void TableViewScreen::DrawShown(int seat, int wallPosition) {
+    DrawFly(wallPosition, ScreenSide(seat, g_play.localSeat));
+}
+
+void TableViewScreen::DiscardShown(int seat, Tile tile) { DiscardShow(seat, tile); }
+
+void TableViewScreen::DiscardRemoved() { DiscardHide(); }
+
+void TableViewScreen::RiverAdded(int seat, int index, bool fromShown) {
+    if (fromShown)
+        RiverAdd(seat, index);
+    else
+        RiverTileShow(seat, index);
+}
+
+void TableViewScreen::React(int seat, int event, bool wait) { SeatReact(seat, event, wait); }
+
+void TableViewScreen::DiscardCall(int seat, Tile tile) { SeatDiscardCall(seat, tile); }
+
+void TableViewScreen::ReadyShown(int seat, bool concealed) { ReadyMarkerShow(seat, concealed); }
+
+void TableViewScreen::ReadyTune(bool on) {
+    const int tune = g_tableScreen.tableSoundBase >= 0 ? g_tableScreen.tableSoundBase + ts::kReadyTune : -1;
+    if (on) {
+        if (g_tableScreen.musicHandle >= 0) SoundStop(g_tableScreen.musicHandle);
+        if (tune >= 0) SoundPlay(tune, 1);
+        g_tableScreen.readyTune = tune;
+    } else {
+        if (g_tableScreen.readyTune >= 0) SoundStop(g_tableScreen.readyTune);
+        g_tableScreen.readyTune = -1;
+        if (g_tableScreen.musicHandle >= 0) MusicPlay(g_tableScreen.musicHandle, 1);
+    }
+}
+
+void TableViewScreen::WinHint(int seat) { WinHintShow(seat); }
+
+void TableViewScreen::TurnMarker(int seat, bool shown) { TurnMarkerShow(shown ? seat : -1); }

@@ -1,0 +1,92 @@
+// The play screen's table view: the engine-backed TableView that the game driver reports to. It opens
+// the play session (music, the table sounds and the two voice sets, the venue's map, the tile file
+// with its shaded palettes, the table and claim-effect groups, the four seats' role files), draws and
+// animates what the rules tell it through the table sprites (table_sprites.h) and the seat panels
+// (seat_panels.h), paces the game with play frames, and closes the session again, giving back every
+// display, action, sound and byte of memory it took.
+//
+// Install it for a game's duration with TableViewScreenInstall and take it away with
+// TableViewScreenRemove (the null view comes back).
+//
+// Behaviour kept sound where the rules would go wrong, and readings chosen:
+// - A missing sound archive or music file makes the calls on it do nothing: no other sound plays in
+//   its place (the music handle and every base stay "none" unless the load really added sounds). A
+//   missing action file (tiles, table group, claim effects, role pictures) is named once on stderr and
+//   whatever it would show is left out; the game plays on.
+// - The view draws nothing from the game's random generator: its own presentation stream, seeded
+//   from the table's set-up when the session opens, picks the wall build style, the dice scatter,
+//   the back-mark palette, the expressions, the voices and the idle seat. The same seed gives the
+//   same game with this view and with the null view.
+// - The play frames run on the shell's frame timer; the session makes no second one.
+// - The deal's wall stacks, which the rules take off at once, come off two by two as the tiles reach
+//   the hands.
+#pragma once
+
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/table_view.h"
+
+struct TableViewOptions {
+    int speed = 9;                  // the settings' speed level 0-9
+    bool characterReactions = true; // expressions and their effects; off: claim word pictures
+    bool callVoices = true;         // reaction voices and the discarded tiles' calls
+    int commonGroup = -1;           // the common action group (discard pointer, role names)
+    // Whether the screen that runs the game is still in play (the flow state); null: always.
+    bool (*stillInPlay)() = nullptr;
+    // Called after every presented play frame (tests keep frames with it); null: nothing.
+    void (*afterFrame)() = nullptr;
+};
+
+class TableViewScreen : public TableView {
+public:
+    explicit TableViewScreen(const TableViewOptions &options) : options_(options) {}
+    ~TableViewScreen() override;
+
+    bool InPlay() override;
+    void Wait(int frames) override;
+    void SessionOpen() override;
+    void SessionClose() override;
+    void HandOpening(bool resumed) override;
+    void DiceShown(const int *faces, int count, int sum) override;
+    void DealShown() override;
+    void HandOpened() override;
+    void HandEnded(int result) override;
+    void WallStackRemoved(int position) override;
+    void WallBackMarked(int from, int to) override;
+    void HandChanged(int seat) override;
+    void DrawShown(int seat, int wallPosition) override;
+    void DiscardShown(int seat, Tile tile) override;
+    void DiscardRemoved() override;
+    void RiverAdded(int seat, int index, bool fromShown) override;
+    void React(int seat, int event, bool wait) override;
+    void DiscardCall(int seat, Tile tile) override;
+    void ReadyShown(int seat, bool concealed) override;
+    void ReadyTune(bool on) override;
+    void WinHint(int seat) override;
+    void TurnMarker(int seat, bool shown) override;
+
+    const TableViewOptions &Options() const { return options_; }
+
+private:
+    enum class DealStage { kNone, kWallStanding, kDealt, kFlowers };
+    TableViewOptions options_;
+    DealStage deal_ = DealStage::kNone;
+    int dealtPositions_[kWallPositions] = {};
+    int dealtCount_ = 0;
+    int handChanges_ = 0;
+    int backPalette_ = -1;
+};
+
+// The view installed for a game; Remove puts the null view back.
+void TableViewScreenInstall(const TableViewOptions &options);
+void TableViewScreenRemove();
+TableViewScreen *TableViewScreenCurrent();
+
+// The play frames. PlayTick runs one: the seats' idle reactions, the shell's frame step and, in a demo
+// game, the player's press that ends it; non-zero when the frame timer fired. PlayWait runs frames
+// until `frames` of them fired, ending early on a mouse press or when play ends; VoiceWait runs them
+// while the sound plays (then stops it), with the same early ends.
+int PlayTick();
+void PlayWait(int frames);
+void VoiceWait(int sound);
+// Play goes on: no quit, the screen's flow state still in play, no demo ended by the player.
+bool TableViewInPlay();
