@@ -1,6 +1,7 @@
 #include "frontend/main_flow.h"
 
 #include "engine/frame_step.h"
+#include "engine/screen.h"
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
 #include "frontend/hidden_key_effects.h"
@@ -9,6 +10,7 @@
 #include "frontend/settings_file.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/table_view_screen.h"
 
 int32_t g_flowState = 0;
 int32_t g_prevFlowState = 0;
@@ -25,8 +27,24 @@ void NetGamePlay() {}
 void StoryMode() {}
 int LanLobby(int) { return 0; }
 int OnlineLobby(int) { return 0; }
-// The real demo game: four computer seats for one wind round (shown once the play screen's view exists).
-void DemoGameStart() { DemoGamePlay(); }
+bool DemoStillRunning() { return g_flowState == kFlowDemoGame; }
+
+// The real demo game: four computer seats for one wind round, drawn by the play screen's table view
+// when the engine is up (the headless rules tests run it without one, with the null view).
+void DemoGameStart() {
+    const bool screen = g_screen.drawBuffer != nullptr;
+    if (screen) {
+        TableViewOptions options;
+        options.speed = g_settings.playSpeed;
+        options.characterReactions = g_settings.reactionVoice != 0;
+        options.callVoices = g_settings.callVoice != 0;
+        options.commonGroup = g_commonAssets.actionGroup;
+        options.stillInPlay = DemoStillRunning;
+        TableViewScreenInstall(options);
+    }
+    DemoGamePlay();
+    if (screen) TableViewScreenRemove();
+}
 
 // After a game starter: the resumption when a save slot was chosen, else the main menu.
 int32_t AfterGame() { return g_play.resumeFlag ? kFlowResume : kFlowMainMenu; }

@@ -7,7 +7,7 @@
 
 #include "engine/action.h"
 #include "engine/action_group.h"
-#include "engine/app_shell.h"
+#include "engine/frame_step.h"
 #include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/image.h"
@@ -322,10 +322,10 @@ bool SeatExpression(int seat, int event) {
             Release(a.panelEffect);
             const layout::Point origin = lp::kPanelOrigin[side];
             a.panelEffect =
-                ShowAction(a.pictureGroup, lr::kPicturePanelEffect, origin.x, origin.y, kPanelPriority + 5, kEndFree);
+                ShowAction(a.pictureGroup, lr::kPicturePanelEffect, origin.x, origin.y, kPanelPriority + 5, kEndHide);
             if (side == 0)
                 a.expressionEffect = ShowAction(a.pictureGroup, lr::kPictureExpressionEffect, lp::kLocalPortrait.x,
-                                                lp::kLocalPortrait.y, kLocalPortraitPriority + 1, kEndFree);
+                                                lp::kLocalPortrait.y, kLocalPortraitPriority + 1, kEndHide);
         }
     }
     if (SideOf(seat) != 0) PortraitShow(seat, PickVariant(ExpressionList(seat, event), a.usedExpressions[event]));
@@ -376,10 +376,22 @@ void SeatReact(int seat, int event, bool wait) {
         }
         if (word >= 0) {
             const ScreenPoint at = kClaimWordPoints[SideOf(seat)];
-            int shown =
-                ShowAction(g_tableArt.playGroup, word, at.x, at.y, kClaimWordPriority, kEndHold, 0, kClaimWordZoom);
-            PlayWait(SpeedWait());
-            Release(shown);
+            // A still display of the word's last (full-size) picture, centred on the side's point.
+            const ActionRecord *rec = GroupAction(g_tableArt.playGroup, word);
+            const Image *picture = rec != nullptr && rec->pictureCount > 0
+                                       ? GroupImage(g_tableArt.playGroup, word, rec->pictureCount - 1)
+                                       : nullptr;
+            if (picture != nullptr) {
+                const int d = DisplayUse();
+                DisplayActive(
+                    d, at.x - static_cast<int>(picture->width * kClaimWordZoom) / 2,
+                    at.y - static_cast<int>(picture->height * kClaimWordZoom) / 2, picture, kDrawKey,
+                    kClaimWordPriority,
+                    GroupPalette(g_tableArt.playGroup, word == kClaimWordWin ? lp::kPaletteRed : lp::kPaletteGold),
+                    kClaimWordZoom, 0);
+                PlayWait(SpeedWait());
+                DisplayFree(d);
+            }
         }
     }
 }

@@ -190,9 +190,7 @@ void ActionRelease(int &action) {
     action = -1;
 }
 
-bool ActionRunning(int action, int number) {
-    return action >= 0 && g_actions[action].state != kActionFree && g_actions[action].actionNumber == number;
-}
+bool ActionRunning(int action) { return action >= 0 && g_actions[action].state == kActionActive; }
 
 void TableSound(int n, int loop = 0) {
     if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + n, loop);
@@ -641,9 +639,10 @@ void TableAnimShow(int animation) {
 void TableAnimHide() { ActionRelease(g_extras.anim); }
 
 void TableAnimPlay(int animation) {
-    int a = ActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndFree, 1.0);
+    // Hidden at its end and freed here: a freed handle could meanwhile name another sprite.
+    int a = ActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHide, 1.0);
     // Bounded: a looping script would otherwise hold the table for ever.
-    for (int n = 0; n < 600 && ActionRunning(a, animation) && TableViewInPlay(); ++n)
+    for (int n = 0; n < 600 && ActionRunning(a) && TableViewInPlay(); ++n)
         PlayWait(1);
     ActionRelease(a);
 }
@@ -652,7 +651,7 @@ void WinHintShow(int seat) {
     const int side = SideOf(seat);
     ActionRelease(g_extras.winHint);
     g_extras.winHint = ActionShow(g_tableArt.playGroup, lp::kWinHint, kClaimWordPoints[side].x,
-                                  kClaimWordPoints[side].y, kFlightPriority, kEndFree, 1.0);
+                                  kClaimWordPoints[side].y, kFlightPriority, kEndHide, 1.0);
 }
 
 void TurnMarkerShow(int seat) {

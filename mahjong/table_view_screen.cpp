@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/action_group.h"
-#include "engine/app_shell.h"
+#include "engine/frame_step.h"
 #include "engine/common_sound.h"
 #include "engine/display.h"
 #include "engine/input.h"

@@ -13,6 +13,8 @@
 #include "engine/action.h"
 #include "engine/action_group.h"
 #include "engine/app_shell.h"
+#include "engine/fatal_error.h"
+#include "engine/frame_step.h"
 #include "engine/display.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
@@ -224,7 +226,9 @@ public:
         if (total == 30) Snap("03_mid_hand");
     }
     void React(int seat, int event, bool wait) override {
-        if ((event == kReactChow || event == kReactPong) && seat != g_play.localSeat) KeepSoon("04_claim", 3);
+        if ((event == kReactChow || event == kReactPong) && seat != g_play.localSeat) {
+            KeepSoon("04_claim", 3);
+        }
         if (event == kReactKong || event == kReactConcealedKong) kongSeat_ = seat;
         TableViewScreen::React(seat, event, wait);
     }
