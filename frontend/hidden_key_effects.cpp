@@ -5,6 +5,7 @@
 #include "frontend/settings.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/core/table_view.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ void ToggleFaceUp() {
     if (g_flowState != kFlowInPlay) return;
     for (Seat &seat : g_seats)
         seat.faceUp = seat.faceUp == 0 ? 1 : 0;
+    // The table shows every hand again the way it now lies.
+    for (int seat = 0; seat < kSeats; ++seat)
+        View().HandChanged(seat);
 }
 
 void LadderWin() {

@@ -7,9 +7,9 @@
 
 #include "engine/action.h"
 #include "engine/action_group.h"
-#include "engine/frame_step.h"
 #include "engine/blit.h"
 #include "engine/display.h"
+#include "engine/frame_step.h"
 #include "engine/image.h"
 #include "engine/sound_manager.h"
 #include "mahjong/core/hand_ops.h"
@@ -376,22 +376,10 @@ void SeatReact(int seat, int event, bool wait) {
         }
         if (word >= 0) {
             const ScreenPoint at = kClaimWordPoints[SideOf(seat)];
-            // A still display of the word's last (full-size) picture, centred on the side's point.
-            const ActionRecord *rec = GroupAction(g_tableArt.playGroup, word);
-            const Image *picture = rec != nullptr && rec->pictureCount > 0
-                                       ? GroupImage(g_tableArt.playGroup, word, rec->pictureCount - 1)
-                                       : nullptr;
-            if (picture != nullptr) {
-                const int d = DisplayUse();
-                DisplayActive(
-                    d, at.x - static_cast<int>(picture->width * kClaimWordZoom) / 2,
-                    at.y - static_cast<int>(picture->height * kClaimWordZoom) / 2, picture, kDrawKey,
-                    kClaimWordPriority,
-                    GroupPalette(g_tableArt.playGroup, word == kClaimWordWin ? lp::kPaletteRed : lp::kPaletteGold),
-                    kClaimWordZoom, 0);
-                PlayWait(SpeedWait());
-                DisplayFree(d);
-            }
+            int shown =
+                ShowAction(g_tableArt.playGroup, word, at.x, at.y, kClaimWordPriority, kEndHold, 0, kClaimWordZoom);
+            PlayWait(SpeedWait());
+            Release(shown);
         }
     }
 }

@@ -35,6 +35,7 @@ constexpr int kReadyPriority = 8900;
 constexpr int kFlightPriority = 10000;
 constexpr int kRiverFlightFrames = 6;
 constexpr int kAnimPriority = 15000;
+constexpr int kThinkingPriority = 9500;
 constexpr int kCommonSoundDrop = 6;
 
 uint32_t g_tableRandom = 1;
@@ -208,6 +209,7 @@ struct Extras {
     int anim = -1;
     int winHint = -1;
     int turnMarker = -1;
+    int thinking[kSeats] = {-1, -1, -1, -1};
     int ready[kSeats] = {-1, -1, -1, -1};
     int concealedReady[kSeats] = {-1, -1, -1, -1};
 };
@@ -256,6 +258,8 @@ void TableSpritesFree() {
     TableAnimHide();
     ActionRelease(g_extras.winHint);
     ActionRelease(g_extras.turnMarker);
+    for (int &a : g_extras.thinking)
+        ActionRelease(a);
 }
 
 int TableTileImagesInUse() {
@@ -660,4 +664,14 @@ void TurnMarkerShow(int seat) {
     const int side = SideOf(seat);
     g_extras.turnMarker = ActionShow(g_tableArt.playGroup, lp::kTurnMarker, lp::kPanelOrigin[side].x,
                                      lp::kPanelOrigin[side].y, 9005, kEndLoop, 1.0);
+}
+
+void ThinkingShow(int seat, bool shown) {
+    seat = SeatMod(seat);
+    ActionRelease(g_extras.thinking[seat]);
+    if (!shown) return;
+    const int side = SideOf(seat);
+    g_extras.thinking[seat] = ActionShow(g_tableArt.effectGroup, layout::effect::kThinkingFirst + side,
+                                         layout::effect::kThinkingPoint[side].x, layout::effect::kThinkingPoint[side].y,
+                                         kThinkingPriority, kEndLoop, 1.0);
 }

@@ -98,6 +98,8 @@ void ReadyMarkerShow(int seat, bool concealed);
 // The flower-replacement animation (shown until TableAnimHide).
 void TableAnimShow(int animation);
 void TableAnimHide();
+// A seat's thinking bubble while its claim on a network discard is awaited.
+void ThinkingShow(int seat, bool shown);
 // The turn marker at a seat's panel, or hidden (seat -1).
 void TurnMarkerShow(int seat);
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/action_group.h"
-#include "engine/frame_step.h"
 #include "engine/common_sound.h"
 #include "engine/display.h"
+#include "engine/frame_step.h"
 #include "engine/input.h"
 #include "engine/memory_arena.h"
 #include "engine/sound_manager.h"
@@ -68,28 +68,46 @@ bool TableViewInPlay() {
     return g_view == nullptr || g_view->Options().stillInPlay == nullptr || g_view->Options().stillInPlay();
 }
 
+namespace {
+
+// In a demo game a press of either mouse button or of Escape ends the demo (taken here, so the press
+// does nothing else).
+bool DemoInputEnds() {
+    if (g_play.demoFlag == 0) return false;
+    const bool left = MouseLButtonDown(1) != 0, right = MouseRButtonDown(1) != 0;
+    if (!left && !right && KeyDown(kEscapeScanCode) == 0) return false;
+    g_play.demoFlag = 0;
+    g_demoEnded = true;
+    return true;
+}
+
+// A click ends a wait early; it is taken, so the next wait runs its course.
+bool ClickTaken() {
+    const bool left = MouseLButtonDown(1) != 0, right = MouseRButtonDown(1) != 0;
+    return left || right;
+}
+
+} // namespace
+
 int PlayTick() {
     const int fired = FrameStep();
     if (fired) SeatIdle();
     if (fired && g_view != nullptr && g_view->Options().afterFrame != nullptr) g_view->Options().afterFrame();
-    if (g_play.demoFlag != 0 && (MouseLButtonDown(1) || MouseRButtonDown(1) || KeyDown(kEscapeScanCode))) {
-        g_play.demoFlag = 0;
-        g_demoEnded = true;
-    }
+    DemoInputEnds();
     return fired;
 }
 
 void PlayWait(int frames) {
     // Bounded by the frames asked for and by a pass count, so a stopped timer can never hold the game.
     for (int shown = 0, passes = 0; shown < frames && passes < 100 * frames + 100 && TableViewInPlay(); ++passes) {
-        if (MouseLButtonDown(0) || MouseRButtonDown(0)) break;
+        if (DemoInputEnds() || ClickTaken()) break;
         shown += PlayTick();
     }
 }
 
 void VoiceWait(int sound) {
     for (int passes = 0; SoundIsPlaying(sound) && passes < 3000 && TableViewInPlay(); ++passes) {
-        if (MouseLButtonDown(0) || MouseRButtonDown(0)) break;
+        if (DemoInputEnds() || ClickTaken()) break;
         PlayTick();
     }
     SoundStop(sound);
@@ -332,3 +350,5 @@ void TableViewScreen::ReadyTune(bool on) {
 void TableViewScreen::WinHint(int seat) { WinHintShow(seat); }
 
 void TableViewScreen::TurnMarker(int seat, bool shown) { TurnMarkerShow(shown ? seat : -1); }
+
+void TableViewScreen::ClaimPending(int seat, bool pending) { ThinkingShow(seat, pending); }

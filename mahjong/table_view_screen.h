@@ -63,6 +63,7 @@ public:
     void ReadyTune(bool on) override;
     void WinHint(int seat) override;
     void TurnMarker(int seat, bool shown) override;
+    void ClaimPending(int seat, bool pending) override;
 
     const TableViewOptions &Options() const { return options_; }
 

@@ -13,9 +13,9 @@
 #include "engine/action.h"
 #include "engine/action_group.h"
 #include "engine/app_shell.h"
+#include "engine/display.h"
 #include "engine/fatal_error.h"
 #include "engine/frame_step.h"
-#include "engine/display.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/sound_manager.h"
@@ -34,6 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kGame = std::string(MJ_BINARY_DIR) + "/game/";
+int g_common = -1; // the common action group (discard pointer, role names)
 
 // What a game leaves at each hand's end: the rules' state, written out.
 std::string Snapshot(int result) {
@@ -100,12 +101,13 @@ protected:
         ASSERT_TRUE(plat::Init(config, &error)) << error;
         MainWindowCreate();
         ASSERT_EQ(g_app.quit, 0);
-        common_ = ActionGroupLoad((kGame + "system/common.rom").c_str());
+        g_common = ActionGroupLoad((kGame + "system/common.rom").c_str());
         g_play = PlayState{};
     }
     void TearDown() override {
         TableViewSet(nullptr);
-        if (common_ >= 0) ActionGroupFree(common_);
+        if (g_common >= 0) ActionGroupFree(g_common);
+        g_common = -1;
         plat::Shutdown();
         SetFatalErrorHook(nullptr);
     }
@@ -117,8 +119,6 @@ protected:
             if (Random() % 2 == ruleSet) return seed;
         }
     }
-
-    int common_ = -1;
 };
 
 TEST_F(TableViewScreenTest, ASeededDemoGamePlaysTheSameWithTheNullViewAndTheRealView) {
@@ -132,7 +132,7 @@ TEST_F(TableViewScreenTest, ASeededDemoGamePlaysTheSameWithTheNullViewAndTheReal
         const int nextNull = Random();
 
         TableViewOptions options;
-        options.commonGroup = common_;
+        options.commonGroup = g_common;
         ScreenRecordingView real(options);
         g_play = PlayState{};
         const uint32_t arena = g_memoryArena.offset;
@@ -223,11 +223,11 @@ public:
         int total = 0;
         for (const Seat &s : g_seats)
             total += s.riverCount;
-        if (total == 30) Snap("03_mid_hand");
+        if (total == 24) Snap("03_mid_hand");
     }
     void React(int seat, int event, bool wait) override {
         if ((event == kReactChow || event == kReactPong) && seat != g_play.localSeat) {
-            KeepSoon("04_claim", 3);
+            KeepSoon("04_claim", 8);
         }
         if (event == kReactKong || event == kReactConcealedKong) kongSeat_ = seat;
         TableViewScreen::React(seat, event, wait);
@@ -257,37 +257,56 @@ private:
 };
 
 WalkView *g_walk = nullptr;
-// Plays on until two hands ended and every moment was kept (or the game ends by itself).
-bool WalkGoesOn() { return g_walk == nullptr || g_walk->hands_ < 2 || g_kept.size() < 8; }
+size_t g_wanted = 0;
+int g_handsWanted = 2;
+// Plays on until the hands wanted ended and every moment wanted was kept (or the game ends by itself).
+bool WalkGoesOn() { return g_walk == nullptr || g_walk->hands_ < g_handsWanted || g_kept.size() < g_wanted; }
 
-TEST_F(TableViewScreenTest, ATaiwanDemoGameWalkthroughKeepsItsMoments) {
+// Plays a seeded demo game under the rules with the walkthrough view; returns the hands played.
+int Walk(int ruleSet, uint32_t seedFrom, int hands, size_t wanted) {
     g_dumpDir =
         std::string(MJ_BINARY_DIR) + "/walkthrough/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(g_dumpDir);
     fs::create_directories(g_dumpDir);
     g_kept.clear();
+    g_pending.clear();
+    g_handsWanted = hands;
+    g_wanted = wanted;
     TableViewOptions options;
-    options.commonGroup = common_;
+    options.commonGroup = g_common;
     options.speed = 6;
     options.characterReactions = false; // the claim word pictures show
     options.afterFrame = AfterFrame;
     options.stillInPlay = WalkGoesOn;
     WalkView view(options);
     g_walk = &view;
-    RandomSeed(SeedFor(kRuleTaiwan, 7));
+    uint32_t seed = seedFrom;
+    for (;; ++seed) {
+        RandomSeed(seed);
+        if (Random() % 2 == ruleSet) break;
+    }
+    RandomSeed(seed);
     TableSetup setup;
     setup.speed = 6;
     TableViewSet(&view);
     DemoGameStart(setup, 0);
     TableViewSet(nullptr);
     g_walk = nullptr;
-    EXPECT_GE(view.hands_, 2);
-    for (const char *name : {"01_wall_built", "02_flower_replacement", "03_mid_hand", "07_last_discard_hand1"})
+    return view.hands_;
+}
+
+TEST_F(TableViewScreenTest, ATaiwanDemoGameWalkthroughKeepsItsMoments) {
+    EXPECT_GE(Walk(kRuleTaiwan, 7, 2, 8), 2);
+    for (const char *name : {"01_wall_built", "02_flower_replacement", "03_mid_hand", "04_claim",
+                             "07_last_discard_hand1", "07_last_discard_hand2"})
         EXPECT_TRUE(fs::exists(g_dumpDir + "/" + name + ".png")) << name;
-    std::string kept;
-    for (const std::string &k : g_kept)
-        kept += k + " ";
-    std::printf("kept: %s\n", kept.c_str());
+}
+
+TEST_F(TableViewScreenTest, AHongKongDemoGameWalkthroughKeepsItsMoments) {
+    EXPECT_GE(Walk(kRuleHongKong, 7, 2, 0), 2);
+    for (const char *name : {"01_wall_built", "03_mid_hand", "07_last_discard_hand1"})
+        EXPECT_TRUE(fs::exists(g_dumpDir + "/" + name + ".png")) << name;
+    EXPECT_FALSE(fs::exists(g_dumpDir + "/02_flower_replacement.png")) << "no flowers under Hong Kong rules";
 }
 
 } // namespace
