@@ -73,27 +73,18 @@ const TableViewOptions &Options() {
 int SpeedWait() { return 90 - 10 * std::clamp(Options().speed, 0, 9); }
 int CallWait() { return 27 - 3 * std::clamp(Options().speed, 0, 9); }
 
-// An action file of the role folder, or -1 when it is missing.
-int RoleFileLoad(const char *name) {
-    if (name == nullptr || name[0] == '\0') return -1;
+std::string RolePath(const char *name) {
     char path[512];
     std::snprintf(path, sizeof path, lr::kPathFormat, g_app.gameDirectory.c_str(), name);
-    std::FILE *f = DataFileOpen(path);
-    if (f == nullptr) {
-        std::fprintf(stderr, "table: %s is missing; the seat shows no picture from it\n", path);
-        return -1;
-    }
-    std::fclose(f);
-    return ActionGroupLoad(path);
+    return path;
 }
 
+// A role's action file or voice archive, or -1 when it is missing (or the table names none).
+int RoleFileLoad(const char *name) {
+    return name != nullptr && name[0] != '\0' ? SessionGroupLoad(RolePath(name)) : -1;
+}
 int RoleVoicesLoad(const char *name) {
-    if (name == nullptr || name[0] == '\0') return -1;
-    char path[512];
-    std::snprintf(path, sizeof path, lr::kPathFormat, g_app.gameDirectory.c_str(), name);
-    const int before = SoundCount();
-    const int first = SoundLoadArchive(path);
-    return first >= 0 && SoundCount() > before ? first : -1;
+    return name != nullptr && name[0] != '\0' ? SessionArchiveLoad(RolePath(name)) : -1;
 }
 
 int ShowAction(int group, int number, int x, int y, int32_t priority, int endType, int mirror = 0, double rate = 1.0) {
@@ -125,8 +116,9 @@ void Release(int &action) {
     action = -1;
 }
 
-// A variant of the list not used since the flags were last cleared; all used: the flags clear first.
-int PickVariant(const roles::RoleList &list, uint16_t &used) {
+} // namespace
+
+int SeatVariantPick(const roles::RoleList &list, uint16_t &used) {
     const int n = std::min<int>(list.count, roles::kListMax);
     if (n <= 0) return -1;
     const uint16_t all = static_cast<uint16_t>((1u << n) - 1);
@@ -144,6 +136,8 @@ int PickVariant(const roles::RoleList &list, uint16_t &used) {
     }
     return -1;
 }
+
+namespace {
 
 const roles::RoleRow &RowOf(int seat) { return roles::kRoleTable[g_art[seat].row]; }
 
@@ -245,8 +239,8 @@ void SeatSetup(int seat, int /*panel*/) {
                                 kLocalPortraitPriority, kEndHold);
     } else {
         a.portraitGroup = RoleFileLoad(side == 2 ? row.topPortrait : row.sidePortrait);
-        PortraitShow(seat,
-                     PickVariant(ExpressionList(seat, kSeatEventFirstLook), a.usedExpressions[kSeatEventFirstLook]));
+        PortraitShow(
+            seat, SeatVariantPick(ExpressionList(seat, kSeatEventFirstLook), a.usedExpressions[kSeatEventFirstLook]));
     }
     for (int e = 0; e < kSeatEventTypes; ++e)
         a.usedVoices[e] = a.usedExpressions[e] = 0;
@@ -308,7 +302,7 @@ bool SeatExpression(int seat, int event) {
     const roles::RoleRow &row = RowOf(seat);
     const bool hasVoice = row.voices[event].count > 0;
     if (hasVoice) {
-        const int voice = PickVariant(row.voices[event], a.usedVoices[event]);
+        const int voice = SeatVariantPick(row.voices[event], a.usedVoices[event]);
         if (a.voice >= 0) SoundStop(a.voice);
         a.voice = -1;
         if (Options().callVoices && a.voiceBase >= 0 && voice >= 0) {
@@ -328,7 +322,7 @@ bool SeatExpression(int seat, int event) {
                                                 lp::kLocalPortrait.y, kLocalPortraitPriority + 1, kEndHide);
         }
     }
-    if (SideOf(seat) != 0) PortraitShow(seat, PickVariant(ExpressionList(seat, event), a.usedExpressions[event]));
+    if (SideOf(seat) != 0) PortraitShow(seat, SeatVariantPick(ExpressionList(seat, event), a.usedExpressions[event]));
     return hasVoice;
 }
 
@@ -418,7 +412,7 @@ void SeatIdle() {
         }
         if (SideOf(s) != 0 && a.portraitGroup >= 0 && --a.portraitFrames <= 0) {
             const int event = g_seats[s].ready && TableRandom() % 100 < 80 ? kSeatEventReadyIdle : kSeatEventNeutral;
-            PortraitShow(s, PickVariant(ExpressionList(s, event), a.usedExpressions[event]));
+            PortraitShow(s, SeatVariantPick(ExpressionList(s, event), a.usedExpressions[event]));
         }
     }
 }

@@ -14,7 +14,10 @@
 //   are for the other three sides.
 #pragma once
 
+#include <cstdint>
+
 #include "mahjong/core/tile.h"
+#include "resources/role_table.h"
 
 // Event types of the reactions beyond those the rules send (hand_ops.h).
 constexpr int kSeatEventFirstLook = 0;
@@ -38,6 +41,10 @@ void SeatReactEnd(int seat);
 void SeatDiscardCall(int seat, Tile tile);
 // One play frame of the idle emotes and of the reactions' ends.
 void SeatIdle(); // once per frame-timer tick
+
+// A variant (picture or voice number) of a role list that was not used since the flags were last
+// cleared, marked used; when all are used the flags clear first. -1 for an empty list.
+int SeatVariantPick(const roles::RoleList &list, uint16_t &used);
 
 // The event a seat's claim reaction shows: a second chow, pong or kong of the same seat uses its
 // again-event. `melds` are the seat's melds before the new one is added.

@@ -233,6 +233,18 @@ const Palette *GroupPalette(int group, int n) {
     return g_actionGroups[group].palettes[n];
 }
 
+void ShadedPalettesMake(const Palette &from, Palette to[kPaletteLevels]) {
+    for (int level = 0; level < kPaletteLevels; ++level) {
+        const double f = 1.0 - level * 0.2 / 8.0;
+        for (int i = 0; i < 256; ++i) {
+            const Colour c = from.entry[i];
+            const int r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
+            to[level].entry[i] = static_cast<Colour>((static_cast<int>(r * f) << 10) | (static_cast<int>(g * f) << 5) |
+                                                     static_cast<int>(b * f));
+        }
+    }
+}
+
 void TableRandomSeed(uint32_t seed) { g_tableRandom = seed; }
 
 int TableRandom() {
@@ -272,20 +284,9 @@ int TableTileImagesInUse() {
 void TilePalettesMake(int index) {
     const Palette *base = GroupPalette(g_tableArt.mjGroup, index);
     if (base == nullptr) base = GroupPalette(g_tableArt.mjGroup, 0);
-    auto shade = [](const Palette &from, Palette *to) {
-        for (int level = 0; level < kPaletteLevels; ++level) {
-            const double f = 1.0 - level * 0.2 / 8.0;
-            for (int i = 0; i < 256; ++i) {
-                const Colour c = from.entry[i];
-                const int r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
-                to[level].entry[i] = static_cast<Colour>((static_cast<int>(r * f) << 10) |
-                                                         (static_cast<int>(g * f) << 5) | static_cast<int>(b * f));
-            }
-        }
-    };
     if (base == nullptr) return;
     g_tableArt.tilePalette = base;
-    shade(*base, g_tableArt.shaded);
+    ShadedPalettesMake(*base, g_tableArt.shaded);
     MjImgSetPaletteAll(base);
 }
 
@@ -449,15 +450,7 @@ void WallBackMark(int from, int to, int index) {
     if (count <= 0 || g_tableArt.mjGroup < 0) return;
     const Palette *mark = GroupPalette(g_tableArt.mjGroup, index);
     if (mark == nullptr) return;
-    for (int level = 0; level < kPaletteLevels; ++level) {
-        const double f = 1.0 - level * 0.2 / 8.0;
-        for (int i = 0; i < 256; ++i) {
-            const Colour c = mark->entry[i];
-            const int r = (c >> 10) & 31, g = (c >> 5) & 31, b = c & 31;
-            g_tableArt.markShaded[level].entry[i] = static_cast<Colour>(
-                (static_cast<int>(r * f) << 10) | (static_cast<int>(g * f) << 5) | static_cast<int>(b * f));
-        }
-    }
+    ShadedPalettesMake(*mark, g_tableArt.markShaded);
     from = ((from % count) + count) % count;
     to = ((to % count) + count) % count;
     for (int p = from, n = 0; p != to && n < count; p = (p + 1) % count, ++n) {

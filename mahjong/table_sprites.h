@@ -57,6 +57,8 @@ void TableSpritesInit();
 // Frees every sprite this module made (the session ends).
 void TableSpritesFree();
 
+// The 17 shaded copies of a palette: level L darkens every colour to 1 - L x 0.2 / 8 of itself.
+void ShadedPalettesMake(const Palette &from, Palette to[kPaletteLevels]);
 // Rebuilds the 17 shaded palettes from the tile file's palette `index` (the tile-back palette).
 void TilePalettesMake(int index);
 

@@ -42,9 +42,11 @@ bool DataFileExists(const std::string &path) {
     return true;
 }
 
-// An action file of the session, or -1 (named on stderr) when it is missing.
-int GroupLoad(const char *name) {
-    const std::string path = GamePath(name);
+int BackgroundDisplay() { return g_background; }
+
+} // namespace
+
+int SessionGroupLoad(const std::string &path) {
     if (!DataFileExists(path)) {
         std::fprintf(stderr, "table: %s is missing; what it shows is left out\n", path.c_str());
         return -1;
@@ -52,16 +54,11 @@ int GroupLoad(const char *name) {
     return ActionGroupLoad(path.c_str());
 }
 
-// A sound archive's first sound, or -1 when nothing was loaded from it.
-int ArchiveLoad(const char *name) {
+int SessionArchiveLoad(const std::string &path) {
     const int before = SoundCount();
-    const int first = SoundLoadArchive(GamePath(name).c_str());
+    const int first = DataFileExists(path) ? SoundLoadArchive(path.c_str()) : -1;
     return first >= 0 && SoundCount() > before ? first : -1;
 }
-
-int BackgroundDisplay() { return g_background; }
-
-} // namespace
 
 bool TableViewInPlay() {
     if (g_app.quit != 0 || g_demoEnded) return false;
@@ -164,9 +161,9 @@ void TableViewScreen::SessionOpen() {
     }
     if (g_tableScreen.musicHandle >= 0) MusicPlay(g_tableScreen.musicHandle, 1);
 
-    g_tableScreen.tableSoundBase = ArchiveLoad(ts::kFile);
-    g_tableScreen.voiceSetBases[kRuleHongKong] = ArchiveLoad(layout::voice_set::kFileHk);
-    g_tableScreen.voiceSetBases[kRuleTaiwan] = ArchiveLoad(layout::voice_set::kFileTw);
+    g_tableScreen.tableSoundBase = SessionArchiveLoad(GamePath(ts::kFile));
+    g_tableScreen.voiceSetBases[kRuleHongKong] = SessionArchiveLoad(GamePath(layout::voice_set::kFileHk));
+    g_tableScreen.voiceSetBases[kRuleTaiwan] = SessionArchiveLoad(GamePath(layout::voice_set::kFileTw));
     g_tableScreen.voiceSetBase = g_tableScreen.voiceSetBases[g_play.ruleSet == kRuleTaiwan ? 1 : 0];
 
     char map[512];
@@ -184,12 +181,12 @@ void TableViewScreen::SessionOpen() {
 
     g_tableArt = TableArt{};
     g_tableArt.commonGroup = options_.commonGroup;
-    g_tableArt.mjGroup = GroupLoad(layout::mj::kFile);
+    g_tableArt.mjGroup = SessionGroupLoad(GamePath(layout::mj::kFile));
     if (g_tableArt.mjGroup >= 0) MjImgInit(GroupPalette(g_tableArt.mjGroup, 0));
     TableSpritesInit();
     TilePalettesMake(g_play.tileBackPalette);
-    g_tableArt.playGroup = GroupLoad(lp::kFile);
-    g_tableArt.effectGroup = GroupLoad(layout::effect::kFile);
+    g_tableArt.playGroup = SessionGroupLoad(GamePath(lp::kFile));
+    g_tableArt.effectGroup = SessionGroupLoad(GamePath(layout::effect::kFile));
 
     for (int s = 0; s < kSeats; ++s)
         SeatSetup(s, s);

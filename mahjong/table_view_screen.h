@@ -22,6 +22,8 @@
 //   the hands.
 #pragma once
 
+#include <string>
+
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/table_view.h"
 
@@ -89,5 +91,9 @@ TableViewScreen *TableViewScreenCurrent();
 int PlayTick();
 void PlayWait(int frames);
 void VoiceWait(int sound);
+// The session's files: an action file's group, or a sound archive's first sound; -1 when the file is
+// missing (an action file is then named on stderr) or, for sounds, when nothing was loaded from it.
+int SessionGroupLoad(const std::string &path);
+int SessionArchiveLoad(const std::string &path);
 // Play goes on: no quit, the screen's flow state still in play, no demo ended by the player.
 bool TableViewInPlay();

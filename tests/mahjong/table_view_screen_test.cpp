@@ -23,11 +23,13 @@
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "platform/png_writer.h"
 #include "platform/window.h"
+#include "tests/platform/scratch_directory.h"
 
 namespace {
 
@@ -160,6 +162,75 @@ TEST_F(TableViewScreenTest, ASeededDemoGamePlaysTheSameWithTheNullViewAndTheReal
     }
 }
 
+// A game directory like the data set's but for the files left out (relative paths, '/' separated).
+class PartialGameDirectory : public plattest::ScratchDirectory {
+public:
+    explicit PartialGameDirectory(const std::vector<std::string> &leftOut) : ScratchDirectory("mjtable") {
+        for (const auto &entry : fs::recursive_directory_iterator(kGame)) {
+            const std::string rel = fs::relative(entry.path(), kGame).string();
+            bool skip = false;
+            for (const std::string &l : leftOut)
+                skip |= rel == l || rel.rfind(l + "/", 0) == 0;
+            if (skip) continue;
+            const fs::path to = fs::path(path()) / rel;
+            if (entry.is_directory())
+                fs::create_directories(to);
+            else
+                fs::create_symlink(entry.path(), to);
+        }
+    }
+};
+
+int SoundsPlaying() {
+    int n = 0;
+    for (int i = 0; i < SoundCount(); ++i)
+        n += SoundIsPlaying(i) != 0;
+    return n;
+}
+
+// A missing table sound archive and a missing music file leave their calls silent: the bases stay
+// "none", nothing is loaded in their name and no other sound plays in their place, while the files
+// that are there (the voice sets) load and work.
+TEST(TableViewSessionTest, MissingSoundsAndMusicPlayNothingInTheirPlace) {
+    if (!fs::exists(kGame + ".stamp") || !fs::exists(kGame + "play/play.rom")) GTEST_SKIP() << "no data set";
+    PartialGameDirectory dir({"play/sound.rom", "music"});
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    plat::Shutdown();
+    SetFatalErrorHook(ThrowFatalError);
+    plat::Config config;
+    config.headless = true;
+    config.sound = true; // the headless back end's virtual device: sounds load, play and end
+    std::string error;
+    ASSERT_TRUE(plat::Init(config, &error)) << error;
+    MainWindowCreate();
+    ASSERT_EQ(g_app.quit, 0);
+    g_play = PlayState{};
+    g_play.ruleSet = kRuleTaiwan;
+    std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", "newyear.wav");
+    for (int s = 0; s < kSeats; ++s)
+        g_seats[s] = Seat{};
+
+    const int before = SoundCount();
+    TableViewScreen view(TableViewOptions{});
+    view.SessionOpen();
+    EXPECT_EQ(g_tableScreen.tableSoundBase, -1);
+    EXPECT_EQ(g_tableScreen.musicHandle, -1);
+    EXPECT_GE(g_tableScreen.voiceSetBases[kRuleTaiwan], before) << "the voice sets are there and load";
+    EXPECT_GT(SoundCount(), before);
+    EXPECT_EQ(SoundsPlaying(), 0);
+    view.ReadyTune(true); // the ready tune is table sound 4: missing, so silence
+    view.WallStackRemoved(0);
+    EXPECT_EQ(SoundsPlaying(), 0);
+    view.ReadyTune(false); // and no music comes back in its place either
+    EXPECT_EQ(SoundsPlaying(), 0);
+    view.SessionClose();
+    EXPECT_EQ(SoundCount(), before);
+    ASSERT_EQ(chdir(kGame.c_str()), 0);
+    plat::Shutdown();
+    SetFatalErrorHook(nullptr);
+}
+
 // ---- The walkthrough ----
 
 std::string g_dumpDir;
@@ -184,8 +255,15 @@ void Snap(const std::string &name) {
     Keep(name);
 }
 
+bool g_claimWordSeen = false;
+
 void AfterFrame() {
     if (g_pending.empty() || --g_pendingFrames > 0) return;
+    if (g_pending == "04_claim") {
+        // With character reactions off, the claim shows its word picture at the claimer's side.
+        for (const Display &d : g_displays)
+            g_claimWordSeen |= d.state == kDisplayActive && d.priority == kClaimWordPriority;
+    }
     Keep(g_pending);
     g_pending.clear();
 }
@@ -270,6 +348,7 @@ int Walk(int ruleSet, uint32_t seedFrom, int hands, size_t wanted) {
     fs::create_directories(g_dumpDir);
     g_kept.clear();
     g_pending.clear();
+    g_claimWordSeen = false;
     g_handsWanted = hands;
     g_wanted = wanted;
     TableViewOptions options;
@@ -300,6 +379,7 @@ TEST_F(TableViewScreenTest, ATaiwanDemoGameWalkthroughKeepsItsMoments) {
     for (const char *name : {"01_wall_built", "02_flower_replacement", "03_mid_hand", "04_claim",
                              "07_last_discard_hand1", "07_last_discard_hand2"})
         EXPECT_TRUE(fs::exists(g_dumpDir + "/" + name + ".png")) << name;
+    EXPECT_TRUE(g_claimWordSeen);
 }
 
 TEST_F(TableViewScreenTest, AHongKongDemoGameWalkthroughKeepsItsMoments) {
