@@ -13,7 +13,6 @@
 #include "engine/image.h"
 #include "engine/sound_manager.h"
 #include "mahjong/core/hand_ops.h"
-#include "mahjong/core/match_link.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"

@@ -12,6 +12,7 @@
 #include "engine/sound_manager.h"
 #include "engine/sprite_effect.h"
 #include "engine/tile_image.h"
+#include "mahjong/core/hand_ops.h"
 #include "mahjong/core/venue.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/seat_panels.h"
@@ -295,7 +296,7 @@ void TableViewScreen::WallStackRemoved(int position) {
 void TableViewScreen::WallBackMarked(int from, int to) {
     const VenueRow &row = VenueGet(g_play.venue);
     int index = row.palettes[1];
-    if (g_play.netKind == 0) {
+    if (!IsNetworkMatch()) {
         // A palette of the venue's four that differs from the tiles' own, when the row has one.
         for (int tries = 0; tries < 16; ++tries) {
             index = row.palettes[TableRandom() % 4];

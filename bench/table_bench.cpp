@@ -1,0 +1,174 @@
+// The table view on the headless engine with the generated data set (build/game; run from anywhere as
+// build/bench/table_bench):
+// - BM_FullTablePass: one display-list pass of a full table as the view builds it (four hands of 16 with
+//   two melds and four flowers each, the whole wall, four rivers of 25, the panels and portraits, the
+//   map). "vs_memcpy" is the pass over one memcpy of an 800 x 600 frame measured in the same run,
+//   "ms_per_pass" the pass in milliseconds (the target is under 2 ms).
+// - BM_DemoGameRealView: whole demo games (one wind round) with the real view, unpaced (pass rate 0 on
+//   the virtual clock): presented passes a second and hands a minute of wall time.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/action_group.h"
+#include "engine/app_shell.h"
+#include "engine/display.h"
+#include "engine/frame_step.h"
+#include "engine/screen.h"
+#include "mahjong/core/game_driver.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
+#include "mahjong/seat_panels.h"
+#include "mahjong/table_screen.h"
+#include "mahjong/table_sprites.h"
+#include "mahjong/table_view_screen.h"
+#include "platform/window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+int g_common = -1;
+
+// Starts the engine headless and unpaced in the data set's directory; false without a data set.
+bool EngineUp() {
+    static int up = -1;
+    if (up >= 0) return up == 1;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path game = exe.parent_path().parent_path() / "game";
+    up = 0;
+    if (ec || !std::filesystem::exists(game / "play" / "play.rom") || chdir(game.c_str()) != 0) return false;
+    plat::Config config;
+    config.headless = true;
+    config.sound = false;
+    config.passRate = 0;
+    std::string error;
+    if (!plat::Init(config, &error)) return false;
+    MainWindowCreate();
+    g_common = ActionGroupLoad((g_app.gameDirectory + "system/common.rom").c_str());
+    up = 1;
+    return true;
+}
+
+// Every seat: 10 tiles in hand and the drawn tile, a pong and a chow, four flowers, a river of 25.
+void FullTable() {
+    for (int s = 0; s < kSeats; ++s) {
+        Seat &st = g_seats[s];
+        st = Seat{};
+        st.role = static_cast<uint8_t>(s * 3);
+        st.screenSide = static_cast<uint8_t>(s);
+        st.money = 50000;
+        for (Tile &t : st.hand)
+            t = kNoTile;
+        for (int i = 6; i < kHandSlots; ++i)
+            st.hand[i] = MakeTile((i + s) % 3, (i * 2 + s) % 9);
+        for (Meld &m : st.melds)
+            m = kNoMeld;
+        st.melds[0] = MakeMeld(kMeldPong, MakeTile(3, s));
+        st.melds[1] = MakeMeld(kMeldChow, MakeTile(s % 3, 4), 1);
+        for (Tile &f : st.flowers)
+            f = kNoTile;
+        for (int f = 0; f < 4; ++f)
+            st.flowers[f] = MakeTile(kSuitFlowers, f + (s & 1) * 4);
+        st.riverCount = 25;
+        for (int r = 0; r < 25; ++r)
+            st.river[r] = MakeTile(r % 4 == 3 ? 3 : r % 3, r % 7);
+    }
+}
+
+void BM_FullTablePass(benchmark::State &state) {
+    if (!EngineUp()) {
+        state.SkipWithError("the data set is not built (build/game)");
+        return;
+    }
+    g_play = PlayState{};
+    g_play.ruleSet = kRuleTaiwan;
+    FullTable();
+    TableViewOptions options;
+    options.commonGroup = g_common;
+    TableViewScreen view(options);
+    view.SessionOpen();
+    WallShowAll();
+    for (int s = 0; s < kSeats; ++s) {
+        HandRender(s);
+        for (int r = 0; r < 25; ++r)
+            RiverTileShow(s, r);
+    }
+    SeatPanelsDraw();
+    std::vector<Colour> from(kScreenPixels, 0x1234), to(kScreenPixels);
+    Clock::duration drawing{}, copying{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        DisplayFrame();
+        benchmark::DoNotOptimize(g_screen.drawBuffer);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        std::memcpy(to.data(), from.data(), kScreenBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        drawing += t1 - t0;
+        copying += t2 - t1;
+    }
+    int displays = 0;
+    for (const Display &d : g_displays)
+        displays += d.state == kDisplayActive;
+    view.SessionClose();
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["vs_memcpy"] = Seconds(drawing) / Seconds(copying);
+    state.counters["ms_per_pass"] = Seconds(drawing) / runs * 1000;
+    state.counters["displays"] = displays;
+}
+BENCHMARK(BM_FullTablePass)->Unit(benchmark::kMillisecond);
+
+int g_passes = 0;
+void CountPass() { ++g_passes; }
+
+class CountingScreenView : public TableViewScreen {
+public:
+    using TableViewScreen::TableViewScreen;
+    void HandEnded(int result) override {
+        ++hands;
+        TableViewScreen::HandEnded(result);
+    }
+    long hands = 0;
+};
+
+void BM_DemoGameRealView(benchmark::State &state) {
+    if (!EngineUp()) {
+        state.SkipWithError("the data set is not built (build/game)");
+        return;
+    }
+    TableViewOptions options;
+    options.commonGroup = g_common;
+    options.afterFrame = CountPass;
+    CountingScreenView view(options);
+    long hands = 0;
+    g_passes = 0;
+    uint32_t seed = 1;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        g_play = PlayState{};
+        RandomSeed(seed++);
+        TableViewSet(&view);
+        DemoGameStart(TableSetup{}, 0);
+        TableViewSet(nullptr);
+    }
+    const double seconds = Seconds(Clock::now() - t0);
+    hands = view.hands;
+    state.counters["hands_per_minute"] = hands / seconds * 60;
+    state.counters["frames_per_second"] = g_passes / seconds;
+    state.counters["hands"] = static_cast<double>(hands);
+}
+BENCHMARK(BM_DemoGameRealView)->Unit(benchmark::kSecond)->Iterations(4);
+
+} // namespace
+
+BENCHMARK_MAIN();
