@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "display_pass_timing.h"
 #include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/memory_arena.h"
@@ -60,30 +61,9 @@ Scene &TheScene() {
     return scene;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 void BM_DisplayPassTableLoad(benchmark::State &state) {
     TheScene();
-    std::vector<Colour> from(kScreenPixels, 0x1234), to(kScreenPixels);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration drawing{}, copying{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        DisplayFrame();
-        benchmark::DoNotOptimize(g_screen.drawBuffer);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(to.data(), from.data(), kScreenBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        drawing += t1 - t0;
-        copying += t2 - t1;
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["vs_memcpy"] = Seconds(drawing) / Seconds(copying);
-    state.counters["ms_per_pass"] = Seconds(drawing) / runs * 1000;
-    state.counters["share_of_paced_pass"] = Seconds(drawing) / runs / (1.0 / 60);
+    DisplayPassTimed(state);
 }
 BENCHMARK(BM_DisplayPassTableLoad)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,7 @@
 // build/bench/table_bench):
 // - BM_FullTablePass: one display-list pass of a full table as the view builds it (four hands of 16 with
 //   two melds and four flowers each, the whole wall, four rivers of 25, the panels and portraits, the
-//   map). "vs_memcpy" is the pass over one memcpy of an 800 x 600 frame measured in the same run,
-//   "ms_per_pass" the pass in milliseconds (the target is under 2 ms).
+//   map), timed against a frame's memcpy (display_pass_timing.h; the target is under 2 ms a pass).
 // - BM_DemoGameRealView: whole demo games (one wind round) with the real view, unpaced (pass rate 0 on
 //   the virtual clock): presented passes a second and hands a minute of wall time.
 #include <benchmark/benchmark.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "display_pass_timing.h"
 #include "engine/action_group.h"
 #include "engine/app_shell.h"
 #include "engine/display.h"
@@ -102,28 +102,11 @@ void BM_FullTablePass(benchmark::State &state) {
             RiverTileShow(s, r);
     }
     SeatPanelsDraw();
-    std::vector<Colour> from(kScreenPixels, 0x1234), to(kScreenPixels);
-    Clock::duration drawing{}, copying{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        DisplayFrame();
-        benchmark::DoNotOptimize(g_screen.drawBuffer);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(to.data(), from.data(), kScreenBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        drawing += t1 - t0;
-        copying += t2 - t1;
-    }
+    DisplayPassTimed(state);
     int displays = 0;
     for (const Display &d : g_displays)
         displays += d.state == kDisplayActive;
     view.SessionClose();
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["vs_memcpy"] = Seconds(drawing) / Seconds(copying);
-    state.counters["ms_per_pass"] = Seconds(drawing) / runs * 1000;
     state.counters["displays"] = displays;
 }
 BENCHMARK(BM_FullTablePass)->Unit(benchmark::kMillisecond);
