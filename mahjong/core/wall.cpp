@@ -143,7 +143,8 @@ int WallDeal() {
 }
 
 void WallDealPreset(int seat, int pattern) {
-    DealApplyPattern(seat, pattern);
+    // A preset the table does not know still leaves the seat a whole (plain) hand.
+    if (!DealApplyPattern(seat, pattern)) WallDealSeat(seat);
     for (int s = 0; s < kSeats; ++s)
         if (s != seat) WallDealSeat(s);
     DealSetReplaceCount(3);
