@@ -58,6 +58,26 @@ void Add(std::string &out, const char *fmt, ...) {
     if (n > 0) out.append(buf, std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
 }
 
+// "%3d " without the formatter: the per-hand rows print about 50,000 numbers per report.
+void Cell(std::string &out, int v) {
+    if (v < 0 || v > 999) {
+        Add(out, "%3d ", v);
+        return;
+    }
+    char cell[4] = {' ', ' ', static_cast<char>('0' + v % 10), ' '};
+    if (v >= 10) cell[1] = static_cast<char>('0' + v / 10 % 10);
+    if (v >= 100) cell[0] = static_cast<char>('0' + v / 100);
+    out.append(cell, 4);
+}
+
+// "(%3d)\t", the label of a hand's row.
+void RowLabel(std::string &out, int k) {
+    out += '(';
+    Cell(out, k);
+    out.back() = ')';
+    out += '\t';
+}
+
 // Big5 text of a UTF-8 literal (converted once).
 const char *B(const char *utf8) { return mjtext::Big5(utf8); }
 
@@ -77,7 +97,7 @@ void NumberTable(std::string &out, const uint16_t *values) {
             Add(out, " %02d ", i);
         out += r1;
         for (int i = from; i < to; ++i)
-            Add(out, "%3d ", values[i]);
+            Cell(out, values[i]);
         out += "\n";
     }
 }
@@ -88,7 +108,7 @@ void CumulativeRow(std::string &out, int from, int to, int hands) {
         int scored = 0;
         for (int k = 0; k < hands; ++k)
             scored += State().patternPoints[k][i] != 0;
-        Add(out, "%3d ", scored);
+        Cell(out, scored);
     }
 }
 
@@ -105,9 +125,9 @@ void PerHandSection(std::string &out, int hands) {
         if (to - from < 22) break; // the last block goes on with the hand columns
         out += r2;
         for (int k = 0; k < hands; ++k) {
-            Add(out, "(%3d)\t", k);
+            RowLabel(out, k);
             for (int i = from; i < to; ++i)
-                Add(out, "%3d ", s.patternPoints[k][i]);
+                Cell(out, s.patternPoints[k][i]);
             out += "\n";
         }
         CumulativeRow(out, from, to, hands);
@@ -117,20 +137,16 @@ void PerHandSection(std::string &out, int hands) {
         Add(out, "%s ", B(title));
     out += r2;
     const int from = 66;
+    const char *onDiscard = B("胡牌"), *selfDrawn = B("自摸"), *allPay = B("全輸"), *discarderPays = B("放槍");
     for (int k = 0; k < hands; ++k) {
         const StatsHandRecord &r = s.hands[k];
-        Add(out, "(%3d)\t", k);
+        RowLabel(out, k);
         for (int i = from; i < kStatsPatterns; ++i)
-            Add(out, "%3d ", s.patternPoints[k][i]);
-        Add(out, "(%1x)", r.winner);
-        Add(out, "  %s ", r.onDiscard != 0 ? B("胡牌") : B("自摸"));
-        Add(out, "(%1x)", r.discarder);
-        Add(out, "  %s ", r.payer == 2 ? B("全輸") : B("放槍"));
-        Add(out, "%3d ", r.total);
-        Add(out, "   %3x ", r.arrangedSeat);
-        Add(out, "  %3d ", r.kind);
-        Add(out, "  %3d ", r.code);
-        out += "\n";
+            Cell(out, s.patternPoints[k][i]);
+        Add(out, "(%1x)  %s (%1x)  %s ", r.winner, r.onDiscard != 0 ? onDiscard : selfDrawn, r.discarder,
+            r.payer == 2 ? allPay : discarderPays);
+        Cell(out, r.total);
+        Add(out, "   %3x   %3d   %3d \n", r.arrangedSeat, r.kind, r.code);
     }
     CumulativeRow(out, from, kStatsPatterns, hands);
 }
@@ -139,6 +155,7 @@ std::string ReportText(int hands) {
     const StatsState &s = State();
     const bool taiwan = g_play.ruleSet == kRuleTaiwan;
     std::string out;
+    out.reserve(static_cast<size_t>(hands) * 400 + 16384);
     Add(out, taiwan ? B("\t\t\t\t台灣麻將(十六張) 版本 %s\n\n") : B("\t\t\t\t香港麻將(十三張) 版本 %s\n\n"), kVersion);
     Add(out, B("[<---  一底 : %d 分\t 一台 : %d 分\t 起胡台數 : %d 台  Level : %d --->]\n\n"), g_play.basePoints,
         g_play.pointsPerTai, g_play.minimumTai, g_play.level);
