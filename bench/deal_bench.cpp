@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "headless_game.h"
 #include "mahjong/core/arranged_deal.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
@@ -33,17 +34,12 @@ void EmptySeat(Seat &s) {
 
 // Microseconds for a plain random deal of one seat on a full wall.
 double PlainDeal(int rule) {
-    WallSetRule(rule);
-    RandomSeed(1);
-    constexpr int kDeals = 200000;
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kDeals; ++i) {
+    return MicrosPerCall(rule, 200000, [] {
         WallRefill();
         EmptySeat(g_seats[1]);
         WallDealSeat(1);
         benchmark::DoNotOptimize(g_seats[1].hand[3]);
-    }
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kDeals;
+    });
 }
 
 void BM_ArrangedDeal(benchmark::State &state) {
@@ -80,25 +76,6 @@ public:
     long hands = 0, wins = 0;
 };
 
-void SetUpGame(int rule, uint32_t seed) {
-    g_play = PlayState{};
-    for (Seat &s : g_seats)
-        s = Seat{};
-    RandomSeed(seed);
-    g_play.mode = static_cast<int32_t>(seed % 4);
-    g_play.venue = g_play.level = g_play.mode;
-    g_play.ruleSet = rule;
-    g_play.basePoints = 1000;
-    g_play.pointsPerTai = 500;
-    g_play.roundLimit = 4;
-    for (int s = 0; s < kSeats; ++s) {
-        g_seats[s].screenSide = static_cast<uint8_t>(s);
-        g_seats[s].money = 50000;
-    }
-    g_play.roundFirstDealer = g_play.dealer = static_cast<uint8_t>(Random() % 4);
-    TurnSetSpeed(9);
-}
-
 // Microseconds the recorder spends per recorded hand: three patterns tallied, a report every 600.
 double RecorderPerHand(int rule) {
     g_play.ruleSet = rule;
@@ -120,16 +97,7 @@ void BM_RecorderShare(benchmark::State &state) {
         std::filesystem::temp_directory_path() / ("deal_bench_share_" + std::to_string(::getpid()));
     StatsSetShareDirectory(share.c_str());
     CountingView view;
-    TableViewSet(&view);
-    uint32_t seed = 1;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-        SetUpGame(rule, seed++);
-        benchmark::DoNotOptimize(GameRun());
-    }
-    const double perHand =
-        std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / static_cast<double>(view.hands);
-    TableViewSet(nullptr);
+    const double perHand = MicrosPerHand(state, rule, view);
     const double recorder = RecorderPerHand(rule);
     StatsSetShareDirectory(nullptr);
     std::filesystem::remove_all(share);

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "headless_game.h"
 #include "mahjong/core/computer_player.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/hand_ops.h"
@@ -112,56 +113,22 @@ private:
     }
 };
 
-void SetUpGame(int rule, uint32_t seed, int controller) {
-    g_play = PlayState{};
-    for (Seat &s : g_seats)
-        s = Seat{};
-    RandomSeed(seed);
-    g_play.mode = static_cast<int32_t>(seed % 4);
-    g_play.venue = g_play.level = g_play.mode;
-    g_play.ruleSet = rule;
-    g_play.basePoints = 1000;
-    g_play.pointsPerTai = 500;
-    g_play.roundLimit = 4;
-    for (int s = 0; s < kSeats; ++s) {
-        g_seats[s].controller = static_cast<uint8_t>(controller);
-        g_seats[s].screenSide = static_cast<uint8_t>(s);
-        g_seats[s].money = 50000;
-    }
-    g_play.roundFirstDealer = g_play.dealer = static_cast<uint8_t>(Random() % 4);
-    TurnSetSpeed(9);
-}
-
 // Microseconds to deal one hand.
 double DealBaseline(int rule) {
-    WallSetRule(rule);
-    RandomSeed(1);
-    constexpr int kDeals = 20000;
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kDeals; ++i) {
+    return MicrosPerCall(rule, 20000, [] {
         WallReset();
         HandReset();
         WallDeal();
         WallReplaceFlowers();
         benchmark::DoNotOptimize(g_seats[0].hand[0]);
-    }
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kDeals;
+    });
 }
 
 void BM_HeadlessHands(benchmark::State &state) {
     const int rule = static_cast<int>(state.range(0));
     const double deal = DealBaseline(rule);
     CountingView view;
-    TableViewSet(&view);
-    uint32_t seed = 1;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
-        SetUpGame(rule, seed++, 0);
-        benchmark::DoNotOptimize(GameRun());
-    }
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    TableViewSet(nullptr);
-    const double perHand = us / static_cast<double>(view.hands);
+    const double perHand = MicrosPerHand(state, rule, view);
     state.counters["hands"] = static_cast<double>(view.hands);
     state.counters["hands_per_s"] = 1e6 / perHand;
     state.counters["us_per_hand"] = perHand;
