@@ -86,8 +86,10 @@ TEST_F(StatsTest, TheReportLaysOutEverySectionAsWorkedOutByHand) {
     StatsAssignClear();
     Record({kTwAllPongs, kTwOneSuit}, 1, 3); // on seat 3's discard, 4 + 8 tai
 
+    const fs::path cwd = fs::current_path();
     const std::string path = StatsReport();
     ASSERT_EQ(path, (share_ / "record" / "1212261745.txt").string());
+    EXPECT_EQ(fs::current_path(), cwd); // the report never changes the process's directory
     const std::vector<std::string> l = Utf8Lines(path);
     const std::string rule = Rep("─", 44);
     const std::string zeros22 = Rep("  0 ", 22);
