@@ -1,9 +1,13 @@
 #include "mahjong/program.h"
 
+#include <filesystem>
+#include <string>
+
 #include "frontend/main_flow.h"
 #include "mahjong/core/core_fatal.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/random.h"
+#include "mahjong/core/stats.h"
 #include "mahjong/ranking_print.h"
 #include "netplay/dialog_place.h"
 #include "netplay/net_client.h"
@@ -19,6 +23,13 @@ void ProgramInstall(const plat::Config &config) {
     CoreSetFatalHook(CoreFatalThroughEngine);
     RandomFixSeed(config.seedGiven, config.seed);
     GameSetEndHook(config.printRanking ? RankingPrint : nullptr);
+    std::string share = config.shareDir;
+    if (share.empty()) {
+        std::error_code ec;
+        const std::filesystem::path here = std::filesystem::current_path(ec);
+        if (!ec) share = (here / "share").string();
+    }
+    StatsSetShareDirectory(share.c_str());
 }
 
 AppParts ProgramParts() {

@@ -87,6 +87,7 @@ bool ConfigFromEnvironment(Config *config, std::string *error) {
         if (std::strcmp(v, "0") != 0 && std::strcmp(v, "1") != 0) return bad("MJ_PRINT_RANKING", v, "0 or 1");
         c.printRanking = *v == '1';
     }
+    if (const char *v = Value("MJ_SHARE_DIR")) c.shareDir = v;
     *config = c;
     return true;
 }

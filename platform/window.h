@@ -37,6 +37,7 @@ struct Config {
     bool seedGiven = false; // MJ_SEED=N: the game's generator starts from `seed`, not the clock
     uint32_t seed = 0;
     bool printRanking = false; // MJ_PRINT_RANKING=1: every game the driver runs prints its ranking
+    std::string shareDir;      // MJ_SHARE_DIR: the statistics share; "" = <game directory>/share/
 };
 
 // Reads the MJ_* environment switches (docs/environment.md; platform/environment.cpp is the one

@@ -202,6 +202,7 @@ TEST(ConfigTest, EnvironmentSwitches) {
         {"MJ_SEED", " 7", false, "MJ_SEED= 7: expected a number 0..4294967295"},
         {"MJ_PRINT_RANKING", "0", true, ""},
         {"MJ_PRINT_RANKING", "yes", false, "MJ_PRINT_RANKING=yes: expected 0 or 1"},
+        {"MJ_SHARE_DIR", "/srv/share", true, ""},
     };
     for (const Case &c : cases) {
         setenv(c.name, c.value, 1);
@@ -217,6 +218,7 @@ TEST(ConfigTest, EnvironmentSwitches) {
     setenv("MJ_WINDOWED", "1", 1);
     setenv("MJ_SEED", "305419896", 1);
     setenv("MJ_PRINT_RANKING", "1", 1);
+    setenv("MJ_SHARE_DIR", "/srv/share", 1);
     plat::Config config;
     std::string error;
     ASSERT_TRUE(plat::ConfigFromEnvironment(&config, &error));
@@ -228,8 +230,9 @@ TEST(ConfigTest, EnvironmentSwitches) {
     EXPECT_TRUE(config.seedGiven);
     EXPECT_EQ(config.seed, 305419896u);
     EXPECT_TRUE(config.printRanking);
-    for (const char *n :
-         {"MJ_WATCHDOG_PASSES", "MJ_DESKTOP", "MJ_LOCK_DIR", "MJ_WINDOWED", "MJ_SEED", "MJ_PRINT_RANKING"})
+    EXPECT_EQ(config.shareDir, "/srv/share");
+    for (const char *n : {"MJ_WATCHDOG_PASSES", "MJ_DESKTOP", "MJ_LOCK_DIR", "MJ_WINDOWED", "MJ_SEED",
+                          "MJ_PRINT_RANKING", "MJ_SHARE_DIR"})
         unsetenv(n);
 }
 
