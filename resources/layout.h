@@ -203,3 +203,131 @@ namespace layout::venue_map {
 constexpr char kPathFormat[] = "%smap\\map%02d.bmp";
 constexpr int kMaps = 14;
 } // namespace layout::venue_map
+
+// What the four tiny games share: the common actions they show (action numbers of "system\common.rom"),
+// the round button drawn at rate 0.4 for both pause and exit (its labels are painted into each game's
+// background beside it), the time bar and the pause panel's box.
+namespace layout::tinygame {
+
+constexpr int kTimeBarAction = 2;  // 112 x 24, shown through a viewport that shrinks a pixel a tick
+constexpr int kButtonAction = 3;   // round button, hot spot at its centre
+constexpr int kTimeUpAction = 4;   // the time-up banner falling in; hands over to kTimeUpHeld at its end
+constexpr int kTimeUpHeld = 5;     // the banner standing still
+constexpr int kClearAction = 6;    // the level-clear sign, hot spot at its centre
+constexpr int kTitleTopAction = 7; // the zoom title's two halves, each centred on its place
+constexpr int kTitleBottomAction = 8;
+constexpr double kButtonRate = 0.4;
+constexpr int kButtonSide = 100; // the round button's picture, before the rate
+constexpr int kTimeBarWidth = 112, kTimeBarHeight = 24;
+constexpr Point kTitleTop = {400, 250}, kTitleBottom = {400, 350};
+constexpr Point kTimeUpStart = {400, -30};
+constexpr int kTimeUpFallTicks = 20, kTimeUpFallStep = 16; // the banner ends at y -30 + 320 = 290
+constexpr Point kClearPlace = {400, 350};
+// The pause panel: its picture's hot spot is this anchor; the translucent box lies 188 left and 266
+// above it, 360 x 260, and the picture (340 x 240) sits inside it.
+constexpr int kPanelBoxLeft = 188, kPanelBoxUp = 266, kPanelBoxWidth = 360, kPanelBoxHeight = 260;
+constexpr int kPanelWidth = 340, kPanelHeight = 240;
+constexpr Point kPanelAnchor = {400, 430};
+// A label painted into a game's background beside each button: left of the text at the button's x + 26.
+constexpr int kButtonLabelDx = 26;
+
+} // namespace layout::tinygame
+
+// "tinygame\stone.rom": the stone game.
+namespace layout::stone {
+
+constexpr char kFile[] = "tinygame\\stone.rom";
+constexpr int kBackground = 0;
+constexpr int kFirstStoneSet = 1; // actions 1-3: three sets of seven stones
+constexpr int kStoneSets = 3;
+constexpr int kPausePanel = 4;
+constexpr int kChainSign = 5; // pictures 0-8: chains 1-9
+constexpr int kChainBurst = 6;
+constexpr int kActions = 7;
+constexpr int kStoneWidth = 34, kStoneHeight = 33;
+constexpr Point kWell = {445, -5}; // cell (row, column) at (445 + 34 column, -5 + 33 row)
+constexpr Point kNext = {367, 101};
+constexpr Point kLevel = {225, 323}, kScore = {190, 410}, kBest = {65, 80};
+constexpr Point kPause = {55, 468}, kExit = {55, 515};
+constexpr Point kChainPlace = {580, 240};
+
+} // namespace layout::stone
+
+// "tinygame\puzzle.rom" and the 26 pictures "tinygame\puzzle\puzzle01.pcx" to "puzzle26.pcx".
+namespace layout::puzzle {
+
+constexpr char kFile[] = "tinygame\\puzzle.rom";
+constexpr char kPictureFormat[] = "tinygame\\puzzle\\puzzle%02d.pcx";
+constexpr int kPictures = 26;
+constexpr int kPictureSide = 420;
+constexpr int kBackground = 0;
+constexpr int kClassLabels = 1; // pictures 0-3: 2 x 2 to 5 x 5
+constexpr int kPausePanel = 2;
+constexpr int kActions = 3;
+constexpr Point kBoard = {323, 74};
+constexpr Point kLevel = {225, 323}, kScore = {190, 410}, kBest = {70, 55};
+constexpr Point kPause = {55, 468}, kExit = {55, 515};
+constexpr Point kTimeBar = {192, 366};
+constexpr Point kClass = {315, 66};
+constexpr Point kPreview = {119, 86};
+constexpr double kPreviewRate = 0.32;
+
+} // namespace layout::puzzle
+
+// "tinygame\pomu.rom" and "tinygame\gamesnd1.rom": the dice game.
+namespace layout::pomu {
+
+constexpr char kFile[] = "tinygame\\pomu.rom";
+constexpr char kSoundFile[] = "tinygame\\gamesnd1.rom";
+constexpr int kBackground = 0;
+constexpr int kClickMask = 5; // picture 0: 104 x 52 bytes
+constexpr int kPlainDie = 6;  // also the obstacle, drawn translucent
+constexpr int kFirstRoll = 10, kLastRoll = 29;
+constexpr int kPausePanel = 30;
+constexpr int kActions = 31;
+constexpr int kRollSound = 0, kWrongSound = 1;
+constexpr Point kStage = {230, 345}, kScore = {198, 434}, kBest = {60, 80};
+constexpr Point kPause = {55, 490}, kExit = {55, 537};
+constexpr Point kTimeBar = {201, 388};
+constexpr int kMaskWidth = 104, kMaskHeight = 52;
+// The die picture: its hot spot lies this far left of and above its bottom-centre point on the
+// diamond (sprites stand at the box corner + (48, 130)).
+constexpr int kDieSide = 56;
+// The click mask's byte at a point of a cell's box: 0 inside the cell's diamond, else the corner
+// triangle it lies in, naming that neighbour: 1 top left, 2 top right, 3 bottom left, 4 bottom right.
+constexpr int MaskValue(int mx, int my) {
+    const int dx = 2 * mx + 1 - kMaskWidth, dy = 2 * my + 1 - kMaskHeight;
+    const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    if (adx + 2 * ady <= kMaskWidth) return 0;
+    return dy < 0 ? (dx < 0 ? 1 : 2) : (dx < 0 ? 3 : 4);
+}
+
+} // namespace layout::pomu
+
+// "tinygame\who.rom": the who game.
+namespace layout::who {
+
+constexpr char kFile[] = "tinygame\\who.rom";
+constexpr int kBackground = 0;
+constexpr int kTileBodies = 1; // 17 pictures, the fan's bodies
+constexpr int kTileFaces = 2;  // 27 pictures: suit * 9 + kind
+constexpr int kChoice13 = 3, kChoice16 = 4;
+constexpr int kWaitMarker = 5, kRightMark = 6, kWrongMark = 7;
+constexpr int kOkButton = 8;
+constexpr int kPausePanel = 9;
+constexpr int kChoicePanel = 10;
+constexpr int kActions = 11;
+constexpr int kPalettes = 2; // palette 1 for the tiles
+constexpr int kBodies = 17, kFaces = 27;
+constexpr int kBodyWidth = 40, kBodyHeight = 56;
+constexpr int kFaceWidth = 32, kFaceHeight = 44, kFaceX = 4, kFaceY = 6;
+constexpr Point kLevel = {218, 312}, kWaitCount = {482, 439}, kScore = {178, 400}, kBest = {65, 80};
+constexpr Point kPause = {44, 458}, kExit = {44, 505};
+constexpr Point kTimeBar = {182, 355};
+constexpr Point kOk = {700, 460};
+constexpr Point kChoicePanelPlace = {400, 300}, kChoice13Place = {320, 320}, kChoice16Place = {480, 320};
+constexpr int kFanY = 200, kFanStep = 43, kFanX5 = 45, kFanX4 = 20;
+constexpr int kCandidateX = 336, kCandidateStep = 44, kCandidateY = 352;
+constexpr int kMarkerX = 359, kWaitMarkerY = 342, kAnswerY = 382;
+
+} // namespace layout::who
