@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "resources/layout.h"
+
 namespace dice {
 
 constexpr int kSize = 7;
@@ -20,23 +22,13 @@ constexpr uint8_t kObstacle = 9;
 
 // Directions as changes of (a, b): 0 (0, -1), 1 (+1, 0), 2 (-1, 0), 3 (0, +1). 0 and 3, 1 and 2 are
 // opposites.
-constexpr int kDa[4] = {0, 1, -1, 0};
-constexpr int kDb[4] = {-1, 0, 0, 1};
+inline constexpr const int (&kDa)[4] = layout::pomu::kDirectionDa;
+inline constexpr const int (&kDb)[4] = layout::pomu::kDirectionDb;
 constexpr int Opposite(int d) { return 3 - d; }
 
-// One state of the die: its still picture, its roll animation and its next state for each direction
-// (action numbers of the dice file).
-struct DieState {
-    int still;
-    int roll[4];
-    int next[4];
-};
-// Indexed by state 1..6 (entry 0 unused).
-constexpr DieState kDieStates[7] = {
-    {0, {0, 0, 0, 0}, {0, 0, 0, 0}},     {7, {14, 22, 19, 23}, {4, 5, 2, 3}}, {9, {17, 29, 15, 27}, {2, 1, 6, 2}},
-    {8, {13, 28, 18, 26}, {1, 3, 3, 6}}, {6, {11, 20, 10, 24}, {6, 4, 4, 1}}, {6, {11, 20, 12, 21}, {5, 6, 1, 5}},
-    {6, {16, 25, 10, 21}, {3, 2, 5, 4}},
-};
+// The die's states 1..6 (the dice file's picture numbers and the next states), as the file lays them.
+using DieState = layout::pomu::DieState;
+inline constexpr const DieState (&kDieStates)[7] = layout::pomu::kDieStates;
 
 struct Cell {
     int a, b;
@@ -62,11 +54,10 @@ constexpr Stage kStageTable[kStages] = {
 };
 
 // Where a cell is drawn: its clickable box's top-left corner and its sprites' priority.
-constexpr int CellX(Cell c) { return 54 + 52 * (c.a + c.b); }
-constexpr int CellY(Cell c) { return 190 + 26 * (c.b - c.a); }
+constexpr int CellX(Cell c) { return layout::pomu::CellX(c.a, c.b); }
+constexpr int CellY(Cell c) { return layout::pomu::CellY(c.a, c.b); }
 constexpr int CellPriority(Cell c) { return 700 - 100 * c.a + 10 * c.b; }
-constexpr int kSpriteDx = 48, kSpriteDy = 130;
-constexpr int kCellBoxWidth = 104, kCellBoxHeight = 52;
+constexpr int kCellBoxWidth = layout::pomu::kCellBoxWidth, kCellBoxHeight = layout::pomu::kCellBoxHeight;
 
 struct Board {
     uint8_t cell[kSize][kSize]; // [a][b]: 0 free, 9 obstacle, 1..6 the die's state on its cell

@@ -8,6 +8,7 @@
 #include "frontend/save_game.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
+#include "frontend/tiny_games.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/table_view_screen.h"
@@ -75,8 +76,8 @@ void Resume() {
 } // namespace
 
 FlowScreens FlowScreensDefault() {
-    return FlowScreens{TitleDemo,   HomeMenu,  MainMenu, GameStart,   KingPlay,
-                       NetGamePlay, StoryMode, LanLobby, OnlineLobby, DemoGameStart};
+    return FlowScreens{TitleDemo, HomeMenu, MainMenu,    GameStart,     KingPlay,   NetGamePlay,
+                       StoryMode, LanLobby, OnlineLobby, DemoGameStart, TinyGameRun};
 }
 
 FlowScreens g_flowScreens = FlowScreensDefault();

@@ -24,6 +24,7 @@ struct FlowScreens {
     int (*lanLobby)(int afterMatch);    // 1 when a match was started
     int (*onlineLobby)(int afterMatch); // 1 when a match was started
     void (*demoGameStart)();            // a demo game
+    void (*tinyGame)(int item);         // the main menu's tiny games: 0 stone, 1 puzzle, 2 dice, 3 who
 };
 
 extern FlowScreens g_flowScreens;

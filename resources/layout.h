@@ -290,9 +290,30 @@ constexpr Point kStage = {230, 345}, kScore = {198, 434}, kBest = {60, 80};
 constexpr Point kPause = {55, 490}, kExit = {55, 537};
 constexpr Point kTimeBar = {201, 388};
 constexpr int kMaskWidth = 104, kMaskHeight = 52;
-// The die picture: its hot spot lies this far left of and above its bottom-centre point on the
-// diamond (sprites stand at the box corner + (48, 130)).
-constexpr int kDieSide = 56;
+// Where cell (a, b) lies: its clickable box's top-left corner (the box holds the cell's diamond),
+// and the point its sprites stand at.
+constexpr int kCellBoxWidth = 104, kCellBoxHeight = 52;
+constexpr int CellX(int a, int b) { return 54 + 52 * (a + b); }
+constexpr int CellY(int a, int b) { return 190 + 26 * (b - a); }
+constexpr int kSpriteDx = 48, kSpriteDy = 130;
+// The die: a cube whose bottom face is a diamond 56 wide and 28 high centred on the cell's diamond,
+// standing 32 high; its pictures are 57 x 61 and their hot spot puts them on the cell.
+constexpr int kDieWidth = 57, kDieHeight = 61, kDieHotX = 24, kDieHotY = 150;
+// The die's states 1 to 6 (row 0 unused): the still action, the roll action for each direction and
+// the state each roll reaches. Directions as changes of (a, b): 0 (0, -1), 1 (+1, 0), 2 (-1, 0),
+// 3 (0, +1). Action 7 shows the mark on top, 8 and 9 on the two faces seen, 6 none of it.
+struct DieState {
+    int still;
+    int roll[4];
+    int next[4];
+};
+constexpr DieState kDieStates[7] = {
+    {0, {0, 0, 0, 0}, {0, 0, 0, 0}},     {7, {14, 22, 19, 23}, {4, 5, 2, 3}}, {9, {17, 29, 15, 27}, {2, 1, 6, 2}},
+    {8, {13, 28, 18, 26}, {1, 3, 3, 6}}, {6, {11, 20, 10, 24}, {6, 4, 4, 1}}, {6, {11, 20, 12, 21}, {5, 6, 1, 5}},
+    {6, {16, 25, 10, 21}, {3, 2, 5, 4}},
+};
+constexpr int kDirectionDa[4] = {0, 1, -1, 0};
+constexpr int kDirectionDb[4] = {-1, 0, 0, 1};
 // The click mask's byte at a point of a cell's box: 0 inside the cell's diamond, else the corner
 // triangle it lies in, naming that neighbour: 1 top left, 2 top right, 3 bottom left, 4 bottom right.
 constexpr int MaskValue(int mx, int my) {
@@ -319,8 +340,8 @@ constexpr int kChoicePanel = 10;
 constexpr int kActions = 11;
 constexpr int kPalettes = 2; // palette 1 for the tiles
 constexpr int kBodies = 17, kFaces = 27;
-constexpr int kBodyWidth = 40, kBodyHeight = 56;
-constexpr int kFaceWidth = 32, kFaceHeight = 44, kFaceX = 4, kFaceY = 6;
+constexpr int kBodyWidth = 44, kBodyHeight = 62;
+constexpr int kFaceWidth = 36, kFaceHeight = 48, kFaceX = 4, kFaceY = 4;
 constexpr Point kLevel = {218, 312}, kWaitCount = {482, 439}, kScore = {178, 400}, kBest = {65, 80};
 constexpr Point kPause = {44, 458}, kExit = {44, 505};
 constexpr Point kTimeBar = {182, 355};

@@ -56,6 +56,7 @@ FlowScreens Stubs() {
             Screen("DemoGameStart");
             g_play.demoFlag = g_stubClearsDemo ? 0 : 1;
         },
+        [](int) { Screen("TinyGame"); },
     };
 }
 

@@ -9,6 +9,7 @@
 #include "resources/layout.h"
 #include "resources/role_table.h"
 #include "tools/assetgen/action_file_builder.h"
+#include "tools/assetgen/tinygame_art.h"
 
 namespace assetgen {
 namespace {
@@ -268,6 +269,8 @@ ActionFile CommonRom() {
             break;
         }
         default:
+            // The tiny games' time bar, button, banners and signs; numbered boxes for the rest.
+            if (TinyCommonAction(f, n)) break;
             Show(f, "box" + std::to_string(n), {NumberedBox(n)}, 0, 1, HotSpot::kTopLeft);
             break;
         }

@@ -65,6 +65,34 @@ constexpr NeededAction kMjActions[] = {{layout::mj::kUprightBodies, layout::mj::
                                        {layout::mj::kRightLyingTiles, layout::mj::kKinds},
                                        {layout::mj::kLeftLyingTiles, layout::mj::kKinds}};
 
+// The tiny games' files.
+constexpr NeededAction kStoneActions[] = {
+    {layout::stone::kBackground, 1},        {layout::stone::kFirstStoneSet, 7}, {layout::stone::kFirstStoneSet + 1, 7},
+    {layout::stone::kFirstStoneSet + 2, 7}, {layout::stone::kPausePanel, 1},    {layout::stone::kChainSign, 9},
+    {layout::stone::kChainBurst, 1}};
+constexpr NeededAction kPuzzleActions[] = {
+    {layout::puzzle::kBackground, 1}, {layout::puzzle::kClassLabels, 4}, {layout::puzzle::kPausePanel, 1}};
+constexpr NeededAction kPomuActions[] = {{layout::pomu::kBackground, 1},
+                                         {layout::pomu::kClickMask, 1},
+                                         {layout::pomu::kPlainDie, 1},
+                                         {7, 1},
+                                         {8, 1},
+                                         {9, 1},
+                                         {layout::pomu::kFirstRoll, 2},
+                                         {layout::pomu::kLastRoll, 2},
+                                         {layout::pomu::kPausePanel, 1}};
+constexpr NeededAction kWhoActions[] = {{layout::who::kBackground, 1},
+                                        {layout::who::kTileBodies, layout::who::kBodies},
+                                        {layout::who::kTileFaces, layout::who::kFaces},
+                                        {layout::who::kChoice13, 1},
+                                        {layout::who::kChoice16, 1},
+                                        {layout::who::kWaitMarker, 1},
+                                        {layout::who::kRightMark, 1},
+                                        {layout::who::kWrongMark, 1},
+                                        {layout::who::kOkButton, 1},
+                                        {layout::who::kPausePanel, 1},
+                                        {layout::who::kChoicePanel, 1}};
+
 constexpr DataFile kDataSet[] = {
     {"system\\common.rom", DataKind::kActionFile, 28, 9, kCommonActions,
      sizeof kCommonActions / sizeof kCommonActions[0]},
@@ -151,6 +179,39 @@ constexpr DataFile kDataSet[] = {
     {"music\\newyear.wav", DataKind::kWave, 1, 0, nullptr, 0},
     {"music\\dragon.wav", DataKind::kWave, 1, 0, nullptr, 0},
     {"music\\empire.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {layout::stone::kFile, DataKind::kActionFile, layout::stone::kActions, 1, MJ_ACTIONS(kStoneActions)},
+    {layout::puzzle::kFile, DataKind::kActionFile, layout::puzzle::kActions, 1, MJ_ACTIONS(kPuzzleActions)},
+    {layout::pomu::kFile, DataKind::kActionFile, layout::pomu::kActions, 1, MJ_ACTIONS(kPomuActions)},
+    {layout::pomu::kSoundFile, DataKind::kSoundArchive, 2, 0, nullptr, 0},
+    {layout::who::kFile, DataKind::kActionFile, layout::who::kActions, layout::who::kPalettes, MJ_ACTIONS(kWhoActions)},
+    {"music\\majong.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\dice.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle01.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle02.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle03.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle04.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle05.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle06.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle07.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle08.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle09.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle10.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle11.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle12.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle13.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle14.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle15.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle16.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle17.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle18.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle19.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle20.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle21.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle22.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle23.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle24.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle25.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"tinygame\\puzzle\\puzzle26.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
 };
 
 #undef MJ_ACTIONS

@@ -1,0 +1,15 @@
+// The puzzle game's screen: nine levels of sliding pictures against a time bar, the preview and the
+// class label, slides that glide, the level clear with its count-up, the time-out replay of the same
+// picture, pause and exit, and the best score kept in the settings. The rules live in puzzle_model.h;
+// the banners it shares with the other games in tiny_banners.h.
+//
+// A puzzle picture that is not 420 x 420 is shown and cut as if scaled to 420 x 420 (and the game says
+// so on stderr), so the tiles never read outside the picture.
+#pragma once
+
+#include "frontend/puzzle_model.h"
+
+// The whole game (tiny game 1).
+void PuzzleRun();
+// The running level's grid, for walkthroughs to steer by.
+const puzzle::Grid &PuzzleGrid();

@@ -1,0 +1,67 @@
+#include "frontend/tiny_banners.h"
+
+#include "engine/action.h"
+#include "engine/common_sound.h"
+#include "engine/fade.h"
+#include "engine/frame_step.h"
+#include "frontend/common_assets.h"
+#include "frontend/tiny_game_common.h"
+#include "resources/layout.h"
+
+namespace lt = layout::tinygame;
+
+namespace {
+
+bool CommonHas(int action) {
+    const int g = g_commonAssets.actionGroup;
+    return ActionGroupLoaded(g) && action < ActionGroupTotalAction(g);
+}
+
+} // namespace
+
+void TinyGameEndShow() {
+    CommonSoundPlay(12, 1);
+    if (!CommonHas(lt::kTimeUpAction)) return;
+    const int a = ActionUse();
+    ActionActive(a, lt::kTimeUpStart.x, lt::kTimeUpStart.y, g_commonAssets.actionGroup, lt::kTimeUpAction, 0, 2000,
+                 kEndHold, 1.0, 0);
+    for (int ticks = 0; ActionGetNo(a) == lt::kTimeUpAction && ticks < 300 && !g_app.quit;)
+        ticks += FrameStep();
+    ActionFree(a);
+}
+
+void TitleZoomShow() {
+    ScreenFreeze(1, 32, 10);
+    const int g = g_commonAssets.actionGroup;
+    int halves[2] = {-1, -1};
+    const int numbers[2] = {lt::kTitleTopAction, lt::kTitleBottomAction};
+    const layout::Point places[2] = {lt::kTitleTop, lt::kTitleBottom};
+    for (int i = 0; i < 2; ++i) {
+        if (!CommonHas(numbers[i])) continue;
+        halves[i] = ActionUse();
+        ActionActive(halves[i], places[i].x, places[i].y, g, numbers[i], 0, 2000, kEndHold, 0.1, 0);
+    }
+    CommonSoundPlay(0, 1);
+    double rate = 0.1;
+    for (int frame = 0; frame < 30 && !g_app.quit;) {
+        if (!FrameStep()) continue;
+        ++frame;
+        rate += 0.03;
+        // Placed again at each rate, so each half grows about its own centre.
+        for (int i = 0; i < 2; ++i)
+            if (halves[i] >= 0) {
+                ActionRate(halves[i], rate);
+                ActionSetXY(halves[i], places[i].x, places[i].y);
+            }
+        if (frame == 20) CommonSoundPlay(14, 1);
+    }
+    for (int i = 0; i < 2; ++i)
+        if (halves[i] >= 0) {
+            ActionRate(halves[i], 1.0);
+            ActionSetXY(halves[i], places[i].x, places[i].y);
+        }
+    TinyWait(2.0);
+    for (int h : halves)
+        if (h >= 0) ActionFree(h);
+    ScreenUnfreeze();
+}

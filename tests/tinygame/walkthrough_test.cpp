@@ -1,0 +1,353 @@
+// The four tiny games played on the screen harness as a player would, with mouse and keys: the stone
+// game to game over, the puzzle through a level and a time-out, the dice game through a stage, the who
+// game through a round; each pauses once; best scores are saved to the settings file and shown the
+// next time. Frames of each game, its pause panel and its banners are kept in build/walkthrough/.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/display.h"
+#include "engine/frame_step.h"
+#include "engine/screen.h"
+#include "frontend/common_assets.h"
+#include "frontend/dice_game.h"
+#include "frontend/puzzle_game.h"
+#include "frontend/settings.h"
+#include "frontend/settings_file.h"
+#include "frontend/stone_game.h"
+#include "frontend/tiny_game_common.h"
+#include "frontend/tiny_games.h"
+#include "frontend/who_game.h"
+#include "mahjong/core/random.h"
+#include "tests/harness/screen_harness.h"
+
+namespace {
+
+// The game body: what the main flow sets up before a menu runs a tiny game.
+void WithCommonAssets(const std::function<void()> &play) {
+    SettingsSetDirectory(g_app.gameDirectory);
+    SettingsLoad();
+    CommonAssetsLoad(g_app.gameDirectory);
+    play();
+    CommonAssetsFree();
+}
+
+// The best scores as the settings file on disk holds them.
+Settings SavedSettings(const std::string &dir) {
+    Settings s{};
+    SettingsRecordDefault(s);
+    const std::vector<uint8_t> bytes = [&] {
+        std::vector<uint8_t> b;
+        if (std::FILE *f = std::fopen((dir + kSettingsFileName).c_str(), "rb")) {
+            uint8_t buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+                b.insert(b.end(), buf, buf + n);
+            std::fclose(f);
+        }
+        return b;
+    }();
+    if (!bytes.empty()) SettingsParse(bytes.data(), bytes.size(), s);
+    return s;
+}
+
+std::string BestShown() {
+    const int d = g_tinyStatus.bestDisplay;
+    return d >= 0 ? std::string(g_displays[d].text) : std::string();
+}
+
+// Keeps a named frame once, `delay` passes after `when` first holds.
+class Moments {
+public:
+    Moments(harness::ScreenHarness &h) : h_(h) {}
+    void At(const std::string &name, bool when, uint64_t pass, uint64_t delay = 0) {
+        if (kept_.count(name)) return;
+        if (when && !seen_.count(name)) seen_[name] = pass;
+        if (seen_.count(name) && pass >= seen_[name] + delay) {
+            kept_.insert(name);
+            h_.Keep(name);
+        }
+    }
+    bool Kept(const std::string &name) const { return kept_.count(name) > 0; }
+
+private:
+    harness::ScreenHarness &h_;
+    std::map<std::string, uint64_t> seen_;
+    std::set<std::string> kept_;
+};
+
+TEST(TinyGameWalk, StoneToGameOverWithPauseAndTitle) {
+    harness::ScreenHarness h;
+    Moments m(h);
+    bool sawOver = false, paused = false, resumed = false;
+    uint64_t pausedAt = 0;
+    h.OnPass([&](uint64_t pass) {
+        if (g_tinyStatus.game != 0 && !g_tinyStatus.over) return;
+        const stone::Model &model = StoneGameModel();
+        m.At("stone_start", true, pass, 30);
+        if (pass == 200 && !paused) {
+            h.Click(layout::stone::kPause);
+            paused = true;
+        }
+        if (g_tinyStatus.paused) {
+            if (pausedAt == 0) pausedAt = pass;
+            m.At("stone_pause", true, pass, 20);
+            if (pass == pausedAt + 40) {
+                h.Click(400, 300);
+                resumed = true;
+            }
+            return;
+        }
+        // Each new column: the mouse steers it to a column, a space cycles it, Enter drops it.
+        if (resumed && model.falling && model.y == 1 && StoneGameCommand() == stone::kNone && pass % 4 == 0) {
+            const int target = static_cast<int>(pass / 4 % 8);
+            h.Move(layout::stone::kWell.x + target * layout::stone::kStoneWidth + 10, 300);
+        }
+        if (resumed && model.falling && model.y == 3 && StoneGameCommand() == stone::kNone) h.Key(57);
+        if (resumed && model.falling && model.y >= 5 && StoneGameCommand() == stone::kNone) h.Key(28);
+        m.At("stone_stack", model.well[15][0] || model.well[15][7], pass, 10);
+        if (g_tinyStatus.over) sawOver = true;
+        m.At("stone_title", g_tinyStatus.over && g_screen.frozen, pass, 45);
+    });
+    h.Run([] {
+        RandomSeed(5);
+        WithCommonAssets(StoneGameRun);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_TRUE(sawOver) << "the game ran to game over";
+    EXPECT_TRUE(m.Kept("stone_pause"));
+    EXPECT_TRUE(m.Kept("stone_title"));
+}
+
+// Moves of the empty cell that solve a 2 x 2 grid, found by breadth-first search.
+std::vector<int> Solve2x2(const puzzle::Grid &start) {
+    auto key = [](const puzzle::Grid &g) {
+        return g.cell[0][0] * 1000 + g.cell[0][1] * 100 + g.cell[1][0] * 10 + g.cell[1][1];
+    };
+    std::map<int, std::vector<int>> path{{key(start), {}}};
+    std::deque<puzzle::Grid> queue{start};
+    while (!queue.empty()) {
+        puzzle::Grid g = queue.front();
+        queue.pop_front();
+        if (puzzle::GridSolved(g)) return path[key(g)];
+        for (int d = 0; d < 4; ++d) {
+            puzzle::Grid n = g;
+            if (!puzzle::MoveEmpty(n, d) || path.count(key(n))) continue;
+            path[key(n)] = path[key(g)];
+            path[key(n)].push_back(d);
+            queue.push_back(n);
+        }
+    }
+    return {};
+}
+
+TEST(TinyGameWalk, PuzzleThroughALevelAndATimeOut) {
+    harness::ScreenHarness h;
+    Moments m(h);
+    int scoreAfterLevel1 = 0;
+    bool replayed = false, left = false;
+    uint64_t lastClick = 0;
+    int timedOutLevel = -1;
+    h.OnPass([&](uint64_t pass) {
+        if (g_tinyStatus.game != 1) return;
+        const puzzle::Grid &grid = PuzzleGrid();
+        scoreAfterLevel1 = std::max(scoreAfterLevel1, g_tinyStatus.score);
+        if (g_tinyStatus.level == 0) {
+            m.At("puzzle_level1", g_tinyStatus.timeLeft < puzzle::kTimeFull, pass, 10);
+            if (!puzzle::GridSolved(grid) && m.Kept("puzzle_level1") && pass > lastClick + 20) {
+                const std::vector<int> moves = Solve2x2(grid);
+                if (!moves.empty()) {
+                    // Moving the empty cell in d means clicking the tile that lies in d from it.
+                    const int c = grid.emptyColumn + puzzle::kDx[moves[0]], r = grid.emptyRow + puzzle::kDy[moves[0]];
+                    const int s = puzzle::TileSide(grid.n);
+                    h.Click(puzzle::kBoardX + c * s + s / 2, puzzle::kBoardY + r * s + s / 2);
+                    lastClick = pass;
+                }
+            }
+            m.At("puzzle_clear", puzzle::GridSolved(grid) && g_tinyStatus.score > 0, pass, 5);
+        }
+        if (g_tinyStatus.level == 1) {
+            m.At("puzzle_level2", g_tinyStatus.timeLeft < 100, pass);
+            if (g_tinyStatus.timeLeft == 0) timedOutLevel = 1;
+            m.At("puzzle_time_up", g_tinyStatus.timeLeft == 0, pass, 40);
+            if (m.Kept("puzzle_time_up") && g_tinyStatus.timeLeft > 100) replayed = true;
+            m.At("puzzle_replay", replayed, pass, 30);
+            if (m.Kept("puzzle_replay") && !g_tinyStatus.paused && !m.Kept("puzzle_pause") && pass % 40 == 0)
+                h.Click(layout::puzzle::kPause);
+            m.At("puzzle_pause", g_tinyStatus.paused, pass, 20);
+            if (m.Kept("puzzle_pause") && g_tinyStatus.paused && pass % 30 == 0) h.Click(400, 300);
+            if (m.Kept("puzzle_pause") && !g_tinyStatus.paused && !left) {
+                h.Click(layout::puzzle::kExit);
+                left = true;
+            }
+        }
+    });
+    h.Run([] {
+        RandomSeed(9);
+        WithCommonAssets(PuzzleRun);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_GT(scoreAfterLevel1, 0);
+    EXPECT_EQ(scoreAfterLevel1 % 8, 0) << "seconds left times 2 x 2 x 2";
+    EXPECT_EQ(timedOutLevel, 1);
+    EXPECT_TRUE(replayed) << "the timed-out level starts again with full time";
+    EXPECT_EQ(SavedSettings(h.GameDirectory()).bestPuzzle, scoreAfterLevel1) << "the best score was saved";
+    for (const char *frame : {"puzzle_level1", "puzzle_clear", "puzzle_time_up", "puzzle_pause"})
+        EXPECT_TRUE(m.Kept(frame)) << frame;
+}
+
+// The first roll direction of a shortest way to the target in state 1.
+int NextRoll(const dice::Board &start) {
+    std::map<std::tuple<int, int, int>, int> first;
+    std::deque<dice::Board> queue{start};
+    first[{start.die.a, start.die.b, start.state}] = -1;
+    while (!queue.empty()) {
+        dice::Board b = queue.front();
+        queue.pop_front();
+        for (int d = 0; d < 4; ++d) {
+            dice::Board n = b;
+            const dice::RollResult r = dice::Roll(n, d);
+            if (r == dice::kBlocked) continue;
+            const int f = first[{b.die.a, b.die.b, b.state}] < 0 ? d : first[{b.die.a, b.die.b, b.state}];
+            if (r == dice::kSolved) return f;
+            if (first.emplace(std::make_tuple(n.die.a, n.die.b, n.state), f).second) queue.push_back(n);
+        }
+    }
+    return -1;
+}
+
+TEST(TinyGameWalk, DiceThroughAStageWithMouseAndKeys) {
+    harness::ScreenHarness h;
+    Moments m(h);
+    int stage1Score = 0;
+    bool usedMouse = false, left = false;
+    uint64_t lastMove = 0;
+    h.OnPass([&](uint64_t pass) {
+        if (g_tinyStatus.game != 2) return;
+        const dice::Board &b = DiceGameBoard();
+        stage1Score = std::max(stage1Score, g_tinyStatus.score);
+        if (g_tinyStatus.level == 0) {
+            m.At("dice_stage1", g_tinyStatus.timeLeft < dice::kTimeFull, pass, 5);
+            if (!b.solved && m.Kept("dice_stage1") && pass > lastMove + 40) {
+                const int d = NextRoll(b);
+                if (d >= 0 && !usedMouse) {
+                    // The first roll by mouse: a click on the neighbouring cell's diamond.
+                    const dice::Cell to{b.die.a + dice::kDa[d], b.die.b + dice::kDb[d]};
+                    h.Click(dice::CellX(to) + 52, dice::CellY(to) + 26);
+                    usedMouse = true;
+                } else if (d >= 0) {
+                    const int keys[4] = {75, 72, 80, 77};
+                    h.Key(keys[d]);
+                }
+                lastMove = pass;
+            }
+            m.At("dice_rolling", usedMouse, pass, 6);
+            m.At("dice_clear", b.solved && g_tinyStatus.score > 0, pass, 5);
+        }
+        if (g_tinyStatus.level == 1) {
+            m.At("dice_stage2", g_tinyStatus.timeLeft < dice::kTimeFull, pass, 5);
+            if (m.Kept("dice_stage2") && !m.Kept("dice_pause") && !g_tinyStatus.paused && pass % 40 == 0)
+                h.Click(layout::pomu::kPause);
+            m.At("dice_pause", g_tinyStatus.paused, pass, 20);
+            if (m.Kept("dice_pause") && g_tinyStatus.paused && pass % 30 == 0) h.Click(400, 580);
+            if (m.Kept("dice_pause") && !g_tinyStatus.paused && !left) {
+                h.Click(layout::pomu::kExit);
+                left = true;
+            }
+        }
+    });
+    h.Run([] {
+        RandomSeed(21);
+        WithCommonAssets(DiceGameRun);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_GT(stage1Score, 0);
+    EXPECT_EQ(SavedSettings(h.GameDirectory()).bestDice, stage1Score);
+    for (const char *frame : {"dice_stage1", "dice_rolling", "dice_clear", "dice_stage2", "dice_pause"})
+        EXPECT_TRUE(m.Kept(frame)) << frame;
+}
+
+TEST(TinyGameWalk, WhoThroughARoundAndTheBestShownNextTime) {
+    harness::ScreenHarness h;
+    Moments m(h);
+    int run = 0, firstScore = 0;
+    std::string bestSecondRun;
+    bool chose = false, marked = false, okd = false, left = false, paused = false;
+    uint64_t at = 0;
+    h.OnPass([&](uint64_t pass) {
+        if (run >= 1 && g_tinyStatus.game != 3 && !chose && pass % 20 == 0) {
+            m.At(run == 1 ? "who_choice" : "who_choice_again", true, pass);
+            h.Click(layout::who::kChoice13Place);
+            chose = true;
+        }
+        if (g_tinyStatus.game != 3) return;
+        const who::Deal &deal = WhoGameDeal();
+        if (run == 1) {
+            m.At("who_round1", g_tinyStatus.timeLeft < who::kTimeFull, pass, 5);
+            if (m.Kept("who_round1") && !marked) {
+                for (int k = 0; k < 9; ++k)
+                    if (deal.wait[k])
+                        h.Click(layout::who::kCandidateX + layout::who::kCandidateStep * k + 20,
+                                layout::who::kCandidateY + 30);
+                marked = true;
+                at = pass;
+            }
+            m.At("who_marked", marked && WhoGameMarks().marked == deal.waits, pass, 5);
+            if (m.Kept("who_marked") && !okd && pass > at + 20) {
+                h.Click(layout::who::kOk);
+                okd = true;
+            }
+            m.At("who_answer", okd && g_tinyStatus.score > 0, pass, 2);
+            if (g_tinyStatus.level == 1) {
+                firstScore = g_tinyStatus.score;
+                // Clicks count once the round runs (a click during the cross-fade is not seen).
+                if (!paused && g_tinyStatus.timeLeft < who::kTimeFull) {
+                    h.Click(layout::who::kPause);
+                    paused = true;
+                }
+                m.At("who_pause", g_tinyStatus.paused, pass, 20);
+                if (m.Kept("who_pause") && g_tinyStatus.paused && pass % 30 == 0) h.Click(400, 580);
+                if (m.Kept("who_pause") && !g_tinyStatus.paused && !left) {
+                    h.Click(layout::who::kExit);
+                    left = true;
+                }
+            }
+        } else if (run == 2) {
+            bestSecondRun = BestShown();
+            m.At("who_next_time", g_tinyStatus.timeLeft < who::kTimeFull, pass, 10);
+            if (m.Kept("who_next_time") && pass % 30 == 0) h.Click(layout::who::kExit);
+        }
+    });
+    h.Run([&] {
+        RandomSeed(2);
+        WithCommonAssets([&] {
+            run = 1;
+            WhoGameRun();
+            run = 2;
+            chose = false;
+            WhoGameRun();
+        });
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_GT(firstScore, 0);
+    EXPECT_EQ(SavedSettings(h.GameDirectory()).bestWho, firstScore);
+    EXPECT_EQ(bestSecondRun, std::to_string(firstScore)) << "the next game shows the saved best";
+    for (const char *frame : {"who_choice", "who_round1", "who_marked", "who_answer", "who_pause", "who_next_time"})
+        EXPECT_TRUE(m.Kept(frame)) << frame;
+}
+
+TEST(TinyGameWalk, TheTableRunsEachGameAndNothingElse) {
+    EXPECT_EQ(g_tinyGames[0], &StoneGameRun);
+    EXPECT_EQ(g_tinyGames[1], &PuzzleRun);
+    EXPECT_EQ(g_tinyGames[2], &DiceGameRun);
+    EXPECT_EQ(g_tinyGames[3], &WhoGameRun);
+    TinyGameRun(-1);
+    TinyGameRun(4); // neither runs anything (no engine is up here)
+}
+
+} // namespace
