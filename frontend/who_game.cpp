@@ -185,7 +185,7 @@ void Deal(int n, int suit) {
     for (int i = 0; i < count; ++i) {
         g.handImage[i] = TileImage(i % lw::kBodies, hand[i]);
         g.handDisplay[i] = DisplayUse();
-        DisplayActive(g.handDisplay[i], x0 + lw::kFanStep * i, lw::kFanY - FanLift(i, count),
+        DisplayActive(g.handDisplay[i], x0 + lw::kFanStep * i, lw::kFanY - 6 + FanLift(i, count),
                       g_mjImgs[g.handImage[i]].image, 0x01, 200 + i, g.tilePalette, 1.0, 0);
     }
     for (int k = 0; k < who::kKindsInSuit; ++k) {

@@ -174,7 +174,7 @@ TEST(TinyGameWalk, PuzzleThroughALevelAndATimeOut) {
         if (g_tinyStatus.level == 1) {
             m.At("puzzle_level2", g_tinyStatus.timeLeft < 100, pass);
             if (g_tinyStatus.timeLeft == 0) timedOutLevel = 1;
-            m.At("puzzle_time_up", g_tinyStatus.timeLeft == 0, pass, 40);
+            m.At("puzzle_time_up", g_tinyStatus.timeLeft == 0, pass, 25);
             if (m.Kept("puzzle_time_up") && g_tinyStatus.timeLeft > 100) replayed = true;
             m.At("puzzle_replay", replayed, pass, 30);
             if (m.Kept("puzzle_replay") && !g_tinyStatus.paused && !m.Kept("puzzle_pause") && pass % 40 == 0)
@@ -280,8 +280,9 @@ TEST(TinyGameWalk, WhoThroughARoundAndTheBestShownNextTime) {
     bool chose = false, marked = false, okd = false, left = false, paused = false;
     uint64_t at = 0;
     h.OnPass([&](uint64_t pass) {
-        if (run >= 1 && g_tinyStatus.game != 3 && !chose && pass % 20 == 0) {
-            m.At(run == 1 ? "who_choice" : "who_choice_again", true, pass);
+        const char *choice = run == 1 ? "who_choice" : "who_choice_again";
+        m.At(choice, run >= 1 && g_tinyStatus.game != 3, pass, 40);
+        if (m.Kept(choice) && !chose) {
             h.Click(layout::who::kChoice13Place);
             chose = true;
         }
