@@ -1,23 +1,19 @@
 // One pass of a tiny game's screen at its heaviest: the stone game with a full well (an 8-bit
 // background, 128 stones, the column, its preview and the number displays) and the puzzle on its 5 x 5
-// grid (25 tiles of 84 x 84 and the scaled preview), each with its model's work for that pass (the
-// stone's clear marks over the whole well, the puzzle's solved test). "vs_memcpy" is the pass over one
-// memcpy of an 800 x 600 frame measured in the same run; "ms_per_pass" is the pass in milliseconds (the
-// target is under 2 ms).
+// grid (25 tiles of 84 x 84 and the scaled preview). "vs_memcpy" is the pass over one memcpy of an
+// 800 x 600 frame measured in the same run; "ms_per_pass" is the pass in milliseconds (the target is
+// under 2 ms).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
 #include <vector>
 
+#include "display_pass_timing.h"
 #include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"
-#include "frontend/puzzle_model.h"
 #include "frontend/stone_model.h"
-#include "mahjong/core/random.h"
 
 namespace {
 
@@ -54,42 +50,13 @@ Pictures &ThePictures() {
     return p;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-template <typename Pass> void MeasurePasses(benchmark::State &state, Pass pass) {
-    std::vector<Colour> from(kScreenPixels, 0x1234), to(kScreenPixels);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration drawing{}, copying{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        pass();
-        DisplayFrame();
-        benchmark::DoNotOptimize(g_screen.drawBuffer);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(to.data(), from.data(), kScreenBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        drawing += t1 - t0;
-        copying += t2 - t1;
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["vs_memcpy"] = Seconds(drawing) / Seconds(copying);
-    state.counters["ms_per_pass"] = Seconds(drawing) / runs * 1000;
-}
-
 void BM_StonePassFullWell(benchmark::State &state) {
     Pictures &p = ThePictures();
     DisplayInit();
     const int bg = DisplayUse();
     DisplayActive(bg, 0, 0, &p.background, 0, 0, nullptr, 1.0, 0);
-    stone::Model m;
-    RandomSeed(1);
-    stone::ModelStart(m);
     for (int r = 0; r < stone::kRows; ++r)
         for (int c = 0; c < stone::kColumns; ++c) {
-            m.well[r][c] = static_cast<uint8_t>(1 + (r * 3 + c * 5) % 7);
             const int d = DisplayUse();
             DisplayActive(d, 445 + 34 * c, 33 * r - 5, &p.stone, kDrawKey, (16 - r) * 10, nullptr, 1.0, 0);
         }
@@ -97,8 +64,7 @@ void BM_StonePassFullWell(benchmark::State &state) {
         const int d = DisplayUse();
         DisplayActive(d, 367, 101 + 33 * (i % 3), &p.stone, kDrawKey, 1000 - i, nullptr, 1.0, 0);
     }
-    stone::Marks marks;
-    MeasurePasses(state, [&] { benchmark::DoNotOptimize(stone::MarkClears(m.well, marks)); });
+    DisplayPassTimed(state);
 }
 BENCHMARK(BM_StonePassFullWell)->Unit(benchmark::kMillisecond);
 
@@ -113,9 +79,7 @@ void BM_PuzzlePassFiveByFive(benchmark::State &state) {
         const int d = DisplayUse();
         DisplayActive(d, 323 + 84 * (t % 5), 74 + 84 * (t / 5), &p.tile, 0, 700 - t, nullptr, 1.0, 0);
     }
-    puzzle::Grid g;
-    puzzle::GridReset(g, 5);
-    MeasurePasses(state, [&] { benchmark::DoNotOptimize(puzzle::GridSolved(g)); });
+    DisplayPassTimed(state);
 }
 BENCHMARK(BM_PuzzlePassFiveByFive)->Unit(benchmark::kMillisecond);
 

@@ -26,9 +26,7 @@ constexpr char kMusic[] = "music\\dice.wav";
 constexpr int kMaxObstacles = 9;
 
 struct DiceGame {
-    int savePoint, soundMark, music, group, sounds;
-    int background;
-    int timer;
+    int sounds;
     int score, timeLeft;
     bool end;
     dice::Board board;
@@ -45,37 +43,29 @@ int SpriteX(dice::Cell c) { return dice::CellX(c) + lp::kSpriteDx; }
 int SpriteY(dice::Cell c) { return dice::CellY(c) + lp::kSpriteDy; }
 
 void PlaceDie() {
-    ActionSetAction(g.die, g.group, dice::kDieStates[g.board.state].still);
+    ActionSetAction(g.die, g.hud.group, dice::kDieStates[g.board.state].still);
     ActionSetXY(g.die, SpriteX(g.board.die), SpriteY(g.board.die));
     ActionPriority(g.die, dice::CellPriority(g.board.die) + 5);
 }
 
 void DiceGameInit() {
     g = DiceGame{};
-    g.savePoint = MemorySavePoint();
-    g.soundMark = SoundMark();
-    g.music = SoundLoadWav((g_app.gameDirectory + kMusic).c_str());
-    g.group = ActionGroupLoad((g_app.gameDirectory + lp::kFile).c_str());
+    TinyScreenOpen(g.hud, kMusic, lp::kFile);
     g.sounds = SoundLoadArchive((g_app.gameDirectory + lp::kSoundFile).c_str());
-    g.background = ActionUse();
-    ActionActive(g.background, 400, 600, g.group, lp::kBackground, 0, 0, kEndHold, 1.0, 0);
-    g.hud.levelDisplay = TinyNumberStart(lp::kStage, "0");
-    TinyButtonsStart(g.hud, lp::kPause, lp::kExit);
-    TinyTimeBarStart(g.hud, lp::kTimeBar);
-    g.timer = TimerUse();
-    TinyScoreStart(g.hud, lp::kScore, lp::kBest, g_settings.bestDice);
+    TinyHudStart(g.hud, {lp::kStage, "0", lp::kPause, lp::kExit, lp::kTimeBar, lp::kScore, lp::kBest},
+                 g_settings.bestDice);
     g.board.die = {0, 0};
     g.board.state = 1;
     g.die = ActionUse();
-    ActionActive(g.die, SpriteX(g.board.die), SpriteY(g.board.die), g.group, dice::kDieStates[1].still, 0,
+    ActionActive(g.die, SpriteX(g.board.die), SpriteY(g.board.die), g.hud.group, dice::kDieStates[1].still, 0,
                  dice::CellPriority(g.board.die) + 5, kEndHold, 1.0, 0);
     g.ghost = ActionUse();
     const dice::Cell centre{3, 3};
-    ActionActive(g.ghost, SpriteX(centre), SpriteY(centre), g.group, dice::kDieStates[1].still, 0,
+    ActionActive(g.ghost, SpriteX(centre), SpriteY(centre), g.hud.group, dice::kDieStates[1].still, 0,
                  dice::CellPriority(centre), kEndHold, 1.0, 0);
     ActionOtherFlag(g.ghost, 9);
     ActionHyaline(g.ghost, 128);
-    const Image *mask = ActionGroupImage(g.group, lp::kClickMask, 0);
+    const Image *mask = ActionGroupImage(g.hud.group, lp::kClickMask, 0);
     if (mask->kind == kImageIndexed && mask->width == lp::kMaskWidth && mask->height == lp::kMaskHeight) {
         g.mask = mask->Bytes8();
     } else {
@@ -91,14 +81,7 @@ void DiceGameInit() {
 void DiceGameFree() {
     ActionFree(g.die);
     ActionFree(g.ghost);
-    ActionFree(g.background);
-    TinyHudFree(g.hud);
-    TimerFree(g.timer);
-    CommonSoundPlay(3, 1);
-    TinyFadeOut();
-    ActionGroupFree(g.group);
-    SoundRelease(g.soundMark);
-    MemoryLoadPoint(g.savePoint);
+    TinyScreenClose(g.hud);
 }
 
 void DiceGameStage(int stage) {
@@ -110,7 +93,7 @@ void DiceGameStage(int stage) {
     for (int i = 0; i < st.obstacleCount; ++i) {
         g.obstacle[i] = ActionUse();
         const dice::Cell c = st.obstacle[i];
-        ActionActive(g.obstacle[i], SpriteX(c), SpriteY(c), g.group, lp::kPlainDie, 0, dice::CellPriority(c) + 5,
+        ActionActive(g.obstacle[i], SpriteX(c), SpriteY(c), g.hud.group, lp::kPlainDie, 0, dice::CellPriority(c) + 5,
                      kEndHold, 1.0, 0);
         ActionOtherFlag(g.obstacle[i], 9);
         ActionHyaline(g.obstacle[i], 196);
@@ -122,8 +105,8 @@ void DiceGameStage(int stage) {
     g.timeLeft = dice::kTimeFull;
     DisplayPrintf(g.hud.levelDisplay, "%d", stage + 1);
     TinyLevelStart();
-    TinyTimerStart(g.timer, 0.5);
-    MusicPlay(g.music, 1);
+    TinyTimerStart(g.hud.timer, 0.5);
+    MusicPlay(g.hud.music, 1);
 }
 
 // Rolls the die one cell with its animation; the board follows the model.
@@ -133,7 +116,7 @@ void DiceGameRoll(int direction) {
     dice::Board probe = g.board;
     if (direction < 0 || dice::Roll(probe, direction) == dice::kBlocked) return;
     const int roll = dice::kDieStates[state].roll[direction];
-    ActionChangeAction(g.die, g.group, roll);
+    ActionChangeAction(g.die, g.hud.group, roll);
     ActionPriority(g.die, (dice::CellPriority(from) > dice::CellPriority(probe.die) ? dice::CellPriority(from)
                                                                                     : dice::CellPriority(probe.die)) +
                               5);
@@ -153,7 +136,7 @@ void PlayStage() {
         // A second quick click on the same place arrives as a double click: a press all the same.
         if (MouseLButtonDown(1) | MouseLButtonDblClk()) {
             const int x = MouseGetX(), y = MouseGetY();
-            if (TinyButtonHit(g.hud.pauseButton, x, y)) TinyPause(g.group, lp::kPausePanel, 32736, g.timer);
+            if (TinyButtonHit(g.hud.pauseButton, x, y)) TinyPause(g.hud.group, lp::kPausePanel, 32736, g.hud.timer);
             if (TinyButtonHit(g.hud.exitButton, x, y)) g.end = true;
             if (!g.end) DiceGameRoll(dice::TowardDirection(g.board, dice::HitCell(g.mask, x, y)));
         }
@@ -163,17 +146,17 @@ void PlayStage() {
                 break;
             }
         }
-        if (TimerFired(g.timer)) {
+        if (TimerFired(g.hud.timer)) {
             g_tinyStatus.timeLeft = --g.timeLeft;
             TinyTimeBarTick(g.hud);
         }
     }
-    TimerPause(g.timer);
+    TimerPause(g.hud.timer);
 }
 
 void DiceGameStageEnd(int stage) {
     if (!g.end && !g_app.quit) {
-        SoundStop(g.music);
+        SoundStop(g.hud.music);
         if (g.board.solved) {
             int sign = -1;
             if (ActionGroupLoaded(g_commonAssets.actionGroup)) {
@@ -189,7 +172,7 @@ void DiceGameStageEnd(int stage) {
         } else {
             TinyGameEndShow();
         }
-        MusicPlay(g.music, 1);
+        MusicPlay(g.hud.music, 1);
     }
     for (int &o : g.obstacle) {
         if (o >= 0) ActionFree(o);

@@ -28,9 +28,7 @@ constexpr int kTiles = puzzle::kMaxGrid * puzzle::kMaxGrid;
 constexpr int kFaint = 32;
 
 struct PuzzleGame {
-    int savePoint, picturePoint, soundMark, music, group;
-    int background;
-    int timer;
+    int picturePoint;
     int score, timeLeft;
     int classDisplay, previewDisplay;
     int tile[kTiles];
@@ -54,7 +52,7 @@ void NewPicture(int level) {
     const int cls = puzzle::kClassOfLevel[level];
     g.n = puzzle::kGridOfClass[cls];
     g.s = puzzle::TileSide(g.n);
-    DisplayImage(g.classDisplay, ActionGroupImage(g.group, lp::kClassLabels, cls));
+    DisplayImage(g.classDisplay, ActionGroupImage(g.hud.group, lp::kClassLabels, cls));
     const int number = puzzle::DrawPicture(g.used);
     char name[64];
     std::snprintf(name, sizeof name, lp::kPictureFormat, number);
@@ -101,8 +99,8 @@ void LevelSetUp(int level) {
     TinyTimeBarFull(g.hud);
     g.timeLeft = puzzle::kTimeFull;
     TinyLevelStart();
-    TinyTimerStart(g.timer, 1.0);
-    MusicPlay(g.music, 1);
+    TinyTimerStart(g.hud.timer, 1.0);
+    MusicPlay(g.hud.music, 1);
 }
 
 // The tile glides into the gap over four frame ticks, then stands exactly there.
@@ -142,21 +140,13 @@ void LevelClear() {
 
 void PuzzleInit() {
     g = PuzzleGame{};
-    g.savePoint = MemorySavePoint();
+    TinyScreenOpen(g.hud, kMusic, lp::kFile);
     g.picturePoint = -1;
-    g.soundMark = SoundMark();
-    g.music = SoundLoadWav((g_app.gameDirectory + kMusic).c_str());
-    g.group = ActionGroupLoad((g_app.gameDirectory + lp::kFile).c_str());
-    g.background = ActionUse();
-    ActionActive(g.background, 400, 600, g.group, lp::kBackground, 0, 0, kEndHold, 1.0, 0);
-    g.hud.levelDisplay = TinyNumberStart(lp::kLevel, "0");
-    TinyButtonsStart(g.hud, lp::kPause, lp::kExit);
-    TinyTimeBarStart(g.hud, lp::kTimeBar);
-    g.timer = TimerUse();
-    TinyScoreStart(g.hud, lp::kScore, lp::kBest, g_settings.bestPuzzle);
+    TinyHudStart(g.hud, {lp::kLevel, "0", lp::kPause, lp::kExit, lp::kTimeBar, lp::kScore, lp::kBest},
+                 g_settings.bestPuzzle);
     g.classDisplay = DisplayUse();
-    DisplayActive(g.classDisplay, lp::kClass.x, lp::kClass.y, ActionGroupImage(g.group, lp::kClassLabels, 0), 0x01, 800,
-                  ActionGroupPalette(g.group, 0), 1.0, 0);
+    DisplayActive(g.classDisplay, lp::kClass.x, lp::kClass.y, ActionGroupImage(g.hud.group, lp::kClassLabels, 0), 0x01,
+                  800, ActionGroupPalette(g.hud.group, 0), 1.0, 0);
     g.previewDisplay = DisplayUse();
     for (int &t : g.tile)
         t = DisplayUse();
@@ -169,15 +159,8 @@ void PuzzleFree() {
         DisplayFree(t);
     DisplayFree(g.classDisplay);
     DisplayFree(g.previewDisplay);
-    ActionFree(g.background);
-    TinyHudFree(g.hud);
-    TimerFree(g.timer);
-    CommonSoundPlay(3, 1);
-    TinyFadeOut();
-    ActionGroupFree(g.group);
-    SoundRelease(g.soundMark);
     if (g.picturePoint >= 0) MemoryPointFree(g.picturePoint);
-    MemoryLoadPoint(g.savePoint);
+    TinyScreenClose(g.hud);
 }
 
 // One level until it is solved, the time runs out, or the player leaves. True when solved.
@@ -189,19 +172,19 @@ bool PlayLevel() {
             const int x = MouseGetX(), y = MouseGetY();
             int c = 0, r = 0;
             if (TinyButtonHit(g.hud.pauseButton, x, y)) {
-                TinyPause(g.group, lp::kPausePanel, 0x7c00, g.timer);
+                TinyPause(g.hud.group, lp::kPausePanel, 0x7c00, g.hud.timer);
             } else if (TinyButtonHit(g.hud.exitButton, x, y)) {
                 g.leave = true;
             } else if (puzzle::CellAt(g.grid, x, y, &c, &r)) {
                 SlideShown(c, r);
             }
         }
-        if (TimerFired(g.timer)) {
+        if (TimerFired(g.hud.timer)) {
             g_tinyStatus.timeLeft = --g.timeLeft;
             TinyTimeBarTick(g.hud);
         }
     }
-    TimerPause(g.timer);
+    TimerPause(g.hud.timer);
     return puzzle::GridSolved(g.grid);
 }
 
@@ -222,7 +205,7 @@ void PuzzleRun() {
         PlaceTiles();
         const bool solved = PlayLevel();
         if (g.leave || g_app.quit) break;
-        SoundStop(g.music);
+        SoundStop(g.hud.music);
         if (solved) {
             LevelClear();
             ++level;

@@ -26,7 +26,6 @@ constexpr char kMusic[] = "music\\majong.wav";
 constexpr unsigned kStoneFlags = 0x01;
 
 struct StoneGame {
-    int savePoint, soundMark, music, group;
     bool end;
     int set; // the stone set's action
     const Palette *palette;
@@ -34,8 +33,7 @@ struct StoneGame {
     int command;
     int cell[stone::kRows][stone::kColumns]; // displays, -1 for an empty cell
     int columnDisplay[3], nextDisplay[3];
-    int background;
-    int fallTimer;
+
     int chainSign, chainBurst;
     int mouseColumn; // -1 when the mouse gives no target
     TinyHud hud;
@@ -43,7 +41,7 @@ struct StoneGame {
 
 StoneGame g;
 
-const Image *StoneImage(int kind) { return ActionGroupImage(g.group, g.set, kind); }
+const Image *StoneImage(int kind) { return ActionGroupImage(g.hud.group, g.set, kind); }
 
 int CellX(int column) { return ls::kWell.x + column * ls::kStoneWidth; }
 int CellY(int row) { return ls::kWell.y + row * ls::kStoneHeight; }
@@ -83,7 +81,7 @@ void ShowLevel() {
     DisplayPrintf(g.hud.levelDisplay, "%d", stone::LevelShown(g.m.level));
 }
 
-void RestartFallTimer() { TimerSet(g.fallTimer, stone::kFallPeriod[g.m.level], nullptr); }
+void RestartFallTimer() { TimerSet(g.hud.timer, stone::kFallPeriod[g.m.level], nullptr); }
 
 // One fall step: down a row, or the landing when the row below is taken.
 void FallStep() {
@@ -97,29 +95,23 @@ void FallStep() {
 
 void StoneGameInit() {
     g = StoneGame{};
-    g.savePoint = MemorySavePoint();
-    g.soundMark = SoundMark();
-    g.music = SoundLoadWav((g_app.gameDirectory + kMusic).c_str());
-    MusicPlay(g.music, 1);
-    g.group = ActionGroupLoad((g_app.gameDirectory + ls::kFile).c_str());
-    g.palette = ActionGroupPalette(g.group, 0);
-    g.background = ActionUse();
-    ActionActive(g.background, 400, 600, g.group, ls::kBackground, 0, 0, kEndHold, 1.0, 0);
+    TinyScreenOpen(g.hud, kMusic, ls::kFile);
+    MusicPlay(g.hud.music, 1);
+    g.palette = ActionGroupPalette(g.hud.group, 0);
     g.set = ls::kFirstStoneSet + Random() % ls::kStoneSets;
     stone::ModelStart(g.m);
     g.command = stone::kNone;
     g.mouseColumn = -1;
-    g.fallTimer = TimerUse();
+    TinyHudStart(g.hud, {ls::kLevel, "1", ls::kPause, ls::kExit, {-1, -1}, ls::kScore, ls::kBest},
+                 g_settings.bestStone);
     RestartFallTimer();
-    g.hud.levelDisplay = TinyNumberStart(ls::kLevel, "1");
-    TinyButtonsStart(g.hud, ls::kPause, ls::kExit);
-    TinyScoreStart(g.hud, ls::kScore, ls::kBest, g_settings.bestStone);
     g.chainSign = ActionUse();
-    ActionActive(g.chainSign, ls::kChainPlace.x, ls::kChainPlace.y, g.group, ls::kChainSign, 0, 2000, kEndHold, 1.0, 0);
+    ActionActive(g.chainSign, ls::kChainPlace.x, ls::kChainPlace.y, g.hud.group, ls::kChainSign, 0, 2000, kEndHold, 1.0,
+                 0);
     ActionShow(g.chainSign, 0);
     g.chainBurst = ActionUse();
-    ActionActive(g.chainBurst, ls::kChainPlace.x, ls::kChainPlace.y, g.group, ls::kChainBurst, 0, 1990, kEndHold, 1.0,
-                 0);
+    ActionActive(g.chainBurst, ls::kChainPlace.x, ls::kChainPlace.y, g.hud.group, ls::kChainBurst, 0, 1990, kEndHold,
+                 1.0, 0);
     ActionShow(g.chainBurst, 0);
     for (auto &row : g.cell)
         std::fill(std::begin(row), std::end(row), -1);
@@ -145,14 +137,7 @@ void StoneGameFree() {
     }
     ActionFree(g.chainSign);
     ActionFree(g.chainBurst);
-    ActionFree(g.background);
-    TinyHudFree(g.hud);
-    TimerFree(g.fallTimer);
-    CommonSoundPlay(3, 1);
-    TinyFadeOut();
-    ActionGroupFree(g.group);
-    SoundRelease(g.soundMark);
-    MemoryLoadPoint(g.savePoint);
+    TinyScreenClose(g.hud);
 }
 
 // A chain sign that has faded out is hidden, so its script going on never shows it again.
@@ -278,7 +263,7 @@ void ReadInput() {
         if (TinyButtonHit(g.hud.exitButton, x, y)) {
             g.end = true;
         } else if (TinyButtonHit(g.hud.pauseButton, x, y)) {
-            TinyPause(g.group, ls::kPausePanel, 1023, g.fallTimer);
+            TinyPause(g.hud.group, ls::kPausePanel, 1023, g.hud.timer);
         } else if (g.command != stone::kDrop) {
             g.command = stone::kCycle;
         }
@@ -296,7 +281,7 @@ void StoneGameRun() {
     while (!g.end && !g_app.quit) {
         FrameStep();
         HideFadedSigns();
-        if (TimerFired(g.fallTimer) && g.m.falling && g.command != stone::kLand && g.command != stone::kGameOver)
+        if (TimerFired(g.hud.timer) && g.m.falling && g.command != stone::kLand && g.command != stone::kGameOver)
             FallStep();
         CarryOut();
         over = g.command == stone::kGameOver;

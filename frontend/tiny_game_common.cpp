@@ -6,6 +6,8 @@
 #include "engine/fade.h"
 #include "engine/frame_step.h"
 #include "engine/input.h"
+#include "engine/memory_arena.h"
+#include "engine/sound_manager.h"
 #include "engine/timer.h"
 #include "engine/transition.h"
 #include "engine/viewport.h"
@@ -43,6 +45,36 @@ void FreeDisplay(int &d) {
 }
 
 } // namespace
+
+void TinyScreenOpen(TinyHud &hud, const char *music, const char *file) {
+    hud.savePoint = MemorySavePoint();
+    hud.soundMark = SoundMark();
+    hud.music = SoundLoadWav((g_app.gameDirectory + music).c_str());
+    hud.group = ActionGroupLoad((g_app.gameDirectory + file).c_str());
+    hud.background = ActionUse();
+    ActionActive(hud.background, 400, 600, hud.group, 0, 0, 0, kEndHold, 1.0, 0);
+}
+
+void TinyHudStart(TinyHud &hud, const TinyHudPlaces &places, int storedBest) {
+    hud.levelDisplay = TinyNumberStart(places.level, places.levelText);
+    TinyButtonsStart(hud, places.pause, places.exit);
+    if (places.timeBar.x >= 0) TinyTimeBarStart(hud, places.timeBar);
+    hud.timer = TimerUse();
+    TinyScoreStart(hud, places.score, places.best, storedBest);
+}
+
+void TinyScreenClose(TinyHud &hud) {
+    FreeAction(hud.background);
+    if (hud.timer >= 0) TimerFree(hud.timer);
+    hud.timer = -1;
+    TinyHudFree(hud);
+    CommonSoundPlay(3, 1);
+    TinyFadeOut();
+    ActionGroupFree(hud.group);
+    SoundRelease(hud.soundMark);
+    MemoryLoadPoint(hud.savePoint);
+    hud = TinyHud{};
+}
 
 void TinyButtonsStart(TinyHud &hud, layout::Point pause, layout::Point exit) {
     hud.pauseButton = StartCommonAction(lt::kButtonAction, pause, 1000, lt::kButtonRate, 0, kEndLoop);

@@ -22,7 +22,12 @@ struct TinyGameStatus {
 };
 extern TinyGameStatus g_tinyStatus;
 
+// A game's own resources and the parts every tiny game shows.
 struct TinyHud {
+    int savePoint = -1, soundMark = -1;    // what the game takes back when it ends
+    int music = -1, group = -1;            // its music and action file
+    int background = -1;                   // action 0 of its file
+    int timer = -1;                        // its timer (time bar or fall)
     int pauseButton = -1, exitButton = -1; // actions of the common round button
     int timeViewport = -1, timeBar = -1;   // the viewport that shrinks and the bar's action inside it
     int timeBarX = 0, timeBarY = 0;
@@ -30,6 +35,21 @@ struct TinyHud {
     int storedBest = 0; // the best score when the game started
 };
 
+// Where a game puts its hud; a time bar at x < 0 is left out.
+struct TinyHudPlaces {
+    layout::Point level;
+    const char *levelText;
+    layout::Point pause, exit, timeBar, score, best;
+};
+
+// The save point and sound mark, the music (loaded, not yet played), the game's action file (backslash
+// path below the game directory) and its background (action 0 at (400, 600)).
+void TinyScreenOpen(TinyHud &hud, const char *music, const char *file);
+// The level display, the buttons, the time bar, the game's timer (taken, not started) and the score
+// and best displays.
+void TinyHudStart(TinyHud &hud, const TinyHudPlaces &places, int storedBest);
+// Frees what TinyScreenOpen and TinyHudStart took, with common sound 3 and a fade out.
+void TinyScreenClose(TinyHud &hud);
 // The two buttons (common action 3 at rate 0.4) at their places.
 void TinyButtonsStart(TinyHud &hud, layout::Point pause, layout::Point exit);
 // The time bar's viewport (112 x 24) at `at`, holding common action 2 at (1, 1).

@@ -27,10 +27,8 @@ constexpr char kMusic[] = "music\\dice.wav";
 constexpr int kHandMax = 17;
 
 struct WhoGame {
-    int savePoint, soundMark, music, group;
     bool leave;
-    int background, waitDisplay, ok;
-    int timer;
+    int waitDisplay, ok;
     int score, timeLeft;
     const Palette *tilePalette;
     int handDisplay[kHandMax], handImage[kHandMax];
@@ -53,22 +51,22 @@ int FanLift(int i, int count) {
 
 int TileImage(int body, Tile t) {
     const int slot = MjImgUse();
-    const Image *face = ActionGroupImage(g.group, lw::kTileFaces, TileSuit(t) * 9 + TileRank(t));
-    MjImgMake(slot, 1.0, ActionGroupImage(g.group, lw::kTileBodies, body), face, lw::kFaceX, lw::kFaceY, 0, 0, 0);
+    const Image *face = ActionGroupImage(g.hud.group, lw::kTileFaces, TileSuit(t) * 9 + TileRank(t));
+    MjImgMake(slot, 1.0, ActionGroupImage(g.hud.group, lw::kTileBodies, body), face, lw::kFaceX, lw::kFaceY, 0, 0, 0);
     return slot;
 }
 
 void RuleChoice() {
     ScreenFreeze(1, 32, 10);
     const int panel = ActionUse();
-    ActionActive(panel, lw::kChoicePanelPlace.x, lw::kChoicePanelPlace.y, g.group, lw::kChoicePanel, 0, 900, kEndHold,
-                 1.0, 0);
+    ActionActive(panel, lw::kChoicePanelPlace.x, lw::kChoicePanelPlace.y, g.hud.group, lw::kChoicePanel, 0, 900,
+                 kEndHold, 1.0, 0);
     int choice[2];
     const layout::Point places[2] = {lw::kChoice13Place, lw::kChoice16Place};
     const int actions[2] = {lw::kChoice13, lw::kChoice16};
     for (int i = 0; i < 2; ++i) {
         choice[i] = ActionUse();
-        ActionActive(choice[i], places[i].x, places[i].y, g.group, actions[i], 0, 910, kEndHold, 1.0, 0);
+        ActionActive(choice[i], places[i].x, places[i].y, g.hud.group, actions[i], 0, 910, kEndHold, 1.0, 0);
         ActionShow(choice[i], 0);
     }
     bool chosen = false;
@@ -95,32 +93,24 @@ void RuleChoice() {
 
 void WhoGameInit() {
     g = WhoGame{};
-    g.savePoint = MemorySavePoint();
-    g.soundMark = SoundMark();
-    g.music = SoundLoadWav((g_app.gameDirectory + kMusic).c_str());
-    g.group = ActionGroupLoad((g_app.gameDirectory + lw::kFile).c_str());
-    g.tilePalette = ActionGroupPalette(g.group, 1);
+    TinyScreenOpen(g.hud, kMusic, lw::kFile);
+    g.tilePalette = ActionGroupPalette(g.hud.group, 1);
     MjImgInit(g.tilePalette);
-    g.background = ActionUse();
-    ActionActive(g.background, 400, 600, g.group, lw::kBackground, 0, 0, kEndHold, 1.0, 0);
-    g.hud.levelDisplay = TinyNumberStart(lw::kLevel, "0");
+    TinyHudStart(g.hud, {lw::kLevel, "0", lw::kPause, lw::kExit, lw::kTimeBar, lw::kScore, lw::kBest},
+                 g_settings.bestWho);
     g.waitDisplay = TinyNumberStart(lw::kWaitCount, "0");
     DisplayBlink(g.waitDisplay, 1, 10, 5);
-    TinyButtonsStart(g.hud, lw::kPause, lw::kExit);
-    TinyTimeBarStart(g.hud, lw::kTimeBar);
-    g.timer = TimerUse();
-    TinyScoreStart(g.hud, lw::kScore, lw::kBest, g_settings.bestWho);
     g.ok = ActionUse();
-    ActionActive(g.ok, lw::kOk.x, lw::kOk.y, g.group, lw::kOkButton, 0, 500, kEndHold, 1.0, 0);
+    ActionActive(g.ok, lw::kOk.x, lw::kOk.y, g.hud.group, lw::kOkButton, 0, 500, kEndHold, 1.0, 0);
     ActionShow(g.ok, 0);
     for (int k = 0; k < who::kKindsInSuit; ++k) {
         g.waitMarker[k] = ActionUse();
-        ActionActive(g.waitMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kWaitMarkerY, g.group, lw::kWaitMarker,
-                     0, 300, kEndHold, 1.0, 0);
+        ActionActive(g.waitMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kWaitMarkerY, g.hud.group,
+                     lw::kWaitMarker, 0, 300, kEndHold, 1.0, 0);
         ActionShow(g.waitMarker[k], 0);
         g.answerMarker[k] = ActionUse();
-        ActionActive(g.answerMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kAnswerY, g.group, lw::kRightMark, 0,
-                     310, kEndHold, 1.0, 0);
+        ActionActive(g.answerMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kAnswerY, g.hud.group,
+                     lw::kRightMark, 0, 310, kEndHold, 1.0, 0);
         ActionShow(g.answerMarker[k], 0);
     }
     for (int &d : g.handDisplay)
@@ -157,15 +147,8 @@ void WhoGameFree() {
         ActionFree(g.answerMarker[k]);
     }
     ActionFree(g.ok);
-    ActionFree(g.background);
     DisplayFree(g.waitDisplay);
-    TinyHudFree(g.hud);
-    TimerFree(g.timer);
-    CommonSoundPlay(3, 1);
-    TinyFadeOut();
-    ActionGroupFree(g.group);
-    SoundRelease(g.soundMark);
-    MemoryLoadPoint(g.savePoint);
+    TinyScreenClose(g.hud);
 }
 
 void Deal(int n, int suit) {
@@ -201,8 +184,8 @@ void Deal(int n, int suit) {
     DisplayPrintf(g.waitDisplay, "%d", n);
     TinyLevelStart();
     ActionShow(g.ok, 0);
-    TinyTimerStart(g.timer, 0.5);
-    MusicPlay(g.music, 1);
+    TinyTimerStart(g.hud.timer, 0.5);
+    MusicPlay(g.hud.music, 1);
 }
 
 // The round until OK, the time runs out, leaving or quitting. True when OK ended it.
@@ -221,30 +204,30 @@ bool PlayRound(int n) {
             }
             ActionShow(g.ok, g.marks.marked == n);
             if (g.marks.marked == n && ActionHitTest(g.ok, x, y)) {
-                TimerPause(g.timer);
+                TimerPause(g.hud.timer);
                 return true;
             }
             if (TinyButtonHit(g.hud.exitButton, x, y)) g.leave = true;
-            if (TinyButtonHit(g.hud.pauseButton, x, y)) TinyPause(g.group, lw::kPausePanel, 992, g.timer);
+            if (TinyButtonHit(g.hud.pauseButton, x, y)) TinyPause(g.hud.group, lw::kPausePanel, 992, g.hud.timer);
         }
-        if (TimerFired(g.timer)) {
+        if (TimerFired(g.hud.timer)) {
             g_tinyStatus.timeLeft = --g.timeLeft;
             TinyTimeBarTick(g.hud);
         }
     }
-    TimerPause(g.timer);
+    TimerPause(g.hud.timer);
     return false;
 }
 
 // The answer shown and booked; true when it was right.
 bool Check(int n) {
-    SoundStop(g.music);
+    SoundStop(g.hud.music);
     if (g.timeLeft <= 0) TinyGameEndShow();
     if (g.leave || g_app.quit) return false;
     ActionShow(g.ok, 0);
     for (int k = 0; k < who::kKindsInSuit && !g_app.quit; ++k) {
         if (g.marks.state[k] != who::kMarked) continue;
-        ActionSetAction(g.answerMarker[k], g.group, g.deal.wait[k] ? lw::kRightMark : lw::kWrongMark);
+        ActionSetAction(g.answerMarker[k], g.hud.group, g.deal.wait[k] ? lw::kRightMark : lw::kWrongMark);
         ActionShow(g.answerMarker[k], 1);
         CommonSoundPlay(6, 1);
         FrameStep();
