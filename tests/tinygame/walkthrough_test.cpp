@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -25,6 +27,7 @@
 #include "frontend/who_game.h"
 #include "mahjong/core/random.h"
 #include "tests/harness/screen_harness.h"
+#include "tools/writers/picture_writers.h"
 
 namespace {
 
@@ -340,6 +343,40 @@ TEST(TinyGameWalk, WhoThroughARoundAndTheBestShownNextTime) {
     EXPECT_EQ(bestSecondRun, std::to_string(firstScore)) << "the next game shows the saved best";
     for (const char *frame : {"who_choice", "who_round1", "who_marked", "who_answer", "who_pause", "who_next_time"})
         EXPECT_TRUE(m.Kept(frame)) << frame;
+}
+
+TEST(TinyGameWalk, PuzzlePicturesOfAnotherSizeAreScaledNotReadOutside) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    // The game directory's tinygame folder becomes a real one: the files of the data set, but every
+    // puzzle picture 100 x 60.
+    namespace fs = std::filesystem;
+    const fs::path game = fs::path(h.GameDirectory()), data = fs::path(MJ_BINARY_DIR) / "game" / "tinygame";
+    fs::remove(game / "tinygame");
+    fs::create_directories(game / "tinygame" / "puzzle");
+    for (const fs::directory_entry &e : fs::directory_iterator(data))
+        if (e.is_regular_file()) fs::create_symlink(e.path(), game / "tinygame" / e.path().filename());
+    std::vector<uint8_t> pixels(100 * 60);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint8_t>(i % 100 < 50 ? 40 : 200);
+    mjw::RgbPalette palette{};
+    for (int i = 0; i < 256; ++i)
+        palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 128};
+    for (int n = 1; n <= 26; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "puzzle%02d.pcx", n);
+        ASSERT_TRUE(mjw::SaveFile((game / "tinygame" / "puzzle" / name).string(),
+                                  mjw::PcxFile(pixels.data(), 100, 60, palette)));
+    }
+    Moments m(h);
+    h.OnPass([&](uint64_t pass) {
+        if (g_tinyStatus.game != 1) return;
+        m.At("puzzle_small_picture", g_tinyStatus.timeLeft < puzzle::kTimeFull, pass, 5);
+        if (m.Kept("puzzle_small_picture") && pass % 30 == 0) h.Click(layout::puzzle::kExit);
+    });
+    h.Run([] { WithCommonAssets(PuzzleRun); });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_TRUE(m.Kept("puzzle_small_picture")) << "the level ran on the scaled picture";
 }
 
 TEST(TinyGameWalk, TheTableRunsEachGameAndNothingElse) {
