@@ -57,6 +57,7 @@ void TinyScreenOpen(TinyHud &hud, const char *music, const char *file) {
 
 void TinyHudStart(TinyHud &hud, const TinyHudPlaces &places, int storedBest) {
     hud.levelDisplay = TinyNumberStart(places.level, places.levelText);
+    g_tinyStatus.levelDisplay = hud.levelDisplay;
     TinyButtonsStart(hud, places.pause, places.exit);
     if (places.timeBar.x >= 0) TinyTimeBarStart(hud, places.timeBar);
     hud.timer = TimerUse();

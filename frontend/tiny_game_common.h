@@ -16,7 +16,8 @@ struct TinyGameStatus {
     int level = 0; // the level, stage or round, counted from 0
     int score = 0;
     int timeLeft = 0;
-    int bestDisplay = -1; // the display showing the best score
+    int bestDisplay = -1;  // the display showing the best score
+    int levelDisplay = -1; // the display showing the level
     bool paused = false;
     bool over = false; // the game has ended (game over, last level done) and shows its title
 };

@@ -4,8 +4,10 @@
 // next time. Frames of each game, its pause panel and its banners are kept in build/walkthrough/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -89,9 +91,12 @@ TEST(TinyGameWalk, StoneToGameOverWithPauseAndTitle) {
     Moments m(h);
     bool sawOver = false, paused = false, resumed = false;
     uint64_t pausedAt = 0;
+    int score = 0, levelShown = 0;
     h.OnPass([&](uint64_t pass) {
         if (g_tinyStatus.game != 0 && !g_tinyStatus.over) return;
         const stone::Model &model = StoneGameModel();
+        score = std::max(score, model.score);
+        if (g_tinyStatus.game == 0) levelShown = std::atoi(g_displays[g_tinyStatus.levelDisplay].text);
         m.At("stone_start", true, pass, 30);
         if (pass == 200 && !paused) {
             h.Click(layout::stone::kPause);
@@ -123,6 +128,9 @@ TEST(TinyGameWalk, StoneToGameOverWithPauseAndTitle) {
     });
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_TRUE(sawOver) << "the game ran to game over";
+    EXPECT_GT(score, 0) << "the seeded run clears stones on its way";
+    EXPECT_EQ(SavedSettings(h.GameDirectory()).bestStone, score) << "the best score was saved";
+    EXPECT_EQ(levelShown, 1) << "level 0 shows as 1";
     EXPECT_TRUE(m.Kept("stone_pause"));
     EXPECT_TRUE(m.Kept("stone_title"));
 }
