@@ -35,6 +35,8 @@ constexpr int kSidePortraitPriority = 500;
 constexpr int kTopPortraitPriority = 100;
 constexpr int kLocalPortraitPriority = 9020;
 constexpr int kMoneyWidth = 120, kMoneyHeight = 20;
+constexpr int kEffectFadeStep = 64; // an ended reaction's effects fade from opaque to nothing in four steps
+constexpr int kClaimBlinkOn = 6, kClaimBlinkOff = 3;
 
 struct SeatArt {
     int row = 0;
@@ -51,7 +53,9 @@ struct SeatArt {
     Image *plateImage = nullptr;
     int money = -1; // display
     Image *moneyImage = nullptr;
-    int voice = -1; // the sound playing, -1 none
+    int voice = -1;             // the sound playing, -1 none
+    bool effectsFading = false; // the reaction ended: its effects fade out, then are released
+    bool claimPending = false;  // asked for a claim: the portrait blinks until the claim is stated
     uint16_t usedVoices[kSeatEventTypes] = {};
     uint16_t usedExpressions[kSeatEventTypes] = {};
 };
@@ -115,6 +119,22 @@ void Release(int &action) {
     action = -1;
 }
 
+bool Showing(int action) { return action >= 0 && action < kActionCount && g_actions[action].state == kActionActive; }
+
+// Starts an effect's fade out with the display's own fade. The action keeps translucency as one of its
+// own flags, so a picture change of its script during or after the fade never shows it opaque again;
+// an effect whose script already ended (hidden) goes at once.
+void EffectFadeOut(int &action) {
+    if (!Showing(action)) {
+        Release(action);
+        return;
+    }
+    ActionOtherFlag(action, g_actions[action].otherFlags | kDrawTranslucent);
+    ActionHyalineFade(action, kFadeOut, 256, 0, kEffectFadeStep);
+}
+
+bool EffectFaded(int action) { return !Showing(action) || ActionGetFadeMode(action) == kFadeNone; }
+
 } // namespace
 
 int SeatVariantPick(const roles::RoleList &list, uint16_t &used) {
@@ -159,6 +179,7 @@ void PortraitShow(int seat, int expression) {
                                 kSidePortraitPriority, kEndHold, 1);
     else
         a.portrait = ShowAction(a.portraitGroup, expression, 0, lr::kTopPortraitY, kTopPortraitPriority, kEndHold);
+    if (a.claimPending && a.portrait >= 0) ActionBlink(a.portrait, 1, kClaimBlinkOn, kClaimBlinkOff);
     a.portraitExpression = expression;
     a.portraitFrames = std::max(ScriptFrames(a.portraitGroup, expression), 1);
 }
@@ -313,6 +334,7 @@ bool SeatExpression(int seat, int event) {
             const int side = SideOf(seat);
             Release(a.expressionEffect);
             Release(a.panelEffect);
+            a.effectsFading = false;
             const layout::Point origin = lp::kPanelOrigin[side];
             a.panelEffect =
                 ShowAction(a.pictureGroup, lr::kPicturePanelEffect, origin.x, origin.y, kPanelPriority + 5, kEndHide);
@@ -328,9 +350,20 @@ bool SeatExpression(int seat, int event) {
 void SeatReactEnd(int seat) {
     seat = SeatMod(seat);
     SeatArt &a = g_art[seat];
-    Release(a.expressionEffect);
-    Release(a.panelEffect);
+    if (!a.effectsFading) {
+        EffectFadeOut(a.expressionEffect);
+        EffectFadeOut(a.panelEffect);
+        a.effectsFading = a.expressionEffect >= 0 || a.panelEffect >= 0;
+    }
     g_tableScreen.seats[seat].talking = 0;
+}
+
+void SeatClaimPending(int seat, bool pending) {
+    seat = SeatMod(seat);
+    SeatArt &a = g_art[seat];
+    a.claimPending = pending;
+    if (Showing(a.portrait)) ActionBlink(a.portrait, pending ? 1 : 0, kClaimBlinkOn, kClaimBlinkOff);
+    ThinkingShow(seat, pending);
 }
 
 void SeatReact(int seat, int event, bool wait) {
@@ -408,6 +441,11 @@ void SeatIdle() {
         if (screen.talking) {
             const bool ended = a.voice >= 0 ? !SoundIsPlaying(a.voice) : screen.reactionCountdown <= 0;
             if (ended) SeatReactEnd(s);
+        }
+        if (a.effectsFading && EffectFaded(a.expressionEffect) && EffectFaded(a.panelEffect)) {
+            Release(a.expressionEffect);
+            Release(a.panelEffect);
+            a.effectsFading = false;
         }
         if (SideOf(s) != 0 && a.portraitGroup >= 0 && --a.portraitFrames <= 0) {
             const int event = g_seats[s].ready && TableRandom() % 100 < 80 ? kSeatEventReadyIdle : kSeatEventNeutral;

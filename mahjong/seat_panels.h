@@ -12,6 +12,8 @@
 //   table's presentation stream.
 // - The local seat (the bottom) shows its small portrait at the bottom panel; the large portraits
 //   are for the other three sides.
+// - The reaction display that blinks while a seat's claim is awaited is the seat's portrait showing
+//   its expression; the expression and panel effects are short scripts and would blink out of view.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +39,13 @@ void SeatPanelsDraw();
 // Chooses and shows an expression and starts a voice for the event; true when the event has a voice.
 bool SeatExpression(int seat, int event);
 void SeatReact(int seat, int event, bool wait);
+// Ends the seat's reaction: the talking flag clears and its effects fade out over four steps of the
+// display fade, released by SeatIdle once faded.
 void SeatReactEnd(int seat);
+// The seat is asked for its claim (pending) or has stated it: while pending its portrait (the
+// expression display; the small portrait at the bottom) blinks, 6 frames drawn and 3 not, through
+// every expression it changes to, and its thinking bubble shows.
+void SeatClaimPending(int seat, bool pending);
 void SeatDiscardCall(int seat, Tile tile);
 // One play frame of the idle emotes and of the reactions' ends.
 void SeatIdle(); // once per frame-timer tick

@@ -615,8 +615,9 @@ void HandTitleShow(bool corner) {
         for (int i = 0; i < 4; ++i) {
             if (g_extras.title[i] < 0) continue;
             const TitleFrame f = HandTitleFrame(i, frame);
-            ActionSetXY(g_extras.title[i], f.x, f.y);
+            // The zoom first: the place puts the picture's centre at (x, y) at the picture's zoom.
             ActionRate(g_extras.title[i], f.zoom);
+            ActionSetXY(g_extras.title[i], f.x, f.y);
         }
         PlayWait(1);
     }

@@ -6,6 +6,7 @@
 #include "engine/action_group.h"
 #include "engine/common_sound.h"
 #include "engine/display.h"
+#include "engine/fade.h"
 #include "engine/frame_step.h"
 #include "engine/input.h"
 #include "engine/memory_arena.h"
@@ -28,6 +29,9 @@ namespace ts = layout::table_sound;
 
 constexpr int kCommonSoundLeave = 3;
 constexpr int kEscapeScanCode = 1;
+// The table's whole-screen fades: 8 steps of two presents each, about a quarter of a second.
+constexpr int kFadeSteps = 8;
+constexpr int kFadePresentsPerStep = 2;
 
 TableViewScreen *g_view = nullptr;
 bool g_demoEnded = false;
@@ -44,6 +48,19 @@ bool DataFileExists(const std::string &path) {
 }
 
 int BackgroundDisplay() { return g_background; }
+
+// Fades the whole screen in from black, from the picture the display list draws now.
+void TableFadeIn() {
+    if (g_app.quit != 0) return; // the window is closing: nobody would see it
+    DisplayFrame();
+    ScreenFade(0, kFadeInFromBlack, kFadePresentsPerStep, kFadeSteps, kFadeSteps);
+}
+
+// Fades the picture last drawn (the draw buffer as it stands) out to black.
+void TableFadeOut() {
+    if (g_app.quit != 0) return;
+    ScreenFade(0, kFadeOutToBlack, kFadePresentsPerStep, kFadeSteps, kFadeSteps);
+}
 
 } // namespace
 
@@ -193,11 +210,16 @@ void TableViewScreen::SessionOpen() {
         SeatSetup(s, s);
     SeatPanelsDraw();
     g_sessionOpen = true;
+    TableFadeIn();
+    fadedIn_ = true;
 }
 
 void TableViewScreen::SessionClose() {
     if (!g_sessionOpen) return;
     g_sessionOpen = false;
+    // The table as it stands goes to black before anything of it is released.
+    DisplayFrame();
+    TableFadeOut();
     for (int s = 0; s < kSeats; ++s)
         SeatRelease(s);
     SeatPanelsFree();
@@ -217,14 +239,21 @@ void TableViewScreen::SessionClose() {
 }
 
 void TableViewScreen::HandOpening(bool resumed) {
+    // The last hand's table (the picture last drawn: its sprites are already gone) fades out, and the
+    // cleared table of the new hand fades in before its title and wall. The first hand of a session
+    // needs neither: the session has just faded the empty table in.
+    const bool fade = !fadedIn_;
+    fadedIn_ = false;
+    if (fade) TableFadeOut();
     HandSpritesFree();
     TableScreenHandReset();
     TilePalettesMake(g_play.tileBackPalette);
     backPalette_ = g_play.tileBackPalette;
     g_tableScreen.voiceSetBase = g_tableScreen.voiceSetBases[g_play.ruleSet == kRuleTaiwan ? 1 : 0];
-    HandTitleShow(false);
     dealtCount_ = 0;
     handChanges_ = 0;
+    if (fade) TableFadeIn();
+    HandTitleShow(false);
     if (resumed) {
         WallShowAll();
         deal_ = DealStage::kNone;
@@ -349,4 +378,4 @@ void TableViewScreen::WinHint(int seat) { WinHintShow(seat); }
 
 void TableViewScreen::TurnMarker(int seat, bool shown) { TurnMarkerShow(shown ? seat : -1); }
 
-void TableViewScreen::ClaimPending(int seat, bool pending) { ThinkingShow(seat, pending); }
+void TableViewScreen::ClaimPending(int seat, bool pending) { SeatClaimPending(seat, pending); }

@@ -20,6 +20,10 @@
 // - The play frames run on the shell's frame timer; the session makes no second one.
 // - The deal's wall stacks, which the rules take off at once, come off two by two as the tiles reach
 //   the hands.
+// - Fades: the session fades the table in once it is set up and out (from the table as it stands)
+//   before it releases anything; each hand start fades the last hand's picture out and the cleared
+//   table in before the title and the wall build, except the session's first hand, whose empty table
+//   has just faded in. Each fade is 8 steps of two presents; none runs once the window is closing.
 #pragma once
 
 #include <string>
@@ -77,6 +81,7 @@ private:
     int dealtCount_ = 0;
     int handChanges_ = 0;
     int backPalette_ = -1;
+    bool fadedIn_ = false; // the session has just faded in and no hand has opened since
 };
 
 // The view installed for a game; Remove puts the null view back.

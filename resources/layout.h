@@ -132,9 +132,14 @@ constexpr int kPalettes = 6;
 
 // Screen places by side (0 bottom, 1 right, 2 top, 3 left) that the table's rules leave to the art. The
 // places the rules fix (the dealer marker's, the claim words', the hand title's) are in
-// mahjong/table_layout.h; the panels sit just left of the dealer marker's points.
-constexpr Point kPanelOrigin[4] = {{307, 540}, {624, 6}, {314, 6}, {0, 6}};
-constexpr Point kReadyPoint[4] = {{40, 446}, {676, 196}, {196, 226}, {124, 196}};
+// mahjong/table_layout.h; the bottom, right and left panels sit just left of the dealer marker's points.
+// The top panel stands right of the top character, below the hand title's row (y 10-110 across x
+// 175-620), which would otherwise cover it while the title shows; its thinking bubble stands under it
+// and its ready markers left of the top character. The
+// bottom ready marker stands left of the local portrait. Every ready marker is clear of every tile of a
+// full table, the left seat's nearest hand tiles included.
+constexpr Point kPanelOrigin[4] = {{307, 540}, {624, 6}, {460, 114}, {0, 6}};
+constexpr Point kReadyPoint[4] = {{200, 570}, {676, 196}, {318, 170}, {124, 196}};
 constexpr Point kLocalPortrait = {270, 569}; // the local player's portrait, hot spot at its centre
 } // namespace layout::play
 
@@ -143,7 +148,7 @@ namespace layout::effect {
 constexpr char kFile[] = "play\\effect.rom";
 constexpr int kActions = 31;
 constexpr int kThinkingFirst = 27; // + screen side: the thinking bubble (loops), hot spot at its centre
-constexpr Point kThinkingPoint[4] = {{560, 512}, {630, 92}, {478, 128}, {170, 92}};
+constexpr Point kThinkingPoint[4] = {{560, 512}, {630, 92}, {596, 198}, {170, 92}};
 } // namespace layout::effect
 
 // "play\sound.rom", the table sounds, by number from the table sound base.

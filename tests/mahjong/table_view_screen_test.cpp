@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/action.h"
 #include "engine/action_group.h"
 #include "engine/app_shell.h"
+#include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/fatal_error.h"
 #include "engine/frame_step.h"
@@ -23,12 +27,15 @@
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/core/wall.h"
+#include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "platform/png_writer.h"
 #include "platform/window.h"
+#include "resources/layout.h"
 #include "tests/platform/scratch_directory.h"
 
 namespace {
@@ -229,6 +236,312 @@ TEST(TableViewSessionTest, MissingSoundsAndMusicPlayNothingInTheirPlace) {
     ASSERT_EQ(chdir(kGame.c_str()), 0);
     plat::Shutdown();
     SetFatalErrorHook(nullptr);
+}
+
+// ---- Fades, reactions, claims and markers on a table set up by hand ----
+
+// Mean brightness (red + green + blue, 0-765) of presented frames, recorded by the present hook.
+std::vector<int> g_brightness;
+size_t g_keepAt = 0; // the present to keep a copy of (counted from 0)
+std::vector<uint32_t> g_keptFrame;
+int Brightness(const uint32_t *frame) {
+    long sum = 0, n = 0;
+    for (int i = 0; i < kScreenPixels; i += 7, ++n)
+        sum += (frame[i] >> 16 & 0xFF) + (frame[i] >> 8 & 0xFF) + (frame[i] & 0xFF);
+    return static_cast<int>(sum / n);
+}
+void RecordBrightness(uint64_t, const uint32_t *frame) {
+    if (g_brightness.size() == g_keepAt) g_keptFrame.assign(frame, frame + kScreenPixels);
+    g_brightness.push_back(Brightness(frame));
+}
+
+std::string WalkDirectory() {
+    const std::string dir =
+        std::string(MJ_BINARY_DIR) + "/walkthrough/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+void KeepFrame(const std::string &dir, const std::string &name, const uint32_t *frame) {
+    std::string error;
+    EXPECT_TRUE(plat::WritePng(dir + "/" + name + ".png", frame, kScreenWidth, kScreenHeight, &error)) << error;
+}
+// Draws the table as it stands and keeps it.
+void KeepTable(const std::string &dir, const std::string &name) {
+    DisplayFrame();
+    ScreenPresent();
+    KeepFrame(dir, name, plat::LastFrame().data());
+}
+
+// Every seat: a hand of 10 and the drawn tile, a pong and a chow, eight flowers, a river of 25.
+void FullTableSeats() {
+    for (int s = 0; s < kSeats; ++s) {
+        Seat &st = g_seats[s];
+        st = Seat{};
+        st.role = static_cast<uint8_t>(s * 3 + 1);
+        st.money = 50000;
+        for (Tile &t : st.hand)
+            t = kNoTile;
+        for (int i = 6; i < kHandSlots; ++i)
+            st.hand[i] = MakeTile((i + s) % 3, (i * 2 + s) % 9);
+        for (Meld &m : st.melds)
+            m = kNoMeld;
+        st.melds[0] = MakeMeld(kMeldPong, MakeTile(3, s));
+        st.melds[1] = MakeMeld(kMeldChow, MakeTile(s % 3, 4), 1);
+        for (int f = 0; f < kFlowerSlots; ++f)
+            st.flowers[f] = MakeTile(kSuitFlowers, f);
+        st.riverCount = 25;
+        for (int r = 0; r < 25; ++r)
+            st.river[r] = MakeTile(r % 3, r % 7);
+    }
+}
+
+struct Rect {
+    int x0, y0, x1, y1;
+    bool Meets(const Rect &o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Rect DisplayRect(int display) {
+    const Display &d = g_displays[display];
+    const int w = d.image != nullptr ? static_cast<int>(d.image->width * d.rate) : 0;
+    const int h = d.image != nullptr ? static_cast<int>(d.image->height * d.rate) : 0;
+    return {d.x, d.y, d.x + w, d.y + h};
+}
+
+// Every tile sprite on the table: hands, flowers, melds, wall stacks and rivers (display + 1 handles).
+std::vector<int> TileDisplays() {
+    std::vector<int> out;
+    auto add = [&](int32_t handle) {
+        if (handle > 0 && g_displays[handle - 1].state == kDisplayActive) out.push_back(handle - 1);
+    };
+    for (const SeatScreen &s : g_tableScreen.seats) {
+        for (int32_t h : s.handSprites)
+            add(h);
+        for (int32_t h : s.flowerSprites)
+            add(h);
+        for (int i = 0; i < s.meldSpriteCount && i < kMeldTileSprites; ++i)
+            add(s.meldSprites[i]);
+        for (int32_t h : s.riverDisplays)
+            add(h);
+    }
+    for (int32_t h : g_tableScreen.wallDisplays)
+        add(h);
+    return out;
+}
+
+std::vector<int> ActiveDisplaysAt(int32_t priority) {
+    std::vector<int> out;
+    for (int d = 0; d < kDisplayCount; ++d)
+        if (g_displays[d].state == kDisplayActive && g_displays[d].priority == priority) out.push_back(d);
+    return out;
+}
+
+class TableSessionTest : public TableViewScreenTest {
+protected:
+    void SetUp() override {
+        TableViewScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        g_play.ruleSet = kRuleTaiwan;
+        WallSetRule(kRuleTaiwan);
+        FullTableSeats();
+        options_.commonGroup = g_common;
+        view_ = std::make_unique<TableViewScreen>(options_);
+    }
+    void TearDown() override {
+        plat::SetPresentHook(nullptr);
+        if (view_ != nullptr) view_->SessionClose();
+        view_.reset();
+        TableViewScreenTest::TearDown();
+    }
+    // Runs play frames (each PlayTick that fired), at most `frames` of them.
+    static void Frames(int frames) {
+        for (int shown = 0, passes = 0; shown < frames && passes < 100 * frames; ++passes)
+            shown += PlayTick();
+    }
+    TableViewOptions options_;
+    std::unique_ptr<TableViewScreen> view_;
+};
+
+// The session fades the table in once set up and out before it lets go of it; the first hand needs no
+// fade of its own, every later hand fades the last hand out and the cleared table in before its title.
+TEST_F(TableSessionTest, TheSessionAndEveryLaterHandFadeThroughBlack) {
+    const std::string dir = WalkDirectory();
+    auto record = [&](const std::function<void()> &what, size_t keepAt) {
+        g_brightness.clear();
+        g_keptFrame.assign(kScreenPixels, 0);
+        g_keepAt = keepAt;
+        plat::SetPresentHook(RecordBrightness);
+        what();
+        plat::SetPresentHook(nullptr);
+        return g_brightness;
+    };
+    auto rising = [](const std::vector<int> &b, size_t from, size_t to) {
+        for (size_t i = from + 1; i < to && i < b.size(); ++i)
+            if (b[i] < b[i - 1]) return false;
+        return true;
+    };
+    const uint32_t seed = 5;
+    RandomSeed(seed);
+
+    const std::vector<int> open = record([&] { view_->SessionOpen(); }, 7);
+    ASSERT_GE(open.size(), 16u) << "eight steps of two presents";
+    EXPECT_LE(open.size(), 40u) << "a bounded fade";
+    const std::vector<int> fadeIn(open.end() - 16, open.end());
+    EXPECT_TRUE(rising(fadeIn, 0, fadeIn.size()));
+    EXPECT_LT(fadeIn.front() * 4, fadeIn.back()) << "the fade starts near black";
+    KeepFrame(dir, "01_session_fading_in", g_keptFrame.data());
+    DisplayFrame();
+    ScreenPresent();
+    const int table = Brightness(plat::LastFrame().data());
+    EXPECT_NEAR(fadeIn.back(), table, table / 10 + 2) << "and ends at the table as drawn";
+
+    const std::vector<int> first = record([&] { view_->HandOpening(false); }, 0);
+    ASSERT_FALSE(first.empty());
+    EXPECT_GT(*std::min_element(first.begin(), first.end()), table / 2) << "no fade right after the session's";
+    view_->HandOpened();
+    for (int s = 0; s < kSeats; ++s)
+        view_->HandChanged(s);
+    view_->HandEnded(1);
+
+    const std::vector<int> second = record([&] { view_->HandOpening(false); }, 6);
+    ASSERT_GE(second.size(), 32u) << "out and in, eight steps of two presents each";
+    const size_t darkest = std::min_element(second.begin(), second.begin() + 32) - second.begin();
+    EXPECT_LT(second[darkest] * 8, table) << "the hand start goes through black";
+    EXPECT_TRUE(rising(second, darkest, 32));
+    EXPECT_GT(second[31], second[darkest] * 4);
+    KeepFrame(dir, "02_hand_start_last_hand_fading_out", g_keptFrame.data());
+    view_->HandOpened();
+
+    const std::vector<int> close = record([&] { view_->SessionClose(); }, 8);
+    ASSERT_GE(close.size(), 16u);
+    KeepFrame(dir, "03_session_fading_out", g_keptFrame.data());
+    EXPECT_LT(close.back() * 8, table) << "the session ends on black";
+    for (size_t i = 1; i < close.size(); ++i)
+        EXPECT_LE(close[i], close[i - 1]) << "step " << i;
+    const int next = Random();
+    RandomSeed(seed);
+    EXPECT_EQ(Random(), next) << "the fades drew nothing from the game's generator";
+}
+
+// An ended reaction's effect fades out over a few frames instead of vanishing, and is then released.
+TEST_F(TableSessionTest, AnEndedReactionFadesItsEffectOut) {
+    const std::string dir = WalkDirectory();
+    options_.characterReactions = true;
+    view_ = std::make_unique<TableViewScreen>(options_);
+    view_->SessionOpen();
+    Frames(2);
+    // The bottom seat shows both effects: the small portrait's expression effect and the panel's.
+    ASSERT_TRUE(SeatExpression(0, kReactPong)) << "the role has pong voices";
+    const std::vector<int> effects = ActiveDisplaysAt(9021);
+    ASSERT_EQ(effects.size(), 1u);
+    const int effect = effects[0];
+    Frames(1);
+    SeatReactEnd(0);
+    EXPECT_EQ(g_tableScreen.seats[0].talking, 0);
+    std::vector<int> levels;
+    for (int f = 0; f < 12 && g_displays[effect].state == kDisplayActive; ++f) {
+        if (levels.size() == 1) KeepTable(dir, "03_reaction_fading");
+        levels.push_back((g_displays[effect].flags & kDrawHidden) ? 0 : g_displays[effect].level);
+        Frames(1);
+    }
+    ASSERT_GE(levels.size(), 2u) << "the effect stayed for a few frames";
+    EXPECT_LT(levels.size(), 12u) << "and was released";
+    EXPECT_LT(levels[1], 256);
+    for (size_t i = 1; i < levels.size(); ++i)
+        EXPECT_LE(levels[i], levels[i - 1]);
+    EXPECT_TRUE(ActiveDisplaysAt(9021).empty());
+    // A new reaction during a fade replaces the fading effects at once.
+    ASSERT_TRUE(SeatExpression(0, kReactPong));
+    SeatReactEnd(0);
+    ASSERT_TRUE(SeatExpression(0, kReactChow));
+    EXPECT_EQ(ActiveDisplaysAt(9021).size(), 1u);
+}
+
+// While a seat is asked for its claim its portrait blinks (6 frames drawn, 3 not), through the idle
+// expression changes, and its thinking bubble shows; stating the claim ends both.
+TEST_F(TableSessionTest, ASeatAskedForItsClaimBlinksAndThinksUntilItAnswers) {
+    const std::string dir = WalkDirectory();
+    view_->SessionOpen();
+    auto portraitOf = [](int side) {
+        // The bottom's small portrait; the right's and the left's large ones (the left mirrored); the top's.
+        const int32_t priority = side == 0 ? 9020 : side == 2 ? 100 : 500;
+        for (int d : ActiveDisplaysAt(priority))
+            if (side == 0 || side == 2 || ((g_displays[d].flags & kDrawMirror) != 0) == (side == 3)) return d;
+        return -1;
+    };
+    for (int seat = 0; seat < kSeats; ++seat)
+        view_->ClaimPending(seat, true);
+    EXPECT_EQ(ActiveDisplaysAt(9500).size(), 4u) << "a thinking bubble a seat";
+    std::vector<int> hiddenFrames(kSeats, 0);
+    for (int f = 0; f < 240; ++f) { // long enough for the side portraits to change expression
+        Frames(1);
+        if (f == 40) KeepTable(dir, "04_claims_pending");
+        for (int side = 0; side < kSeats; ++side) {
+            const int d = portraitOf(side);
+            ASSERT_GE(d, 0) << "side " << side;
+            EXPECT_NE(g_displays[d].blinkState, 0) << "side " << side << " frame " << f;
+            hiddenFrames[side] += g_displays[d].blinkState == 2;
+        }
+    }
+    for (int side = 0; side < kSeats; ++side)
+        EXPECT_NEAR(hiddenFrames[side], 240 / 3, 6) << "3 of every 9 frames not drawn, side " << side;
+    for (int seat = 0; seat < kSeats; ++seat)
+        view_->ClaimPending(seat, false);
+    EXPECT_TRUE(ActiveDisplaysAt(9500).empty());
+    for (int side = 0; side < kSeats; ++side)
+        EXPECT_EQ(g_displays[portraitOf(side)].blinkState, 0) << "side " << side;
+    KeepTable(dir, "05_claims_stated");
+}
+
+// On a full table (hands with melds, eight flowers, the whole wall, rivers of 25) no ready or
+// concealed-ready marker covers a tile, and the hand title at rest never covers a name plate.
+TEST_F(TableSessionTest, MarkersAndTheTitleCoverNothingOfAFullTable) {
+    const std::string dir = WalkDirectory();
+    view_->SessionOpen();
+    WallShowAll();
+    for (int s = 0; s < kSeats; ++s) {
+        HandRender(s);
+        for (int r = 0; r < 25; ++r)
+            RiverTileShow(s, r);
+    }
+    for (bool concealed : {false, true}) {
+        for (int s = 0; s < kSeats; ++s)
+            ReadyMarkerShow(s, concealed);
+        Frames(2);
+        const std::vector<int> tiles = TileDisplays();
+        ASSERT_GT(tiles.size(), 300u);
+        for (int s = 0; s < kSeats; ++s) {
+            const SeatScreen &screen = g_tableScreen.seats[s];
+            const int32_t marker = concealed ? screen.concealedReadyMarker : screen.readyMarker;
+            ASSERT_GT(marker, 0);
+            const Rect m = DisplayRect(g_actions[marker - 1].display);
+            for (int t : tiles)
+                EXPECT_FALSE(m.Meets(DisplayRect(t)))
+                    << (concealed ? "concealed-ready" : "ready") << " marker of side " << s << " covers a tile at "
+                    << g_displays[t].x << "," << g_displays[t].y;
+        }
+        KeepTable(dir, concealed ? "06_concealed_ready_markers" : "06_ready_markers");
+        HandSpritesFree();
+        for (int s = 0; s < kSeats; ++s) {
+            HandRender(s);
+            for (int r = 0; r < 25; ++r)
+                RiverTileShow(s, r);
+        }
+    }
+    HandTitleShow(false);
+    Frames(8);
+    KeepTable(dir, "07_title_over_plates");
+    std::vector<int> plates;
+    for (int side = 0; side < kSeats; ++side) // the name plates, 9010 + side
+        for (int d : ActiveDisplaysAt(9010 + side))
+            plates.push_back(d);
+    const std::vector<int> titles = ActiveDisplaysAt(9500); // the four title pictures
+    ASSERT_EQ(plates.size(), 4u);
+    ASSERT_EQ(titles.size(), 4u);
+    for (int p : plates)
+        for (int t : titles)
+            EXPECT_FALSE(DisplayRect(p).Meets(DisplayRect(t)))
+                << "plate at " << g_displays[p].x << "," << g_displays[p].y << " title at " << DisplayRect(t).x0 << ","
+                << DisplayRect(t).y0 << "-" << DisplayRect(t).x1 << "," << DisplayRect(t).y1;
 }
 
 // ---- The walkthrough ----
