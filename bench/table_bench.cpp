@@ -28,6 +28,7 @@
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "platform/window.h"
+#include "tests/mahjong/full_table.h"
 
 namespace {
 
@@ -57,32 +58,6 @@ bool EngineUp() {
     return true;
 }
 
-// Every seat: 10 tiles in hand and the drawn tile, a pong and a chow, four flowers, a river of 25.
-void FullTable() {
-    for (int s = 0; s < kSeats; ++s) {
-        Seat &st = g_seats[s];
-        st = Seat{};
-        st.role = static_cast<uint8_t>(s * 3);
-        st.screenSide = static_cast<uint8_t>(s);
-        st.money = 50000;
-        for (Tile &t : st.hand)
-            t = kNoTile;
-        for (int i = 6; i < kHandSlots; ++i)
-            st.hand[i] = MakeTile((i + s) % 3, (i * 2 + s) % 9);
-        for (Meld &m : st.melds)
-            m = kNoMeld;
-        st.melds[0] = MakeMeld(kMeldPong, MakeTile(3, s));
-        st.melds[1] = MakeMeld(kMeldChow, MakeTile(s % 3, 4), 1);
-        for (Tile &f : st.flowers)
-            f = kNoTile;
-        for (int f = 0; f < 4; ++f)
-            st.flowers[f] = MakeTile(kSuitFlowers, f + (s & 1) * 4);
-        st.riverCount = 25;
-        for (int r = 0; r < 25; ++r)
-            st.river[r] = MakeTile(r % 4 == 3 ? 3 : r % 3, r % 7);
-    }
-}
-
 void BM_FullTablePass(benchmark::State &state) {
     if (!EngineUp()) {
         state.SkipWithError("the data set is not built (build/game)");
@@ -90,7 +65,7 @@ void BM_FullTablePass(benchmark::State &state) {
     }
     g_play = PlayState{};
     g_play.ruleSet = kRuleTaiwan;
-    FullTable();
+    FullTableSeats(4);
     TableViewOptions options;
     options.commonGroup = g_common;
     TableViewScreen view(options);

@@ -13,7 +13,8 @@
 // - The local seat (the bottom) shows its small portrait at the bottom panel; the large portraits
 //   are for the other three sides.
 // - The reaction display that blinks while a seat's claim is awaited is the seat's portrait showing
-//   its expression; the expression and panel effects are short scripts and would blink out of view.
+//   its expression: it stays on screen for the whole wait, where the expression and panel effects are
+//   short scripts that end by themselves.
 #pragma once
 
 #include <cstdint>

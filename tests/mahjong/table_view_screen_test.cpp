@@ -36,6 +36,7 @@
 #include "platform/png_writer.h"
 #include "platform/window.h"
 #include "resources/layout.h"
+#include "tests/mahjong/full_table.h"
 #include "tests/platform/scratch_directory.h"
 
 namespace {
@@ -273,29 +274,6 @@ void KeepTable(const std::string &dir, const std::string &name) {
     KeepFrame(dir, name, plat::LastFrame().data());
 }
 
-// Every seat: a hand of 10 and the drawn tile, a pong and a chow, eight flowers, a river of 25.
-void FullTableSeats() {
-    for (int s = 0; s < kSeats; ++s) {
-        Seat &st = g_seats[s];
-        st = Seat{};
-        st.role = static_cast<uint8_t>(s * 3 + 1);
-        st.money = 50000;
-        for (Tile &t : st.hand)
-            t = kNoTile;
-        for (int i = 6; i < kHandSlots; ++i)
-            st.hand[i] = MakeTile((i + s) % 3, (i * 2 + s) % 9);
-        for (Meld &m : st.melds)
-            m = kNoMeld;
-        st.melds[0] = MakeMeld(kMeldPong, MakeTile(3, s));
-        st.melds[1] = MakeMeld(kMeldChow, MakeTile(s % 3, 4), 1);
-        for (int f = 0; f < kFlowerSlots; ++f)
-            st.flowers[f] = MakeTile(kSuitFlowers, f);
-        st.riverCount = 25;
-        for (int r = 0; r < 25; ++r)
-            st.river[r] = MakeTile(r % 3, r % 7);
-    }
-}
-
 struct Rect {
     int x0, y0, x1, y1;
     bool Meets(const Rect &o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
@@ -342,7 +320,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         g_play.ruleSet = kRuleTaiwan;
         WallSetRule(kRuleTaiwan);
-        FullTableSeats();
+        FullTableSeats(kFlowerSlots);
         options_.commonGroup = g_common;
         view_ = std::make_unique<TableViewScreen>(options_);
     }
