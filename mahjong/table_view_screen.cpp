@@ -268,6 +268,8 @@ void TableViewScreen::DiceShown(const int *faces, int count, int /*sum*/) {
 }
 
 void TableViewScreen::DealShown() {
+    // The seats' winds and the dealer were set for this hand after the last redraw of the plates.
+    SeatPanelsDraw();
     // Every hand starts empty; two tiles a seat at a time come off the wall into the hands.
     const int dealt = WallGetRule().tilesDealt;
     Seat shown[kSeats];
@@ -296,6 +298,7 @@ void TableViewScreen::DealShown() {
 }
 
 void TableViewScreen::HandOpened() {
+    SeatPanelsDraw(); // a resumed hand deals nothing: its winds come from the slot
     TableAnimHide();
     deal_ = DealStage::kNone;
     HandTitleShow(true);
