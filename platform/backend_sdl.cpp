@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/dialog.h"
 #include "platform/message_queue.h"
 
 namespace plat {
@@ -179,6 +180,9 @@ public:
                 if (k.code != 0) InputKey(k.code, k.extended, e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
             }
+            case SDL_TEXTINPUT:
+                InputText(e.text.text);
+                break;
             case SDL_MOUSEMOTION:
                 InputMouseMove(e.motion.x, e.motion.y);
                 break;

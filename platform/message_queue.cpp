@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/dialog.h"
 
 namespace plat {
 namespace {
@@ -125,6 +126,7 @@ void ResetMessageQueue() {
     s_buttonDown[0] = s_buttonDown[1] = false;
     s_lastPress[0] = s_lastPress[1] = LastPress{false, 0, 0, 0};
     s_mouseX = s_mouseY = 0;
+    DialogsReset();
 }
 
 uint32_t VirtualKeyOfScanCode(int scanCode, bool extended) {
@@ -155,6 +157,7 @@ void InputKey(int scanCode, bool extended, bool down, bool repeat) {
     bool wasDown = held != 0;
     if (!down && !wasDown) return; // a release we never saw pressed (focus changes)
     held = down ? 1 : 0;
+    if (DialogKey(scanCode, down)) return; // typed into an open dialog
     if (isAlt) s_altDown = down;
     bool system = s_altDown || isAlt || vk == kVkF10;
     uint32_t message = down ? (system ? kWmSysKeyDown : kWmKeyDown) : (system ? kWmSysKeyUp : kWmKeyUp);
@@ -184,6 +187,7 @@ void InputMouseButton(int button, bool down, int x, int y) {
     if (x != s_mouseX || y != s_mouseY) InputMouseMove(x, y);
     x = s_mouseX;
     y = s_mouseY;
+    if (button == 0 && DialogClick(x, y, down)) return; // the dialog's own click
     uint32_t now = TickMs();
     uint32_t message;
     if (down) {

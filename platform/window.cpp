@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/dialog.h"
 #include "platform/environment.h"
 #include "platform/message_queue.h"
 
@@ -177,7 +178,15 @@ void ConvertX1r5g5b5(const uint16_t *in, uint32_t *out, int count) { s_convert(i
 int Present(const uint16_t *pixels, int width, int height) {
     if (!s_backend || s_mainWindow == 0 || pixels == nullptr || width != kFrameWidth || height != kFrameHeight)
         return 0;
-    s_backend->Show(pixels);
+    if (DialogsShown()) {
+        // The dialogs lie over the game's picture, which stays as the game drew it.
+        static std::vector<uint16_t> withDialogs;
+        withDialogs.assign(pixels, pixels + kFrameWidth * kFrameHeight);
+        DialogsDraw(withDialogs.data(), s_passes);
+        s_backend->Show(withDialogs.data());
+    } else {
+        s_backend->Show(pixels);
+    }
     Pace();
     ++s_passes;
     s_backend->AfterPresent(s_passes);

@@ -16,6 +16,12 @@ const char *Big5(const char *utf8);
 std::string Utf8ToBig5(std::string_view utf8);
 std::string Big5ToUtf8(std::string_view big5);
 
+// The longest prefix of Big5 text within maxBytes that ends on a character boundary: a lead byte
+// (0x81-0xFE) followed by a trail byte is one two-byte character, never split; any other byte is one.
+std::string_view Big5Cut(std::string_view big5, size_t maxBytes);
+// The text without its last character (empty stays empty).
+std::string_view Big5DropLast(std::string_view big5);
+
 // The place of a Big5 trail byte within its lead byte's row of 157 characters (0x40-0x7E, then
 // 0xA1-0xFE), or -1 when the byte cannot follow a lead byte. Glyph tables are laid out in this order.
 constexpr int Big5TrailOffset(uint8_t trail) {

@@ -1,0 +1,218 @@
+#include "platform/dialog.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/text/big5.h"
+#include "platform/text_surface.h"
+
+namespace plat {
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr int kScanEscape = 0x01, kScanEnter = 0x1C, kScanBackspace = 0x0E, kScanAlt = 0x38;
+
+constexpr uint16_t Rgb(int r, int g, int b) {
+    return static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | ((b & 0xFF) >> 3));
+}
+constexpr uint16_t kPaper = Rgb(250, 248, 236), kInk = Rgb(24, 24, 40), kEdge = Rgb(90, 60, 30);
+constexpr uint16_t kPanel = Rgb(46, 40, 64), kPanelEdge = Rgb(220, 190, 110), kButton = Rgb(180, 140, 60);
+
+struct Entry {
+    EntryState state = EntryState::kClosed;
+    EntryBox box{};
+    int maxBytes = 0;
+    std::string text;
+} s_entry;
+
+struct Box {
+    bool open = false;
+    std::vector<std::string> lines;
+} s_box;
+
+// Keys whose press a dialog took: their release is the dialog's too, so the game never sees half a key.
+bool s_taken[256];
+bool s_altHeld = false;
+
+void FillRect(uint16_t *p, int x, int y, int w, int h, uint16_t c) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, kWidth), y1 = std::min(y + h, kHeight);
+    for (int yy = y0; yy < y1; ++yy)
+        std::fill(p + yy * kWidth + x0, p + yy * kWidth + std::max(x0, x1), c);
+}
+
+void FrameRect(uint16_t *p, int x, int y, int w, int h, uint16_t c) {
+    FillRect(p, x, y, w, 1, c);
+    FillRect(p, x, y + h - 1, w, 1, c);
+    FillRect(p, x, y, 1, h, c);
+    FillRect(p, x + w - 1, y, 1, h, c);
+}
+
+// Draws Big5 text with its top-left at (x, y), clipped to the right edge `right`; returns the x after it.
+int DrawText(uint16_t *p, int x, int y, std::string_view text, uint16_t colour, int right) {
+    TextSurface &surface = SharedTextSurface();
+    surface.Fill(0);
+    surface.SetTextColour(1);
+    const int end = surface.DrawText(0, 0, text.data(), text.size());
+    for (int ty = 0; ty < kFaceHeight; ++ty) {
+        for (int tx = 0; tx < std::min(end, kTextSurfaceWidth); ++tx) {
+            const int px = x + tx, py = y + ty;
+            if (px < 0 || px >= std::min(right, kWidth) || py < 0 || py >= kHeight) continue;
+            if (surface.GetPixel(tx, ty) != 0) p[py * kWidth + px] = colour;
+        }
+    }
+    return x + end;
+}
+
+int TextWidth(std::string_view text) {
+    int w = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<uint8_t>(text[i]);
+        const bool pair = lead >= 0x81 && lead <= 0xFE && i + 1 < text.size() &&
+                          mjtext::Big5TrailOffset(static_cast<uint8_t>(text[i + 1])) >= 0;
+        w += pair ? kFaceDoubleWidth : kFaceSingleWidth;
+        i += pair ? 2 : 1;
+    }
+    return w;
+}
+
+EntryBox OkButton() { return {kWidth / 2 - 40, kHeight / 2 + 20, 80, 26}; }
+
+} // namespace
+
+void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5) {
+    s_entry.state = EntryState::kEditing;
+    s_entry.box = box;
+    s_entry.maxBytes = std::max(maxBytes, 0);
+    s_entry.text = std::string(mjtext::Big5Cut(initialBig5, static_cast<size_t>(s_entry.maxBytes)));
+}
+
+EntryState TextEntryPoll() { return s_entry.state; }
+const std::string &TextEntryText() { return s_entry.text; }
+void TextEntryEnd() { s_entry.state = EntryState::kClosed; }
+
+bool DialogKey(int scanCode, bool down) {
+    scanCode &= 0xFF;
+    if (scanCode == kScanAlt) s_altHeld = down;
+    const bool editing = s_entry.state == EntryState::kEditing;
+    if (!down) {
+        if (!s_taken[scanCode]) return false;
+        s_taken[scanCode] = false;
+        return true;
+    }
+    // Alt combinations stay the window's (full screen, close).
+    if (s_altHeld || scanCode == kScanAlt) return false;
+    if (s_box.open) {
+        s_taken[scanCode] = true;
+        if (scanCode == kScanEnter || scanCode == kScanEscape) s_box.open = false;
+        return true;
+    }
+    if (!editing) return false;
+    s_taken[scanCode] = true;
+    if (scanCode == kScanEnter) s_entry.state = EntryState::kConfirmed;
+    if (scanCode == kScanEscape) s_entry.state = EntryState::kCancelled;
+    if (scanCode == kScanBackspace) s_entry.text = std::string(mjtext::Big5DropLast(s_entry.text));
+    return true;
+}
+
+bool DialogClick(int x, int y, bool down) {
+    if (s_box.open) {
+        const EntryBox ok = OkButton();
+        if (!down && x >= ok.x && x < ok.x + ok.width && y >= ok.y && y < ok.y + ok.height) s_box.open = false;
+        return true;
+    }
+    if (s_entry.state != EntryState::kEditing) return false;
+    const EntryBox &b = s_entry.box;
+    return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+}
+
+void InputText(const char *utf8) {
+    if (s_box.open || s_entry.state != EntryState::kEditing || utf8 == nullptr) return;
+    const std::string big5 = mjtext::Utf8ToBig5(utf8);
+    std::string joined = s_entry.text + big5;
+    s_entry.text = std::string(mjtext::Big5Cut(joined, static_cast<size_t>(s_entry.maxBytes)));
+}
+
+void MessageBoxShow(std::string_view big5Text) {
+    s_box.open = true;
+    s_box.lines.clear();
+    size_t start = 0;
+    while (start <= big5Text.size()) {
+        const size_t nl = big5Text.find('\n', start);
+        s_box.lines.emplace_back(big5Text.substr(start, nl == std::string_view::npos ? nl : nl - start));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+}
+
+bool MessageBoxOpen() { return s_box.open; }
+void MessageBoxClose() { s_box.open = false; }
+EntryBox MessageBoxOkButton() { return OkButton(); }
+
+void DialogsReset() {
+    s_entry = Entry{};
+    s_box = Box{};
+    std::memset(s_taken, 0, sizeof s_taken);
+    s_altHeld = false;
+}
+
+bool DialogsShown() { return s_box.open || s_entry.state == EntryState::kEditing; }
+
+void DialogsDraw(uint16_t *pixels, uint64_t pass) {
+    if (s_entry.state == EntryState::kEditing) {
+        const EntryBox &b = s_entry.box;
+        FillRect(pixels, b.x, b.y, b.width, b.height, kPaper);
+        FrameRect(pixels, b.x, b.y, b.width, b.height, kEdge);
+        const int ty = b.y + (b.height - kFaceHeight) / 2;
+        // Scrolled so that the end of the text and the caret stay inside the box.
+        const int room = b.width - 8;
+        const int width = TextWidth(s_entry.text);
+        const int x0 = b.x + 4 - std::max(0, width + 2 - room);
+        const int caret = DrawText(pixels, x0, ty, s_entry.text, kInk, b.x + b.width - 2);
+        if ((pass / 16) % 2 == 0) FillRect(pixels, caret + 1, ty, 2, kFaceHeight, kInk);
+    }
+    if (s_box.open) {
+        int widest = 0;
+        for (const std::string &line : s_box.lines)
+            widest = std::max(widest, TextWidth(line));
+        const int w = std::clamp(widest + 48, 240, 760);
+        const int h = static_cast<int>(s_box.lines.size()) * 20 + 80;
+        const int x = (kWidth - w) / 2, y = kHeight / 2 + 56 - h;
+        FillRect(pixels, x, y, w, h, kPanel);
+        FrameRect(pixels, x, y, w, h, kPanelEdge);
+        FrameRect(pixels, x + 2, y + 2, w - 4, h - 4, kPanelEdge);
+        for (size_t i = 0; i < s_box.lines.size(); ++i)
+            DrawText(pixels, (kWidth - TextWidth(s_box.lines[i])) / 2, y + 16 + static_cast<int>(i) * 20,
+                     s_box.lines[i], kPaper, x + w - 4);
+        const EntryBox ok = OkButton();
+        FillRect(pixels, ok.x, ok.y, ok.width, ok.height, kButton);
+        FrameRect(pixels, ok.x, ok.y, ok.width, ok.height, kPaper);
+        DrawText(pixels, ok.x + (ok.width - 16) / 2, ok.y + 5, "OK", kInk, ok.x + ok.width);
+    }
+}
+
+std::string UserNameBig5(int maxBytes) {
+    std::string name;
+    std::vector<char> buffer(4096);
+    passwd pw{};
+    passwd *found = nullptr;
+    if (getpwuid_r(geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr)
+        name = found->pw_name;
+    if (name.empty()) {
+        for (const char *var : {"USER", "LOGNAME"}) {
+            if (const char *v = std::getenv(var); v != nullptr && *v != '\0') {
+                name = v;
+                break;
+            }
+        }
+    }
+    const std::string big5 = mjtext::Utf8ToBig5(name);
+    return std::string(mjtext::Big5Cut(big5, static_cast<size_t>(std::max(maxBytes, 0))));
+}
+
+} // namespace plat
