@@ -357,3 +357,147 @@ constexpr int kCandidateX = 336, kCandidateStep = 44, kCandidateY = 352;
 constexpr int kMarkerX = 359, kWaitMarkerY = 342, kAnswerY = 382;
 
 } // namespace layout::who
+
+// "demo\title.rom": the title demo's scrolling strips and picture layers.
+namespace layout::title {
+
+constexpr char kFile[] = "demo\\title.rom";
+constexpr int kStripActions = 4;   // actions 0-3: 0 and 2 scroll left, 1 and 3 right, 4 pixels a tick
+constexpr int kStripCopies = 4;    // copies kStripSpacing apart
+constexpr int kStripSpacing = 360; // pixels between copies
+constexpr int kStripWidth = 440;   // wider than the spacing so that the copies cover the screen
+constexpr int kStripRepeat = 720;  // the strips move back by this much every kStripFrames frames
+constexpr int kStripFrames = 180;
+constexpr int kStripY[kStripActions] = {22, 578, 66, 534}; // centre line of each strip
+constexpr int kStripPictureSteps = 24;                     // actions 2 and 3 change picture every 24 steps
+constexpr int kStripScriptSteps = 96;                      // so a copy jumped to step 24k shows picture k
+constexpr int kFlash = 8;                                  // a white flash that ends itself
+constexpr int kLayers = 5;
+constexpr int kSets = 5;
+constexpr int kSetAction[kSets][kLayers] = {
+    {9, 4, 6, 14, 19}, {10, 5, 7, 15, 20}, {11, 4, 6, 16, 21}, {12, 5, 7, 17, 22}, {13, 4, 6, 18, 23}};
+constexpr Point kLayerPlace = {400, 300}; // every layer picture is centred on the screen
+constexpr int kActions = 24;
+constexpr int kSounds = 11; // "demo\snd_demo.rom": sound 1 + set + 5 x cycle at each change
+
+} // namespace layout::title
+
+// "system\ranking.rom": the ranking screen of either column.
+namespace layout::ranking {
+
+constexpr char kFile[] = "system\\ranking.rom";
+constexpr int kBackground[2] = {0, 1}; // by column, centred at kCentre
+constexpr Point kCentre = {400, 300};
+constexpr int kFont = 2; // pictures 0-9 digits, 10 the time separator 'a', 11 the date separator 'b'
+constexpr int kFontPictures = 12;
+constexpr int kBadgeFirst = 3; // badges 3-10 for places 1-8, hot spot at the bottom centre
+constexpr int kActions = 11;
+constexpr int kRowY = 165, kRowStep = 50;
+constexpr int kBadgeX = 110, kBadgeDy = 38;
+constexpr Box kName = {160, 0, 135, 35}; // y is the row's
+constexpr int kLineX = 310, kLineDy = 11, kLineSpacing = -3;
+constexpr int kNameColour = 15; // palette 0 entry of the names' text
+constexpr Point kClose = {70, 585};
+
+} // namespace layout::ranking
+
+// "system\worker.rom": the ending's credit lines (action 0, one picture a line) and the pictures that
+// drift along the white line (actions 1 and up).
+namespace layout::worker {
+
+constexpr char kFile[] = "system\\worker.rom";
+constexpr int kCreditLines = 18;
+constexpr int kLineGap = 50;
+constexpr int kLineY = 440; // the white line the drifting pictures walk on
+constexpr Point kDriftStart = {950, 440};
+constexpr int kDriftNextX = 400;
+constexpr int kDrifters = 6; // actions 1-6
+constexpr int kActions = 1 + kDrifters;
+
+} // namespace layout::worker
+
+// "menu\homemenu.rom": the home menu.
+namespace layout::homemenu {
+
+constexpr char kFile[] = "menu\\homemenu.rom";
+constexpr char kFilm[] = "menu\\effect.rom";
+constexpr Point kFilmPlace = {108, 15};
+constexpr int kBackground = 0; // at (400, 600), hot spot at the bottom centre
+constexpr int kTitle = 1;      // centred hot spot, zoomed in at kTitlePlace
+constexpr Point kTitlePlace = {430, 150};
+constexpr int kDecoration = 4;
+constexpr Point kDecorationPlace = {430, 150};
+constexpr int kHighlight = 10; // 10 + button, centred like the buttons
+constexpr int kPanel = 13;     // the save list, hot spot at the bottom centre
+constexpr int kButton = 14;    // 14 + button: start, load, quit; centred hot spots
+constexpr int kPanelOpen = 17, kPanelClose = 18, kListEffect = 19;
+constexpr int kCaption = 20; // 20 + button: the buttons' captions
+constexpr int kActions = 23;
+constexpr int kButtons = 3;
+constexpr Point kButtonPlace[kButtons] = {{230, 330}, {230, 410}, {230, 490}};
+constexpr int kButtonWidth = 200, kButtonHeight = 56;
+constexpr Point kCaptionPlace[kButtons] = {{230, 366}, {230, 446}, {230, 526}};
+constexpr Point kPanelPlace = {600, 560}; // the panel's anchor
+constexpr int kPanelWidth = 200, kPanelHeight = 262;
+constexpr int kSlotDx = -70, kSlotDy = -233, kSlotStep = 28; // line i at anchor + (dx, dy + 28i)
+constexpr int kSlotWidth = 130, kSlotHeight = 28;
+constexpr int kSlotGlyphTable = 5;
+constexpr int kVoices = 5;
+
+constexpr Box SlotBox(int i) {
+    return {kPanelPlace.x + kSlotDx, kPanelPlace.y + kSlotDy + kSlotStep * i, kSlotWidth, kSlotHeight};
+}
+constexpr Box ButtonBox(int b) {
+    return {kButtonPlace[b].x - kButtonWidth / 2, kButtonPlace[b].y - kButtonHeight / 2, kButtonWidth, kButtonHeight};
+}
+
+} // namespace layout::homemenu
+
+// "menu\mainmenu.rom": the main menu's entries (left column) and the items of the current entry.
+namespace layout::mainmenu {
+
+constexpr char kFile[] = "menu\\mainmenu.rom";
+constexpr int kBackground = 0;
+constexpr int kTitleIdle = 66, kTitleHover = 50;
+constexpr Point kTitlePlace = {560, 78};
+constexpr int kEntries = 7;
+constexpr int kEntryIdle = 1;  // 1 + entry
+constexpr int kEntryHover = 8; // 8 + entry
+constexpr Point kEntryPlace[kEntries] = {{130, 180}, {130, 240}, {130, 300}, {130, 360},
+                                         {130, 420}, {130, 480}, {130, 548}};
+constexpr int kEntryWidth = 200, kEntryHeight = 50;
+constexpr Point kFirstHover = {180, 180};     // tested on entry, before the mouse moved
+constexpr int kOverlayA = 51, kOverlayB = 58; // + entry
+constexpr Point kOverlayAPlace = {555, 330}, kOverlayBPlace = {555, 560};
+constexpr int kItemsMax = 4;
+constexpr Point kItemPlace[kItemsMax] = {{450, 250}, {660, 250}, {450, 400}, {660, 400}};
+constexpr int kItemWidth = 180, kItemHeight = 110;
+constexpr int kLockedStory = 49, kLockedKing = 65, kRanking = 47, kRankingHover = 48;
+constexpr int kActions = 67;
+constexpr Point kPoints = {330, 10};
+constexpr int kPointsGlyphTable = 3;
+constexpr int kVoices = 24;
+
+constexpr Box EntryBox(int e) {
+    return {kEntryPlace[e].x - kEntryWidth / 2, kEntryPlace[e].y - kEntryHeight / 2, kEntryWidth, kEntryHeight};
+}
+constexpr Box ItemBox(int i) {
+    return {kItemPlace[i].x - kItemWidth / 2, kItemPlace[i].y - kItemHeight / 2, kItemWidth, kItemHeight};
+}
+
+} // namespace layout::mainmenu
+
+// The films and sounds of the opening and the menus' music and voices.
+namespace layout::opening {
+
+constexpr char kFirstLogo[] = "demo\\qz_logo.rom";
+constexpr char kFirstSound[] = "demo\\qz_snd.rom"; // a plain wave
+constexpr char kMakerLogo[] = "demo\\hovlogo.rom";
+constexpr char kMakerSounds[] = "demo\\snd_logo.rom";
+constexpr char kTitleSounds[] = "demo\\snd_demo.rom";
+constexpr char kTitleMusic[] = "music\\demo.wav";
+constexpr char kMenuMusic[] = "music\\menu.wav";
+constexpr char kEndingMusic[] = "music\\ending.wav";
+constexpr int kMakerHoldTicks = 90;
+
+} // namespace layout::opening

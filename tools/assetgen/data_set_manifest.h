@@ -93,6 +93,13 @@ constexpr NeededAction kWhoActions[] = {{layout::who::kBackground, 1},
                                         {layout::who::kPausePanel, 1},
                                         {layout::who::kChoicePanel, 1}};
 
+// The opening, the ranking, the credits and the two menus.
+constexpr NeededAction kTitleActions[] = {{2, 4}, {3, 4}, {8, 1}, {13, 1}, {23, 1}};
+constexpr NeededAction kRankingActions[] = {{layout::ranking::kFont, layout::ranking::kFontPictures}, {10, 1}};
+constexpr NeededAction kWorkerActions[] = {{0, layout::worker::kCreditLines}, {layout::worker::kDrifters, 1}};
+constexpr NeededAction kHomeMenuActions[] = {{layout::homemenu::kPanelOpen, 1}, {22, 1}};
+constexpr NeededAction kMainMenuActions[] = {{layout::mainmenu::kTitleIdle, 1}};
+
 constexpr DataFile kDataSet[] = {
     {"system\\common.rom", DataKind::kActionFile, 28, 9, kCommonActions,
      sizeof kCommonActions / sizeof kCommonActions[0]},
@@ -212,6 +219,26 @@ constexpr DataFile kDataSet[] = {
     {"tinygame\\puzzle\\puzzle24.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
     {"tinygame\\puzzle\\puzzle25.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
     {"tinygame\\puzzle\\puzzle26.pcx", DataKind::kPicture, 0, 0, nullptr, 0},
+
+    // The opening, the ranking, the credits and the two menus.
+    {layout::opening::kFirstLogo, DataKind::kFilm, 0, 0, nullptr, 0},
+    {layout::opening::kFirstSound, DataKind::kWave, 1, 0, nullptr, 0},
+    {layout::opening::kMakerLogo, DataKind::kFilm, 0, 0, nullptr, 0},
+    {layout::opening::kMakerSounds, DataKind::kSoundArchive, 1, 0, nullptr, 0},
+    {layout::title::kFile, DataKind::kActionFile, layout::title::kActions, layout::title::kSets, MJ_ACTIONS(kTitleActions)},
+    {layout::opening::kTitleSounds, DataKind::kSoundArchive, layout::title::kSounds, 0, nullptr, 0},
+    {layout::opening::kTitleMusic, DataKind::kWave, 1, 0, nullptr, 0},
+    {layout::opening::kMenuMusic, DataKind::kWave, 1, 0, nullptr, 0},
+    {layout::opening::kEndingMusic, DataKind::kWave, 1, 0, nullptr, 0},
+    {layout::ranking::kFile, DataKind::kActionFile, layout::ranking::kActions, 1, MJ_ACTIONS(kRankingActions)},
+    {layout::worker::kFile, DataKind::kActionFile, layout::worker::kActions, 1, MJ_ACTIONS(kWorkerActions)},
+    {layout::homemenu::kFile, DataKind::kActionFile, layout::homemenu::kActions, 1, MJ_ACTIONS(kHomeMenuActions)},
+    {layout::homemenu::kFilm, DataKind::kFilm, 0, 0, nullptr, 0},
+    {layout::mainmenu::kFile, DataKind::kActionFile, layout::mainmenu::kActions, 1, MJ_ACTIONS(kMainMenuActions)},
+    {"wav\\homemenu.tw", DataKind::kSoundArchive, layout::homemenu::kVoices, 0, nullptr, 0},
+    {"wav\\homemenu.hk", DataKind::kSoundArchive, layout::homemenu::kVoices, 0, nullptr, 0},
+    {"wav\\mainmenu.tw", DataKind::kSoundArchive, layout::mainmenu::kVoices, 0, nullptr, 0},
+    {"wav\\mainmenu.hk", DataKind::kSoundArchive, layout::mainmenu::kVoices, 0, nullptr, 0},
 };
 
 #undef MJ_ACTIONS
