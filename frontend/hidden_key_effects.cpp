@@ -1,6 +1,7 @@
 #include "frontend/hidden_key_effects.h"
 
 #include "engine/input.h"
+#include "frontend/ending.h"
 #include "frontend/flow_state.h"
 #include "frontend/settings.h"
 #include "mahjong/core/play_state.h"
@@ -43,6 +44,7 @@ void HiddenKeyEffectsInstall() {
     KeySetSequenceEffect(kHiddenDealPatternHook, ArmDealPatternHook);
     KeySetSequenceEffect(kHiddenTilePickerHook, ArmTilePickerHook);
     KeySetSequenceEffect(kHiddenUnlock, UnlockEverything);
+    KeySetSequenceEffect(kHiddenEnding, EndingFromHomeMenu);
     KeySetSequenceEffect(kHiddenFaceUp, ToggleFaceUp);
     KeySetSequenceEffect(kHiddenLadderWin, LadderWin);
     KeySetNetKindSource(NetKindNow);

@@ -5,6 +5,9 @@
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
 #include "frontend/hidden_key_effects.h"
+#include "frontend/home_menu.h"
+#include "frontend/main_menu.h"
+#include "frontend/opening.h"
 #include "frontend/save_game.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
@@ -19,9 +22,6 @@ int32_t g_prevFlowState = 0;
 namespace {
 
 // Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
-void TitleDemo() {}
-void HomeMenu() { g_flowState = kFlowMainMenu; }
-void MainMenu() { g_flowState = kFlowQuit; }
 void GameStart() {}
 void KingPlay() {}
 void NetGamePlay() {}
@@ -132,6 +132,7 @@ void FlowStep() {
             g_play.netKind = 1;
             g_flowState = kFlowNetMatch;
         } else {
+            g_play.netKind = 0; // no match is set up: the hidden key sequences work again
             g_flowState = kFlowMainMenu;
         }
         break;
@@ -140,6 +141,7 @@ void FlowStep() {
             g_play.netKind = 2;
             g_flowState = kFlowNetMatch;
         } else {
+            g_play.netKind = 0;
             g_flowState = kFlowMainMenu;
         }
         break;

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/frame_step.h"
+#include "frontend/home_menu.h"
 #include "frontend/main_flow.h"
+#include "frontend/main_menu.h"
+#include "frontend/opening.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "mahjong/core/play_state.h"
@@ -234,11 +237,12 @@ TEST_F(MainFlowTest, AWholeRunWalksTheMenusToTheEndAndSaves) {
     EXPECT_EQ(g_settings.unlockPoints, 150);
 }
 
-TEST_F(MainFlowTest, TheDefaultTableWalksOpeningHomeMainAndQuits) {
-    g_flowScreens = FlowScreensDefault();
-    GameMain();
-    EXPECT_EQ(g_flowState, kFlowQuit);
-    EXPECT_EQ(g_prevFlowState, kFlowMainMenu);
+TEST_F(MainFlowTest, TheDefaultTableRunsTheBuiltOpeningAndMenus) {
+    // Walked as a player walks them in tests/frontend/menus_walk_test.cpp.
+    const FlowScreens d = FlowScreensDefault();
+    EXPECT_EQ(d.titleDemo, &TitleDemo);
+    EXPECT_EQ(d.homeMenu, &HomeMenu);
+    EXPECT_EQ(d.mainMenu, &MainMenu);
 }
 
 TEST_F(MainFlowTest, QuittingInsideAScreenEndsTheLoopAndStillSaves) {

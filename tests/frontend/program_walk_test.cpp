@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -26,6 +27,8 @@ int RunProgram(const std::string &dir) {
         setenv("MJ_SOUND", "0", 1);
         setenv("MJ_WATCHDOG_PASSES", "20000", 1); // a hang ends instead of blocking the suite
         setenv("MJ_LOCK_DIR", dir.c_str(), 1);
+        // The menus wait for the player: the quit key sequence ends the run from the opening.
+        setenv("MJ_INPUT_SCRIPT", (dir + "quit.txt").c_str(), 1);
         execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
         _exit(102);
     }
@@ -41,8 +44,12 @@ protected:
         if (!fs::exists(fs::path(MJ_BINARY_DIR) / "bin/mahjong") || !fs::exists(game / "system/common.rom")) {
             GTEST_SKIP() << "the program or its data set is not built";
         }
-        for (const char *sub : {"menu", "system"})
+        for (const char *sub : {"menu", "system", "demo", "music", "wav"})
             fs::create_directory_symlink(game / sub, fs::path(dir_.path()) / sub);
+        std::FILE *script = std::fopen((dir_.path() + "quit.txt").c_str(), "w");
+        ASSERT_NE(script, nullptr);
+        std::fputs("wait 500\nkey z\nkey y\nkey q\nkey b\nkey u\nkey p\n", script);
+        std::fclose(script);
     }
     std::string SettingsPath() const { return dir_.path() + kSettingsFileName; }
     TempDir dir_;

@@ -13,6 +13,13 @@ namespace {
 
 TEST(Harness, TheProgramRunsFromItsStartToItsEnd) {
     harness::ScreenHarness h;
+    // The menus wait for the player: the quit key sequence ends the run during the opening.
+    h.OnPass([&](uint64_t pass) {
+        if (pass == 10) {
+            for (int code : {0x2C, 0x15, 0x10, 0x30, 0x16, 0x19})
+                h.Key(code);
+        }
+    });
     h.RunProgram();
     EXPECT_TRUE(h.Finished());
     EXPECT_TRUE(std::filesystem::exists(h.GameDirectory() + "RUZED_P.SAV")) << "the run saved its own settings";

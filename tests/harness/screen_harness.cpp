@@ -10,6 +10,7 @@
 #include "engine/app_shell.h"
 #include "frontend/main_flow.h"
 #include "mahjong/program.h"
+#include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/png_writer.h"
 
@@ -141,6 +142,8 @@ void ScreenHarness::Key(int scanCode) {
     plat::InputKey(scanCode, false, true, false);
     plat::InputKey(scanCode, false, false, false);
 }
+
+void ScreenHarness::Type(const std::string &utf8) { plat::InputText(utf8.c_str()); }
 
 bool ScreenHarness::Keep(const std::string &name) {
     if (lastFrame_ == nullptr) return false;

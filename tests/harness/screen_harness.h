@@ -68,6 +68,8 @@ public:
     void Click(layout::Point p, bool right = false) { Click(p.x, p.y, right); }
     void Move(int x, int y);
     void Key(int scanCode);
+    // Text typed on the keyboard (UTF-8), as the window system's text events bring it.
+    void Type(const std::string &utf8);
     // Writes the frame presented last as <FrameDirectory>/<name>.png; false when it could not.
     bool Keep(const std::string &name);
     // The frame presented last, 800 x 600 pixels 0xFFRRGGBB (empty before the first present).

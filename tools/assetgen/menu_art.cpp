@@ -58,12 +58,6 @@ Canvas Button(int w, int h, const std::string &utf8, int size, bool lit) {
     return ShadowLabel(c, utf8, size, lit ? kInkWhite : kInkText);
 }
 
-Canvas Halo(int w, int h) {
-    Canvas c(w, h);
-    c.Frame(0, 0, w, h, kInkGold, 4).Frame(5, 5, w - 10, h - 10, kInkWhite);
-    return c;
-}
-
 mjw::WavSound MusicLoop(double root, int bars, double bpm, int wave, unsigned seed) {
     const double beat = 60.0 / bpm;
     const double length = bars * 4 * beat;

@@ -29,8 +29,6 @@ Canvas Ground(int w, int h, bool bands = true);
 Canvas &ShadowLabel(Canvas &c, const std::string &utf8, int size, uint8_t ink, int x = -1, int baseline = -1);
 // A framed button of the hue's ramp with a label; `lit` draws it brighter with a gold frame.
 Canvas Button(int w, int h, const std::string &utf8, int size, bool lit);
-// A plain ring of gold of the given thickness around a w x h picture (highlights).
-Canvas Halo(int w, int h);
 
 // A looping piece of music: a chord progression in the given key (Hz of the root), `bars` bars at
 // `bpm`, with a soft bass and an arpeggio of the given wave.

@@ -53,8 +53,11 @@ bool HomeMenuFile(const std::string &gameDir) {
     }
     for (int i = 5; i < L::kHighlight; ++i)
         Spare(f, "spare " + std::to_string(i));
+    // The highlight stands in for its button (whose own sprite hides meanwhile): the lit button.
+    const char *highlightLabels[L::kButtons] = {"開始", "讀取", "結束"};
     for (int b = 0; b < L::kButtons; ++b)
-        Still(f, "highlight " + std::to_string(b), art::Halo(L::kButtonWidth + 20, L::kButtonHeight + 20));
+        Still(f, "highlight " + std::to_string(b),
+              art::Button(L::kButtonWidth + 16, L::kButtonHeight + 12, highlightLabels[b], 34, true));
     auto panel = [&](int height) {
         Canvas c(L::kPanelWidth, height);
         c.Fill(0, 0, L::kPanelWidth, height, kInkOutline).Fill(3, 3, L::kPanelWidth - 6, height - 6, kInkGround);

@@ -111,8 +111,12 @@ bool TitleFile(const std::string &gameDir) {
             for (int s = 0; s < L::kStripScriptSteps; ++s)
                 steps.push_back(Step({op::Picture(1, s / L::kStripPictureSteps, 1, 0, dx, 0)}));
         }
-        for (mjw::ActionPictureSpec &p : pictures)
+        // The strips moving right are drawn a whole repeat to the left of their place, so that from
+        // their start until they move back they cover the screen as the left-moving ones do.
+        for (mjw::ActionPictureSpec &p : pictures) {
             p.yOffset = 20;
+            if (dx > 0) p.xOffset = static_cast<int16_t>(L::kStripRepeat);
+        }
         f.Scripted("strip " + std::to_string(a), std::move(steps), pictures);
     }
     // 4-7: middle shapes (a large ring, a fan of bars), drawn half see-through on layer 1.

@@ -1,0 +1,265 @@
+#include "frontend/home_menu.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/action.h"
+#include "engine/action_group.h"
+#include "engine/blit.h"
+#include "engine/common_sound.h"
+#include "engine/display.h"
+#include "engine/fade.h"
+#include "engine/flc_player.h"
+#include "engine/frame_step.h"
+#include "engine/input.h"
+#include "engine/memory_arena.h"
+#include "engine/sound_manager.h"
+#include "engine/timer.h"
+#include "engine/transition.h"
+#include "frontend/common_assets.h"
+#include "frontend/ending.h"
+#include "frontend/flow_state.h"
+#include "frontend/screen_kit.h"
+#include "frontend/settings.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
+#include "resources/layout.h"
+
+HomeMenuTrace g_homeMenuTrace;
+
+namespace {
+
+namespace L = layout::homemenu;
+constexpr int kSoundZoom = 2, kSoundClick = 3, kSoundHover = 4, kSoundDrop = 6;
+constexpr double kIdleSeconds = 10.0;
+
+struct Home {
+    int group;
+    int voices;
+    int panel;
+    int highlight;
+    int buttons[L::kButtons];
+    int lines[kSaveSlots];
+    bool used[kSaveSlots];
+    int highlighted; // the button under the highlight
+    int marked;      // the marked slot line, -1 none
+    bool listOpen;
+    int timer;
+};
+
+void PlaceHighlight(Home &h, int button) {
+    if (h.highlighted >= 0) ActionShow(h.buttons[h.highlighted], 1);
+    h.highlighted = button;
+    ActionShow(h.buttons[button], 0);
+    ActionChangeAction(h.highlight, h.group, L::kHighlight + button);
+    ActionSetXY(h.highlight, L::kButtonPlace[button].x, L::kButtonPlace[button].y);
+    ActionShow(h.highlight, 1);
+    ActionHyalineFade(h.highlight, kFadeIn, 64, 256, 16);
+    ActionAutoRate(h.highlight, kAutoRatePulse, 0.8, 0.9, 0.01, 0);
+}
+
+void MarkLine(Home &h, int line) {
+    if (h.marked >= 0) DisplayHyalineFade(h.lines[h.marked], kFadeOut, 256, 128, 16);
+    h.marked = line;
+    DisplayHyalineFade(h.lines[line], kFadeIn, 128, 256, 16);
+}
+
+void OpenList(Home &h) {
+    CommonSoundPlay(kSoundClick);
+    h.listOpen = true;
+    ActionShow(h.highlight, 0);
+    ActionShow(h.buttons[h.highlighted], 1); // no hole where the highlight stood
+    ActionShow(h.panel, 1);
+    ActionHyalineFade(h.panel, kFadeIn, 0, 256, 32);
+    ActionChangeAction(h.panel, h.group, L::kPanelOpen);
+    h.marked = -1;
+    for (int i = 0; i < kSaveSlots; ++i) {
+        DisplayShow(h.lines[i], 1);
+        DisplayHyalineFade(h.lines[i], kFadeIn, 0, i == 0 ? 256 : 128, 32);
+    }
+    if (h.used[0]) h.marked = 0;
+    const int effect = ActionUse();
+    ActionActive(effect, L::kPanelPlace.x, L::kPanelPlace.y, h.group, L::kListEffect, 0, 1500, kEndFree, 1.0, 0);
+    RunSeconds(0.5);
+}
+
+void CloseList(Home &h, double wait) {
+    h.listOpen = false;
+    ActionChangeAction(h.panel, h.group, L::kPanelClose);
+    for (int line : h.lines)
+        DisplayShow(line, 0);
+    ActionShow(h.buttons[h.highlighted], 0);
+    ActionShow(h.highlight, 1);
+    ActionAutoRate(h.highlight, kAutoRatePulse, 0.8, 0.9, 0.01, 0);
+    RunSeconds(wait);
+    ActionShow(h.panel, 0);
+}
+
+int SlotUnder(const Home &h, int x, int y) {
+    for (int i = 0; i < kSaveSlots; ++i) {
+        if (h.used[i] && L::SlotBox(i).Contains(x, y)) return i;
+    }
+    return -1;
+}
+
+int ButtonUnder(const Home &h, int x, int y) {
+    for (int b = 0; b < L::kButtons; ++b) {
+        if (ActionHitTestAny(h.buttons[b], x, y) || L::ButtonBox(b).Contains(x, y)) return b;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::string SaveSlotLabel(const uint8_t *slot) {
+    if (!SaveSlotUsed(slot)) return "";
+    const std::time_t t = static_cast<std::time_t>(SaveSlotTime(slot));
+    std::tm parts{};
+    tzset();
+    int month = 0, day = 0;
+    if (localtime_r(&t, &parts) != nullptr) {
+        month = parts.tm_mon + 1;
+        day = parts.tm_mday;
+    }
+    // A damaged mode shows as a letter past the glyph table, which the display leaves blank.
+    const int mode = SaveSlotMode(slot);
+    const char mark = mode >= 0 && mode < 24 ? static_cast<char>('b' + mode) : ' ';
+    char text[32];
+    std::snprintf(text, sizeof text, "%02da%02d %c", month, day, mark);
+    return text;
+}
+
+void HomeMenu() {
+    Home h{};
+    g_homeMenuTrace = HomeMenuTrace{0, -1, 0, -1};
+    const int save = MemorySavePoint();
+    const int mark = SoundMark();
+    h.voices = SoundLoadArchive(GameFile(g_settings.ruleSet == 0 ? "wav\\homemenu.hk" : "wav\\homemenu.tw").c_str());
+    const int music = SoundLoadWav(GameFile(layout::opening::kMenuMusic).c_str());
+    g_menuMusic = music;
+    MusicPlay(music, 1);
+    h.group = ActionGroupLoad(GameFile(L::kFile).c_str());
+    const int film = FlcUse();
+    FlcInitFile(film, GameFile(L::kFilm).c_str(), 0);
+
+    const int background = ActionUse();
+    ActionActive(background, 400, 600, h.group, L::kBackground, 0, 0, kEndHold, 1.0, 0);
+    h.panel = ActionUse();
+    ActionActive(h.panel, L::kPanelPlace.x, L::kPanelPlace.y, h.group, L::kPanel, 0, 2000, kEndHold, 1.0, 0);
+    ActionShow(h.panel, 0);
+    const GlyphTable &glyphs = g_commonAssets.glyphs[L::kSlotGlyphTable];
+    for (int i = 0; i < kSaveSlots; ++i) {
+        const uint8_t *slot = g_settings.saveSlot[i].bytes;
+        h.used[i] = SaveSlotUsed(slot);
+        h.lines[i] = DisplayUse();
+        const layout::Box box = L::SlotBox(i);
+        DisplayActiveNumber(h.lines[i], box.x + 6, box.y + 4, glyphs.picture, glyphs.count, 3000,
+                            ActionGroupPalette(g_commonAssets.actionGroup, 0), 1.0, 0, SaveSlotLabel(slot).c_str());
+        DisplayWidth(h.lines[i], -1);
+        DisplayShow(h.lines[i], 0);
+    }
+
+    if (g_prevFlowState == kFlowMainMenu) {
+        ScreenTransition(0, 0, kTransitionCrossFade, 1, 32, nullptr);
+    } else {
+        DisplayFrame();
+        ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
+    }
+
+    const int decoration = ActionUse();
+    ActionActive(decoration, L::kDecorationPlace.x, L::kDecorationPlace.y, h.group, L::kDecoration, 0, 1050, kEndLoop,
+                 1.0, 0);
+    const int title = ActionUse();
+    ActionActive(title, L::kTitlePlace.x, L::kTitlePlace.y, h.group, L::kTitle, 0, 1000, kEndHold, 1.0, 0);
+    ZoomInAndSettle(title, L::kTitle, 2.5, 0.8, 0.2);
+    CommonSoundPlay(kSoundDrop);
+    ScreenDrop(12, 12, 1);
+    SetRateInPlace(title, 1.0);
+    FlcActive(film, L::kFilmPlace.x, L::kFilmPlace.y, kDrawKey, 1010, kFlcWrapPlayOn, 1.0, 0);
+    SoundPlay(h.voices + Random() % L::kVoices, 0);
+
+    for (int b = 0; b < L::kButtons && !g_app.quit; ++b) {
+        h.buttons[b] = ActionUse();
+        ActionActive(h.buttons[b], L::kButtonPlace[b].x, L::kButtonPlace[b].y, h.group, L::kButton + b, 0, 1100,
+                     kEndHold, 1.0, 0);
+        CommonSoundPlay(kSoundZoom);
+        ZoomInAndSettle(h.buttons[b], L::kButton + b, 6.0, 1.0, 0.5);
+    }
+    int captions[L::kButtons];
+    for (int b = 0; b < L::kButtons; ++b) {
+        captions[b] = ActionUse();
+        ActionActive(captions[b], L::kCaptionPlace[b].x, L::kCaptionPlace[b].y, h.group, L::kCaption + b, 0, 1020,
+                     kEndHold, 1.0, 0);
+        ActionHyalineFade(captions[b], kFadeIn, 0, 256, 16);
+    }
+    h.highlight = ActionUse();
+    ActionActive(h.highlight, L::kButtonPlace[0].x, L::kButtonPlace[0].y, h.group, L::kHighlight, 0, 1100, kEndHold,
+                 0.8, 0);
+    h.highlighted = -1;
+    h.marked = -1;
+    PlaceHighlight(h, 0);
+    CommonSoundPlay(kSoundHover);
+    h.timer = TimerUse();
+    TimerSet(h.timer, kIdleSeconds, nullptr);
+    MouseLButtonDown(1);
+    MouseRButtonDown(1);
+
+    g_homeMenuTrace.ready = 1;
+    while (g_flowState == kFlowHomeMenu && !g_app.quit) {
+        FrameStep();
+        g_homeMenuTrace.highlighted = h.highlighted;
+        g_homeMenuTrace.listOpen = h.listOpen ? 1 : 0;
+        g_homeMenuTrace.marked = h.marked;
+        const int x = MouseGetX(), y = MouseGetY();
+        if (MouseMoved()) {
+            TimerSet(h.timer, kIdleSeconds, nullptr);
+            if (h.listOpen) {
+                const int line = SlotUnder(h, x, y);
+                if (line >= 0 && line != h.marked) {
+                    CommonSoundPlay(kSoundHover);
+                    MarkLine(h, line);
+                }
+            } else {
+                const int b = ButtonUnder(h, x, y);
+                if (b >= 0 && b != h.highlighted) {
+                    CommonSoundPlay(kSoundHover);
+                    PlaceHighlight(h, b);
+                }
+            }
+        }
+        if (MouseLButtonDown(1)) {
+            if (h.listOpen) {
+                const int line = SlotUnder(h, x, y);
+                if (line >= 0) {
+                    CommonSoundPlay(kSoundClick);
+                    g_play.slotIndex = line;
+                    g_flowState = kFlowResume;
+                    CloseList(h, 1.0);
+                } else {
+                    CloseList(h, 0.5);
+                }
+            } else if (ButtonUnder(h, x, y) == h.highlighted) {
+                if (h.highlighted == 0) g_flowState = kFlowMainMenu;
+                if (h.highlighted == 1) OpenList(h);
+                if (h.highlighted == 2) g_app.quit = 1;
+            }
+        }
+        if (MouseRButtonDown(1) && h.listOpen) CloseList(h, 0.5);
+        if (TimerFired(h.timer)) g_flowState = kFlowMainMenu;
+    }
+
+    g_homeMenuTrace.ready = 0;
+    TimerFree(h.timer);
+    g_menuMusic = -1;
+    for (int i = 0; i < kActionCount; ++i) {
+        if (g_actions[i].state != kActionFree && g_actions[i].group == h.group) ActionFree(i);
+    }
+    for (int line : h.lines)
+        DisplayFree(line);
+    FlcFree(film);
+    ActionGroupFree(h.group);
+    SoundStopAll();
+    SoundRelease(mark);
+    MemoryLoadPoint(save);
+}

@@ -1,0 +1,24 @@
+// The home menu (flow state 1): start, load and quit, the list of the eight save slots, and an idle
+// path to the main menu after ten seconds without mouse movement. Chooses the next flow state itself:
+// the main menu (start or idle), resume (a used slot was clicked; the game record's slot index is set)
+// or sets the quit flag.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void HomeMenu();
+
+// For tests: whether the menu takes input yet, the button under the highlight, the list state and the
+// marked slot line (-1 none).
+struct HomeMenuTrace {
+    int ready;
+    int highlighted;
+    int listOpen;
+    int marked;
+};
+extern HomeMenuTrace g_homeMenuTrace;
+
+// The label of a save slot in the list: "%02da%02d %c" (month, day of the save time, 'b' + the game
+// mode) for a used slot, empty for an unused one. A time the C library cannot break down shows zeros.
+std::string SaveSlotLabel(const uint8_t *slot);

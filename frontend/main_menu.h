@@ -1,0 +1,42 @@
+// The main menu (flow state 2): seven entries down the left (single game, tiny games, story, king
+// ladder, teacher pages, network play, back) and the current entry's items on the right. Hovering an
+// entry makes it current (its voice, overlays and items); clicking an item runs its sub-screen between
+// MainMenuHide and MainMenuShow or chooses the next flow state. Ten seconds without mouse movement
+// start a demo game at a random table. The story opens above 149 unlock points, the king ladder above
+// 99; while locked each shows one item, a lock, that does nothing.
+//
+// The sub-screens are reached through g_mainMenuScreens so that tests replace them; the ones still to
+// be built have stand-ins here (the single-game set-up accepts the settings as they are, the story and
+// king ladder start at once, the tiny games and teacher pages return at once). The lobbies are the main
+// flow's (g_flowScreens).
+#pragma once
+
+#include <cstdint>
+
+struct MainMenuScreens {
+    int (*gameSetup)();        // 1 to start a single game with the settings' table set-up
+    void (*tinyGame[4])();     // stone, puzzle, dice, who
+    int (*storyIntro)();       // 1 to start the story
+    int (*kingSelect)();       // 1 to start the king ladder
+    void (*teacher)(int page); // the teacher pages, page 0-3
+    void (*ranking)(int column);
+};
+extern MainMenuScreens g_mainMenuScreens;
+MainMenuScreens MainMenuScreensDefault();
+
+void MainMenu();
+
+// The entries and the main menu's sprites, hidden (after a fade out) and shown (then redrawn and faded
+// in) around every sub-screen.
+void MainMenuHide(int entry);
+void MainMenuShow(int entry);
+
+// For tests: the entry that is current and the item that is marked (-1 none).
+struct MainMenuTrace {
+    int ready; // the menu takes input
+    int entry;
+    int item;
+    int storyLocked, kingLocked;
+    int lastVoice; // bank index of the last voice played, -1 none
+};
+extern MainMenuTrace g_mainMenuTrace;

@@ -1,0 +1,29 @@
+#include "frontend/screen_kit.h"
+
+#include "engine/action.h"
+#include "engine/frame_step.h"
+#include "frontend/settings_file.h"
+
+std::string GameFile(const char *path) { return SettingsDirectory() + path; }
+
+void RunTicks(int n) {
+    int ticks = 0;
+    while (ticks < n && !g_app.quit)
+        ticks += FrameStep();
+}
+
+void ZoomInAndSettle(int action, int ownAction, double rateFrom, double rateTo, double step) {
+    ActionAutoRate(action, kAutoRateShrink, rateFrom, rateTo, step, 0);
+    while (ActionGetAutoRate(action) != 0 && !g_app.quit)
+        FrameStep();
+    ActionAutoRateStop(action);
+    if (ActionGetNo(action) != ownAction) ActionChangeAction(action, g_actions[action].group, ownAction);
+    SetRateInPlace(action, rateTo);
+}
+
+void SetRateInPlace(int action, double rate) {
+    ActionRate(action, rate);
+    int x = 0, y = 0;
+    ActionGetXY(action, &x, &y);
+    ActionSetXY(action, x, y);
+}

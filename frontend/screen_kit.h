@@ -1,0 +1,21 @@
+// Small pieces the front end's screens share: data paths below the game directory, waits that keep
+// the screen running, and the zoom-in that settles on the sprite's own picture.
+#pragma once
+
+#include <string>
+
+// The game directory joined with a data path written with backslashes ("menu\\mainmenu.rom").
+std::string GameFile(const char *path);
+
+// Runs frames (drawing, input, presenting) until n frame-timer ticks have passed or the quit flag is
+// set.
+void RunTicks(int n);
+inline void RunSeconds(double seconds) { RunTicks(static_cast<int>(seconds * 30 + 0.5)); }
+
+// Sets an action's zoom and places its picture again about its hot spot at the new size.
+void SetRateInPlace(int action, double rate);
+
+// Starts a shrinking zoom of an action from rateFrom to rateTo, runs frames until it ends, then holds
+// the action on its own picture at rateTo. A shrinking zoom leaves the sprite set to switch to action
+// 0 of its group (the screen's background) when its picture's time runs out; settling stops that.
+void ZoomInAndSettle(int action, int ownAction, double rateFrom, double rateTo, double step);

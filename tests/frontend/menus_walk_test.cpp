@@ -1,0 +1,394 @@
+// The opening and the menus walked as a player walks them, through the screen test harness: the
+// program from its start, input fed once a pass from the layout header, frames kept for each screen
+// (build/walkthrough/<test>/).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/frame_step.h"
+#include "frontend/flow_state.h"
+#include "frontend/home_menu.h"
+#include "frontend/main_flow.h"
+#include "frontend/main_menu.h"
+#include "frontend/opening.h"
+#include "frontend/ranking.h"
+#include "frontend/settings.h"
+#include "frontend/settings_file.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/save_slot.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/text/big5.h"
+#include "tests/harness/screen_harness.h"
+
+namespace {
+
+namespace H = layout::homemenu;
+namespace M = layout::mainmenu;
+
+// Input steps taken one after another: each waits until its condition has held for `settle` passes,
+// then acts once.
+class Steps {
+public:
+    void Add(std::string what, std::function<bool()> ready, std::function<void()> act, int settle = 4) {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act), settle});
+    }
+    void Pass() {
+        if (next_ >= steps_.size()) return;
+        Step &s = steps_[next_];
+        held_ = s.ready() ? held_ + 1 : 0;
+        if (held_ > s.settle) {
+            s.act();
+            ++next_;
+            held_ = 0;
+        }
+    }
+    bool Done() const { return next_ >= steps_.size(); }
+    std::string Pending() const { return Done() ? "" : steps_[next_].what; }
+
+private:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+        int settle;
+    };
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int held_ = 0;
+};
+
+// The longest pass (wall time between two presents) seen on each screen, printed at the end.
+class PassTimes {
+public:
+    void Pass() {
+        const auto now = std::chrono::steady_clock::now();
+        if (seen_) {
+            const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+            double &worst = worst_[g_flowState];
+            worst = std::max(worst, ms);
+        }
+        seen_ = true;
+        last_ = now;
+    }
+    ~PassTimes() {
+        for (const auto &[state, ms] : worst_)
+            std::printf("flow state %d: slowest pass %.2f ms\n", state, ms);
+    }
+
+private:
+    bool seen_ = false;
+    std::chrono::steady_clock::time_point last_;
+    std::map<int, double> worst_;
+};
+
+bool HomeReady() { return g_flowState == kFlowHomeMenu && g_homeMenuTrace.ready; }
+bool MainReady() { return g_flowState == kFlowMainMenu && g_mainMenuTrace.ready; }
+
+// Settings written where the run will load them: a used slot 2 (a single game at table 2) and the
+// given unlock points.
+void WriteSettings(const std::string &dir, int unlockPoints) {
+    Settings s{};
+    SettingsRecordDefault(s);
+    s.unlockPoints = unlockPoints;
+    g_play.mode = 2;
+    SaveSlotStoreGame(s.saveSlot[2].bytes, static_cast<uint32_t>(std::time(nullptr)));
+    const std::vector<uint8_t> bytes = SettingsSerialize(s);
+    std::FILE *f = std::fopen((dir + kSettingsFileName).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+struct Resumed {
+    int calls = 0, resumeFlag = -1, slot = -1, mode = -1;
+} s_resumed;
+
+void GameStartRecorder() {
+    ++s_resumed.calls;
+    s_resumed.resumeFlag = g_play.resumeFlag;
+    s_resumed.slot = g_play.slotIndex;
+    s_resumed.mode = g_play.mode;
+    g_app.quit = 1;
+}
+
+TEST(MenusWalk, OpeningLeftToRunThenHomeMenuSlotListAndResumingASavedSlot) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), 0);
+    g_flowScreens = FlowScreensDefault();
+    g_flowScreens.gameStart = GameStartRecorder;
+    Steps steps;
+    PassTimes times;
+    int lastSet = -1;
+    steps.Add("the home menu is up", HomeReady, [&] { h.Keep("home_menu"); });
+    steps.Add("move over load", HomeReady, [&] { h.Move(H::kButtonPlace[1].x, H::kButtonPlace[1].y); });
+    steps.Add(
+        "load highlighted", [] { return HomeReady() && g_homeMenuTrace.highlighted == 1; },
+        [&] {
+            h.Keep("home_menu_load_highlighted");
+            h.Click(H::kButtonPlace[1]);
+        });
+    steps.Add(
+        "the list is open", [] { return HomeReady() && g_homeMenuTrace.listOpen; },
+        [&] { h.Move(H::SlotBox(5).Centre().x, H::SlotBox(5).Centre().y); }); // unused: nothing marks
+    steps.Add(
+        "an unused line stays unmarked", [] { return HomeReady(); },
+        [&] {
+            EXPECT_NE(g_homeMenuTrace.marked, 5);
+            h.Move(H::SlotBox(2).Centre().x, H::SlotBox(2).Centre().y);
+        });
+    steps.Add(
+        "slot 2 marked", [] { return HomeReady() && g_homeMenuTrace.marked == 2; },
+        [&] {
+            h.Keep("slot_list");
+            h.Click(H::SlotBox(2).Centre());
+        });
+    h.OnPass([&](uint64_t pass) {
+        times.Pass();
+        if (pass == 20) h.Keep("logo_first");
+        if (g_titleDemoTrace.logosShown == 1 && g_flowState == kFlowOpening && lastSet == -1) {
+            lastSet = -2;
+        }
+        if (g_titleDemoTrace.logosShown == 2 && lastSet < 0) {
+            lastSet = 0;
+            h.Keep("title_set_0");
+        } else if (lastSet >= 0 && g_titleDemoTrace.changes > 0 && g_titleDemoTrace.set != lastSet % 5 &&
+                   g_titleDemoTrace.cycle == 0) {
+            lastSet = g_titleDemoTrace.set;
+            h.Keep("title_set_" + std::to_string(lastSet));
+        }
+        steps.Pass();
+    });
+    h.RunProgram();
+    EXPECT_TRUE(h.Finished()) << "stuck at: " << steps.Pending();
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+    // Left alone, the opening shows both logos and the five sets twice, then fades to white.
+    EXPECT_EQ(g_titleDemoTrace.logosShown, 2);
+    EXPECT_EQ(g_titleDemoTrace.changes, 9);
+    EXPECT_EQ(g_titleDemoTrace.endedWhite, 1);
+    // The click on slot 2 resumed its game: a single game at its table.
+    EXPECT_EQ(s_resumed.calls, 1);
+    EXPECT_EQ(s_resumed.resumeFlag, 1);
+    EXPECT_EQ(s_resumed.slot, 2);
+    EXPECT_EQ(s_resumed.mode, 2);
+}
+
+TEST(MenusWalk, AClickDuringTheFirstLogoEndsTheWholeOpeningAndQuitQuits) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_flowScreens = FlowScreensDefault();
+    Steps steps;
+    steps.Add(
+        "first logo running", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add("home menu", HomeReady, [&] { h.Move(H::kButtonPlace[2].x, H::kButtonPlace[2].y); });
+    steps.Add(
+        "quit highlighted", [] { return HomeReady() && g_homeMenuTrace.highlighted == 2; },
+        [&] {
+            h.Keep("quit_highlighted");
+            h.Click(H::kButtonPlace[2]);
+        });
+    h.OnPass([&](uint64_t) { steps.Pass(); });
+    h.RunProgram();
+    EXPECT_TRUE(h.Finished());
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+    EXPECT_EQ(g_titleDemoTrace.logosShown, 1) << "the maker logo and the title demo were skipped";
+    EXPECT_EQ(g_titleDemoTrace.changes, 0);
+}
+
+std::vector<std::string> s_calls;
+
+TEST(MenusWalk, MainMenuHoversEveryEntryReachesEveryItemGoesBackAndStartsAGame) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), 150);
+    s_calls.clear();
+    g_flowScreens = FlowScreensDefault();
+    g_flowScreens.gameStart = GameStartRecorder;
+    g_flowScreens.lanLobby = [](int after) {
+        s_calls.push_back("lan " + std::to_string(after));
+        return 0;
+    };
+    g_flowScreens.onlineLobby = [](int after) {
+        s_calls.push_back("online " + std::to_string(after));
+        return 0;
+    };
+    static int setupAnswer = 0;
+    setupAnswer = 0;
+    g_mainMenuScreens = MainMenuScreensDefault();
+    g_mainMenuScreens.gameSetup = [] {
+        s_calls.push_back("setup");
+        return setupAnswer;
+    };
+    g_mainMenuScreens.tinyGame[0] = [] { s_calls.push_back("tiny 0"); };
+    g_mainMenuScreens.tinyGame[1] = [] { s_calls.push_back("tiny 1"); };
+    g_mainMenuScreens.tinyGame[2] = [] { s_calls.push_back("tiny 2"); };
+    g_mainMenuScreens.tinyGame[3] = [] { s_calls.push_back("tiny 3"); };
+    g_mainMenuScreens.storyIntro = [] {
+        s_calls.push_back("story");
+        return 0;
+    };
+    g_mainMenuScreens.kingSelect = [] {
+        s_calls.push_back("king");
+        return 0;
+    };
+    g_mainMenuScreens.teacher = [](int page) { s_calls.push_back("teacher " + std::to_string(page)); };
+    g_mainMenuScreens.ranking = [](int column) { s_calls.push_back("ranking " + std::to_string(column)); };
+
+    Steps steps;
+    PassTimes times;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add("home menu: start", HomeReady, [&] { h.Click(H::kButtonPlace[0]); });
+    steps.Add("main menu", MainReady, [&] {
+        EXPECT_EQ(g_mainMenuTrace.entry, 0) << "the point (180, 180) makes the first entry current";
+        h.Keep("main_menu");
+    });
+    const int itemCounts[6] = {4, 4, 2, 2, 4, 2};
+    for (int e = 0; e < 6; ++e) {
+        steps.Add("hover entry " + std::to_string(e), MainReady,
+                  [&h, e] { h.Move(M::kEntryPlace[e].x, M::kEntryPlace[e].y); });
+        for (int i = 0; i < itemCounts[e]; ++i) {
+            const std::string name = "entry_" + std::to_string(e) + "_item_" + std::to_string(i);
+            steps.Add(
+                "hover " + name, [e] { return MainReady() && g_mainMenuTrace.entry == e; },
+                [&h, i] { h.Move(M::kItemPlace[i].x, M::kItemPlace[i].y); }, 12);
+            steps.Add(
+                "click " + name, [i] { return MainReady() && g_mainMenuTrace.item == i; },
+                [&h, i, name] {
+                    h.Keep(name);
+                    h.Click(M::kItemPlace[i]);
+                },
+                8);
+        }
+    }
+    steps.Add(
+        "back", MainReady, [&] { h.Click(M::kEntryPlace[6]); }, 10);
+    steps.Add("home again: start", HomeReady, [&] {
+        h.Keep("home_menu_again");
+        setupAnswer = 1;
+        h.Click(H::kButtonPlace[0]);
+    });
+    steps.Add(
+        "table 3", [] { return MainReady() && g_mainMenuTrace.entry == 0; },
+        [&] { h.Move(M::kItemPlace[2].x, M::kItemPlace[2].y); });
+    steps.Add(
+        "click table 3", [] { return MainReady() && g_mainMenuTrace.item == 2; }, [&] { h.Click(M::kItemPlace[2]); });
+    h.OnPass([&](uint64_t) {
+        times.Pass();
+        steps.Pass();
+    });
+    h.SetPassLimit(20000);
+    h.RunProgram();
+    EXPECT_TRUE(h.Finished()) << "stuck at: " << steps.Pending();
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+    const std::vector<std::string> expected = {"setup",     "setup",     "setup",     "setup",     "tiny 0",
+                                               "tiny 1",    "tiny 2",    "tiny 3",    "story",     "ranking 1",
+                                               "king",      "ranking 0", "teacher 0", "teacher 1", "teacher 2",
+                                               "teacher 3", "lan 0",     "online 0",  "setup"};
+    EXPECT_EQ(s_calls, expected);
+    EXPECT_EQ(s_resumed.calls, 1);
+    EXPECT_EQ(s_resumed.resumeFlag, 0);
+    EXPECT_EQ(s_resumed.mode, 2) << "the single game at the table of the item";
+    EXPECT_EQ(g_play.netKind, 0);
+}
+
+// Unlock points on the edges of the two locks: below them the entry shows one item, a lock, that does
+// nothing when clicked and plays no item voice.
+class MenusLocks : public ::testing::TestWithParam<int> {};
+
+TEST_P(MenusLocks, StoryOpensAbove149AndKingAbove99) {
+    const int points = GetParam();
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), points);
+    g_flowScreens = FlowScreensDefault();
+    g_mainMenuScreens = MainMenuScreensDefault();
+    static int entered;
+    entered = 0;
+    g_mainMenuScreens.storyIntro = [] {
+        ++entered;
+        return 0;
+    };
+    g_mainMenuScreens.kingSelect = [] {
+        ++entered;
+        return 0;
+    };
+    Steps steps;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add("home", HomeReady, [&] { h.Click(H::kButtonPlace[0]); });
+    for (int e : {2, 3}) {
+        steps.Add("entry", MainReady, [&h, e] { h.Move(M::kEntryPlace[e].x, M::kEntryPlace[e].y); });
+        steps.Add(
+            "item", [e] { return MainReady() && g_mainMenuTrace.entry == e; },
+            [&h] { h.Move(M::kItemPlace[0].x, M::kItemPlace[0].y); }, 12);
+        steps.Add(
+            "click", [] { return MainReady() && g_mainMenuTrace.item == 0; },
+            [&h, e, points] {
+                if (e == 3) h.Keep("king_at_" + std::to_string(points));
+                h.Click(M::kItemPlace[0]);
+            },
+            40); // a second press at the same place within half a second would be a double-click
+    }
+    steps.Add(
+        "quit", MainReady, [] { g_app.quit = 1; }, 20);
+    h.OnPass([&](uint64_t) { steps.Pass(); });
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+    const bool storyOpen = points > 149, kingOpen = points > 99;
+    EXPECT_EQ(g_mainMenuTrace.storyLocked, storyOpen ? 0 : 1);
+    EXPECT_EQ(g_mainMenuTrace.kingLocked, kingOpen ? 0 : 1);
+    EXPECT_EQ(entered, (storyOpen ? 1 : 0) + (kingOpen ? 1 : 0));
+    if (!kingOpen) {
+        EXPECT_EQ(g_mainMenuTrace.lastVoice, 3) << "the lock played no item voice";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, MenusLocks, ::testing::Values(99, 100, 149, 150));
+
+TEST(MenusWalk, IdleTimersLeadFromTheHomeMenuToTheMainMenuAndOnToADemo) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_flowScreens = FlowScreensDefault();
+    static int demoMode;
+    demoMode = -1;
+    static uint32_t demoAt;
+    demoAt = 0;
+    g_flowScreens.demoGameStart = [] {
+        demoMode = g_play.mode;
+        demoAt = plat::TickMs();
+        g_app.quit = 1;
+    };
+    uint32_t homeAt = 0, mainAt = 0;
+    Steps steps;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    h.OnPass([&](uint64_t) {
+        steps.Pass();
+        const uint32_t now = plat::TickMs();
+        if (HomeReady() && homeAt == 0) homeAt = now;
+        if (MainReady() && mainAt == 0) {
+            mainAt = now;
+            h.Keep("main_menu_after_idle");
+        }
+    });
+    h.RunProgram();
+    ASSERT_NE(homeAt, 0u);
+    ASSERT_NE(mainAt, 0u);
+    ASSERT_NE(demoAt, 0u);
+    EXPECT_GE(mainAt - homeAt, 10000u) << "ten seconds without a move in the home menu";
+    EXPECT_GE(demoAt - mainAt, 10000u) << "ten more in the main menu";
+    EXPECT_LT(demoAt - mainAt, 12000u);
+    EXPECT_GE(demoMode, 0);
+    EXPECT_LE(demoMode, 3);
+    EXPECT_EQ(g_play.resumeFlag, 0);
+}
+
+} // namespace
