@@ -36,8 +36,7 @@ void EndingScreen(int flag) {
     for (int a = 1; a <= drifterCount; ++a) {
         const int d = ActionUse();
         ActionActive(d, L::kDriftStart.x, L::kDriftStart.y, group, a, 0, 90, kEndLoop, 1.0, 0);
-        ActionShow(d, 0);
-        ActionStop(d);
+        ActionShow(d, 0); // hidden sprites stand still until shown
         drifters.push_back(d);
     }
     const Palette *palette = ActionGroupPalette(group, 0);
@@ -52,7 +51,6 @@ void EndingScreen(int flag) {
     MusicPlay(music, 1);
     size_t shown = 0;
     if (!drifters.empty()) {
-        ActionResume(drifters[0]);
         ActionShow(drifters[0], 1);
         shown = 1;
     }
@@ -68,7 +66,6 @@ void EndingScreen(int flag) {
             if (shown > 0 && shown < drifters.size()) {
                 ActionGetXY(drifters[shown - 1], &x, &yy);
                 if (x <= L::kDriftNextX) {
-                    ActionResume(drifters[shown]);
                     ActionShow(drifters[shown], 1);
                     ++shown;
                 }

@@ -28,8 +28,9 @@ namespace {
 namespace L = layout::ranking;
 constexpr int kNameBytes = kRankingNameBytes - 1;
 constexpr char kEmptyName[] = "(HOV)";
-constexpr int kCommonClose = 9, kCommonBanner = 13, kSoundClick = 3;
-constexpr plat::EntryBox kNameBox = {380, 236, 180, 24};
+namespace C = layout::common;
+constexpr int kSoundClick = 3;
+constexpr plat::EntryBox kNameBox = {C::kNameBox.x, C::kNameBox.y, C::kNameBox.width, C::kNameBox.height};
 
 } // namespace
 
@@ -115,7 +116,8 @@ void RankingScreen(int column) {
         RunSeconds(0.1);
     }
     const int close = ActionUse();
-    ActionActive(close, L::kClose.x, L::kClose.y, g_commonAssets.actionGroup, kCommonClose, 0, 1000, kEndHold, 1.0, 0);
+    ActionActive(close, L::kClose.x, L::kClose.y, g_commonAssets.actionGroup, C::kCloseButton, 0, 1000, kEndHold, 1.0,
+                 0);
     MouseLButtonDown(1);
     while (!g_app.quit) {
         FrameStep();
@@ -139,10 +141,11 @@ void RankingScreen(int column) {
 
 int RankingNameDialog(char *dest) {
     const int banner = ActionUse();
-    ActionActive(banner, -185, 325, g_commonAssets.actionGroup, kCommonBanner, 0, 1000, kEndHold, 1.0, 0);
-    for (int i = 0; i < 20 && !g_app.quit;) {
+    ActionActive(banner, C::kBannerStart.x, C::kBannerStart.y, g_commonAssets.actionGroup, C::kNameBanner, 0, 1000,
+                 kEndHold, 1.0, 0);
+    for (int i = 0; i < C::kBannerTicks && !g_app.quit;) {
         if (FrameStep()) {
-            ActionMoveXY(banner, 30, 0);
+            ActionMoveXY(banner, C::kBannerStep, 0);
             ++i;
         }
     }
@@ -169,9 +172,9 @@ int RankingNameDialog(char *dest) {
     std::memset(dest, 0, kRankingNameBytes);
     std::memcpy(dest, name.data(), name.size());
     plat::TextEntryEnd();
-    for (int i = 0; i < 20 && !g_app.quit;) {
+    for (int i = 0; i < C::kBannerTicks && !g_app.quit;) {
         if (FrameStep()) {
-            ActionMoveXY(banner, -30, 0);
+            ActionMoveXY(banner, -C::kBannerStep, 0);
             ++i;
         }
     }

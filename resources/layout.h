@@ -501,3 +501,18 @@ constexpr char kEndingMusic[] = "music\\ending.wav";
 constexpr int kMakerHoldTicks = 90;
 
 } // namespace layout::opening
+
+// Actions of "system\common.rom" that the screens share: the close button and the name banner whose
+// in-window text entry the ranking's name dialog opens.
+namespace layout::common {
+
+constexpr int kCloseButton = 9; // hot spot at the bottom centre
+constexpr int kCloseWidth = 100, kCloseHeight = 40;
+constexpr int kNameBanner = 13; // slides in from kBannerStart by kBannerStep a tick for kBannerTicks
+constexpr Point kBannerStart = {-185, 325};
+constexpr int kBannerStep = 30, kBannerTicks = 20;
+constexpr int kBannerWidth = 420, kBannerHeight = 110;
+constexpr Point kBannerHotSpot = {230, 125}; // so that at rest (415, 325) it frames the entry box
+constexpr Box kNameBox = {380, 236, 180, 24};
+
+} // namespace layout::common

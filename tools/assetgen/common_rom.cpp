@@ -268,6 +268,31 @@ ActionFile CommonRom() {
             Show(f, "sparkle", stars, 1, 2, HotSpot::kCentre);
             break;
         }
+        case layout::common::kCloseButton: {
+            namespace C = layout::common;
+            Canvas c(C::kCloseWidth, C::kCloseHeight);
+            c.Fill(0, 0, C::kCloseWidth, C::kCloseHeight, kInkOutline)
+                .Ramp(2, 2, C::kCloseWidth - 4, C::kCloseHeight - 4);
+            c.Label("返回", 24, kInkText);
+            Show(f, "close", {c}, 0, 255, HotSpot::kBottomCentre);
+            break;
+        }
+        case layout::common::kNameBanner: {
+            namespace C = layout::common;
+            Canvas c(C::kBannerWidth, C::kBannerHeight);
+            c.Fill(0, 0, C::kBannerWidth, C::kBannerHeight, kInkOutline)
+                .Ramp(3, 3, C::kBannerWidth - 6, C::kBannerHeight - 6);
+            // The entry box lies over the banner's right part; the words sit left of and below it.
+            const int boxLeft =
+                C::kNameBox.x - (C::kBannerStart.x + C::kBannerStep * C::kBannerTicks - C::kBannerHotSpot.x);
+            c.Label("請輸入大名", 22, kInkText, 14, 58);
+            c.Label("Enter 確定   Esc 取消", 16, kInkText, boxLeft - 40, 96);
+            mjw::ActionPictureSpec p = f.Picture(c);
+            p.xOffset = static_cast<int16_t>(C::kBannerHotSpot.x);
+            p.yOffset = static_cast<int16_t>(C::kBannerHotSpot.y);
+            f.Scripted("name banner", {op::Picture(255, 0, 0, 0)}, {p});
+            break;
+        }
         default:
             // The tiny games' time bar, button, banners and signs; numbered boxes for the rest.
             if (TinyCommonAction(f, n)) break;
