@@ -130,6 +130,8 @@ void TitleLoop() {
                 } else {
                     for (int i = 0; i < L::kLayers; ++i)
                         ActionChangeAction(layers[i], group, L::kSetAction[set][i]);
+                    ActionOtherFlag(layers[0], 0);
+                    ActionHyaline(layers[1], 128);
                     DisplayFrame();
                     SoundPlay(bank + 1 + set + 5 * cycle, 0);
                     ScreenFadeStart(kFadeInFromBlack, 8);

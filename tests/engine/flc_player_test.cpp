@@ -108,6 +108,17 @@ TEST_F(FlcTest, EachPictureChunkDecodesWhatItsWriterWrote) {
     EXPECT_EQ(DecodeOne(mjw::FlcBlackChunk(), w, h, pics[0]), Bytes(w * h, 255)); // "black" is index 255
 }
 
+TEST_F(FlcTest, DeltasOfWideFilmsSkipFurtherThanOnePacketReaches) {
+    // A change 700 pixels into a line needs several skip packets: each must carry at least one pixel.
+    const int w = 800, h = 3;
+    Bytes before(w * h, 16), after = before;
+    for (int x = 700; x < 725; ++x)
+        after[w + x] = 13;
+    after[2 * w + 799] = 9;
+    EXPECT_EQ(DecodeOne(mjw::FlcByteDeltaChunk(before.data(), after.data(), w, h), w, h, before), after);
+    EXPECT_EQ(DecodeOne(mjw::FlcWordDeltaChunk(before.data(), after.data(), w, h), w, h, before), after);
+}
+
 TEST_F(FlcTest, PaletteChunksTakeEightBitComponentsWithSkips) {
     for (int type : {mjw::kFlcColour256, mjw::kFlcColour64}) {
         // Two packets: skip 2, one colour; skip 1, count 0 (256 colours, cut at the palette's end).

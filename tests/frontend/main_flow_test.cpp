@@ -146,6 +146,7 @@ TEST_F(MainFlowTest, LobbiesAfterAMatch) {
         SetUp();
         g_flowState = c.state;
         g_lobbyResult = c.result;
+        g_play.netKind = 2; // left over from the match: a lobby without a new one clears it
         FlowStep();
         ASSERT_EQ(g_calls.size(), 1u);
         EXPECT_EQ(g_calls[0], c.runs);

@@ -64,32 +64,41 @@ private:
     int held_ = 0;
 };
 
-// The longest pass (wall time between two presents) seen on each screen, printed at the end.
+// The longest steady pass (wall time between two presents) of each screen while it takes input (the
+// title demo while its picture sets run), printed at the end: loading and fades are left out.
 class PassTimes {
 public:
-    void Pass() {
+    void Pass(const char *screen) {
         const auto now = std::chrono::steady_clock::now();
-        if (seen_) {
+        if (screen != nullptr && screen == last_screen_) {
             const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
-            double &worst = worst_[g_flowState];
+            double &worst = worst_[screen];
             worst = std::max(worst, ms);
         }
-        seen_ = true;
-        last_ = now;
+        last_screen_ = screen;
     }
+    // The test's own work (keeping frames) is not the program's: the next pass is timed from here.
+    void End() { last_ = std::chrono::steady_clock::now(); }
     ~PassTimes() {
-        for (const auto &[state, ms] : worst_)
-            std::printf("flow state %d: slowest pass %.2f ms\n", state, ms);
+        for (const auto &[screen, ms] : worst_)
+            std::printf("%s: slowest steady pass %.2f ms\n", screen.c_str(), ms);
     }
 
 private:
-    bool seen_ = false;
+    const char *last_screen_ = nullptr;
     std::chrono::steady_clock::time_point last_;
-    std::map<int, double> worst_;
+    std::map<std::string, double> worst_;
 };
 
 bool HomeReady() { return g_flowState == kFlowHomeMenu && g_homeMenuTrace.ready; }
 bool MainReady() { return g_flowState == kFlowMainMenu && g_mainMenuTrace.ready; }
+
+const char *SteadyScreen() {
+    if (HomeReady()) return g_homeMenuTrace.listOpen ? "home menu, list open" : "home menu";
+    if (MainReady()) return "main menu";
+    if (g_flowState == kFlowOpening && g_titleDemoTrace.logosShown == 2) return "title demo";
+    return nullptr;
+}
 
 // Settings written where the run will load them: a used slot 2 (a single game at table 2) and the
 // given unlock points.
@@ -127,6 +136,7 @@ TEST(MenusWalk, OpeningLeftToRunThenHomeMenuSlotListAndResumingASavedSlot) {
     Steps steps;
     PassTimes times;
     int lastSet = -1;
+    uint64_t setAt = 0;
     steps.Add("the home menu is up", HomeReady, [&] { h.Keep("home_menu"); });
     steps.Add("move over load", HomeReady, [&] { h.Move(H::kButtonPlace[1].x, H::kButtonPlace[1].y); });
     steps.Add(
@@ -151,20 +161,18 @@ TEST(MenusWalk, OpeningLeftToRunThenHomeMenuSlotListAndResumingASavedSlot) {
             h.Click(H::SlotBox(2).Centre());
         });
     h.OnPass([&](uint64_t pass) {
-        times.Pass();
-        if (pass == 20) h.Keep("logo_first");
-        if (g_titleDemoTrace.logosShown == 1 && g_flowState == kFlowOpening && lastSet == -1) {
-            lastSet = -2;
+        times.Pass(SteadyScreen());
+        if (pass == 20 || pass == 60) h.Keep("logo_first_" + std::to_string(pass));
+        if (g_titleDemoTrace.logosShown == 1 && pass % 40 == 0) h.Keep("logo_maker_" + std::to_string(pass));
+        // Each picture set of the first cycle, once its fade in is over.
+        const int shown = g_titleDemoTrace.logosShown == 2 ? g_titleDemoTrace.changes : -1;
+        if (shown != lastSet) {
+            lastSet = shown;
+            setAt = pass;
         }
-        if (g_titleDemoTrace.logosShown == 2 && lastSet < 0) {
-            lastSet = 0;
-            h.Keep("title_set_0");
-        } else if (lastSet >= 0 && g_titleDemoTrace.changes > 0 && g_titleDemoTrace.set != lastSet % 5 &&
-                   g_titleDemoTrace.cycle == 0) {
-            lastSet = g_titleDemoTrace.set;
-            h.Keep("title_set_" + std::to_string(lastSet));
-        }
+        if (shown >= 0 && shown < 5 && pass == setAt + 40) h.Keep("title_set_" + std::to_string(shown));
         steps.Pass();
+        times.End();
     });
     h.RunProgram();
     EXPECT_TRUE(h.Finished()) << "stuck at: " << steps.Pending();
@@ -281,8 +289,9 @@ TEST(MenusWalk, MainMenuHoversEveryEntryReachesEveryItemGoesBackAndStartsAGame) 
     steps.Add(
         "click table 3", [] { return MainReady() && g_mainMenuTrace.item == 2; }, [&] { h.Click(M::kItemPlace[2]); });
     h.OnPass([&](uint64_t) {
-        times.Pass();
+        times.Pass(SteadyScreen());
         steps.Pass();
+        times.End();
     });
     h.SetPassLimit(20000);
     h.RunProgram();

@@ -103,6 +103,7 @@ bool EffectFilm(const std::string &gameDir) {
     film.width = 120;
     film.height = 90;
     film.speed = 70;
+    film.deltaType = mjw::kFlcWordDelta;
     for (int k = 0; k < 12; ++k) {
         Canvas c(120, 90);
         for (int s = 0; s < 3; ++s) {

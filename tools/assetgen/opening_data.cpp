@@ -31,6 +31,7 @@ bool SaveFilm(const std::string &gameDir, const char *gamePath, const std::vecto
     film.width = frames.front().Width();
     film.height = frames.front().Height();
     film.speed = speedMs;
+    film.deltaType = mjw::kFlcWordDelta;
     for (const Canvas &c : frames)
         film.pictures.push_back(c.Pixels());
     film.palettes.push_back(palette);

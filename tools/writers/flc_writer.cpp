@@ -148,6 +148,9 @@ Bytes FlcByteDeltaChunk(const uint8_t *before, const uint8_t *after, int width, 
             int n = 0;
             while (x + n < width && n < kMaxRun && a[x + n] != b[x + n])
                 ++n;
+            // A skip cut at its limit may stop on an unchanged pixel: a packet of none would read as a
+            // run, so it carries that pixel.
+            n = std::max(n, 1);
             PutU8(d, skip);
             PutU8(d, n);
             PutBytes(d, a + x, n);
@@ -190,6 +193,7 @@ Bytes FlcWordDeltaChunk(const uint8_t *before, const uint8_t *after, int width, 
             int n = 0;
             while (w + n < words && n < kMaxRun && std::memcmp(a + 2 * (w + n), b + 2 * (w + n), 2) != 0)
                 ++n;
+            n = std::max(n, 1); // as in the byte delta: never a packet of none
             PutU8(d, skip * 2); // the column skip counts bytes
             PutU8(d, n);
             PutBytes(d, a + 2 * w, 2 * n);
