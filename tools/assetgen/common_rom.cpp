@@ -98,6 +98,13 @@ Canvas NumberedBox(int number) {
     return p;
 }
 
+// A ramp inside an outline `border` pixels wide: the ground of the shared buttons and banners.
+Canvas FramedRamp(int w, int h, int border) {
+    Canvas c(w, h);
+    c.Fill(0, 0, w, h, kInkOutline).Ramp(border, border, w - 2 * border, h - 2 * border);
+    return c;
+}
+
 // A clock face: a ring with a hand at `angle` degrees (0 up, clockwise); `filled` fills the face.
 Canvas Clock(int size, int angle, bool filled) {
     Canvas p(size, size);
@@ -270,18 +277,14 @@ ActionFile CommonRom() {
         }
         case layout::common::kCloseButton: {
             namespace C = layout::common;
-            Canvas c(C::kCloseWidth, C::kCloseHeight);
-            c.Fill(0, 0, C::kCloseWidth, C::kCloseHeight, kInkOutline)
-                .Ramp(2, 2, C::kCloseWidth - 4, C::kCloseHeight - 4);
+            Canvas c = FramedRamp(C::kCloseWidth, C::kCloseHeight, 2);
             c.Label("返回", 24, kInkText);
             Show(f, "close", {c}, 0, 255, HotSpot::kBottomCentre);
             break;
         }
         case layout::common::kNameBanner: {
             namespace C = layout::common;
-            Canvas c(C::kBannerWidth, C::kBannerHeight);
-            c.Fill(0, 0, C::kBannerWidth, C::kBannerHeight, kInkOutline)
-                .Ramp(3, 3, C::kBannerWidth - 6, C::kBannerHeight - 6);
+            Canvas c = FramedRamp(C::kBannerWidth, C::kBannerHeight, 3);
             // The entry box lies over the banner's right part; the words sit left of and below it.
             const int boxLeft =
                 C::kNameBox.x - (C::kBannerStart.x + C::kBannerStep * C::kBannerTicks - C::kBannerHotSpot.x);

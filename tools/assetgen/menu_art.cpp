@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/assetgen/generator.h"
 #include "tools/assetgen/sound_bank_synth.h"
+#include "tools/writers/flc_writer.h"
 
 namespace assetgen::art {
 
@@ -56,6 +58,27 @@ Canvas Button(int w, int h, const std::string &utf8, int size, bool lit) {
     c.Fill(2, 2, w - 4, h - 4, kInkGround).Ramp(4, 4, w - 8, h - 8);
     c.Frame(0, 0, w, h, lit ? kInkGold : kInkOutline, 2).Frame(2, 2, w - 4, h - 4, lit ? kInkWhite : kInkGround);
     return ShadowLabel(c, utf8, size, lit ? kInkWhite : kInkText);
+}
+
+std::string GamePath(const std::string &gameDir, const char *gamePath) {
+    std::string p = gamePath;
+    for (char &c : p) {
+        if (c == '\\') c = '/';
+    }
+    return gameDir + p;
+}
+
+bool SaveFilm(const std::string &gameDir, const char *gamePath, const std::vector<Canvas> &frames,
+              const mjw::RgbPalette &palette, uint32_t speedMs) {
+    mjw::FlcFilm film;
+    film.width = frames.front().Width();
+    film.height = frames.front().Height();
+    film.speed = speedMs;
+    film.deltaType = mjw::kFlcWordDelta;
+    for (const Canvas &c : frames)
+        film.pictures.push_back(c.Pixels());
+    film.palettes.push_back(palette);
+    return SaveDataFile(GamePath(gameDir, gamePath), mjw::FlcFile(film));
 }
 
 mjw::WavSound MusicLoop(double root, int bars, double bpm, int wave, unsigned seed) {

@@ -3,6 +3,7 @@
 // labels, and short synthesised music loops and chimes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ Canvas Ground(int w, int h, bool bands = true);
 Canvas &ShadowLabel(Canvas &c, const std::string &utf8, int size, uint8_t ink, int x = -1, int baseline = -1);
 // A framed button of the hue's ramp with a label; `lit` draws it brighter with a gold frame.
 Canvas Button(int w, int h, const std::string &utf8, int size, bool lit);
+
+// The path of a game file (written with backslashes) below the game directory.
+std::string GamePath(const std::string &gameDir, const char *gamePath);
+// Writes an FLC film of the canvases (one palette, word deltas) as a game file; false after saying why.
+bool SaveFilm(const std::string &gameDir, const char *gamePath, const std::vector<Canvas> &frames,
+              const mjw::RgbPalette &palette, uint32_t speedMs);
 
 // A looping piece of music: a chord progression in the given key (Hz of the root), `bars` bars at
 // `bpm`, with a soft bass and an arpeggio of the given wave.

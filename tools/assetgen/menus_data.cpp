@@ -9,7 +9,6 @@
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/menu_art.h"
 #include "tools/assetgen/voice.h"
-#include "tools/writers/flc_writer.h"
 
 namespace assetgen {
 namespace {
@@ -98,12 +97,7 @@ bool HomeMenuFile(const std::string &gameDir) {
 
 // The home menu's film: sparkles turning round a small tile, looping.
 bool EffectFilm(const std::string &gameDir) {
-    const mjw::RgbPalette pal = art::Palette({230, 200, 120}, {0, 0, 0}, {255, 240, 200});
-    mjw::FlcFilm film;
-    film.width = 120;
-    film.height = 90;
-    film.speed = 70;
-    film.deltaType = mjw::kFlcWordDelta;
+    std::vector<Canvas> frames;
     for (int k = 0; k < 12; ++k) {
         Canvas c(120, 90);
         for (int s = 0; s < 3; ++s) {
@@ -111,19 +105,11 @@ bool EffectFilm(const std::string &gameDir) {
             c.Star(60 + static_cast<int>(40 * std::cos(a)), 45 + static_cast<int>(30 * std::sin(a)), 8, kInkWhite);
         }
         c.Fill(50, 30, 20, 30, kInkOutline).Ramp(52, 32, 16, 26);
-        film.pictures.push_back(c.Pixels());
+        frames.push_back(c);
     }
-    film.palettes.push_back(pal);
-    std::string path = layout::homemenu::kFilm;
-    for (char &ch : path) {
-        if (ch == '\\') ch = '/';
-    }
-    return SaveDataFile(gameDir + path, mjw::FlcFile(film));
+    return art::SaveFilm(gameDir, layout::homemenu::kFilm, frames,
+                         art::Palette({230, 200, 120}, {0, 0, 0}, {255, 240, 200}), 70);
 }
-
-struct Item {
-    const char *label;
-};
 
 bool MainMenuFile(const std::string &gameDir) {
     namespace L = layout::mainmenu;

@@ -8,7 +8,6 @@
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/menu_art.h"
 #include "tools/assetgen/sound_bank_synth.h"
-#include "tools/writers/flc_writer.h"
 #include "tools/writers/sound_archive_writer.h"
 
 namespace assetgen {
@@ -17,26 +16,8 @@ namespace {
 namespace L = layout::title;
 using art::GradientInk;
 
-std::string GamePath(const std::string &gameDir, const char *gamePath) {
-    std::string p = gamePath;
-    for (char &c : p) {
-        if (c == '\\') c = '/';
-    }
-    return gameDir + p;
-}
-
-bool SaveFilm(const std::string &gameDir, const char *gamePath, const std::vector<Canvas> &frames,
-              const mjw::RgbPalette &palette, uint32_t speedMs) {
-    mjw::FlcFilm film;
-    film.width = frames.front().Width();
-    film.height = frames.front().Height();
-    film.speed = speedMs;
-    film.deltaType = mjw::kFlcWordDelta;
-    for (const Canvas &c : frames)
-        film.pictures.push_back(c.Pixels());
-    film.palettes.push_back(palette);
-    return SaveDataFile(GamePath(gameDir, gamePath), mjw::FlcFile(film));
-}
+using art::GamePath;
+using art::SaveFilm;
 
 // First logo: a gold ring opens on black, the project's name rises inside it.
 bool FirstLogo(const std::string &gameDir) {
