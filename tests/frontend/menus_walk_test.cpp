@@ -188,14 +188,28 @@ TEST(MenusWalk, OpeningLeftToRunThenHomeMenuSlotListAndResumingASavedSlot) {
     EXPECT_EQ(s_resumed.mode, 2);
 }
 
-TEST(MenusWalk, AClickDuringTheFirstLogoEndsTheWholeOpeningAndQuitQuits) {
+TEST(MenusWalk, AClickDuringTheFirstLogoEndsTheWholeOpeningTheCreditsKeysAndQuit) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     g_flowScreens = FlowScreensDefault();
+    bool creditsSeen = false;
     Steps steps;
     steps.Add(
         "first logo running", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
-    steps.Add("home menu", HomeReady, [&] { h.Move(H::kButtonPlace[2].x, H::kButtonPlace[2].y); });
+    // The credits' hidden key sequence on the home menu runs them and comes back to the home menu.
+    steps.Add("home menu", HomeReady, [&] {
+        for (int code : {0x5B, 0x73, 0x02, 0x45, 0x4A, 0x92, 0x48, 0x03})
+            h.Key(code);
+    });
+    steps.Add(
+        "credits", [] { return g_flowState == kFlowOpening; },
+        [&] {
+            creditsSeen = true;
+            h.Keep("credits_from_home_menu");
+            h.Click(400, 300);
+        },
+        120);
+    steps.Add("home menu again", HomeReady, [&] { h.Move(H::kButtonPlace[2].x, H::kButtonPlace[2].y); });
     steps.Add(
         "quit highlighted", [] { return HomeReady() && g_homeMenuTrace.highlighted == 2; },
         [&] {
@@ -208,6 +222,7 @@ TEST(MenusWalk, AClickDuringTheFirstLogoEndsTheWholeOpeningAndQuitQuits) {
     EXPECT_TRUE(steps.Done()) << steps.Pending();
     EXPECT_EQ(g_titleDemoTrace.logosShown, 1) << "the maker logo and the title demo were skipped";
     EXPECT_EQ(g_titleDemoTrace.changes, 0);
+    EXPECT_TRUE(creditsSeen);
 }
 
 std::vector<std::string> s_calls;
