@@ -2,10 +2,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/message_queue.h"
+#include "platform/text/big5.h"
 #include "platform/window.h"
 #include "platform_test_support.h"
 
@@ -69,6 +72,24 @@ TEST_F(SdlBackendTest, KeysArriveWithSetOneScanCodes) {
         EXPECT_EQ(plat::KeyScanCode(g_seen[0].lparam), c.code) << SDL_GetScancodeName(c.sc);
         EXPECT_EQ((g_seen[0].lparam >> 24) & 1, c.extended ? 1 : 0) << SDL_GetScancodeName(c.sc);
     }
+}
+
+TEST_F(SdlBackendTest, TypedTextAndKeysGoToAnOpenTextEntryOnly) {
+    plat::TextEntryBegin({380, 236, 180, 24}, 20, "");
+    g_seen.clear();
+    Key(SDL_SCANCODE_Z, true);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "z\xe7\x8e\x8b"); // "z" and one Chinese character
+    SDL_PushEvent(&e);
+    Key(SDL_SCANCODE_Z, false);
+    Drain();
+    EXPECT_TRUE(g_seen.empty()) << "the keys were the entry's";
+    EXPECT_EQ(mjtext::Big5ToUtf8(plat::TextEntryText()), "z\xe7\x8e\x8b");
+    plat::TextEntryEnd();
+    SDL_PushEvent(&e); // with no entry open, typed text goes nowhere
+    Drain();
+    EXPECT_TRUE(g_seen.empty());
 }
 
 TEST_F(SdlBackendTest, AltEnterAndMouseAndClose) {
