@@ -3,6 +3,7 @@
 // (build/walkthrough/<test>/).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -70,24 +71,25 @@ class PassTimes {
 public:
     void Pass(const char *screen) {
         const auto now = std::chrono::steady_clock::now();
-        if (screen != nullptr && screen == last_screen_) {
-            const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
-            double &worst = worst_[screen];
-            worst = std::max(worst, ms);
-        }
+        if (screen != nullptr && screen == last_screen_)
+            samples_[screen].push_back(std::chrono::duration<double, std::milli>(now - last_).count());
         last_screen_ = screen;
     }
     // The test's own work (keeping frames) is not the program's: the next pass is timed from here.
     void End() { last_ = std::chrono::steady_clock::now(); }
+    // The slowest pass and the 99th percentile (a busy machine's scheduling shows in the first).
     ~PassTimes() {
-        for (const auto &[screen, ms] : worst_)
-            std::printf("%s: slowest steady pass %.2f ms\n", screen.c_str(), ms);
+        for (auto &[screen, ms] : samples_) {
+            std::sort(ms.begin(), ms.end());
+            std::printf("%s: %zu steady passes, 99%% within %.2f ms, slowest %.2f ms\n", screen.c_str(), ms.size(),
+                        ms[ms.size() * 99 / 100], ms.back());
+        }
     }
 
 private:
     const char *last_screen_ = nullptr;
     std::chrono::steady_clock::time_point last_;
-    std::map<std::string, double> worst_;
+    std::map<std::string, std::vector<double>> samples_;
 };
 
 bool HomeReady() { return g_flowState == kFlowHomeMenu && g_homeMenuTrace.ready; }

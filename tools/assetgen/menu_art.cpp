@@ -60,6 +60,24 @@ Canvas Button(int w, int h, const std::string &utf8, int size, bool lit) {
     return ShadowLabel(c, utf8, size, lit ? kInkWhite : kInkText);
 }
 
+Canvas CropAboutCentre(const Canvas &c) {
+    const int cx = c.Width() / 2, cy = c.Height() / 2;
+    int rx = 0, ry = 0;
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            if (c.At(x, y) == kInkKey) continue;
+            rx = std::max({rx, cx - x, x - cx + 1});
+            ry = std::max({ry, cy - y, y - cy + 1});
+        }
+    }
+    Canvas out(std::max(2 * rx, 1), std::max(2 * ry, 1));
+    for (int y = 0; y < out.Height(); ++y) {
+        for (int x = 0; x < out.Width(); ++x)
+            out.Plot(x, y, c.At(cx - rx + x, cy - ry + y));
+    }
+    return out;
+}
+
 std::string GamePath(const std::string &gameDir, const char *gamePath) {
     std::string p = gamePath;
     for (char &c : p) {

@@ -37,6 +37,10 @@ std::string GamePath(const std::string &gameDir, const char *gamePath);
 bool SaveFilm(const std::string &gameDir, const char *gamePath, const std::vector<Canvas> &frames,
               const mjw::RgbPalette &palette, uint32_t speedMs);
 
+// The smallest part of a picture, centred on the picture's centre, that holds all its ink: a sprite
+// with a centred hot spot shows the same, and the screen draws fewer pixels.
+Canvas CropAboutCentre(const Canvas &c);
+
 // A looping piece of music: a chord progression in the given key (Hz of the root), `bars` bars at
 // `bpm`, with a soft bass and an arpeggio of the given wave.
 mjw::WavSound MusicLoop(double root, int bars, double bpm, int wave, unsigned seed);

@@ -110,7 +110,8 @@ bool TitleFile(const std::string &gameDir) {
             for (int i = 0; i < 9; ++i)
                 c.Fill(40 + i * 84, 120 + (i % 3) * 40, 50, 360 - (i % 3) * 80, kInkRampFirst + i % 8);
         }
-        f.Animation("middle " + std::to_string(m), {f.Picture(c, HotSpot::kCentre, true)}, 0, 255);
+        f.Animation("middle " + std::to_string(m), {f.Picture(art::CropAboutCentre(c), HotSpot::kCentre, true)}, 0,
+                    255);
     }
     // 8: the flash, white that thins out over a few ticks and ends.
     {
@@ -140,7 +141,7 @@ bool TitleFile(const std::string &gameDir) {
         Canvas c(800, 600);
         art::ShadowLabel(c, captions[s], 40, kInkText, -1, 430);
         f.Scripted("caption " + std::to_string(s), {Step({op::Picture(255, 0, 1, pal[s])})},
-                   {f.Picture(c, HotSpot::kCentre, true)});
+                   {f.Picture(art::CropAboutCentre(c), HotSpot::kCentre, true)});
     }
     for (int s = 0; s < L::kSets; ++s) {
         Canvas c(800, 600);
@@ -148,7 +149,7 @@ bool TitleFile(const std::string &gameDir) {
         art::ShadowLabel(c, "Qorvanta 2002", 36, kInkWhite, -1, 360);
         c.Frame(180, 160, 440, 230, art::kInkGold, 3);
         f.Scripted("title " + std::to_string(s), {Step({op::Picture(255, 0, 1, pal[s])})},
-                   {f.Picture(c, HotSpot::kCentre, true)});
+                   {f.Picture(art::CropAboutCentre(c), HotSpot::kCentre, true)});
     }
     return f.Save(gameDir, L::kFile);
 }
