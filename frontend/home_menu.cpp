@@ -103,9 +103,9 @@ int SlotUnder(const Home &h, int x, int y) {
     return -1;
 }
 
-int ButtonUnder(const Home &h, int x, int y) {
+int ButtonUnder(int x, int y) {
     for (int b = 0; b < L::kButtons; ++b) {
-        if (ActionHitTestAny(h.buttons[b], x, y) || L::ButtonBox(b).Contains(x, y)) return b;
+        if (L::ButtonBox(b).Contains(x, y)) return b;
     }
     return -1;
 }
@@ -154,8 +154,8 @@ void HomeMenu() {
         h.used[i] = SaveSlotUsed(slot);
         h.lines[i] = DisplayUse();
         const layout::Box box = L::SlotBox(i);
-        DisplayActiveNumber(h.lines[i], box.x + 6, box.y + 4, glyphs.picture, glyphs.count, 3000,
-                            ActionGroupPalette(g_commonAssets.actionGroup, 0), 1.0, 0, SaveSlotLabel(slot).c_str());
+        DisplayActiveNumber(h.lines[i], box.x + 6, box.y + 4, glyphs.picture, glyphs.count, 3000, CommonGlyphPalette(),
+                            1.0, 0, SaveSlotLabel(slot).c_str());
         DisplayWidth(h.lines[i], -1);
         DisplayShow(h.lines[i], 0);
     }
@@ -221,7 +221,7 @@ void HomeMenu() {
                     MarkLine(h, line);
                 }
             } else {
-                const int b = ButtonUnder(h, x, y);
+                const int b = ButtonUnder(x, y);
                 if (b >= 0 && b != h.highlighted) {
                     CommonSoundPlay(kSoundHover);
                     PlaceHighlight(h, b);
@@ -239,7 +239,7 @@ void HomeMenu() {
                 } else {
                     CloseList(h, 0.5);
                 }
-            } else if (ButtonUnder(h, x, y) == h.highlighted) {
+            } else if (ButtonUnder(x, y) == h.highlighted) {
                 if (h.highlighted == 0) g_flowState = kFlowMainMenu;
                 if (h.highlighted == 1) OpenList(h);
                 if (h.highlighted == 2) g_app.quit = 1;

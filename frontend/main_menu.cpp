@@ -315,7 +315,7 @@ void MainMenu() {
     std::snprintf(points, sizeof points, "a %d", g_settings.unlockPoints);
     s_menu.points = DisplayUse();
     DisplayActiveNumber(s_menu.points, L::kPoints.x, L::kPoints.y, glyphs.picture, glyphs.count, 3000,
-                        ActionGroupPalette(g_commonAssets.actionGroup, 0), 1.0, 0, points);
+                        CommonGlyphPalette(), 1.0, 0, points);
     DisplayWidth(s_menu.points, -6);
     DisplayBlink(s_menu.points, 1, 10, 5);
 

@@ -1,10 +1,17 @@
 #include "frontend/screen_kit.h"
 
 #include "engine/action.h"
+#include "engine/action_group.h"
 #include "engine/frame_step.h"
+#include "frontend/common_assets.h"
 #include "frontend/settings_file.h"
 
 std::string GameFile(const char *path) { return SettingsDirectory() + path; }
+
+const Palette *CommonGlyphPalette() {
+    const int group = g_commonAssets.actionGroup;
+    return ActionGroupLoaded(group) ? ActionGroupPalette(group, 0) : nullptr;
+}
 
 void RunTicks(int n) {
     int ticks = 0;

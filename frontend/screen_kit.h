@@ -7,6 +7,12 @@
 // The game directory joined with a data path written with backslashes ("menu\\mainmenu.rom").
 std::string GameFile(const char *path);
 
+struct Palette;
+
+// The palette number displays of the common glyph tables draw with; null while the common action
+// group is not loaded (the tables are empty then and draw nothing).
+const Palette *CommonGlyphPalette();
+
 // Runs frames (drawing, input, presenting) until n frame-timer ticks have passed or the quit flag is
 // set.
 void RunTicks(int n);
