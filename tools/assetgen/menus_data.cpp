@@ -52,11 +52,12 @@ bool HomeMenuFile(const std::string &gameDir) {
     }
     for (int i = 5; i < L::kHighlight; ++i)
         Spare(f, "spare " + std::to_string(i));
-    // The highlight stands in for its button (whose own sprite hides meanwhile): the lit button.
+    // The highlight stands in for its button (whose own sprite hides meanwhile): the lit button, drawn
+    // a quarter larger since it is shown at rate 0.8 to 0.9, pulsing about the button's size.
     const char *highlightLabels[L::kButtons] = {"開始", "讀取", "結束"};
     for (int b = 0; b < L::kButtons; ++b)
         Still(f, "highlight " + std::to_string(b),
-              art::Button(L::kButtonWidth + 16, L::kButtonHeight + 12, highlightLabels[b], 34, true));
+              art::Button(L::kButtonWidth * 5 / 4, L::kButtonHeight * 5 / 4, highlightLabels[b], 40, true));
     auto panel = [&](int height) {
         Canvas c(L::kPanelWidth, height);
         c.Fill(0, 0, L::kPanelWidth, height, kInkOutline).Fill(3, 3, L::kPanelWidth - 6, height - 6, kInkGround);
