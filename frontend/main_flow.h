@@ -4,9 +4,7 @@
 // saves the settings.
 //
 // The screens are reached through a table (g_flowScreens) so that tests can put stubs in their place.
-// Screens that are not built yet have stand-ins here that make a player's simplest choice: the home
-// menu goes on to the main menu and the main menu quits, so the program walks opening, home menu, main
-// menu and the end.
+// Screens that are not built yet have stand-ins in main_flow.cpp that return at once (docs/main-flow.md).
 #pragma once
 
 #include <cstdint>

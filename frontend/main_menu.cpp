@@ -54,7 +54,6 @@ constexpr EntryRow kStoryLocked = {1, {L::kLockedStory}, {L::kLockedStory}, {0}}
 constexpr EntryRow kKingLocked = {1, {L::kLockedKing}, {L::kLockedKing}, {0}};
 
 int GameSetupStandIn() { return 1; }
-void TinyGameStandIn() {}
 int StartAtOnce() { return 1; }
 void TeacherStandIn(int) {}
 
@@ -209,7 +208,7 @@ void ItemClicked(int item) {
             FrameStep();
         SoundStop(s_menu.music);
         MainMenuHide(entry);
-        screens.tinyGame[item]();
+        g_flowScreens.tinyGame(item);
         MainMenuShow(entry);
         MusicPlay(s_menu.music, 1);
         PlayVoice(entry);
@@ -272,9 +271,7 @@ void EntranceDrops() {
 } // namespace
 
 MainMenuScreens MainMenuScreensDefault() {
-    return MainMenuScreens{GameSetupStandIn, {TinyGameStandIn, TinyGameStandIn, TinyGameStandIn, TinyGameStandIn},
-                           StartAtOnce,      StartAtOnce,
-                           TeacherStandIn,   RankingScreen};
+    return MainMenuScreens{GameSetupStandIn, StartAtOnce, StartAtOnce, TeacherStandIn, RankingScreen};
 }
 
 MainMenuScreens g_mainMenuScreens = MainMenuScreensDefault();

@@ -7,15 +7,14 @@
 //
 // The sub-screens are reached through g_mainMenuScreens so that tests replace them; the ones still to
 // be built have stand-ins here (the single-game set-up accepts the settings as they are, the story and
-// king ladder start at once, the tiny games and teacher pages return at once). The lobbies are the main
-// flow's (g_flowScreens).
+// king ladder start at once, the teacher pages return at once). The tiny games and the lobbies are the
+// main flow's (g_flowScreens).
 #pragma once
 
 #include <cstdint>
 
 struct MainMenuScreens {
     int (*gameSetup)();        // 1 to start a single game with the settings' table set-up
-    void (*tinyGame[4])();     // stone, puzzle, dice, who
     int (*storyIntro)();       // 1 to start the story
     int (*kingSelect)();       // 1 to start the king ladder
     void (*teacher)(int page); // the teacher pages, page 0-3

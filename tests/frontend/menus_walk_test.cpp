@@ -251,10 +251,7 @@ TEST(MenusWalk, MainMenuHoversEveryEntryReachesEveryItemGoesBackAndStartsAGame) 
         s_calls.push_back("setup");
         return setupAnswer;
     };
-    g_mainMenuScreens.tinyGame[0] = [] { s_calls.push_back("tiny 0"); };
-    g_mainMenuScreens.tinyGame[1] = [] { s_calls.push_back("tiny 1"); };
-    g_mainMenuScreens.tinyGame[2] = [] { s_calls.push_back("tiny 2"); };
-    g_mainMenuScreens.tinyGame[3] = [] { s_calls.push_back("tiny 3"); };
+    g_flowScreens.tinyGame = [](int item) { s_calls.push_back("tiny " + std::to_string(item)); };
     g_mainMenuScreens.storyIntro = [] {
         s_calls.push_back("story");
         return 0;
