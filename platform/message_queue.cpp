@@ -1,4 +1,5 @@
 #include "platform/message_queue.h"
+#include "platform/sockets.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,6 +65,7 @@ Hwnd InputWindow() { return s_inputWindow; }
 
 bool PeekMessage(Msg *out) {
     if (Backend *b = CurrentBackend()) b->PumpEvents();
+    SocketsPump();
     {
         std::lock_guard<std::mutex> lock(s_mutex);
         if (!s_queue.empty()) {

@@ -1,0 +1,329 @@
+#include "netplay/net_match.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "mahjong/core/hand_ops.h"
+#include "mahjong/core/hand_tests.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
+#include "mahjong/core/turn.h"
+#include "netplay/net_client.h"
+
+using namespace matchproto;
+
+namespace {
+
+// Where this client stands: waiting for the turn's act, or for the claims on a discard.
+bool g_inActWait = false;
+bool g_inClaimsWait = false;
+uint8_t g_claimWaitSeats = 0; // the seats whose claims the claims wait needs
+
+void Refuse(const char *what, int seat) {
+    ++g_net.dropped;
+    std::fprintf(stderr, "match: %s of seat %d dropped: it does not fit the table\n", what, seat);
+}
+
+int CountOf(const Tile *hand, Tile tile) {
+    int n = 0;
+    for (int i = 0; i < kHandSlots; ++i)
+        n += hand[i] == tile ? 1 : 0;
+    return n;
+}
+
+bool HasPong(int seat, Tile tile) {
+    for (Meld m : g_seats[seat].melds)
+        if (m != kNoMeld && MeldKind(m) == kMeldPong && MeldTile(m) == (tile & 0xFF)) return true;
+    return false;
+}
+
+// Client in seat 0: stands in for a departed seat whose act or claim of the current step has not come.
+void StandIn() {
+    if (g_net.ownSeat != 0 || g_net.ended) return;
+    if (g_inActWait && !g_net.actReceived && !g_net.actSentHere) {
+        const int seat = SeatMod(g_play.currentSeat);
+        if (g_net.seats[seat].left != 0 || seat >= g_net.players) {
+            const Tile *hand = g_seats[seat].hand;
+            int slot = kDrawnSlot;
+            while (slot > 0 && hand[slot] == kNoTile)
+                --slot;
+            const uint8_t payload[2] = {static_cast<uint8_t>(seat), static_cast<uint8_t>(slot)};
+            NetSendActionMessage(kActDiscard, 0, payload, 2);
+            g_net.actSentHere = true;
+        }
+    }
+    if (g_inClaimsWait) {
+        for (int s = 0; s < kSeats; ++s) {
+            if ((g_claimWaitSeats & (1u << s)) == 0 || g_net.seats[s].claim != -1 || g_net.claimSentHere[s]) continue;
+            if (g_net.seats[s].left == 0 && s < g_net.players) continue;
+            const uint8_t payload[3] = {static_cast<uint8_t>(s), 0, 0};
+            NetSendActionMessage(kActClaim, 0, payload, 3);
+            g_net.claimSentHere[s] = true;
+        }
+    }
+}
+
+// The act of the turn, checked against the table and carried out (or dropped) alike on every client.
+void ApplyAct() {
+    if (!g_net.actReceived) return;
+    g_net.actReceived = false;
+    g_net.actSentHere = false;
+    const int seat = g_net.actor;
+    if (seat != SeatMod(g_play.currentSeat) || g_play.turnPhase != kPhaseAct) return Refuse("an act out of turn", seat);
+    const Tile *hand = g_seats[seat].hand;
+    switch (g_net.actionKind) {
+    case 3:
+        if (g_net.value < 0 || g_net.value > kDrawnSlot || hand[g_net.value] == kNoTile)
+            return Refuse("a discard of an empty slot", seat);
+        HandDiscard(seat, g_net.value, 1);
+        return;
+    case 8:
+        if (CountOf(hand, g_net.actTile) < 1) return Refuse("a win with a tile not held", seat);
+        HandWin(seat, g_net.actTile, 1);
+        return;
+    case 6: {
+        const int held = CountOf(hand, g_net.actTile);
+        if (held != 4 && !(held == 1 && HasPong(seat, g_net.actTile))) return Refuse("a kong of tiles not held", seat);
+        HandKongSelf(seat, g_net.actTile, 1);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void ApplyReadies() {
+    for (int s = 0; s < kSeats; ++s) {
+        if ((g_net.readyPending & (1u << s)) == 0) continue;
+        g_net.readyPending = static_cast<uint8_t>(g_net.readyPending & ~(1u << s));
+        HandReady(s, 1);
+    }
+}
+
+// A claim the seat's hand can make on the discard, else none.
+int CheckedClaim(int seat, int discarder, Tile tile, int kind, int *mask) {
+    const Tile *hand = g_seats[seat].hand;
+    switch (kind) {
+    case kClaimWin:
+        return HandCanWin(seat, hand, tile) ? kind : kClaimNone;
+    case kClaimPong:
+        return HandCanPong(hand, tile) ? kind : kClaimNone;
+    case kClaimKong:
+        return HandCanKong(hand, tile) ? kind : kClaimNone;
+    case kClaimChow: {
+        if (seat != SeatMod(discarder + 1)) return kClaimNone;
+        const int options = HandChowOptions(hand, tile) & *mask;
+        for (int bit = 1; bit <= 4; bit <<= 1) {
+            if ((options & bit) != 0) {
+                *mask = bit;
+                return kind;
+            }
+        }
+        return kClaimNone;
+    }
+    default:
+        return kClaimNone;
+    }
+}
+
+bool AllClaimsIn() {
+    for (int s = 0; s < kSeats; ++s)
+        if ((g_claimWaitSeats & (1u << s)) != 0 && g_net.seats[s].claim == -1) return false;
+    return true;
+}
+
+} // namespace
+
+void NetMatchDeparted(int seat) {
+    if (seat < 0 || seat >= kSeats) return;
+    if (g_play.mode == kModeNetwork) g_seats[seat].controller = 0;
+    StandIn();
+}
+
+bool NetMatchStepDataArrived(int point) {
+    if (point == 3) return g_net.diceReceived;
+    if (point >= 4 && point <= 7) return g_net.handAReceived[point - 4];
+    if (point >= 8 && point <= 11) return g_net.handBReceived[point - 8];
+    if (point == 13) return g_net.tileReceived;
+    if (point == 14) return g_net.actReceived;
+    if (point == 20) return g_net.resolvedReceived;
+    return true;
+}
+
+void NetMatchLink::NetSendAction(int action, int a, int b, int c) {
+    switch (action) {
+    case kActDice: {
+        const int faces[3] = {a, b, c};
+        uint8_t payload[3];
+        int count = 0;
+        for (int f : faces)
+            if (f != 0) payload[count++] = static_cast<uint8_t>(f);
+        NetSendActionMessage(kActDice, count, payload, static_cast<size_t>(count));
+        return;
+    }
+    case kActDraw:
+        NetSendActionMessage(kActDraw, b & 0xFFFF, nullptr, 0);
+        return;
+    case kActDiscard: {
+        const uint8_t payload[2] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b)};
+        NetSendActionMessage(kActDiscard, 0, payload, 2);
+        g_net.actSentHere = true;
+        return;
+    }
+    case kActWin:
+    case kActKongSelf: {
+        uint8_t payload[2];
+        PutU16(payload, static_cast<uint16_t>(b));
+        NetSendActionMessage(action, a, payload, 2);
+        g_net.actSentHere = true;
+        return;
+    }
+    case kActClaim: {
+        const uint8_t payload[3] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c)};
+        NetSendActionMessage(kActClaim, 0, payload, 3);
+        if (a >= 0 && a < kSeats) g_net.claimSentHere[a] = true;
+        return;
+    }
+    case kActResolved: {
+        const uint8_t payload[2] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b < 0 ? 0xFF : b)};
+        NetSendActionMessage(kActResolved, 0, payload, 2);
+        return;
+    }
+    case kActReady: {
+        const uint8_t payload[1] = {static_cast<uint8_t>(a)};
+        NetSendActionMessage(kActReady, 0, payload, 1);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void NetMatchLink::NetSendHand(int action, int seat, const Tile *hand) {
+    uint8_t payload[kHandBlockBytes];
+    for (int i = 0; i < kHandSlots; ++i)
+        PutU16(payload + 2 * i, hand[i]);
+    NetSendActionMessage(action, seat, payload, sizeof payload);
+}
+
+void NetMatchLink::NetSync(int point) {
+    g_inActWait = point == 14;
+    if (g_inActWait) StandIn();
+    const bool reached = NetWaitAll(point);
+    g_inActWait = false;
+    if (!reached) return;
+    if (point == 14) ApplyAct();
+    if (point == 14 || point == 15) ApplyReadies();
+}
+
+void NetMatchLink::NetWaitClaims() {
+    const int discarder = SeatMod(g_play.currentSeat);
+    const Tile tile = g_play.lastDiscard;
+    g_claimWaitSeats = 0;
+    for (int s = 0; s < kSeats; ++s)
+        if (s != discarder && AiCanClaim(s, discarder, tile)) g_claimWaitSeats |= static_cast<uint8_t>(1u << s);
+    g_inClaimsWait = true;
+    StandIn();
+    NetWaitFor(AllClaimsIn, false);
+    g_inClaimsWait = false;
+    for (int s = 0; s < kSeats; ++s) {
+        NetSeat &ns = g_net.seats[s];
+        if ((g_claimWaitSeats & (1u << s)) != 0 && ns.claim != -1 && !g_net.ended) {
+            int mask = ns.claimExtra;
+            const int kind = CheckedClaim(s, discarder, tile, ns.claim, &mask);
+            if (kind != ns.claim) Refuse("a claim the hand cannot make", s);
+            ClaimSet(s, kind, mask, 1);
+        }
+        ns.lastClaim = ns.claim;
+        ns.claim = -1;
+        g_net.claimSentHere[s] = false;
+    }
+}
+
+Tile NetMatchLink::NetReceivedTile(Tile drawnHere) {
+    if (!g_net.tileReceived) return drawnHere;
+    g_net.tileReceived = false;
+    return g_net.tile;
+}
+
+bool NetMatchLink::NetReceivedResolution(int *kind, int *seat) {
+    if (!g_net.resolvedReceived) return false;
+    g_net.resolvedReceived = false;
+    *kind = g_net.resolvedKind;
+    *seat = g_net.resolvedSeat;
+    // Only a claim that was made can be served.
+    if (*kind != kClaimNone && (*seat < 0 || *seat >= kSeats || g_seats[*seat].claim != *kind)) {
+        Refuse("a resolution nobody claimed", *seat);
+        *kind = kClaimNone;
+        *seat = -1;
+    }
+    return true;
+}
+
+bool NetMatchLink::NetReceivedDice(int *faces, int count) {
+    if (!g_net.diceReceived) return false;
+    g_net.diceReceived = false;
+    for (int i = 0; i < count && i < 4; ++i)
+        faces[i] = i < g_net.diceCount ? g_net.dice[i] : 1;
+    return true;
+}
+
+bool NetMatchLink::NetReceivedHand(int seat, Tile *hand) {
+    if (seat < 0 || seat >= kSeats) return false;
+    const bool second = g_net.lastPoint >= 8 && g_net.lastPoint <= 11;
+    bool &received = (second ? g_net.handBReceived : g_net.handAReceived)[seat];
+    if (!received) return false;
+    received = false;
+    std::memcpy(hand, second ? g_net.handB[seat] : g_net.handA[seat], sizeof(Tile) * kHandSlots);
+    return true;
+}
+
+void NetMatchAssignRoles() {
+    bool taken[14] = {};
+    for (int r = 1; r <= 7; ++r)
+        taken[r] = true;
+    for (int s = 0; s < g_net.players; ++s)
+        if (g_play.roles[s] < 14) taken[g_play.roles[s]] = true;
+    for (int s = g_net.players; s < kSeats; ++s) {
+        int role = 13;
+        while (role > 0 && taken[role])
+            --role;
+        taken[role] = true;
+        g_play.roles[s] = static_cast<uint8_t>(role);
+        g_seats[s].role = static_cast<uint8_t>(role);
+    }
+}
+
+bool NetMatchPrepare(const NetLocalSettings &local, void (*frameFunction)()) {
+    g_play.mode = kModeNetwork;
+    MatchSettings ms;
+    ms.venue = Random() % 3 + 4;
+    ms.role = local.role <= 13 ? local.role : 13;
+    ms.ruleSet = local.ruleSet == 0 ? 0 : 1;
+    ms.basePoints = local.basePoints;
+    ms.pointsPerTai = local.pointsPerTai;
+    ms.minimumTai = local.minimumTai;
+    ms.dealer = static_cast<uint8_t>(Random() % 4);
+    uint8_t payload[kSettingsBytes];
+    EncodeSettings(ms, payload);
+    NetSendActionMessage(kActSettings, g_net.ownSeat, payload, sizeof payload);
+    if (!NetWaitReady(frameFunction)) return false;
+
+    NetMatchAssignRoles();
+    g_play.localSeat = g_net.ownSeat;
+    for (int i = 0; i < kSeats; ++i)
+        g_seats[SeatMod(g_net.ownSeat + i)].screenSide = static_cast<uint8_t>(i);
+    for (int s = 0; s < kSeats; ++s) {
+        // A player who left during the set-up is a computer seat from the start.
+        g_seats[s].controller = s < g_net.players && g_net.seats[s].left == 0 ? 1 : 0;
+        g_seats[s].money = g_play.pointsPerTai * 100;
+    }
+    g_play.roleVariant = g_play.ruleSet == kRuleTaiwan ? 0 : 1;
+    g_play.level = 0;
+    g_play.firstRound = 0;
+    g_play.roundLimit = 4;
+    g_play.continuationCount = 0;
+    g_play.musicName[0] = '\0';
+    return true;
+}

@@ -1,0 +1,32 @@
+// Runs loopback matches for the tests: the match server stand-in in this process (or the `server`
+// program), and each game client its own process (match_player), all bounded in time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PlayerPlan {
+    std::string leaveAt; // "" plays to the end
+    int leaveAfterHands = 0;
+};
+
+struct PlayerOutcome {
+    std::vector<std::string> digests; // "hand result digest" per hand
+    std::string end;                  // the END line ("" when the process vanished or was killed)
+    int exitCode = -1;
+    bool killed = false; // ran out of time
+};
+
+// Plays one match of `plans.size()` players at the given rule set; every process is waited for at most
+// timeoutMs. port 0: a relay in this process; otherwise the clients use that port.
+std::vector<PlayerOutcome> PlayMatch(int ruleSet, unsigned seed, const std::vector<PlayerPlan> &plans, int port = 0,
+                                     int timeoutMs = 60000);
+
+// Starts a match_player process for a seat; returns its pid (-1 on failure).
+int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, const std::string &digestFile,
+                const PlayerPlan &plan);
+// Waits for the processes (killing those still running at the deadline) and reads their files.
+std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const std::vector<std::string> &files,
+                                          int timeoutMs);
+// A fresh scratch directory for one test's files.
+std::string ScratchDir();

@@ -1,0 +1,62 @@
+// The match server stand-in: what the game expects of a match server, on plain POSIX sockets and one
+// poll loop.
+//
+// - Accepts TCP connections; a connection's first message must be a join (anything else closes it).
+// - Games are keyed by the game number of the joins. Each client gets one "joined" status for every
+//   player of its game that has joined, itself and earlier players included.
+// - Every chat and action message is relayed byte for byte to every client of the sender's game, the
+//   sender included. One loop handles messages one at a time in the order they were read, and queues each
+//   for all recipients at once: every client sees the same total order, and each sender's messages in
+//   the order sent. Other codes are skipped; bytes are framed into 64-byte messages across partial and
+//   coalesced reads.
+// - When a joined client's connection ends, the rest of its game gets a "left" status with its seat.
+//   A game with no client left is forgotten, so its number can start a new game.
+// - Writes never block the loop: each client has its own queue, written as the socket allows. A client
+//   that stops reading and lets its queue grow past the limit is disconnected (and reported as left).
+// - exitWhenIdle: the loop ends once its last client has left (or when nobody joined within
+//   idleStartMs), so a server started for one LAN table never lingers.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace matchrelay {
+
+struct Options {
+    std::string address = "0.0.0.0";
+    uint16_t port = 6500; // 0: the system picks one (see Relay::Port)
+    bool exitWhenIdle = false;
+    int idleStartMs = 60000;     // with exitWhenIdle: give up when nobody joined in this time
+    size_t queueLimit = 1 << 20; // bytes queued for one client before it is disconnected
+};
+
+struct Stats {
+    uint64_t relayed = 0; // messages relayed (counted once per message read)
+    uint64_t skipped = 0; // messages with another code, or joins after the first
+    uint64_t dropped = 0; // clients disconnected for a full queue
+};
+
+class Relay {
+public:
+    explicit Relay(const Options &options);
+    ~Relay();
+    // Binds and listens; false with *error when the address or port cannot be had.
+    bool Listen(std::string *error);
+    uint16_t Port() const { return port_; }
+    // Runs the loop on this thread until Stop() or, with exitWhenIdle, until idle.
+    void Run();
+    // Runs the loop on a thread of its own.
+    void Start();
+    void Stop();
+    Stats GetStats() const;
+
+private:
+    struct Impl;
+    Impl *impl_;
+    uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+} // namespace matchrelay
