@@ -137,10 +137,11 @@ int main(int argc, char **argv) {
     TurnSetSpeed(9);
     const int ran = GameRun();
     const bool ended = g_net.ended;
+    const int dropped = g_net.dropped;
     std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, g_hands, ended ? "ended" : "finished",
                  g_net.dropped);
     NetDisconnect();
-    std::fprintf(g_digest, "END %s %d\n", ended ? "ended" : (ran ? "finished" : "stopped"), g_hands);
+    std::fprintf(g_digest, "END %s %d %d\n", ended ? "ended" : (ran ? "finished" : "stopped"), g_hands, dropped);
     std::fclose(g_digest);
     return 0;
 }

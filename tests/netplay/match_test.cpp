@@ -10,6 +10,13 @@
 #include <unistd.h>
 
 #include "match_support.h"
+#include "netplay/protocol/match_protocol.h"
+#include "tools/matchrelay/relay.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace {
 
@@ -132,5 +139,91 @@ TEST(LoopbackMatch, TheServerProgramServesAMatchAndExitsWhenIdle) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
     std::remove(portFile.c_str());
+    ::rmdir(dir.c_str());
+}
+
+// A client that joins, sends its settings and then only messages whose fields are out of range (or that
+// name no player), and leaves: the others drop every one of them the same way and finish the match alike.
+TEST(LoopbackMatch, AClientSendingInvalidMessagesHarmsNobody) {
+    using namespace matchproto;
+    matchrelay::Options options;
+    options.address = "127.0.0.1";
+    options.port = 0;
+    matchrelay::Relay relay(options);
+    std::string error;
+    ASSERT_TRUE(relay.Listen(&error)) << error;
+    relay.Start();
+    const std::string dir = ScratchDir();
+    std::vector<int> pids;
+    std::vector<std::string> files;
+    for (int s = 0; s < 2; ++s) {
+        files.push_back(dir + "/digest" + std::to_string(s));
+        pids.push_back(StartPlayer(relay.Port(), s, 3, 1, 21, files.back(), PlayerPlan{}));
+    }
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(relay.Port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    auto send = [fd](const Message m) { ::send(fd, m, kMessageSize, MSG_NOSIGNAL); };
+    Message m;
+    EncodeJoin(m, 1, 2, "mallory", 3);
+    send(m);
+    // Everything goes out once all three have joined, so every client hears all of it.
+    timeval tv{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    for (int joined = 0; joined < 3;) {
+        uint8_t in[kMessageSize];
+        if (::recv(fd, in, sizeof in, MSG_WAITALL) != kMessageSize) break;
+        if (Code(in) == kCodeStatus && GetI32(in + 4) == kStatusJoined) ++joined;
+    }
+    MatchSettings ms;
+    ms.basePoints = 1 << 30;
+    ms.pointsPerTai = 1 << 30;
+    ms.role = 9;
+    uint8_t settings[kSettingsBytes];
+    EncodeSettings(ms, settings);
+    EncodeAction(m, kActSettings, 1, 2, 3, settings, sizeof settings);
+    send(m);
+    EncodeAction(m, kActReadyRequest, 1, 2, 3, nullptr, 0);
+    send(m);
+    struct Bad {
+        int32_t type, arg, sender;
+        std::vector<uint8_t> payload;
+    } bad[] = {
+        {kActSettings, 7, 3, {}},        {kActAck, 99, 3, {2}},         {kActAck, 1, 3, {9}},
+        {kActDice, 40, 3, {9, 9, 9, 9}}, {kActHandA, 9, 3, {}},         {kActDraw, 0x7777, 3, {}},
+        {kActDiscard, 0, 3, {7, 30}},    {kActWin, 6, 3, {0x77, 0x77}}, {kActKongSelf, 1, 3, {0x40, 0}},
+        {kActClaim, 0, 3, {2, 3, 0}},    {kActResolved, 0, 3, {9, 9}},  {kActReady, 0, 3, {8}},
+        {kActReadyRequest, 3, 3, {}},    {kActDraw, 0x05, 3, {}},       {kActAck, 1, 999, {2}},
+        {kActDiscard, 0, 3, {0, 3}},     {kActDice, 2, 3, {1, 1}},      {kActResolved, 0, 3, {5, 1}},
+    };
+    int sent = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const Bad &b : bad) {
+            EncodeAction(m, b.type, 1, b.arg, b.sender, b.payload.data(), b.payload.size());
+            send(m);
+            ++sent;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::close(fd);
+    const auto out = CollectPlayers(pids, files, kTimeoutMs);
+    relay.Stop();
+    ASSERT_EQ(out.size(), 2u);
+    int dropped[2] = {-1, -1};
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_FALSE(out[s].killed);
+        EXPECT_EQ(out[s].end.rfind("END finished", 0), 0u) << out[s].end;
+        int hands = 0;
+        std::sscanf(out[s].end.c_str(), "END finished %d %d", &hands, &dropped[s]);
+        EXPECT_GE(hands, 4);
+    }
+    EXPECT_EQ(dropped[0], dropped[1]);
+    EXPECT_EQ(dropped[0], sent);
+    ExpectSameDigests(out, "invalid messages");
+    for (const std::string &f : files)
+        std::remove(f.c_str());
     ::rmdir(dir.c_str());
 }

@@ -1,0 +1,357 @@
+// The match client on its own: the launch text, the computer seats' roles, what received messages do to
+// the table and which are refused, departures, and the connection over a real loopback socket.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstring>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/save_slot.h"
+#include "netplay/net_client.h"
+#include "netplay/net_match.h"
+#include "platform/message_queue.h"
+
+using namespace matchproto;
+
+namespace {
+
+// A match of `players` with ids 1.. and this client in `seat`, nothing connected.
+void Launch(int players, int seat) {
+    std::string text = "127.0.0.1 " + std::to_string(seat) + " 1";
+    for (int s = 0; s < players; ++s)
+        text += " p" + std::to_string(s) + " " + std::to_string(s + 1);
+    ASSERT_TRUE(NetLaunchParse(text.c_str()));
+    g_play = PlayState{};
+    for (Seat &s : g_seats)
+        s = Seat{};
+    g_play.mode = kModeNetwork;
+    for (int s = 0; s < kSeats; ++s)
+        g_seats[s].controller = s < players ? 1 : 0;
+}
+
+void Receive(int type, int arg, int senderSeat, std::vector<uint8_t> payload = {}) {
+    Message m;
+    EncodeAction(m, type, 1, arg, senderSeat + 1, payload.data(), payload.size());
+    NetHandleMessage(m);
+}
+
+void ReceiveStatus(int status, int seat) {
+    Message m;
+    EncodeStatus(m, status, seat);
+    NetHandleMessage(m);
+}
+
+} // namespace
+
+TEST(MatchClient, LaunchTextsAreReadOrRefused) {
+    struct Case {
+        const char *text;
+        bool ok;
+        int players = 0, seat = 0, game = 0;
+    } cases[] = {
+        {"192.168.0.5 1 1 Alice 1 Bob 2 Carol 3", true, 3, 1, 1},
+        {"1.2.3.4 1 16 Ann 1601 Ben 1603", true, 2, 1, 16},
+        {"10.0.0.1  0   1  Solo  1", true, 1, 0, 1}, // runs of blanks
+        {"10.0.0.1 0 1 A 1 B 2 C 3 D 4", true, 4, 0, 1},
+        {"10.0.0.1 0 1", false}, // no names
+        {"", false},
+        {"10.0.0.1 2 1 A 1 B 2", false}, // own seat is no player's
+        {"10.0.0.1 -1 1 A 1", false},
+        {"10.0.0.1 x 1 A 1", false},
+        {"10.0.0.1 0 1 A one", false},               // id not a number
+        {"10.0.0.1 0 1 A 1 B", false},               // a name without id
+        {"10.0.0.1 0 1 A 1 B 1", false},             // two players with one id
+        {"10.0.0.1 0 1 A 1 B 2 C 3 D 4 E 5", false}, // five names
+        {"lobby.example 0 1 A 1", false},            // not a dotted address: no name lookup
+        {"1.2.3 0 1 A 1", false},
+        {"1.2.3.4.5.6.7.8 0 1 A 1", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(NetLaunchParse(c.text), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(g_net.players, c.players) << c.text;
+        EXPECT_EQ(g_net.ownSeat, c.seat) << c.text;
+        EXPECT_EQ(g_net.game, c.game) << c.text;
+    }
+    ASSERT_TRUE(NetLaunchParse("1.2.3.4 1 16 Ann 1601 ABCDEFGHIJKLMNOPQRSTUVWXYZ 1603"));
+    EXPECT_STREQ(g_net.seats[0].name, "Ann");
+    EXPECT_EQ(g_net.seats[1].playerId, 1603);
+    EXPECT_EQ(std::strlen(g_net.seats[1].name), 19u);
+    EXPECT_EQ(NetSeatOfId(1601), 0);
+    EXPECT_EQ(NetSeatOfId(1602), -1);
+}
+
+TEST(MatchClient, ComputerSeatsTakeTheHighestFreeRolesAndNeverOneToSeven) {
+    struct Case {
+        int players;
+        std::vector<uint8_t> playerRoles;
+        std::vector<uint8_t> computerRoles;
+    } cases[] = {
+        {2, {0, 3}, {13, 12}},  {2, {13, 12}, {11, 10}}, {1, {12}, {13, 11, 10}},
+        {3, {13, 9, 11}, {12}}, {2, {5, 6}, {13, 12}},
+    };
+    for (const Case &c : cases) {
+        Launch(c.players, 0);
+        for (int s = 0; s < c.players && s < kSeats; ++s)
+            g_play.roles[s] = c.playerRoles[s];
+        NetMatchAssignRoles();
+        for (int s = c.players; s < kSeats; ++s) {
+            EXPECT_EQ(g_play.roles[s], c.computerRoles[s - c.players]) << "players " << c.players << " seat " << s;
+            EXPECT_EQ(g_seats[s].role, g_play.roles[s]);
+        }
+    }
+}
+
+// Seat 0's settings set the table, brought into range the same way on every client; another seat's
+// settings change only its role.
+TEST(MatchClient, SettingsFromTheNetworkAreBroughtIntoRange) {
+    Launch(3, 1);
+    MatchSettings ms;
+    ms.venue = 99;
+    ms.role = 12;
+    ms.ruleSet = 0;
+    ms.basePoints = 99999;
+    ms.pointsPerTai = -5;
+    ms.minimumTai = 50;
+    ms.dealer = 2;
+    std::vector<uint8_t> payload(kSettingsBytes);
+    EncodeSettings(ms, payload.data());
+    Receive(kActSettings, 0, 0, payload);
+    EXPECT_EQ(g_play.venue, 4);
+    EXPECT_EQ(g_play.ruleSet, 0);
+    EXPECT_EQ(g_play.basePoints, 5500);
+    EXPECT_EQ(g_play.pointsPerTai, 200);
+    EXPECT_EQ(g_play.minimumTai, 10);
+    EXPECT_EQ(g_play.dealer, 2);
+    EXPECT_EQ(g_play.roundFirstDealer, 2);
+    EXPECT_EQ(g_seats[0].role, 12);
+    EXPECT_EQ(g_net.ready[0], 1);
+
+    ms.venue = 6;
+    ms.role = 9;
+    ms.basePoints = 700;
+    EncodeSettings(ms, payload.data());
+    Receive(kActSettings, 2, 2, payload);
+    EXPECT_EQ(g_seats[2].role, 9);
+    EXPECT_EQ(g_play.basePoints, 5500);
+    EXPECT_EQ(g_play.venue, 4);
+    Receive(kActSettings, 0, 0, payload);
+    EXPECT_EQ(g_play.venue, 6);
+    EXPECT_EQ(g_play.basePoints, 700);
+
+    // Settings claimed for another seat than the sender's are dropped.
+    const int dropped = g_net.dropped;
+    Receive(kActSettings, 1, 2, payload);
+    EXPECT_EQ(g_net.dropped, dropped + 1);
+    EXPECT_EQ(g_net.ready[1], 0);
+}
+
+// Each kind of message counts only from the client that may send it.
+TEST(MatchClient, MessagesFromAClientThatMayNotSendThemAreDropped) {
+    struct Case {
+        const char *what;
+        int type, arg, sender;
+        std::vector<uint8_t> payload;
+        bool taken;
+    } cases[] = {
+        {"draw from seat 0", kActDraw, 0x05, 0, {}, true},
+        {"draw from seat 1", kActDraw, 0x05, 1, {}, false},
+        {"dice from seat 2", kActDice, 2, 2, {1, 2}, false},
+        {"resolution from seat 1", kActResolved, 0, 1, {5, 1}, false},
+        {"discard of seat 2 by seat 2", kActDiscard, 0, 2, {2, 4}, true},
+        {"discard of seat 2 by seat 0", kActDiscard, 0, 0, {2, 4}, true},
+        {"discard of seat 2 by seat 1", kActDiscard, 0, 1, {2, 4}, false},
+        {"win of seat 3 (computer) by seat 1", kActWin, 3, 1, {0x01, 0}, false},
+        {"claim of seat 1 by seat 2", kActClaim, 0, 2, {1, 5, 0}, false},
+        {"ack for seat 2 by seat 1", kActAck, 13, 1, {2}, false},
+        {"ready of seat 0 by seat 2", kActReady, 0, 2, {0}, false},
+        {"ready request for seat 1 by seat 2", kActReadyRequest, 1, 2, {}, false},
+        {"hand block from seat 1", kActHandA, 0, 1, {}, false},
+    };
+    for (const Case &c : cases) {
+        Launch(3, 1);
+        Receive(c.type, c.arg, c.sender, c.payload);
+        EXPECT_EQ(g_net.dropped == 0, c.taken) << c.what;
+    }
+    // A sender id that is no player's.
+    Launch(2, 0);
+    Message m;
+    EncodeAction(m, kActAck, 1, 3, 77, nullptr, 0);
+    NetHandleMessage(m);
+    EXPECT_EQ(g_net.dropped, 1);
+    EXPECT_EQ(g_net.acks[3][0], 0);
+}
+
+TEST(MatchClient, ChatsAreMatchedToTheirSenderAndReadWithinTheirField) {
+    static std::vector<std::pair<int, std::string>> lines;
+    lines.clear();
+    NetHooks hooks;
+    hooks.chatLine = [](int seat, const char *text, const char *) { lines.emplace_back(seat, text); };
+    NetSetHooks(hooks);
+    Launch(2, 0);
+    Message m;
+    EncodeChat(m, 1, 2, 0, std::string(50, 'z').c_str());
+    PutI32(m + 8, -7); // the length field is never used
+    NetHandleMessage(m);
+    EncodeChat(m, 1, 9, 0, "who");
+    NetHandleMessage(m);
+    NetSetHooks(NetHooks{});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, 1);
+    EXPECT_EQ(lines[0].second, std::string(42, 'z'));
+}
+
+// Two players leaving at once are both kept: each becomes a computer seat and the in-play menu is
+// given each once; their acknowledgements are no longer waited for.
+TEST(MatchClient, DeparturesAreKeptAsASetAndCountAsReady) {
+    Launch(4, 3);
+    ReceiveStatus(kStatusLeft, 1);
+    ReceiveStatus(kStatusLeft, 2);
+    ReceiveStatus(kStatusLeft, 2);
+    EXPECT_EQ(g_seats[1].controller, 0);
+    EXPECT_EQ(g_seats[2].controller, 0);
+    EXPECT_EQ(NetDepartedTake(), 2);
+    EXPECT_EQ(NetDepartedTake(), 3);
+    EXPECT_EQ(NetDepartedTake(), 0);
+    // Seats 0 and 3 ready: the ready wait is over without the departed seats.
+    g_net.ready[0] = 1;
+    g_net.ready[3] = 1;
+    EXPECT_TRUE(NetWaitReady(nullptr));
+    // A sync point needs only the seats still here (and the step's data).
+    Receive(kActAck, 12, 0, {0});
+    Receive(kActAck, 12, 3, {3});
+    EXPECT_TRUE(NetWaitAll(12));
+}
+
+// Seat 0 leaving: whatever it sent before still counts, and the next wait that needs more ends the match.
+TEST(MatchClient, SeatZeroLeavingEndsTheMatchAtTheNextWaitItWouldHoldUp) {
+    static int hostLost = 0;
+    hostLost = 0;
+    NetHooks hooks;
+    hooks.hostLost = [] { ++hostLost; };
+    NetSetHooks(hooks);
+    Launch(2, 1);
+    Receive(kActAck, 12, 0, {0});
+    Receive(kActAck, 12, 1, {1});
+    ReceiveStatus(kStatusLeft, 0);
+    EXPECT_FALSE(g_net.ended);
+    EXPECT_TRUE(NetWaitAll(12));
+    EXPECT_FALSE(NetWaitAll(13)); // the drawn tile will never come
+    EXPECT_TRUE(g_net.ended);
+    EXPECT_EQ(hostLost, 1);
+    EXPECT_FALSE(NetWaitAll(14));
+    EXPECT_EQ(hostLost, 1);
+    NetSetHooks(NetHooks{});
+}
+
+TEST(MatchClient, CancelEndsTheReadyWait) {
+    static int ticks = 0;
+    ticks = 0;
+    NetHooks hooks;
+    hooks.cancelled = [] { return ticks >= 3; };
+    NetSetHooks(hooks);
+    Launch(2, 0);
+    EXPECT_FALSE(NetWaitReady([] { ++ticks; }));
+    EXPECT_EQ(ticks, 3);
+    NetSetHooks(NetHooks{});
+}
+
+namespace {
+
+plat::LResult SocketProc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {
+    if (message == kNetSocketMessage) NetSocketEvent(w, l);
+    return 0;
+}
+
+int Listener(uint16_t *port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::listen(fd, 4);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+    *port = ntohs(a.sin_port);
+    return fd;
+}
+
+} // namespace
+
+// Over a real socket: the join goes out once connected; statuses that come in one write, or split
+// across writes, are each handled once; the server closing ends the match.
+TEST(MatchClient, TheConnectionJoinsFramesWhatArrivesAndEndsWhenTheServerCloses) {
+    static int hostLost = 0;
+    hostLost = 0;
+    NetHooks hooks;
+    hooks.hostLost = [] { ++hostLost; };
+    NetSetHooks(hooks);
+    uint16_t port = 0;
+    const int listener = Listener(&port);
+    NetSetPort(port);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 a 1 b 2 c 3"));
+    ASSERT_TRUE(NetConnect());
+    ASSERT_TRUE(NetJoin());
+    const int server = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(server, 0);
+    uint8_t join[kMessageSize];
+    ASSERT_EQ(::recv(server, join, sizeof join, MSG_WAITALL), kMessageSize);
+    EXPECT_EQ(Code(join), kCodeJoin);
+    EXPECT_EQ(DecodeJoin(join).game, 5);
+    EXPECT_EQ(DecodeJoin(join).seat, 1);
+    EXPECT_EQ(DecodeJoin(join).playerId, 2);
+
+    Message joined;
+    EncodeStatus(joined, kStatusJoined, 0);
+    uint8_t two[2 * kMessageSize];
+    std::memcpy(two, joined, kMessageSize);
+    std::memcpy(two + kMessageSize, joined, kMessageSize);
+    ::send(server, two, sizeof two, 0);
+    ::send(server, joined, 10, 0);
+    auto until = [](auto done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done() && std::chrono::steady_clock::now() < end)
+            NetPumpOnce();
+    };
+    until([] { return g_net.joinedCount >= 2; });
+    EXPECT_EQ(g_net.joinedCount, 2);
+    EXPECT_FALSE(NetAllJoined());
+    ::send(server, joined + 10, kMessageSize - 10, 0);
+    until([] { return NetAllJoined(); });
+    EXPECT_EQ(g_net.joinedCount, 3);
+    ::close(server);
+    until([] { return g_net.ended; });
+    EXPECT_TRUE(g_net.ended);
+    EXPECT_EQ(hostLost, 1);
+    NetDisconnect();
+    ::close(listener);
+    NetSetHooks(NetHooks{});
+}
+
+// Nobody listening: a refused connect is tried again for a while, then the join fails.
+TEST(MatchClient, ARefusedConnectIsRetriedThenTheJoinFails) {
+    uint16_t port = 0;
+    const int listener = Listener(&port);
+    ::close(listener); // the port is free again and refuses
+    NetSetPort(port);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    static int cancelAfter = 0;
+    cancelAfter = 0;
+    NetHooks hooks;
+    hooks.cancelled = [] { return ++cancelAfter > 200; }; // bounded: about a second of retries
+    NetSetHooks(hooks);
+    ASSERT_TRUE(NetLaunchParse("127.0.0.1 0 1 a 1"));
+    ASSERT_TRUE(NetConnect());
+    EXPECT_FALSE(NetJoin());
+    EXPECT_EQ(g_net.joined, 0);
+    NetDisconnect();
+    EXPECT_EQ(g_net.socket, 0u);
+    NetSetHooks(NetHooks{});
+}
