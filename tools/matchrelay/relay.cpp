@@ -17,17 +17,23 @@
 #include <unistd.h>
 #include <vector>
 
-#include "netplay/protocol/match_protocol.h"
+#include "tools/matchrelay/wire.h"
 
 namespace matchrelay {
 
-using namespace matchproto;
+using namespace wire;
 
 namespace {
 
+// Bytes read but not yet handled: at most one message less a byte is ever kept between reads.
+struct InBuffer {
+    uint8_t bytes[4096];
+    size_t used = 0;
+};
+
 struct Client {
     int fd = -1;
-    std::unique_ptr<Framer> in = std::make_unique<Framer>();
+    std::unique_ptr<InBuffer> in = std::make_unique<InBuffer>();
     std::string out;
     size_t outStart = 0; // bytes of `out` already written
     bool joined = false;
@@ -84,13 +90,12 @@ struct Relay::Impl {
     }
 
     void Join(Client &c, const uint8_t *m) {
-        const matchproto::Join j = DecodeJoin(m);
         c.joined = true;
-        c.game = j.game;
-        c.seat = j.seat;
+        c.game = JoinGame(m);
+        c.seat = JoinSeat(m);
         anyJoined = true;
-        Message joined;
-        EncodeStatus(joined, kStatusJoined, 0);
+        uint8_t joined[kMessageSize];
+        Status(joined, kStatusJoined, 0);
         int count = 0;
         for (auto &[fd, other] : clients) {
             if (!other.joined || other.game != c.game) continue;
@@ -102,7 +107,7 @@ struct Relay::Impl {
     }
 
     void Handle(Client &c, const uint8_t *m) {
-        const int32_t code = Code(m);
+        const int32_t code = GetI32(m);
         if (!c.joined) {
             if (code != kCodeJoin) {
                 c.closing = true;
@@ -124,16 +129,15 @@ struct Relay::Impl {
 
     void Read(Client &c) {
         for (int round = 0; round < 8 && !c.closing; ++round) {
-            if (c.in->Free() == 0) break;
-            const ssize_t n = ::recv(c.fd, c.in->WritePos(), c.in->Free(), MSG_DONTWAIT);
+            InBuffer &in = *c.in;
+            const ssize_t n = ::recv(c.fd, in.bytes + in.used, sizeof in.bytes - in.used, MSG_DONTWAIT);
             if (n > 0) {
-                c.in->Added(static_cast<size_t>(n));
-                while (c.in->Whole() > 0 && !c.closing) {
-                    uint8_t m[kMessageSize];
-                    std::memcpy(m, c.in->Front(), kMessageSize);
-                    c.in->Pop();
-                    Handle(c, m);
-                }
+                in.used += static_cast<size_t>(n);
+                size_t at = 0;
+                for (; in.used - at >= kMessageSize && !c.closing; at += kMessageSize)
+                    Handle(c, in.bytes + at);
+                std::memmove(in.bytes, in.bytes + at, in.used - at);
+                in.used -= at;
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
@@ -148,8 +152,8 @@ struct Relay::Impl {
         ::close(fd);
         clients.erase(it);
         if (!gone.joined) return;
-        Message left;
-        EncodeStatus(left, kStatusLeft, gone.seat);
+        uint8_t left[kMessageSize];
+        Status(left, kStatusLeft, gone.seat);
         for (auto &[ofd, other] : clients)
             if (other.joined && other.game == gone.game) Queue(other, left);
     }
