@@ -11,6 +11,7 @@
 #include "mahjong/ranking_print.h"
 #include "netplay/dialog_place.h"
 #include "netplay/net_client.h"
+#include "netplay/net_game.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void ProgramInstall(const plat::Config &config) {
         if (!ec) share = (here / "share").string();
     }
     StatsSetShareDirectory(share.c_str());
+    g_flowScreens.netGamePlay = NetGameFromFlow;
 }
 
 AppParts ProgramParts() {

@@ -8,7 +8,7 @@
 
 // Hands the rules core its seed, its fatal-error way out (the engine's), the statistics share (the
 // configured one, else <game directory>/share/, the game directory being the current directory at
-// start) and the ranking print the configuration asks for.
+// start) and the ranking print the configuration asks for, and the main flow its network match screen.
 void ProgramInstall(const plat::Config &config);
 // The pieces the shell runs: the main flow as the game body, the match client's poll and socket
 // events, dialog placement and seeding.

@@ -11,6 +11,7 @@
 #include "mahjong/core/play_state.h"
 #include "netplay/net_match.h"
 #include "platform/message_queue.h"
+#include "platform/text/big5.h"
 
 using namespace matchproto;
 
@@ -79,7 +80,7 @@ void HandleStatus(const uint8_t *m) {
     g_net.departed |= static_cast<uint8_t>(1u << seat);
     if (!g_net.ended && seat != g_net.ownSeat) {
         char text[64];
-        std::snprintf(text, sizeof text, "%s %s", s.name, "\xC2\xF7\xBD\x75\xA4\x46!!"); // 離線了!!
+        std::snprintf(text, sizeof text, "%s %s", s.name, mjtext::Big5("離線了!!"));
         NetSendChat(text, g_net.ownSeat);
     }
     if (seat == 0 && g_net.ownSeat != 0) {

@@ -8,12 +8,14 @@
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
 #include "netplay/net_client.h"
+#include "netplay/net_game.h"
 #include "netplay/net_match.h"
 #include "platform/message_queue.h"
 
@@ -354,4 +356,32 @@ TEST(MatchClient, ARefusedConnectIsRetriedThenTheJoinFails) {
     NetDisconnect();
     EXPECT_EQ(g_net.socket, 0u);
     NetSetHooks(NetHooks{});
+}
+
+// The LAN host starts the match server from the game directory, "server.exe" first; a missing server or
+// one that ends at once is a failed start the host is told of.
+TEST(MatchClient, StartingTheServerReportsFailure) {
+    char tmpl[] = "/tmp/mj_server_XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    EXPECT_FALSE(NetServerStart(dir));
+    auto script = [&](const char *name, const char *body) {
+        const std::string path = dir + "/" + name;
+        FILE *f = std::fopen(path.c_str(), "w");
+        std::fprintf(f, "#!/bin/sh\n%s\n", body);
+        std::fclose(f);
+        ::chmod(path.c_str(), 0755);
+        return path;
+    };
+    const std::string quits = script("server", "exit 1");
+    EXPECT_FALSE(NetServerStart(dir));
+    const std::string marker = dir + "/started";
+    const std::string exe = script("server.exe", ("touch " + marker + "; exec sleep 1").c_str());
+    EXPECT_TRUE(NetServerStart(dir + "/"));
+    for (int i = 0; i < 100 && ::access(marker.c_str(), F_OK) != 0; ++i)
+        ::usleep(10000);
+    EXPECT_EQ(::access(marker.c_str(), F_OK), 0) << "server.exe is preferred";
+    std::remove(quits.c_str());
+    std::remove(exe.c_str());
+    std::remove(marker.c_str());
+    ::rmdir(dir.c_str());
 }

@@ -1,0 +1,138 @@
+#include "netplay/net_game.h"
+
+#include <cstdio>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "mahjong/core/game_driver.h"
+#include "mahjong/core/match_link.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/save_slot.h"
+#include "mahjong/core/turn.h"
+#include "netplay/net_client.h"
+#include "platform/text/big5.h"
+
+extern char **environ;
+
+char g_netLaunchText[128];
+
+namespace {
+
+const NetGameParts *g_parts = nullptr;
+
+void Text(int item, const char *text) {
+    if (g_parts->dialogText != nullptr)
+        g_parts->dialogText(item, text);
+    else if (item == 1026)
+        std::fprintf(stderr, "match: %s\n", text);
+}
+
+void Box(const char *text, bool error) {
+    if (g_parts->messageBox != nullptr)
+        g_parts->messageBox(text, error);
+    else
+        std::fprintf(stderr, "match: %s\n", text);
+}
+
+void Close() {
+    if (g_parts->dialogClose != nullptr) g_parts->dialogClose();
+}
+
+// The server or seat 0 is gone: the Part's "host left" box, then back to the menus; every wait ends.
+void HostLost() {
+    Box(mjtext::Big5("桌長離線 !!"), false);
+    if (g_parts->leaveToMenu != nullptr) g_parts->leaveToMenu();
+}
+
+bool Cancelled() { return g_parts->dialogCancelled != nullptr && g_parts->dialogCancelled(); }
+
+} // namespace
+
+int NetGamePlay(const char *launchText, const NetGameParts &parts) {
+    g_parts = &parts;
+    g_play.mode = kModeNetwork;
+    if (parts.enterPlay != nullptr) parts.enterPlay();
+    NetHooks hooks;
+    hooks.inPlay = parts.inPlay;
+    hooks.tick = parts.frame;
+    hooks.hostLost = HostLost;
+    hooks.dialogText = parts.dialogText;
+    hooks.chatLine = parts.chatLine;
+    hooks.cancelled = parts.dialogCancelled;
+    NetSetHooks(hooks);
+    NetSetTarget(parts.window, kNetSocketMessage);
+    if (parts.dialogOpen != nullptr) parts.dialogOpen();
+
+    Text(1026, mjtext::Big5("建立連線中..."));
+    if (!NetLaunchParse(launchText) || !NetConnect()) {
+        Box(mjtext::Big5("建立連線失敗 !!"), true);
+        Close();
+        NetDisconnect();
+        return 0;
+    }
+    Text(1026, mjtext::Big5("登錄中..."));
+    if (!NetJoin()) {
+        Box(mjtext::Big5("登錄失敗 !!"), true);
+        Close();
+        NetDisconnect(); // a socket left open would later report a close in the middle of the lobby
+        return 0;
+    }
+    Text(1026, mjtext::Big5("等待其它玩家登錄..."));
+    if (!NetWaitFor(NetAllJoined, true) || Cancelled()) {
+        NetDisconnect();
+        Close();
+        return 0;
+    }
+    Text(1026, mjtext::Big5("資料傳送中..."));
+    // Departures seen so far are kept: a player gone before the exchange counts as ready.
+    const bool ready = NetMatchPrepare(parts.settings, parts.frame);
+    Close();
+    if (!ready || Cancelled() || g_net.ended || (parts.inPlay != nullptr && !parts.inPlay())) {
+        NetDisconnect();
+        return 0;
+    }
+    if (parts.chatOpen != nullptr) parts.chatOpen();
+    NetMatchLink link;
+    MatchLinkSet(&link);
+    GameRun();
+    MatchLinkSet(nullptr);
+    NetDisconnect(); // events of the closed socket still queued are dropped by NetSocketEvent
+    if (parts.chatClose != nullptr) parts.chatClose();
+    NetSetHooks(NetHooks{});
+    return 1;
+}
+
+bool NetServerStart(const std::string &gameDirectory) {
+    std::string dir = gameDirectory;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    struct stat st {};
+    std::string path = dir + "server.exe";
+    if (::stat(path.c_str(), &st) != 0) path = dir + "server";
+    if (::access(path.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "match: no match server to start in %s\n", dir.c_str());
+        return false;
+    }
+    char *argv[] = {const_cast<char *>(path.c_str()), const_cast<char *>("--exit-when-idle"), nullptr};
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        std::fprintf(stderr, "match: cannot start %s\n", path.c_str());
+        return false;
+    }
+    // A server that ends at once (its port taken, say) is a failed start too.
+    for (int i = 0; i < 20; ++i) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            std::fprintf(stderr, "match: %s ended at once\n", path.c_str());
+            return false;
+        }
+        ::usleep(10000);
+    }
+    return true;
+}

@@ -1,0 +1,47 @@
+// The whole network match (NetGamePlay): the launch text a lobby left, the "Net Game" progress dialog
+// while connecting, joining and waiting for the other players, the settings exchange, the table's
+// set-up and the game driver with the match client as its match link; and starting the match server
+// for a LAN table.
+//
+// The screens around it are handed in (NetGameParts), so network play needs nothing above the engine:
+// the program fills them from the main flow (flow state, settings, frame step). Entries left null fall
+// back to the plainest behaviour: texts and message boxes go to standard error, Cancel is never pressed.
+#pragma once
+
+#include <string>
+
+#include "netplay/net_match.h"
+#include "platform/messages.h"
+
+// The launch text the lobby leaves for the match ("<server> <own seat> <game> <name> <id> ...").
+extern char g_netLaunchText[128];
+
+struct NetGameParts {
+    plat::Hwnd window = 0;           // where the socket's events go (the main window)
+    void (*frame)() = nullptr;       // one frame of a waiting screen (FrameStep)
+    bool (*inPlay)() = nullptr;      // the flow state is still in-play and the quit flag clear
+    void (*enterPlay)() = nullptr;   // flow state := in-play
+    void (*leaveToMenu)() = nullptr; // flow state := main menu
+    void (*messageBox)(const char *text, bool error) = nullptr; // caption "<Qorvanta2002>提示訊息"
+    void (*dialogOpen)() = nullptr;                             // the "Net Game" dialog
+    void (*dialogClose)() = nullptr;
+    void (*dialogText)(int item, const char *text) = nullptr; // items 1026 (what happens), 1027 (count)
+    bool (*dialogCancelled)() = nullptr;
+    void (*chatOpen)() = nullptr; // the in-game chat overlay
+    void (*chatClose)() = nullptr;
+    void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
+    NetLocalSettings settings; // role, rule set and stakes from the settings record
+};
+
+// Runs one match; 1 when the game driver ran, 0 when the match never started (a refused launch text,
+// no connection, a failed join, Cancel, or the settings exchange cut short). Every way out after the
+// socket was made closes it.
+int NetGamePlay(const char *launchText, const NetGameParts &parts);
+
+// NetGamePlay as the main flow's match screen (the flow state, the settings record, the frame step).
+void NetGameFromFlow();
+
+// Starts the match server for a LAN table: "server.exe" in the game directory when it is there, else
+// "server", told to end once its last client has left. false (nothing started) when neither can be
+// started, so the host can be told.
+bool NetServerStart(const std::string &gameDirectory);
