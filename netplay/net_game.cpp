@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,10 +106,22 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
 bool NetServerStart(const std::string &gameDirectory) {
     std::string dir = gameDirectory;
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    struct stat st {};
-    std::string path = dir + "server.exe";
-    if (::stat(path.c_str(), &st) != 0) path = dir + "server";
-    if (::access(path.c_str(), X_OK) != 0) {
+    // The game directory's own server first; else the one installed beside the program.
+    std::string beside;
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        beside.assign(self, static_cast<size_t>(n));
+        beside = beside.substr(0, beside.rfind('/') + 1) + "server";
+    }
+    std::string path;
+    for (const std::string &candidate : {dir + "server.exe", dir + "server", beside}) {
+        if (!candidate.empty() && ::access(candidate.c_str(), X_OK) == 0) {
+            path = candidate;
+            break;
+        }
+    }
+    if (path.empty()) {
         std::fprintf(stderr, "match: no match server to start in %s\n", dir.c_str());
         return false;
     }

@@ -42,6 +42,7 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts);
 void NetGameFromFlow();
 
 // Starts the match server for a LAN table: "server.exe" in the game directory when it is there, else
-// "server", told to end once its last client has left. false (nothing started) when neither can be
+// "server" there, else the "server" installed beside the program; told to end once its last client has
+// left. false (nothing started) when neither can be
 // started, so the host can be told.
 bool NetServerStart(const std::string &gameDirectory);
