@@ -118,16 +118,13 @@ plat::LResult Proc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l)
 }
 
 void BM_MatchRoundTrip(benchmark::State &state) {
-    matchrelay::Options o;
-    o.address = "127.0.0.1";
-    o.port = 0;
-    matchrelay::Relay relay(o);
     std::string error;
-    if (!relay.Listen(&error)) {
+    const auto started = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    if (started == nullptr) {
         state.SkipWithError(error.c_str());
         return;
     }
-    relay.Start();
+    matchrelay::Relay &relay = *started;
     NetSetTarget(plat::RegisterWindowProc(Proc), kNetSocketMessage);
     NetSetPort(relay.Port());
     if (!NetLaunchParse("127.0.0.1 0 1 bench 1") || !NetConnect() || !NetJoin() || !NetWaitFor(NetAllJoined, false)) {
@@ -155,17 +152,13 @@ BENCHMARK(BM_MatchRoundTrip)->UseRealTime()->Iterations(20000);
 
 void BM_RelayThroughput(benchmark::State &state) {
     constexpr int kClients = 4, kBurst = 2000;
-    matchrelay::Options o;
-    o.address = "127.0.0.1";
-    o.port = 0;
-    o.queueLimit = 64u << 20;
-    matchrelay::Relay relay(o);
     std::string error;
-    if (!relay.Listen(&error)) {
+    const auto started = matchrelay::StartLoopbackRelay(64u << 20, &error);
+    if (started == nullptr) {
         state.SkipWithError(error.c_str());
         return;
     }
-    relay.Start();
+    matchrelay::Relay &relay = *started;
     int fds[kClients];
     for (int c = 0; c < kClients; ++c) {
         fds[c] = Connect(relay.Port());

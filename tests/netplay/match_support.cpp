@@ -85,17 +85,13 @@ std::vector<PlayerOutcome> PlayMatch(int ruleSet, unsigned seed, const std::vect
                                      int timeoutMs) {
     std::unique_ptr<matchrelay::Relay> relay;
     if (port == 0) {
-        matchrelay::Options options;
-        options.address = "127.0.0.1";
-        options.port = 0;
-        relay = std::make_unique<matchrelay::Relay>(options);
         std::string error;
-        if (!relay->Listen(&error)) {
+        relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+        if (relay == nullptr) {
             std::fprintf(stderr, "relay: %s\n", error.c_str());
             return {};
         }
         port = relay->Port();
-        relay->Start();
     }
     const std::string dir = ScratchDir();
     std::vector<int> pids;

@@ -146,13 +146,10 @@ TEST(LoopbackMatch, TheServerProgramServesAMatchAndExitsWhenIdle) {
 // name no player), and leaves: the others drop every one of them the same way and finish the match alike.
 TEST(LoopbackMatch, AClientSendingInvalidMessagesHarmsNobody) {
     using namespace matchproto;
-    matchrelay::Options options;
-    options.address = "127.0.0.1";
-    options.port = 0;
-    matchrelay::Relay relay(options);
     std::string error;
-    ASSERT_TRUE(relay.Listen(&error)) << error;
-    relay.Start();
+    const auto started = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    ASSERT_NE(started, nullptr) << error;
+    matchrelay::Relay &relay = *started;
     const std::string dir = ScratchDir();
     std::vector<int> pids;
     std::vector<std::string> files;

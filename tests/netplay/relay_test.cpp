@@ -9,6 +9,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -24,16 +25,10 @@ namespace {
 class RelayFixture {
 public:
     explicit RelayFixture(size_t queueLimit = 1 << 20) {
-        matchrelay::Options o;
-        o.address = "127.0.0.1";
-        o.port = 0;
-        o.queueLimit = queueLimit;
-        relay = std::make_unique<matchrelay::Relay>(o);
         std::string error;
-        EXPECT_TRUE(relay->Listen(&error)) << error;
-        relay->Start();
+        relay = matchrelay::StartLoopbackRelay(queueLimit, &error);
+        if (relay == nullptr) throw std::runtime_error(error);
     }
-    ~RelayFixture() { relay->Stop(); }
     std::unique_ptr<matchrelay::Relay> relay;
 };
 
@@ -88,6 +83,14 @@ std::vector<uint8_t> Action(int32_t type, int32_t arg, int32_t sender) {
 }
 
 int Status(const std::vector<uint8_t> &m) { return Code(m.data()) == kCodeStatus ? GetI32(m.data() + 4) : 0; }
+
+// a joins game 1 as seat 0, then b as `seatB`; the joined statuses are read.
+void JoinTwo(Raw &a, Raw &b, int seatB) {
+    a.Join(1, 0, 1);
+    a.Next();
+    b.Join(1, seatB, seatB + 1);
+    b.Next(), b.Next(), a.Next();
+}
 
 } // namespace
 
@@ -162,10 +165,7 @@ TEST(MatchRelay, EveryClientSeesOneOrderWithEachSendersMessagesInTheirOrder) {
 TEST(MatchRelay, PartialAndCoalescedWritesAreFramed) {
     RelayFixture f;
     Raw a(f.relay->Port()), b(f.relay->Port());
-    a.Join(1, 0, 1);
-    a.Next();
-    b.Join(1, 1, 2);
-    b.Next(), b.Next(), a.Next();
+    JoinTwo(a, b, 1);
     std::vector<uint8_t> stream;
     for (int i = 0; i < 6; ++i) {
         const auto m = Action(kActAck, i, 1);
@@ -186,10 +186,7 @@ TEST(MatchRelay, ADepartureIsToldWithTheSeatAndAnEmptyGameIsForgotten) {
     RelayFixture f;
     {
         Raw a(f.relay->Port()), b(f.relay->Port());
-        a.Join(1, 0, 1);
-        a.Next();
-        b.Join(1, 2, 3);
-        b.Next(), b.Next(), a.Next();
+        JoinTwo(a, b, 2);
         b.Close();
         const auto left = a.Next();
         EXPECT_EQ(Status(left), kStatusLeft);

@@ -277,4 +277,15 @@ Stats Relay::GetStats() const {
     return impl_->stats;
 }
 
+std::unique_ptr<Relay> StartLoopbackRelay(size_t queueLimit, std::string *error) {
+    Options options;
+    options.address = "127.0.0.1";
+    options.port = 0;
+    options.queueLimit = queueLimit;
+    auto relay = std::make_unique<Relay>(options);
+    if (!relay->Listen(error)) return nullptr;
+    relay->Start();
+    return relay;
+}
+
 } // namespace matchrelay

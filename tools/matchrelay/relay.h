@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -58,5 +59,9 @@ private:
     uint16_t port_ = 0;
     std::thread thread_;
 };
+
+// A relay on 127.0.0.1 at a port the system picks, running on its own thread (tests and benchmarks);
+// nullptr with *error when it cannot listen.
+std::unique_ptr<Relay> StartLoopbackRelay(size_t queueLimit, std::string *error);
 
 } // namespace matchrelay
