@@ -265,13 +265,13 @@ void NetClientReset() {
     g_net.connectError = 0;
     g_net.ended = false;
     g_net.hostGone = false;
-    g_net.dropped = 0;
     g_net.lastPoint = -1;
     g_dispatching = false;
 }
 
 bool NetLaunchParse(const char *text) {
     NetClientReset();
+    g_net.dropped = 0;
     g_net.players = 0;
     g_net.serverAddress[0] = '\0';
     for (NetSeat &s : g_net.seats) {

@@ -68,7 +68,7 @@ struct NetClient {
     int connectError;      // the error of a failed connect (0 none)
     bool hostGone;         // seat 0 left: the next wait that needs more from it ends the match
     bool ended;            // the match is over for this client (server gone, seat 0 gone, stalled)
-    int dropped;           // received messages dropped as invalid
+    int dropped;           // received messages dropped as invalid (this match; kept after it ends)
     int lastPoint;         // the sync point waited at last
 };
 

@@ -95,6 +95,7 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     if (parts.chatOpen != nullptr) parts.chatOpen();
     NetMatchLink link;
     MatchLinkSet(&link);
+    TurnSetSpeed(parts.speed);
     GameRun();
     MatchLinkSet(nullptr);
     NetDisconnect(); // events of the closed socket still queued are dropped by NetSocketEvent

@@ -31,6 +31,7 @@ struct NetGameParts {
     void (*chatClose)() = nullptr;
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     NetLocalSettings settings; // role, rule set and stakes from the settings record
+    int speed = 9;             // the settings' play speed
 };
 
 // Runs one match; 1 when the game driver ran, 0 when the match never started (a refused launch text,

@@ -15,18 +15,19 @@
 #include <unistd.h>
 
 #include "mahjong/core/game_driver.h"
-#include "mahjong/core/match_link.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/table_view.h"
-#include "mahjong/core/turn.h"
 #include "netplay/net_client.h"
+#include "netplay/net_game.h"
 #include "netplay/net_match.h"
 #include "platform/message_queue.h"
 
 namespace {
 
 std::string g_leaveAt;
+bool g_leftToMenu = false; // the match ended under this client (the server or seat 0 gone)
+int g_dialogSteps = 0;
 int g_leaveAfter = 0;
 int g_hands = 0;
 FILE *g_digest = nullptr;
@@ -68,7 +69,7 @@ void Vanish(const char *where) {
 
 class PlayerView : public TableView {
 public:
-    bool InPlay() override { return !g_net.ended; }
+    bool InPlay() override { return !g_leftToMenu; }
     void DrawShown(int, int) override { Vanish("draw"); }
     void TurnMarker(int seat, bool shown) override {
         if (shown && seat == g_net.ownSeat) Vanish("act");
@@ -109,39 +110,29 @@ int main(int argc, char **argv) {
     std::string launch = "127.0.0.1 " + std::to_string(seat) + " 1";
     for (int s = 0; s < players; ++s)
         launch += " player" + std::to_string(s) + " " + std::to_string(s + 1);
-    const plat::Hwnd window = plat::RegisterWindowProc(Proc);
-    NetSetTarget(window, kNetSocketMessage);
     NetSetPort(static_cast<uint16_t>(port));
     NetSetStallLimit(20000);
     RandomSeed(seed + static_cast<uint32_t>(seat));
-    if (!NetLaunchParse(launch.c_str()) || !NetConnect() || !NetJoin()) {
-        std::fprintf(stderr, "player %d: no connection\n", seat);
-        return 1;
-    }
-    if (!NetWaitFor(NetAllJoined, false)) return 1;
-    Vanish("ready");
-    NetLocalSettings local;
-    local.ruleSet = static_cast<uint8_t>(ruleSet);
-    local.role = static_cast<uint8_t>(8 + seat);
-    if (!NetMatchPrepare(local, nullptr)) {
-        std::fprintf(stderr, "player %d: the settings exchange did not finish\n", seat);
-        NetDisconnect();
-        std::fprintf(g_digest, "END ended\n");
-        return 0;
-    }
+
+    // The whole match as the game plays it, with this program's screens.
+    NetGameParts parts;
+    parts.window = plat::RegisterWindowProc(Proc);
+    parts.inPlay = [] { return !g_leftToMenu; };
+    parts.leaveToMenu = [] { g_leftToMenu = true; };
+    parts.dialogText = [](int item, const char *) {
+        if (item == 1026 && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
+    };
+    parts.settings.ruleSet = static_cast<uint8_t>(ruleSet);
+    parts.settings.role = static_cast<uint8_t>(8 + seat);
+    parts.speed = 9;
     PlayerView view;
-    NetMatchLink link;
     TableViewSet(&view);
-    MatchLinkSet(&link);
     g_play.netKind = 1;
-    TurnSetSpeed(9);
-    const int ran = GameRun();
-    const bool ended = g_net.ended;
-    const int dropped = g_net.dropped;
-    std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, g_hands, ended ? "ended" : "finished",
+    const int ran = NetGamePlay(launch.c_str(), parts);
+    std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, g_hands,
+                 g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);
+    std::fprintf(g_digest, "END %s %d %d\n", g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_hands,
                  g_net.dropped);
-    NetDisconnect();
-    std::fprintf(g_digest, "END %s %d %d\n", ended ? "ended" : (ran ? "finished" : "stopped"), g_hands, dropped);
     std::fclose(g_digest);
     return 0;
 }
