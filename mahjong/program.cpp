@@ -3,20 +3,70 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/screen.h"
+#include "frontend/common_assets.h"
+#include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
+#include "frontend/settings.h"
 #include "mahjong/core/core_fatal.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/stats.h"
 #include "mahjong/ranking_print.h"
+#include "mahjong/table_view_screen.h"
 #include "netplay/dialog_place.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
+#include "netplay/net_game_box.h"
 
 namespace {
 
 // The rules core ends the program the engine's way: message, last picture, shut-down.
 [[noreturn]] void CoreFatalThroughEngine(const char *message) { FatalError("%s", message); }
+
+// The network match as the main flow runs it: the match with the flow state, the settings record and,
+// when the engine is up, the play screen's table view and frames, with the plain in-frame box standing
+// in for the "Net Game" dialog and the message boxes.
+bool MatchInPlay() { return g_flowState == kFlowInPlay && g_app.quit == 0; }
+
+void MatchFrame() {
+    if (NetBoxIsOpen())
+        NetBoxFrame();
+    else
+        PlayTick();
+}
+
+void NetMatchScreen() {
+    NetGameParts parts;
+    parts.window = g_app.mainWindow;
+    parts.frame = MatchFrame;
+    parts.inPlay = MatchInPlay;
+    parts.enterPlay = [] { g_flowState = kFlowInPlay; };
+    parts.leaveToMenu = [] { g_flowState = kFlowMainMenu; };
+    parts.speed = g_settings.playSpeed;
+    parts.settings.role = g_settings.role[0];
+    parts.settings.ruleSet = g_settings.ruleSet;
+    parts.settings.basePoints = g_settings.baseStake;
+    parts.settings.pointsPerTai = g_settings.stakePerPoint;
+    parts.settings.minimumTai = g_settings.minPoints;
+    const bool screen = g_screen.drawBuffer != nullptr;
+    if (screen) {
+        TableViewOptions options;
+        options.speed = g_settings.playSpeed;
+        options.characterReactions = g_settings.reactionVoice != 0;
+        options.callVoices = g_settings.callVoice != 0;
+        options.commonGroup = g_commonAssets.actionGroup;
+        options.stillInPlay = MatchInPlay;
+        TableViewScreenInstall(options);
+        parts.dialogOpen = NetBoxOpen;
+        parts.dialogClose = NetBoxClose;
+        parts.dialogText = NetBoxText;
+        parts.dialogCancelled = NetBoxCancelled;
+        parts.messageBox = NetBoxMessage;
+    }
+    NetGamePlay(g_netLaunchText, parts);
+    if (screen) TableViewScreenRemove();
+}
 
 } // namespace
 
@@ -31,7 +81,7 @@ void ProgramInstall(const plat::Config &config) {
         if (!ec) share = (here / "share").string();
     }
     StatsSetShareDirectory(share.c_str());
-    g_flowScreens.netGamePlay = NetGameFromFlow;
+    g_flowScreens.netGamePlay = NetMatchScreen;
 }
 
 AppParts ProgramParts() {

@@ -4,7 +4,8 @@
 // for a LAN table.
 //
 // The screens around it are handed in (NetGameParts), so network play needs nothing above the engine:
-// the program fills them from the main flow (flow state, settings, frame step). Entries left null fall
+// the program fills them from the main flow (flow state, settings, the play screen's frames; see
+// mahjong/program.cpp). Entries left null fall
 // back to the plainest behaviour: texts and message boxes go to standard error, Cancel is never pressed.
 #pragma once
 
@@ -38,9 +39,6 @@ struct NetGameParts {
 // no connection, a failed join, Cancel, or the settings exchange cut short). Every way out after the
 // socket was made closes it.
 int NetGamePlay(const char *launchText, const NetGameParts &parts);
-
-// NetGamePlay as the main flow's match screen (the flow state, the settings record, the frame step).
-void NetGameFromFlow();
 
 // Starts the match server for a LAN table: "server.exe" in the game directory when it is there, else
 // "server" there, else the "server" installed beside the program; told to end once its last client has

@@ -516,3 +516,13 @@ constexpr Point kBannerHotSpot = {230, 125}; // so that at rest (415, 325) it fr
 constexpr Box kNameBox = {380, 236, 180, 24};
 
 } // namespace layout::common
+
+// The plain box drawn over the frame for the "Net Game" progress dialog and the match's message boxes
+// until the in-window dialogs exist (netplay/net_game_box.h).
+namespace layout::net_box {
+constexpr Box kFrame = {200, 230, 400, 140};
+constexpr Point kLine1 = {220, 246};         // the dialog's item 1026, or a message box's text
+constexpr Point kLine2 = {220, 280};         // item 1027, the joined count
+constexpr Box kButton = {460, 326, 120, 32}; // Cancel, or OK in a message box
+constexpr Point kButtonText = {472, 330};
+} // namespace layout::net_box

@@ -1,0 +1,98 @@
+// The network match as the running program shows it (the screen harness, headless, with the data set):
+// the stand-in "Net Game" box while connecting and waiting, Cancel, and a match against a loopback
+// client process drawn by the play screen, which the other client sees end cleanly when this one quits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/flow_state.h"
+#include "frontend/main_flow.h"
+#include "mahjong/core/play_state.h"
+#include "match_support.h"
+#include "netplay/net_client.h"
+#include "netplay/net_game.h"
+#include "netplay/net_game_box.h"
+#include "tests/harness/screen_harness.h"
+#include "tools/matchrelay/relay.h"
+
+namespace {
+
+// The box's border is drawn in a light colour over the frame: a few of its pixels say it is up.
+bool BoxShown(const uint32_t *frame) {
+    if (frame == nullptr) return false;
+    const layout::Box f = layout::net_box::kFrame;
+    return (frame[f.y * 800 + f.x + 10] & 0xFFFFFF) == (frame[(f.y + f.height - 1) * 800 + f.x + 10] & 0xFFFFFF) &&
+           (frame[f.y * 800 + f.x + 10] & 0xFFFFFF) != (frame[(f.y + 20) * 800 + f.x + 10] & 0xFFFFFF);
+}
+
+} // namespace
+
+TEST(NetGameScreen, EscapeInTheBoxWhileWaitingForPlayersCancelsTheMatch) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    std::string error;
+    auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    ASSERT_NE(relay, nullptr) << error;
+    bool boxSeen = false;
+    uint64_t joinedAt = 0;
+    h.OnPass([&](uint64_t pass) {
+        if (g_net.joined && joinedAt == 0) joinedAt = pass;
+        if (joinedAt != 0 && pass == joinedAt + 30) {
+            boxSeen = BoxShown(h.LastFrame());
+            h.Keep("waiting_for_players");
+            h.Key(0x01);
+        }
+    });
+    const uint16_t port = relay->Port();
+    static uint16_t s_port;
+    s_port = port;
+    h.Run([] {
+        NetSetPort(s_port);
+        g_play.netKind = 1;
+        g_flowState = kFlowNetMatch;
+        std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "127.0.0.1 0 1 me 1 nobody 2");
+        g_flowScreens.netGamePlay();
+        g_flowState = kFlowQuit;
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_GT(joinedAt, 0u);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_EQ(g_net.socket, 0u) << "the socket is closed on the way out";
+    EXPECT_EQ(g_net.joined, 0);
+    EXPECT_FALSE(NetBoxIsOpen());
+}
+
+TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyForTheOther) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    std::string error;
+    auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    ASSERT_NE(relay, nullptr) << error;
+    const std::string dir = ScratchDir();
+    const std::string file = dir + "/digest1";
+    const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
+    ASSERT_GT(other, 0);
+    static uint16_t s_port;
+    s_port = relay->Port();
+    h.OnPass([&](uint64_t pass) {
+        if (pass == 10000) h.Keep("table");
+    });
+    // The run ends at the pass limit, as a player quitting would: the other client sees seat 0 leave.
+    h.SetPassLimit(20000);
+    h.Run([] {
+        NetSetPort(s_port);
+        g_play.netKind = 1;
+        g_flowState = kFlowNetMatch;
+        std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "127.0.0.1 0 1 me 1 other 2");
+        g_flowScreens.netGamePlay();
+        g_flowState = kFlowQuit;
+    });
+    const auto out = CollectPlayers({other}, {file}, 60000);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(out[0].killed);
+    EXPECT_EQ(out[0].exitCode, 0);
+    EXPECT_EQ(out[0].end.rfind("END ended", 0), 0u) << "the other client ended cleanly: " << out[0].end;
+    EXPECT_GE(out[0].digests.size(), 1u) << "hands were played";
+    std::remove(file.c_str());
+}
