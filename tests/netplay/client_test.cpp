@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -384,4 +385,35 @@ TEST(MatchClient, StartingTheServerReportsFailure) {
     std::remove(exe.c_str());
     std::remove(marker.c_str());
     ::rmdir(dir.c_str());
+}
+
+// The LAN host's server may still be starting when the players connect: a refused connect is tried
+// again, and the join goes out once the server listens.
+TEST(MatchClient, AServerThatStartsLateIsStillReached) {
+    uint16_t port = 0;
+    ::close(Listener(&port)); // a free port, refusing for now
+    NetSetPort(port);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetHooks(NetHooks{});
+    int late = -1;
+    std::thread starter([&] {
+        ::usleep(600000);
+        late = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        ::setsockopt(late, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(late, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        ::listen(late, 4);
+    });
+    ASSERT_TRUE(NetLaunchParse("127.0.0.1 0 1 a 1"));
+    ASSERT_TRUE(NetConnect());
+    const bool joined = NetJoin();
+    starter.join();
+    EXPECT_TRUE(joined);
+    EXPECT_EQ(g_net.joined, 1);
+    NetDisconnect();
+    ::close(late);
 }
