@@ -33,16 +33,7 @@ bool DemoStillRunning() { return g_flowState == kFlowDemoGame; }
 // The real demo game: four computer seats for one wind round, drawn by the play screen's table view
 // when the engine is up (the headless rules tests run it without one, with the null view).
 void DemoGameStart() {
-    const bool screen = g_screen.drawBuffer != nullptr;
-    if (screen) {
-        TableViewOptions options;
-        options.speed = g_settings.playSpeed;
-        options.characterReactions = g_settings.reactionVoice != 0;
-        options.callVoices = g_settings.callVoice != 0;
-        options.commonGroup = g_commonAssets.actionGroup;
-        options.stillInPlay = DemoStillRunning;
-        TableViewScreenInstall(options);
-    }
+    const bool screen = TableViewFromSettings(DemoStillRunning);
     DemoGamePlay();
     if (screen) TableViewScreenRemove();
 }
@@ -74,6 +65,18 @@ void Resume() {
 }
 
 } // namespace
+
+bool TableViewFromSettings(bool (*stillInPlay)()) {
+    if (g_screen.drawBuffer == nullptr) return false;
+    TableViewOptions options;
+    options.speed = g_settings.playSpeed;
+    options.characterReactions = g_settings.reactionVoice != 0;
+    options.callVoices = g_settings.callVoice != 0;
+    options.commonGroup = g_commonAssets.actionGroup;
+    options.stillInPlay = stillInPlay;
+    TableViewScreenInstall(options);
+    return true;
+}
 
 FlowScreens FlowScreensDefault() {
     return FlowScreens{TitleDemo, HomeMenu, MainMenu,    GameStart,     KingPlay,   NetGamePlay,

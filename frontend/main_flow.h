@@ -29,6 +29,10 @@ extern FlowScreens g_flowScreens;
 // The table the program starts with.
 FlowScreens FlowScreensDefault();
 
+// Installs the play screen's table view with the settings' speed, reactions and calls when the engine
+// is up (true); false, and the null view stays, without a screen. The caller removes it after its game.
+bool TableViewFromSettings(bool (*stillInPlay)());
+
 // Runs one pass of the loop: the screen of the current flow state, then the table's choice of the next
 // state and of the previous state.
 void FlowStep();

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/screen.h"
-#include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
 #include "frontend/settings.h"
@@ -49,15 +47,8 @@ void NetMatchScreen() {
     parts.settings.basePoints = g_settings.baseStake;
     parts.settings.pointsPerTai = g_settings.stakePerPoint;
     parts.settings.minimumTai = g_settings.minPoints;
-    const bool screen = g_screen.drawBuffer != nullptr;
+    const bool screen = TableViewFromSettings(MatchInPlay);
     if (screen) {
-        TableViewOptions options;
-        options.speed = g_settings.playSpeed;
-        options.characterReactions = g_settings.reactionVoice != 0;
-        options.callVoices = g_settings.callVoice != 0;
-        options.commonGroup = g_commonAssets.actionGroup;
-        options.stillInPlay = MatchInPlay;
-        TableViewScreenInstall(options);
         parts.dialogOpen = NetBoxOpen;
         parts.dialogClose = NetBoxClose;
         parts.dialogText = NetBoxText;

@@ -26,6 +26,23 @@ bool BoxShown(const uint32_t *frame) {
            (frame[f.y * 800 + f.x + 10] & 0xFFFFFF) != (frame[(f.y + 20) * 800 + f.x + 10] & 0xFFFFFF);
 }
 
+uint16_t g_port = 0;
+char g_launch[128];
+
+// Runs the program's network match screen with the launch text, against the relay at g_port.
+void RunMatchScreen(harness::ScreenHarness &h, uint16_t port, const char *launch) {
+    g_port = port;
+    std::snprintf(g_launch, sizeof g_launch, "%s", launch);
+    h.Run([] {
+        NetSetPort(g_port);
+        g_play.netKind = 1;
+        g_flowState = kFlowNetMatch;
+        std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "%s", g_launch);
+        g_flowScreens.netGamePlay();
+        g_flowState = kFlowQuit;
+    });
+}
+
 } // namespace
 
 TEST(NetGameScreen, EscapeInTheBoxWhileWaitingForPlayersCancelsTheMatch) {
@@ -44,17 +61,7 @@ TEST(NetGameScreen, EscapeInTheBoxWhileWaitingForPlayersCancelsTheMatch) {
             h.Key(0x01);
         }
     });
-    const uint16_t port = relay->Port();
-    static uint16_t s_port;
-    s_port = port;
-    h.Run([] {
-        NetSetPort(s_port);
-        g_play.netKind = 1;
-        g_flowState = kFlowNetMatch;
-        std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "127.0.0.1 0 1 me 1 nobody 2");
-        g_flowScreens.netGamePlay();
-        g_flowState = kFlowQuit;
-    });
+    RunMatchScreen(h, relay->Port(), "127.0.0.1 0 1 me 1 nobody 2");
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_GT(joinedAt, 0u);
     EXPECT_TRUE(boxSeen);
@@ -73,21 +80,12 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     const std::string file = dir + "/digest1";
     const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
     ASSERT_GT(other, 0);
-    static uint16_t s_port;
-    s_port = relay->Port();
     h.OnPass([&](uint64_t pass) {
         if (pass == 10000) h.Keep("table");
     });
     // The run ends at the pass limit, as a player quitting would: the other client sees seat 0 leave.
     h.SetPassLimit(20000);
-    h.Run([] {
-        NetSetPort(s_port);
-        g_play.netKind = 1;
-        g_flowState = kFlowNetMatch;
-        std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "127.0.0.1 0 1 me 1 other 2");
-        g_flowScreens.netGamePlay();
-        g_flowState = kFlowQuit;
-    });
+    RunMatchScreen(h, relay->Port(), "127.0.0.1 0 1 me 1 other 2");
     const auto out = CollectPlayers({other}, {file}, 60000);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
