@@ -437,7 +437,9 @@ bool NetWaitAll(int point) {
     if (point < 0 || point >= kSyncPoints || g_net.ended) return false;
     g_net.lastPoint = point;
     NetSendAck(point);
+    // The point the condition reads (a plain function pointer cannot capture it); kept per wait.
     static int waited;
+    const int outer = waited;
     waited = point;
     auto reached = []() {
         for (int s = 0; s < g_net.players; ++s)
@@ -445,6 +447,7 @@ bool NetWaitAll(int point) {
         return NetMatchStepDataArrived(waited);
     };
     const bool ok = NetWaitFor(reached, false);
+    waited = outer;
     for (int s = 0; s < g_net.players; ++s)
         g_net.acks[point][s] = 0;
     return ok;

@@ -39,7 +39,7 @@ void Close() {
     if (g_parts->dialogClose != nullptr) g_parts->dialogClose();
 }
 
-// The server or seat 0 is gone: the Part's "host left" box, then back to the menus; every wait ends.
+// The server or seat 0 is gone: the "host left" box, then back to the menus; every wait ends.
 void HostLost() {
     Box(mjtext::Big5("桌長離線 !!"), false);
     if (g_parts->leaveToMenu != nullptr) g_parts->leaveToMenu();
