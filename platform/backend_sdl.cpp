@@ -2,6 +2,11 @@
 // screen keeps the 800 x 600 logical size (scaled, letterboxed), so mouse coordinates stay in picture
 // pixels. Keys are mapped from SDL scan codes to keyboard set 1, the codes the game's key state uses.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#ifdef MJ_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <cstdio>
 
@@ -145,8 +150,36 @@ SetOne SetOneOf(SDL_Scancode sc) {
     }
 }
 
+// True unless the window lives on an X display that no window manager runs. There nobody carries out
+// a desktop full screen: SDL takes the request as done and scales the picture for the desktop's size,
+// while the window keeps its own, so only the top left of the picture would show.
+bool FullScreenCarriedOut(SDL_Window *window) {
+#ifdef MJ_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+    Display *display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const int rc = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &count, &after, &data);
+    const bool managed = rc == Success && type == XA_WINDOW && count == 1 && data != nullptr;
+    if (data != nullptr) XFree(data);
+    return managed;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
 class SdlBackend : public Backend {
 public:
+    explicit SdlBackend(const Config &config) : refuseFullScreen_(config.refuseFullScreen) {}
+
     ~SdlBackend() override {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -284,6 +317,7 @@ public:
     }
 
     int SetFullScreen() override {
+        if (refuseFullScreen_ || !FullScreenCarriedOut(window_)) return 1;
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return 1;
         fullScreen_ = true;
         return 0;
@@ -317,11 +351,12 @@ private:
     SDL_Renderer *renderer_ = nullptr;
     SDL_Texture *texture_ = nullptr;
     bool fullScreen_ = false;
+    bool refuseFullScreen_ = false; // MJ_WINDOWED=1
 };
 } // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(const Config &, std::string *error) {
-    auto b = std::make_unique<SdlBackend>();
+std::unique_ptr<Backend> MakeSdlBackend(const Config &config, std::string *error) {
+    auto b = std::make_unique<SdlBackend>(config);
     if (!b->Open(error)) return nullptr;
     return b;
 }

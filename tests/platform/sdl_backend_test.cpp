@@ -135,4 +135,21 @@ TEST_F(SdlBackendTest, PresentsAndSwitchesFullScreen) {
     EXPECT_EQ(c.right - c.left, 800);
     EXPECT_EQ(c.bottom - c.top, 600);
 }
+
+// MJ_WINDOWED=1 keeps a player's window a window: every full-screen request is refused.
+TEST(SdlBackendWindowed, EveryFullScreenRequestIsRefused) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::Shutdown();
+    plat::Config config;
+    config.headless = false;
+    config.passRate = 0;
+    config.refuseFullScreen = true;
+    std::string error;
+    if (!plat::Init(config, &error)) GTEST_SKIP() << error;
+    plat::Hwnd window = plat::CreateMainWindow("windowed", 800, 600, false, plat::DefWindowProc);
+    ASSERT_TRUE(plat::WindowExists(window));
+    EXPECT_NE(plat::SetFullScreen(window), 0);
+    EXPECT_FALSE(plat::FullScreenActive());
+    plat::Shutdown();
+}
 } // namespace
