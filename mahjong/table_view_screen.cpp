@@ -16,6 +16,7 @@
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/venue.h"
 #include "mahjong/core/wall.h"
+#include "mahjong/deal_screens.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"
@@ -209,6 +210,7 @@ void TableViewScreen::SessionOpen() {
     for (int s = 0; s < kSeats; ++s)
         SeatSetup(s, s);
     SeatPanelsDraw();
+    DealScreensInstall();
     g_sessionOpen = true;
     TableFadeIn();
     fadedIn_ = true;
@@ -217,6 +219,7 @@ void TableViewScreen::SessionOpen() {
 void TableViewScreen::SessionClose() {
     if (!g_sessionOpen) return;
     g_sessionOpen = false;
+    DealScreensRemove();
     // The table as it stands goes to black before anything of it is released.
     DisplayFrame();
     TableFadeOut();

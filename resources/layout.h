@@ -526,3 +526,37 @@ constexpr Point kLine2 = {220, 280};         // item 1027, the joined count
 constexpr Box kButton = {460, 326, 120, 32}; // Cancel, or OK in a message box
 constexpr Point kButtonText = {472, 330};
 } // namespace layout::net_box
+
+// The two hidden test screens of the table (mahjong/deal_screens.h): the pattern menu's rows and the
+// tile picker's grid, drawn over the table above everything else on it. No file of their own: the
+// rows are text and the picker composes its tiles from "play\mj.rom".
+namespace layout::deal_screens {
+// Pattern menu: row i is the box {kMenuX, kMenuY + i * kMenuStep, kMenuWidth, kMenuHeight}; its text
+// lies at kMenuText inside it. Colours (x1r5g5b5) of the row under the pointer and of the others.
+constexpr int kMenuX = 200, kMenuY = 200, kMenuStep = 25, kMenuWidth = 100, kMenuHeight = 24;
+constexpr Point kMenuText = {2, 4};
+constexpr int kMenuRowsMax = 16;
+constexpr unsigned kMenuLitColour = 32736;
+constexpr unsigned kMenuColour = 1023;
+constexpr Box MenuRow(int row) { return {kMenuX, kMenuY + row * kMenuStep, kMenuWidth, kMenuHeight}; }
+
+// Tile picker: one row a suit (0-3), one cell a rank, each a straight upright tile (view kPickerView of
+// the bottom hand's bodies) at full size; a cell's tile is the composed picture's size from its corner.
+constexpr int kPickerView = 8;
+constexpr Point kPickerOrigin = {184, 140};
+constexpr Point kPickerStep = {48, 80};
+constexpr Point PickerCell(int suit, int rank) {
+    return {kPickerOrigin.x + rank * kPickerStep.x, kPickerOrigin.y + suit * kPickerStep.y};
+}
+
+// The dark translucent ground behind each screen (alpha out of 256) and the priorities drawn at; the
+// menu's ground reaches kMenuMargin beyond its rows on every side.
+constexpr int kMenuMargin = 8;
+constexpr Box MenuGround(int rows) {
+    return {kMenuX - kMenuMargin, kMenuY - kMenuMargin, kMenuWidth + 2 * kMenuMargin,
+            rows * kMenuStep - (kMenuStep - kMenuHeight) + 2 * kMenuMargin};
+}
+constexpr Box kPickerGround = {172, 128, 9 * kPickerStep.x + 24, 4 * kPickerStep.y + 16};
+constexpr int kGroundAlpha = 160;
+constexpr int kGroundPriority = 20000, kPriority = 20001;
+} // namespace layout::deal_screens
