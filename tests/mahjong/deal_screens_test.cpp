@@ -233,10 +233,15 @@ TEST(DealScreens, TheScreensAnswerWhatWasClickedAndGiveBackWhatTheyShowed) {
     script.steps.push_back({S::kTilePicker, [&] { h.Click(20, 20); }});
     // Picker 2: a kind with copies left.
     script.steps.push_back({S::kTilePicker, [&] { h.Click(TilePoint(wanted)); }});
+    // Menu 3 and picker 3: play ends while they wait (the flow leaves the table).
+    script.steps.push_back({S::kPatternMenu, [&] { g_stillInPlay = false; }});
+    script.steps.push_back({S::kTilePicker, [&] { g_stillInPlay = false; }});
     h.OnPass([&](uint64_t) { script.Pass(); });
 
     struct Results {
         int left = -1, arranged = -1, none = -1, tile = -1, menuAfterPlay = -1, pickerAfterPlay = -1;
+        int menuPlayEnded = -1, pickerPlayEnded = -1;
+        bool arrangedAfterMenuEnded = true;
         int menuClosed = -1, pickerClosed = -1;
         bool fullWallAfterLeaving = false, seatEmptyAfterLeaving = false, bigWinds = false;
         int imagesBefore = -1, imagesAfter = -1, displaysBefore = -1, displaysAfter = -1;
@@ -283,8 +288,11 @@ TEST(DealScreens, TheScreensAnswerWhatWasClickedAndGiveBackWhatTheyShowed) {
         r.displaysAfter = displaysInUse();
         r.arenaAfter = MemoryUsed();
 
-        // When play has ended the screens do not open.
-        g_stillInPlay = false;
+        r.menuPlayEnded = DealPatternMenu(); // the script ends play while it waits
+        r.arrangedAfterMenuEnded = HandCount(0, kNoTile) != kHandSlots;
+        g_stillInPlay = true;
+        r.pickerPlayEnded = DealTilePicker();
+        // Play has ended again: the screens no longer open.
         r.menuAfterPlay = DealPatternMenu();
         r.pickerAfterPlay = DealTilePicker();
         g_stillInPlay = true;
@@ -306,6 +314,9 @@ TEST(DealScreens, TheScreensAnswerWhatWasClickedAndGiveBackWhatTheyShowed) {
     EXPECT_TRUE(r.bigWinds);
     EXPECT_EQ(r.none, -1);
     EXPECT_EQ(r.tile, wanted);
+    EXPECT_EQ(r.menuPlayEnded, 4) << "the menu ends unanswered when play ends";
+    EXPECT_FALSE(r.arrangedAfterMenuEnded) << "and seat 0 gets no pattern";
+    EXPECT_EQ(r.pickerPlayEnded, -1);
     EXPECT_EQ(r.menuAfterPlay, 4);
     EXPECT_EQ(r.pickerAfterPlay, -1);
     EXPECT_EQ(r.menuClosed, 4);
