@@ -11,6 +11,7 @@
 #include "engine/memory_arena.h"
 #include "engine/tile_image.h"
 #include "mahjong/core/arranged_deal.h"
+#include "mahjong/core/hand_ops.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
@@ -52,6 +53,10 @@ int MenuRowAt(int x, int y, int rows) {
     return -1;
 }
 
+// A screen opens only in local play: a hook armed before a network match began must not arrange one
+// machine's deal or stall the others waiting on it.
+bool MayOpen() { return TableViewInPlay() && !IsNetworkMatch(); }
+
 // One pass of a screen's loop; false when the screen must end unanswered (quit, or play has ended).
 bool ScreenPass() {
     if (!TableViewInPlay()) return false;
@@ -78,7 +83,7 @@ DealScreen DealScreenShowing() { return g_showing; }
 
 int DealPatternMenuScreen() {
     const int rows = std::clamp(DealMenuRowCount(), 0, ds::kMenuRowsMax);
-    if (rows == 0 || !TableViewInPlay()) return -1;
+    if (rows == 0 || !MayOpen()) return -1;
     const int savePoint = MemorySavePoint();
     g_rowPalette = RowPalette(ds::kMenuColour);
     g_litRowPalette = RowPalette(ds::kMenuLitColour);
@@ -120,7 +125,7 @@ int DealPatternMenuScreen() {
 
 int DealTilePickerScreen() {
     const Image *body = GroupImage(g_tableArt.mjGroup, mj::kUprightBodies, ds::kPickerView);
-    if (body == nullptr || g_tableArt.tilePalette == nullptr || !TableViewInPlay()) return -1;
+    if (body == nullptr || g_tableArt.tilePalette == nullptr || !MayOpen()) return -1;
     const mj::ViewRow &view = mj::kViewRows[ds::kPickerView];
     for (int i = 0; i < 256; ++i)
         g_dimPalette[i] = BlendColour((*g_tableArt.tilePalette)[i], 0, kDimLevel);

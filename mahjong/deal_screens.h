@@ -18,6 +18,9 @@
 //   kind cannot be drawn.
 // - Both screens lie on a dark translucent ground, so their rows and tiles read over any table.
 // - Without the tile file the picker cannot show a tile and answers -1 at once.
+// - In a network match neither screen opens (both answer "none"): the hidden keys are silent during a
+//   match, but a hook armed before it would otherwise arrange one machine's deal alone and hold the
+//   other machines waiting while the menu is up.
 #pragma once
 
 void DealScreensInstall();

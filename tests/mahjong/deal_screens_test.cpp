@@ -240,7 +240,7 @@ TEST(DealScreens, TheScreensAnswerWhatWasClickedAndGiveBackWhatTheyShowed) {
 
     struct Results {
         int left = -1, arranged = -1, none = -1, tile = -1, menuAfterPlay = -1, pickerAfterPlay = -1;
-        int menuPlayEnded = -1, pickerPlayEnded = -1;
+        int menuPlayEnded = -1, pickerPlayEnded = -1, menuInMatch = -1, pickerInMatch = -1;
         bool arrangedAfterMenuEnded = true;
         int menuClosed = -1, pickerClosed = -1;
         bool fullWallAfterLeaving = false, seatEmptyAfterLeaving = false, bigWinds = false;
@@ -296,6 +296,11 @@ TEST(DealScreens, TheScreensAnswerWhatWasClickedAndGiveBackWhatTheyShowed) {
         r.menuAfterPlay = DealPatternMenu();
         r.pickerAfterPlay = DealTilePicker();
         g_stillInPlay = true;
+        // In a network match they do not open either.
+        g_play.netKind = 1;
+        r.menuInMatch = DealPatternMenu();
+        r.pickerInMatch = DealTilePicker();
+        g_play.netKind = 0;
 
         // Once the session has closed there is no test screen at all.
         View().SessionClose();
@@ -319,6 +324,8 @@ TEST(DealScreens, TheScreensAnswerWhatWasClickedAndGiveBackWhatTheyShowed) {
     EXPECT_EQ(r.pickerPlayEnded, -1);
     EXPECT_EQ(r.menuAfterPlay, 4);
     EXPECT_EQ(r.pickerAfterPlay, -1);
+    EXPECT_EQ(r.menuInMatch, 4);
+    EXPECT_EQ(r.pickerInMatch, -1);
     EXPECT_EQ(r.menuClosed, 4);
     EXPECT_EQ(r.pickerClosed, -1);
     EXPECT_EQ(r.imagesAfter, r.imagesBefore) << "the picker's tile images were freed";
