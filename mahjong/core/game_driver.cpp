@@ -8,6 +8,7 @@
 #include "mahjong/core/computer_player.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/match_link.h"
+#include "mahjong/core/payments.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
@@ -359,51 +360,35 @@ void HandStart() {
 }
 
 HandPayment HandPaymentsCompute() {
-    HandPayment p;
     const int winner = g_play.handResult - 1;
-    if (winner < 0 || winner >= kSeats) return p;
-    p.winner = winner;
-    const bool self = winner == g_play.currentSeat;
-    p.discarder = self ? -1 : SeatMod(g_play.currentSeat);
+    if (winner < 0 || winner >= kSeats) return HandPayment{};
     const bool taiwan = g_play.ruleSet == kRuleTaiwan;
     const int rows = taiwan ? ScoreCountTw() : ScoreCountHk();
     bool any = false;
     for (int i = 0; i < rows; ++i)
         any |= ScoreFlag(i) != 0;
-    p.totalTai = any ? ScoreTotal() : (taiwan ? ScoreValueTw(kTwChickenHand) : ScoreValueHk(kHkChickenHand));
-    const int64_t B = g_play.basePoints, P = g_play.pointsPerTai, T = p.totalTai;
-    int64_t pay[4] = {0, 0, 0, 0};
-    for (int s = 0; s < kSeats; ++s) {
-        if (s == winner) continue;
-        if (taiwan) {
-            if (!self) {
-                pay[s] = s == p.discarder ? B + T * P : 0;
-            } else if (winner == g_play.dealer || s == g_play.dealer) {
-                pay[s] = B + T * P;
-            } else {
-                p.dealerRowTai = ScoreFlag(kTwDealer) != 0 ? ScorePoints(kTwDealer) : 0;
-                pay[s] = B + (T - p.dealerRowTai) * P;
-            }
-        } else {
-            pay[s] = (self || s == p.discarder) ? 2 * B + 2 * T * P : B + T * P;
-        }
-    }
-    int64_t sum = 0;
-    for (int s = 0; s < kSeats; ++s) {
-        const int64_t v = std::clamp<int64_t>(pay[s], -INT32_MAX, INT32_MAX);
-        p.pay[s] = static_cast<int32_t>(-v);
-        sum += v;
-    }
-    p.pay[winner] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+    PaymentFacts facts;
+    facts.ruleSet = g_play.ruleSet;
+    facts.winner = winner;
+    facts.discarder = winner == g_play.currentSeat ? -1 : SeatMod(g_play.currentSeat);
+    facts.dealer = g_play.dealer;
+    facts.totalTai = any ? ScoreTotal() : (taiwan ? ScoreValueTw(kTwChickenHand) : ScoreValueHk(kHkChickenHand));
+    // The dealer row's own points, only when that row is flagged: never "whatever row came first".
+    facts.dealerRowTai = taiwan && ScoreFlag(kTwDealer) != 0 ? ScorePoints(kTwDealer) : 0;
+    facts.basePoints = g_play.basePoints;
+    facts.pointsPerTai = g_play.pointsPerTai;
+    HandPayment p = PaymentsWork(facts);
     if (winner == 0 && !IsNetworkMatch() && g_play.demoFlag == 0) p.unlockGain = any ? p.totalTai : 1;
     return p;
 }
 
 void HandPaymentsApply(const HandPayment &payment) {
-    for (int s = 0; s < kSeats; ++s) {
-        const int64_t money = static_cast<int64_t>(g_seats[s].money) + payment.pay[s];
-        g_seats[s].money = static_cast<int32_t>(std::clamp<int64_t>(money, 0, INT32_MAX));
-    }
+    int32_t money[kSeats];
+    for (int s = 0; s < kSeats; ++s)
+        money[s] = g_seats[s].money;
+    PaymentsApply(payment, money);
+    for (int s = 0; s < kSeats; ++s)
+        g_seats[s].money = money[s];
 }
 
 void HandEnd() {
