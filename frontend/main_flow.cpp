@@ -21,8 +21,25 @@ int32_t g_prevFlowState = 0;
 
 namespace {
 
+bool SingleGameStillRunning() { return g_flowState == kFlowInPlay; }
+
+// A single game (new, or the selected slot's when the resume flag is set) on the play screen.
+void GameStart() {
+    TableViewOptions options;
+    options.speed = g_settings.playSpeed;
+    options.characterReactions = g_settings.reactionVoice != 0;
+    options.callVoices = g_settings.callVoice != 0;
+    options.commonGroup = g_commonAssets.actionGroup;
+    options.stillInPlay = SingleGameStillRunning;
+    options.unlockPoints = &g_settings.unlockPoints;
+    options.saveSettings = SettingsSave;
+    TableViewScreenInstall(options);
+    g_flowState = kFlowInPlay;
+    SingleGameStart();
+    TableViewScreenRemove();
+}
+
 // Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
-void GameStart() {}
 void KingPlay() {}
 void NetGamePlay() {}
 void StoryMode() {}

@@ -21,6 +21,7 @@
 #include "frontend/settings.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/setup_screen.h"
 #include "resources/layout.h"
 
 MainMenuTrace g_mainMenuTrace;
@@ -53,7 +54,16 @@ constexpr EntryRow kEntryRows[L::kEntries] = {
 constexpr EntryRow kStoryLocked = {1, {L::kLockedStory}, {L::kLockedStory}, {0}};
 constexpr EntryRow kKingLocked = {1, {L::kLockedKing}, {L::kLockedKing}, {0}};
 
-int GameSetupStandIn() { return 1; }
+// The single-game set-up screen on the settings record's table fields: 1 to start, 0 to go back.
+int GameSetup() {
+    SetupFields fields;
+    fields.ruleSet = &g_settings.ruleSet;
+    fields.stake[0] = &g_settings.baseStake;
+    fields.stake[1] = &g_settings.stakePerPoint;
+    fields.stake[2] = &g_settings.minPoints;
+    fields.roles = g_settings.role;
+    return GameSetupScreen(fields, g_commonAssets.actionGroup);
+}
 int StartAtOnce() { return 1; }
 void TeacherStandIn(int) {}
 
@@ -271,7 +281,7 @@ void EntranceDrops() {
 } // namespace
 
 MainMenuScreens MainMenuScreensDefault() {
-    return MainMenuScreens{GameSetupStandIn, StartAtOnce, StartAtOnce, TeacherStandIn, RankingScreen};
+    return MainMenuScreens{GameSetup, StartAtOnce, StartAtOnce, TeacherStandIn, RankingScreen};
 }
 
 MainMenuScreens g_mainMenuScreens = MainMenuScreensDefault();

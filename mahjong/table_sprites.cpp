@@ -669,3 +669,7 @@ void ThinkingShow(int seat, bool shown) {
                                          layout::effect::kThinkingPoint[side].x, layout::effect::kThinkingPoint[side].y,
                                          kThinkingPriority, kEndLoop, 1.0);
 }
+
+int TileSpriteAt(const TilePlace &place) { return TileSpriteMake(place); }
+
+void TileSpriteRelease(int32_t &handle) { TileSpriteFree(handle); }

@@ -105,5 +105,11 @@ void ThinkingShow(int seat, bool shown);
 // The turn marker at a seat's panel, or hidden (seat -1).
 void TurnMarkerShow(int seat);
 
+// A tile sprite of the table's shared tile images at a place of the caller's (the result panel's large
+// hand): the display + 1, 0 when nothing can be drawn; Release frees it and zeroes the handle.
+struct TilePlace;
+int TileSpriteAt(const TilePlace &place);
+void TileSpriteRelease(int32_t &handle);
+
 // Sprites in use, for tests: tile images referenced and displays held by the table.
 int TableTileImagesInUse();

@@ -17,6 +17,7 @@
 #include "mahjong/core/venue.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/deal_screens.h"
+#include "mahjong/result_panel.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"
@@ -385,3 +386,12 @@ void TableViewScreen::WinHint(int seat) { WinHintShow(seat); }
 void TableViewScreen::TurnMarker(int seat, bool shown) { TurnMarkerShow(shown ? seat : -1); }
 
 void TableViewScreen::ClaimPending(int seat, bool pending) { SeatClaimPending(seat, pending); }
+
+void TableViewScreen::HandResultShow(const HandPayment &payment) {
+    ResultPanelHooks hooks;
+    hooks.unlockPoints = options_.unlockPoints;
+    hooks.saveSettings = options_.saveSettings;
+    HandResultPanelShow(payment, hooks);
+}
+
+void TableViewScreen::ResultShow(const GameRanking &ranking) { RankingScreenShow(ranking, options_.commonGroup); }

@@ -26,6 +26,7 @@
 //   has just faded in. Each fade is 8 steps of two presents; none runs once the window is closing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "mahjong/core/play_state.h"
@@ -40,6 +41,10 @@ struct TableViewOptions {
     bool (*stillInPlay)() = nullptr;
     // Called after every presented play frame (tests keep frames with it); null: nothing.
     void (*afterFrame)() = nullptr;
+    // The settings' unlock points, which a won hand of seat 0 raises, and the settings' saving after
+    // that (null: neither).
+    int32_t *unlockPoints = nullptr;
+    int (*saveSettings)() = nullptr;
 };
 
 class TableViewScreen : public TableView {
@@ -70,6 +75,8 @@ public:
     void WinHint(int seat) override;
     void TurnMarker(int seat, bool shown) override;
     void ClaimPending(int seat, bool pending) override;
+    void HandResultShow(const HandPayment &payment) override;
+    void ResultShow(const GameRanking &ranking) override;
 
     const TableViewOptions &Options() const { return options_; }
 

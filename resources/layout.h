@@ -98,9 +98,9 @@ constexpr int kPanelFirst = 10;          // + screen side: the seat panel, shown
 constexpr int kDiceFaceBase = 16;        // + face 1-6: the die showing that face, hot spot at its centre
 constexpr int kFlowerReplacement = 23;   // 補花, finite, hot spot at its centre (shown at the screen's centre)
 constexpr int kPlateParts = 24;          // the name plate's parts (8-bit): the pictures below
-constexpr int kResultBackdrop = 32;      // placeholder until the hand result panel brings its art
-constexpr int kPatternNamesTw = 33;      // placeholder until the hand result panel brings its art
-constexpr int kPatternNamesHk = 34;      // placeholder until the hand result panel brings its art
+constexpr int kResultBackdrop = 32;      // the hand result panel (resources/result_layout.h)
+constexpr int kPatternNamesTw = 33;      // pattern-name pictures (resources/pattern_art.h)
+constexpr int kPatternNamesHk = 34;      // (35 is the panel's score font)
 constexpr int kDrawnHand = 45;           // 流局, finite (played to its end), hot spot at its centre
 constexpr int kClaimWordFirst = 47;      // + 0 chow 吃, 1 pong 碰, 2 kong 槓, 3 win 胡; hot spot at the centre
 constexpr int kReadyMarkFirst = 55;      // + screen side: the 聽 marker, shown at kReadyPoint[side]
@@ -164,7 +164,8 @@ constexpr char kFileTw[] = "play\\snd_sys.tw";
 constexpr char kFileHk[] = "play\\snd_sys.hk";
 constexpr int kHandTitleFirst = 0; // + 4 x round + dealer passes: 東風東局 ... 北風北局
 constexpr int kHandTitles = 16;
-constexpr int kPatternFirst = 44; // the pattern names follow later; 16-43 stay free for the tai numbers
+constexpr int kTaiFirst = 16;     // + n: "n tai" (resources/pattern_art.h)
+constexpr int kPatternFirst = 44; // + the pattern picture number (resources/pattern_art.h)
 } // namespace layout::voice_set
 
 // The role files ("%srole\%s.rom", names in resources/role_table.h).

@@ -27,6 +27,7 @@
 #include "platform/text/big5.h"
 #include "platform/window.h"
 #include "resources/layout.h"
+#include "resources/pattern_art.h"
 #include "resources/role_table.h"
 #include "tools/writers/byte_writer.h"
 #include "tools/writers/wav_writer.h"
@@ -212,7 +213,9 @@ TEST_F(TableDataTest, VoicesAreShortEnoughForTheWaits) {
             EXPECT_LE(seconds[i], 0.81) << i;
         }
     }
-    EXPECT_EQ(ArchiveSeconds(kGame + "play/snd_sys.tw").size(), static_cast<size_t>(layout::voice_set::kHandTitles));
+    // The hand titles, the tai numbers and every pattern line of the rule set.
+    EXPECT_EQ(ArchiveSeconds(kGame + "play/snd_sys.tw").size(), static_cast<size_t>(pattern_art::kVoicesTw));
+    EXPECT_EQ(ArchiveSeconds(kGame + "play/snd_sys.hk").size(), static_cast<size_t>(pattern_art::kVoicesHk));
 }
 
 TEST_F(TableDataTest, EveryVenueHasItsMapAndMusic) {

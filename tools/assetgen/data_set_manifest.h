@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "resources/layout.h"
+#include "resources/pattern_art.h"
+#include "resources/result_layout.h"
+#include "resources/setup_layout.h"
 
 namespace assetgen {
 
@@ -41,9 +44,54 @@ constexpr NeededAction kCommonActions[] = {{0, 11},  {1, 11}, {11, 11}, {18, 11}
 // The table group: markers, continuation digits and 連, the 16 corner titles, dice, panels, the flower
 // replacement, the seven name plate parts, the notices, claim words, ready markers and title words.
 constexpr NeededAction kPlayActions[] = {
-    {0, 1},  {1, 1},  {2, 11}, {3, 16}, {4, 1},  {5, 1},  {10, 1}, {11, 1}, {12, 1}, {13, 1}, {17, 1}, {18, 1}, {19, 1},
-    {20, 1}, {21, 1}, {22, 1}, {23, 1}, {24, 7}, {45, 1}, {47, 1}, {48, 1}, {49, 1}, {50, 1}, {55, 1}, {56, 1}, {57, 1},
-    {58, 1}, {59, 1}, {62, 1}, {63, 1}, {64, 1}, {65, 1}, {66, 1}, {67, 1}, {68, 1}, {69, 1}, {70, 1}, {71, 1}};
+    {0, 1},
+    {1, 1},
+    {2, 11},
+    {3, 16},
+    {4, 1},
+    {5, 1},
+    {10, 1},
+    {11, 1},
+    {12, 1},
+    {13, 1},
+    {17, 1},
+    {18, 1},
+    {19, 1},
+    {20, 1},
+    {21, 1},
+    {22, 1},
+    {23, 1},
+    {24, 7},
+    {45, 1},
+    {47, 1},
+    {48, 1},
+    {49, 1},
+    {50, 1},
+    {55, 1},
+    {56, 1},
+    {57, 1},
+    {58, 1},
+    {59, 1},
+    {62, 1},
+    {63, 1},
+    {64, 1},
+    {65, 1},
+    {66, 1},
+    {67, 1},
+    {68, 1},
+    {69, 1},
+    {70, 1},
+    {71, 1},
+    // The hand result panel: backdrop, the pattern-name pictures of both rule sets, the score font.
+    {layout::play::kResultBackdrop, 1},
+    {layout::play::kPatternNamesTw, pattern_art::kPicturesTw},
+    {layout::play::kPatternNamesHk, pattern_art::kPicturesHk},
+    {layout::result_panel::kScoreFont, layout::result_panel::kScoreGlyphs}};
+// The final ranking: backdrop, the two opening animations, three decorations, the score font.
+constexpr NeededAction kResultActions[] = {{0, 1}, {1, 5}, {3, 5}, {5, 4}, {6, 4}, {7, 4}, {8, 11}};
+// The set-up screen: background, buttons, knobs, digits, arrows and the 14 portraits.
+constexpr NeededAction kSettingActions[] = {{0, 1}, {1, 2},  {2, 2}, {3, 2}, {4, 1},
+                                            {5, 2}, {6, 10}, {7, 2}, {8, 2}, {9, 14}};
 // The thinking bubbles by side.
 constexpr NeededAction kEffectActions[] = {{27, 1}, {28, 1}, {29, 1}, {30, 1}};
 // A role's picture file: small portrait, expression effect, panel effect.
@@ -116,8 +164,11 @@ constexpr DataFile kDataSet[] = {
     {"play\\play.rom", DataKind::kActionFile, 72, 6, MJ_ACTIONS(kPlayActions)},
     {"play\\effect.rom", DataKind::kActionFile, 31, 6, MJ_ACTIONS(kEffectActions)},
     {"play\\sound.rom", DataKind::kSoundArchive, 6, 0, nullptr, 0},
-    {"play\\snd_sys.tw", DataKind::kSoundArchive, 16, 0, nullptr, 0},
-    {"play\\snd_sys.hk", DataKind::kSoundArchive, 16, 0, nullptr, 0},
+    {"play\\snd_sys.tw", DataKind::kSoundArchive, pattern_art::kVoicesTw, 0, nullptr, 0},
+    {"play\\snd_sys.hk", DataKind::kSoundArchive, pattern_art::kVoicesHk, 0, nullptr, 0},
+    {layout::result::kFile, DataKind::kActionFile, layout::result::kActions, 1, MJ_ACTIONS(kResultActions)},
+    {layout::setting::kFile, DataKind::kActionFile, layout::setting::kActions, 15, MJ_ACTIONS(kSettingActions)},
+    {layout::setting::kVoiceFile, DataKind::kSoundArchive, 14, 0, nullptr, 0},
     {"role\\pic00.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
     {"role\\pic00s.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
     {"role\\pic01.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},

@@ -474,6 +474,13 @@ ActionFile PictureFile(const Look &look) {
 ActionFile RoleLargePortraits(int row, bool topSide) { return LargePortraits(LookOfRow(row), topSide); }
 ActionFile RolePictureFile(int row) { return PictureFile(LookOfRow(row)); }
 
+Canvas RoleSetupPortrait(int row, int width, int height, mjw::RgbPalette *palette) {
+    const Look &look = LookOfRow(row);
+    if (palette != nullptr) *palette = RolePalette(look);
+    const int r = width * 3 / 10;
+    return Figure(look, width, height, width / 2, r + 8, r, lr::kExpressionSmile, false, false);
+}
+
 } // namespace assetgen
 
 MJ_ASSET_GENERATOR(role_files) {

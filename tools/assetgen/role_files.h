@@ -8,5 +8,7 @@ namespace assetgen {
 
 ActionFile RoleLargePortraits(int row, bool topSide);
 ActionFile RolePictureFile(int row);
+// A role's figure for the set-up screen, smiling, in the role's own palette (written to `palette`).
+Canvas RoleSetupPortrait(int row, int width, int height, mjw::RgbPalette *palette);
 
 } // namespace assetgen

@@ -17,5 +17,7 @@ mjw::RgbPalette TablePalette(mjw::Rgb hue);
 
 ActionFile PlayRom();
 ActionFile EffectRom();
+// The hand result panel's actions of the table group (result_art.cpp); false for any other number.
+bool AddResultPlayAction(ActionFile &f, int n);
 
 } // namespace assetgen

@@ -315,7 +315,7 @@ void AddPlayAction(ActionFile &f, int n) {
                                  : n == lp::kTitleHandWord ? "局"
                                                            : kWinds[n - lp::kTitleWindFirst];
         still("title", Word(text, 80, 100, 100, false, 0), gold, HotSpot::kCentre);
-    } else {
+    } else if (!AddResultPlayAction(f, n)) {
         still("placeholder", Placeholder(n), plate, HotSpot::kTopLeft);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/text/big5.h"
 #include "resources/layout.h"
+#include "resources/pattern_art.h"
 #include "resources/role_table.h"
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/sound_bank_synth.h"
@@ -186,6 +187,30 @@ std::vector<std::string> HandTitleTexts() {
     return texts;
 }
 
+// A number 0-99 in Chinese numerals.
+std::string Numeral(int n) {
+    if (n <= 10) return pattern_art::kNumerals[n];
+    const std::string tens = n / 10 == 1 ? "" : pattern_art::kNumerals[n / 10];
+    return tens + "十" + (n % 10 == 0 ? "" : pattern_art::kNumerals[n % 10]);
+}
+
+// A voice set: the hand titles, the tai numbers ("n 台", Hong Kong "n 番"), then the pattern lines in
+// their picture order (resources/pattern_art.h).
+std::vector<std::string> VoiceSetTexts(bool taiwan) {
+    std::vector<std::string> texts = HandTitleTexts();
+    for (int n = 0; n < pattern_art::kTaiVoices; ++n)
+        texts.push_back(Numeral(n) + (taiwan ? "台" : "番"));
+    const int rows = taiwan ? pattern_art::kRowsTw : pattern_art::kRowsHk;
+    for (int i = 0; i < rows; ++i)
+        texts.push_back(taiwan ? pattern_art::kNamesTw[i] : pattern_art::kNamesHk[i]);
+    texts.push_back(pattern_art::kCombinedWindName);
+    if (taiwan) {
+        for (int k = 2; k < 2 + pattern_art::kTwDealerRuns; ++k)
+            texts.push_back(std::string("連莊") + pattern_art::kNumerals[k - 1]);
+    }
+    return texts;
+}
+
 std::vector<mjw::WavSound> TableBankSounds() {
     return {EightBit(Clack()),     EightBit(DiceRattle()), EightBit(Hover()),
             EightBit(FlowerCue()), EightBit(ReadyTune()),  EightBit(Confirm())};
@@ -218,14 +243,15 @@ MJ_ASSET_GENERATOR(table_voices) {
             out.push_back(mjtext::Utf8ToBig5(t));
         return out;
     };
-    const std::vector<std::string> titles = big5(HandTitleTexts()), calls = big5(RoleVoiceTexts());
+    const std::vector<std::string> calls = big5(RoleVoiceTexts());
     VoiceStyle title;
     title.speed = 185;
     title.maxSeconds = kHandTitleSeconds;
     title.eightBit = true;
-    bool ok = WriteVoiceBank(gameDir + "play/snd_sys.tw", titles, title);
+    const std::vector<std::string> setTw = big5(VoiceSetTexts(true)), setHk = big5(VoiceSetTexts(false));
+    bool ok = WriteVoiceBank(gameDir + "play/snd_sys.tw", setTw, title);
     title.language = VoiceLanguage::Cantonese;
-    ok = WriteVoiceBank(gameDir + "play/snd_sys.hk", titles, title) && ok;
+    ok = WriteVoiceBank(gameDir + "play/snd_sys.hk", setHk, title) && ok;
     for (int a = 0; a < 4; ++a) {
         VoiceStyle v;
         v.language = a < 2 ? VoiceLanguage::Mandarin : VoiceLanguage::Cantonese;
@@ -236,6 +262,7 @@ MJ_ASSET_GENERATOR(table_voices) {
         ok = WriteVoiceBank(gameDir + "role/" + roles::kVoiceArchives[a] + ".rom", calls, v) && ok;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assetgen: table voices: %zu lines in %.1f s\n", titles.size() * 2 + calls.size() * 4, seconds);
+    std::printf("assetgen: table voices: %zu lines in %.1f s\n", setTw.size() + setHk.size() + calls.size() * 4,
+                seconds);
     return ok;
 }

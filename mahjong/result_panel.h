@@ -1,0 +1,65 @@
+// The hand result panel and the final ranking screen of the play session.
+//
+// The panel (HandResultPanelShow) comes up after a won hand, before money moves: every hand turns
+// face up, the table dims under the panel backdrop, the winner's hand slides in large, the scoring
+// patterns are listed one line at a time with their picture, tai and spoken name and number (until the
+// player clicks), the tai add up, each seat's payment counts up over 60 frames and the new money shows,
+// and the panel waits for the player. It shows what the rules worked out (HandPayment) and changes no
+// game record; the driver applies the payment after it returns. When seat 0 won outside network matches
+// and demo games the unlock points grow by what is listed and the settings are saved when the panel
+// goes.
+//
+// The ranking screen (RankingScreenShow) is the final standings of a single game or a network match
+// from "play\result.rom".
+//
+// Choices where the rules leave the look open, and behaviour kept sound:
+// - In a demo game the panel does not wait for a click (a click ends the demo): it goes on by itself
+//   90 frames after the count-up.
+// - The winning hand's places (resources/result_layout.h) keep the given meld row, meld spacing and
+//   flower start, with the concealed tiles in a row of their own below the melds so the two never
+//   overlap; tiles are drawn at their table size.
+// - The list scrolls by itself so its last line stays in view; there is no manual scrolling.
+#pragma once
+
+#include <cstdint>
+
+#include "mahjong/core/table_view.h"
+
+// One listed pattern line: its table row, the picture of the rule set's pattern-name action, the voice
+// (from the voice set's first sound) and the tai it shows.
+struct ResultLine {
+    int row;
+    int picture;
+    int voice;
+    int tai;
+};
+constexpr int kResultLinesMax = 64;
+
+// The lines of the hand just scored (ScoreHand), in table order: every flagged row, the last row alone
+// when no other is flagged; the seat-wind row folds into the round-wind row when both winds are the
+// same wind, and the Taiwan dealer row takes its continuation picture. Returns the count.
+int ResultLinesBuild(int ruleSet, ResultLine out[kResultLinesMax]);
+// The unlock points a listing earns: the tai of its lines, or 1 for the no-pattern row alone.
+int ResultUnlockGain(int ruleSet, const ResultLine *lines, int count);
+
+// Where the panel keeps what outlasts it: the settings' unlock points and their saving (null: neither).
+struct ResultPanelHooks {
+    int32_t *unlockPoints = nullptr;
+    int (*saveSettings)() = nullptr;
+};
+
+void HandResultPanelShow(const HandPayment &payment, const ResultPanelHooks &hooks);
+
+// The listing alone, drawn into the list window (for the panel and the listing benchmark): Show makes
+// the displays of every line (the last five in view), Free gives them back.
+void ResultListingShow(int ruleSet, const ResultLine *lines, int count);
+void ResultListingFree();
+
+// What the panels show now (walkthroughs pace their clicks and kept frames by it): the listing, the
+// count-up (with its frame 0-59), the wait for the player, the ranking's wait.
+enum class ResultStage { kNone, kListing, kCounting, kWaiting, kRanking };
+ResultStage ResultStageNow();
+int ResultCountFrame();
+
+// The final ranking (not in a demo game). `commonGroup` names the role name plates.
+void RankingScreenShow(const GameRanking &ranking, int commonGroup);

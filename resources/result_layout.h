@@ -1,0 +1,52 @@
+// The hand result panel (drawn from the table group, "play\play.rom") and the final ranking screen
+// ("play\result.rom"): places, priorities and action numbers for the screens and the generator.
+#pragma once
+
+#include "resources/layout.h"
+
+namespace layout::result_panel {
+// The panel backdrop (table group action 32) covers kPanel; it is shown at its top-left corner.
+constexpr Box kPanel = {16, 24, 768, 552};
+constexpr int kPriority = 20000;
+// The score font (table group action 35): digits 0-9, then 'a' the plus and 'b' the minus glyph.
+constexpr int kScoreFont = 35;
+constexpr int kScoreGlyphs = 12;
+// The total tai and the unlock points.
+constexpr Point kTotalAt = {345, 450};
+constexpr Point kUnlockAt = {55, 495};
+// The winning hand, laid out large: five meld places 130 pixels apart, three tiles 40 apart (a kong's
+// fourth above the middle one), the concealed tiles in a row below, the flowers along the top.
+constexpr int kMeldX = 40, kMeldY = 88, kMeldStep = 130, kMeldTileStep = 40, kKongFourthY = 53;
+constexpr int kConcealedX = 40, kConcealedY = 170, kConcealedStep = 42;
+constexpr int kFlowerX = 130, kFlowerY = 50, kFlowerStep = 30;
+constexpr double kTileRate = 0.56; // upright tiles of about 40 pixels
+constexpr double kFlowerRate = 0.4;
+constexpr int kSlideFrames = 8, kSlideStep = 100;
+// The pattern lines: a 316 x 150 window, 30 pixels a line, five lines in view.
+constexpr Box kListWindow = {40, 276, 316, 150};
+constexpr Point kListFirst = {20, 0}; // within the window
+constexpr int kListStep = 30;
+constexpr int kListTaiX = 260; // the line's tai, within the window
+constexpr int kListLines = 5;
+// The seats' lines: name plate, payment, new money, one row a seat.
+constexpr int kSeatX = 400, kSeatY = 270, kSeatStep = 56;
+constexpr int kPaymentX = 560, kMoneyX = 560, kMoneyDy = 24;
+constexpr int kCountFrames = 60;
+constexpr int kNoVoiceFrames = 15;
+// A demo game's panel goes on by itself this many frames after the count-up.
+constexpr int kDemoHoldFrames = 90;
+} // namespace layout::result_panel
+
+// "play\result.rom", the final ranking screen.
+namespace layout::result {
+constexpr char kFile[] = "play\\result.rom";
+constexpr int kBackdrop = 0;   // the whole screen, hot spot top left
+constexpr int kOpening = 1;    // finite, played to its end
+constexpr int kTitle = 3;      // finite, played to its end
+constexpr int kDecorFirst = 5; // 5, 6 and 7 stand (loop)
+constexpr int kScoreFont = 8;  // digits 0-9, then 'a' the minus sign
+constexpr int kActions = 9;
+constexpr int kLineFirstY = 200, kLineStep = 60;
+constexpr int kNameX = 860, kLineX = 800; // both slide in by 40 a frame for 15 frames
+constexpr int kSlideStep = 40, kSlideFrames = 15;
+} // namespace layout::result

@@ -1,0 +1,240 @@
+// The hand result panel's listing and the set-up screen's arithmetic, then a walkthrough of the program:
+// the set-up screen clicked through (roles, rule set), a single game played to its end with every won
+// hand's panel and the final ranking, and back to the set-up screen.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/screen.h"
+#include "frontend/flow_state.h"
+#include "frontend/main_flow.h"
+#include "frontend/settings.h"
+#include "mahjong/core/pattern_tables.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/result_panel.h"
+#include "mahjong/setup_screen.h"
+#include "platform/text/big5.h"
+#include "resources/pattern_art.h"
+#include "resources/setup_layout.h"
+#include "tests/harness/screen_harness.h"
+
+namespace {
+
+namespace ls = layout::setting;
+
+std::string Padded(const char *utf8) {
+    std::string b = mjtext::Utf8ToBig5(utf8);
+    b.resize(8, ' ');
+    return b;
+}
+
+TEST(ResultArt, PatternTextsAreThePatternTablesOwn) {
+    static_assert(pattern_art::kRowsTw == kPatternRowsTw && pattern_art::kRowsHk == kPatternRowsHk);
+    for (int i = 0; i < kPatternRowsTw; ++i)
+        EXPECT_EQ(Padded(pattern_art::kNamesTw[i]), std::string(PatternTableTw()[i].name, 8)) << "Taiwan row " << i;
+    for (int i = 0; i < kPatternRowsHk; ++i)
+        EXPECT_EQ(Padded(pattern_art::kNamesHk[i]), std::string(PatternTableHk()[i].name, 8)) << "Hong Kong row " << i;
+}
+
+void Flags(int rule, std::initializer_list<std::pair<int, int>> set) {
+    std::memset(PatternFlags, 0, sizeof PatternFlags);
+    g_play.ruleSet = rule;
+    for (auto [row, value] : set)
+        PatternFlags[row] = static_cast<uint8_t>(value);
+}
+
+TEST(ResultLines, ListedInTableOrderWithCombinedWindsAndTheDealersRun) {
+    ResultLine l[kResultLinesMax];
+
+    // No pattern: the last row alone, worth one unlock point.
+    Flags(kRuleTaiwan, {});
+    ASSERT_EQ(ResultLinesBuild(kRuleTaiwan, l), 1);
+    EXPECT_EQ(l[0].row, kTwChickenHand);
+    EXPECT_EQ(l[0].voice, pattern_art::kPatternVoiceFirst + kTwChickenHand);
+    EXPECT_EQ(ResultUnlockGain(kRuleTaiwan, l, 1), 1);
+
+    // Dealer on his third hand (n = 3: 5 tai, the second continuation picture), self-drawn, East round
+    // and East seat: the seat wind folds into one 2-tai line with the combined picture.
+    Flags(kRuleTaiwan, {{kTwDealer, 3}, {kTwSelfDrawn, 1}, {kTwRoundWind, 1}, {kTwSeatWind, 1}, {kTwRedDragon, 1}});
+    ASSERT_EQ(ResultLinesBuild(kRuleTaiwan, l), 4);
+    EXPECT_EQ(l[0].row, kTwDealer);
+    EXPECT_EQ(l[0].picture, pattern_art::kTwDealerRunFirst + 1);
+    EXPECT_EQ(l[0].tai, 5);
+    EXPECT_EQ(l[1].row, kTwSelfDrawn);
+    EXPECT_EQ(l[2].row, kTwRoundWind);
+    EXPECT_EQ(l[2].picture, pattern_art::kTwCombinedWind);
+    EXPECT_EQ(l[2].voice, pattern_art::kPatternVoiceFirst + pattern_art::kTwCombinedWind);
+    EXPECT_EQ(l[2].tai, 2);
+    EXPECT_EQ(l[3].row, kTwRedDragon);
+    EXPECT_EQ(ResultUnlockGain(kRuleTaiwan, l, 4), ScoreTotal());
+
+    // Different winds stay two lines; a dealer without a continuation keeps the plain row picture.
+    Flags(kRuleTaiwan, {{kTwDealer, 1}, {kTwRoundWind, 2}, {kTwSeatWind, 1}});
+    ASSERT_EQ(ResultLinesBuild(kRuleTaiwan, l), 3);
+    EXPECT_EQ(l[0].picture, kTwDealer);
+    EXPECT_EQ(l[1].picture, kTwRoundWind);
+    EXPECT_EQ(l[2].picture, kTwSeatWind);
+
+    // Hong Kong rows 0 and 1 combine alike.
+    Flags(kRuleHongKong, {{kHkRoundWind, 3}, {kHkSeatWind, 3}, {kHkAllPongs, 1}});
+    ASSERT_EQ(ResultLinesBuild(kRuleHongKong, l), 2);
+    EXPECT_EQ(l[0].picture, pattern_art::kHkCombinedWind);
+    EXPECT_EQ(l[0].tai, 2);
+    EXPECT_EQ(l[1].row, kHkAllPongs);
+    EXPECT_EQ(l[1].voice, pattern_art::kPatternVoiceFirst + kHkAllPongs);
+}
+
+TEST(SetupScreen, SlidersStopAtTheirEndsAndMoveInWholeSteps) {
+    struct Case {
+        int slider, mouseX, value;
+    };
+    const Case cases[] = {
+        {0, 0, 500},    {0, 654, 500}, {0, 655, 500},  {0, 656, 600},  {0, 754, 5500},
+        {0, 799, 5500}, {1, 600, 200}, {1, 704, 2700}, {1, 900, 5200}, {2, 644, 0},
+        {2, 654, 0},    {2, 655, 1},   {2, 694, 4},    {2, 745, 10},   {2, 799, 10},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SetupSliderValueAt(c.slider, c.mouseX), c.value) << "slider " << c.slider << " at " << c.mouseX;
+    // Knob places: the base plus whole steps; a value out of range stands at the end of the track.
+    EXPECT_EQ(SetupSliderKnobX(0, 500), 654);
+    EXPECT_EQ(SetupSliderKnobX(0, 5500), 754);
+    EXPECT_EQ(SetupSliderKnobX(0, 99999), 754);
+    EXPECT_EQ(SetupSliderKnobX(2, 7), 715);
+    EXPECT_EQ(SetupSliderKnobX(2, -3), 645);
+}
+
+TEST(SetupScreen, RulesRolesAndDamagedFields) {
+    EXPECT_EQ(SetupRuleAt(109), -1);
+    EXPECT_EQ(SetupRuleAt(110), 0);
+    EXPECT_EQ(SetupRuleAt(152), 0);
+    EXPECT_EQ(SetupRuleAt(153), 1);
+    EXPECT_EQ(SetupRuleAt(195), 1);
+    EXPECT_EQ(SetupRuleAt(196), -1);
+
+    EXPECT_EQ(SetupRoleStep(13, 1), 0);
+    EXPECT_EQ(SetupRoleStep(0, 0), 13);
+    EXPECT_EQ(SetupRoleStep(5, 1), 6);
+    EXPECT_EQ(SetupRoleStep(5, 0), 4);
+
+    // A damaged settings file: every field is brought into range before the screen or a game uses it.
+    uint8_t rule = 7, roles[4] = {3, 200, 14, 13};
+    int32_t stakes[3] = {0, 999999, -4};
+    SetupFields f;
+    f.ruleSet = &rule;
+    f.roles = roles;
+    for (int i = 0; i < 3; ++i)
+        f.stake[i] = &stakes[i];
+    SetupFieldsClamp(f);
+    EXPECT_EQ(rule, 1);
+    EXPECT_EQ(stakes[0], 500);
+    EXPECT_EQ(stakes[1], 5200);
+    EXPECT_EQ(stakes[2], 0);
+    EXPECT_EQ(roles[0], 3);
+    EXPECT_EQ(roles[1], 0);
+    EXPECT_EQ(roles[2], 0);
+    EXPECT_EQ(roles[3], 13);
+}
+
+// The program from its start: the set-up screen is clicked through (seat 1's role forward twice, seat 3's
+// backward once, Hong Kong rules, start), a single game runs with every won hand's panel waited for
+// and clicked away, and after the ranking the set-up screen comes back and its back button quits.
+void WalkOneGame(bool hongKong, const char *tag) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    h.SetPassLimit(150000);
+    int setupVisits = 0, panels = 0, step = 0;
+    bool keptSetup = false, keptMid = false, keptEnd = false, keptRanking = false, seenRanking = false;
+    bool inGame = false, shortened = false;
+    uint8_t rolesChosen[4] = {}, rolesBefore[4] = {};
+    int ruleChosen = -1;
+    h.OnPass([&](uint64_t pass) {
+        if (g_flowState == kFlowMainMenu && g_screen.drawBuffer != nullptr) {
+            if (inGame) {
+                inGame = false;
+                ++setupVisits;
+                step = 0;
+            }
+            if (pass % 20 != 0) return;
+            // The first visit sets the game up; the one after the game goes back (quits).
+            if (setupVisits > 0) {
+                h.Click(ls::kBackBox.Centre());
+                return;
+            }
+            switch (step++) {
+            case 0:
+                std::memcpy(rolesBefore, g_settings.role, 4);
+                break;
+            case 2:
+                h.Click(ls::kArrow[1][1]);
+                break;
+            case 4:
+                h.Click(ls::kArrow[1][1]);
+                break;
+            case 6:
+                h.Click(ls::kArrow[3][0]);
+                break;
+            case 8:
+                h.Click(ls::kRuleKnobX, hongKong ? 146 : 191);
+                break;
+            case 10:
+                h.Keep(std::string("setup_") + tag);
+                keptSetup = true;
+                break;
+            case 11:
+                std::memcpy(rolesChosen, g_settings.role, 4);
+                ruleChosen = g_settings.ruleSet;
+                h.Click(ls::kStartBox.Centre());
+                break;
+            default:
+                break;
+            }
+            return;
+        }
+        if (g_flowState == kFlowInPlay) {
+            inGame = true;
+            if (!shortened && g_play.handResult == kHandRunning && g_play.turnPhase != 0) {
+                // A short game: the first won hand leaves its losers below 1 and ends the game.
+                for (Seat &s : g_seats)
+                    s.money = 1;
+                shortened = true;
+            }
+        }
+        switch (ResultStageNow()) {
+        case ResultStage::kCounting:
+            if (!keptMid && ResultCountFrame() == 30) keptMid = h.Keep(std::string("panel_mid_count_") + tag);
+            break;
+        case ResultStage::kWaiting:
+            if (!keptEnd) keptEnd = h.Keep(std::string("panel_end_") + tag);
+            if (pass % 30 == 0) {
+                ++panels;
+                h.Click(400, 300);
+            }
+            break;
+        case ResultStage::kRanking:
+            seenRanking = true;
+            if (!keptRanking) keptRanking = h.Keep(std::string("ranking_") + tag);
+            if (pass % 30 == 0) h.Click(400, 300);
+            break;
+        default:
+            break;
+        }
+    });
+    h.RunProgram();
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_TRUE(keptSetup);
+    EXPECT_EQ(rolesChosen[1], SetupRoleStep(SetupRoleStep(rolesBefore[1], 1), 1)) << "seat 1 stepped forward twice";
+    EXPECT_EQ(rolesChosen[3], SetupRoleStep(rolesBefore[3], 0)) << "seat 3 stepped back once";
+    EXPECT_EQ(ruleChosen, hongKong ? kRuleHongKong : kRuleTaiwan);
+    EXPECT_GE(panels, 1);
+    EXPECT_TRUE(keptMid);
+    EXPECT_TRUE(keptEnd);
+    EXPECT_TRUE(seenRanking);
+    EXPECT_EQ(setupVisits, 1) << "the set-up screen came back after the game";
+}
+
+TEST(ResultSetupWalk, HongKongGameFromTheSetupScreen) { WalkOneGame(true, "hk"); }
+TEST(ResultSetupWalk, TaiwanGameFromTheSetupScreen) { WalkOneGame(false, "tw"); }
+
+} // namespace

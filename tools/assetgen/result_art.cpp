@@ -1,0 +1,277 @@
+// The hand result panel's art in the table group (the backdrop, the pattern-name pictures of both rule
+// sets and the score font), the final ranking screen's "play\result.rom", and the single-game set-up
+// screen's "menu\setting.rom" with its role voices "wav\selrole.rom". Places come from
+// resources/result_layout.h and resources/setup_layout.h, pattern texts from resources/pattern_art.h.
+#include <string>
+#include <vector>
+
+#include "platform/text/big5.h"
+#include "resources/pattern_art.h"
+#include "resources/result_layout.h"
+#include "resources/role_table.h"
+#include "resources/setup_layout.h"
+#include "tools/assetgen/action_file_builder.h"
+#include "tools/assetgen/generator.h"
+#include "tools/assetgen/role_files.h"
+#include "tools/assetgen/table_art.h"
+#include "tools/assetgen/voice.h"
+
+namespace assetgen {
+namespace {
+
+namespace rp = layout::result_panel;
+
+// A text in the ramp's light end, ringed with the outline, on a canvas of the size given.
+Canvas Text(const std::string &utf8, int px, int w, int h, int light = 0, int x = -1, int baseline = -1) {
+    Canvas g(w, h);
+    const uint8_t ink = static_cast<uint8_t>(kInkRampFirst + light);
+    g.Label(utf8, px, ink, x, baseline).Outline(ink, kInkOutline, 1);
+    return g;
+}
+
+// A score-font glyph: the character large in the ramp, outlined.
+Canvas ScoreGlyph(const std::string &c, int px) { return Text(c, px, px * 3 / 5 + 4, px + 4, 1); }
+
+std::vector<mjw::ActionPictureSpec> Pictures(ActionFile &f, const std::vector<Canvas> &canvases, HotSpot hot) {
+    std::vector<mjw::ActionPictureSpec> out;
+    for (const Canvas &c : canvases)
+        out.push_back(f.Picture(c, hot));
+    return out;
+}
+
+void Still(ActionFile &f, const std::string &name, const std::vector<Canvas> &pictures, int palette, HotSpot hot) {
+    f.Scripted(name, {Step({op::Picture(1, 0, 1, palette)})}, Pictures(f, pictures, hot));
+}
+
+Canvas PanelBackdrop() {
+    const layout::Box b = rp::kPanel;
+    Canvas c(b.width, b.height, kInkGround);
+    c.Frame(0, 0, b.width, b.height, kInkOutline, 2).Frame(4, 4, b.width - 8, b.height - 8, kInkRampFirst + 2, 2);
+    // The list window, and the seats' column.
+    const layout::Box w = rp::kListWindow;
+    c.Frame(w.x - b.x - 3, w.y - b.y - 3, w.width + 6, w.height + 6, kInkRampFirst + 4, 2);
+    c.Fill(rp::kSeatX - b.x - 10, w.y - b.y - 16, 2, 4 * rp::kSeatStep, kInkRampFirst + 4);
+    c.Fill(12, rp::kConcealedY - b.y + 72, b.width - 24, 2, kInkRampFirst + 4);
+    c.Paste(Text("台", 26, 40, 34, 0), rp::kTotalAt.x - b.x + 56, rp::kTotalAt.y - b.y - 2);
+    c.Paste(Text("合計", 22, 60, 30, 2), rp::kTotalAt.x - b.x - 64, rp::kTotalAt.y - b.y);
+    return c;
+}
+
+// A pattern line's picture: the name, left aligned, as wide as the list allows before the tai.
+Canvas PatternPicture(const std::string &utf8) { return Text(utf8, 22, rp::kListTaiX - 30, 28, 0, 2, 22); }
+
+} // namespace
+
+bool AddResultPlayAction(ActionFile &f, int n) {
+    namespace lp = layout::play;
+    if (n == lp::kResultBackdrop) {
+        Still(f, "result panel", {PanelBackdrop()}, lp::kPalettePlate, HotSpot::kTopLeft);
+    } else if (n == lp::kPatternNamesTw || n == lp::kPatternNamesHk) {
+        const bool tw = n == lp::kPatternNamesTw;
+        std::vector<Canvas> pics;
+        const int rows = tw ? pattern_art::kRowsTw : pattern_art::kRowsHk;
+        for (int i = 0; i < rows; ++i)
+            pics.push_back(PatternPicture(tw ? pattern_art::kNamesTw[i] : pattern_art::kNamesHk[i]));
+        pics.push_back(PatternPicture(pattern_art::kCombinedWindName));
+        if (tw) {
+            for (int k = 2; k < 2 + pattern_art::kTwDealerRuns; ++k)
+                pics.push_back(PatternPicture(std::string("連莊") + pattern_art::kNumerals[k - 1]));
+        }
+        Still(f, tw ? "Taiwan patterns" : "Hong Kong patterns", pics, lp::kPaletteGold, HotSpot::kTopLeft);
+    } else if (n == rp::kScoreFont) {
+        std::vector<Canvas> glyphs;
+        for (char d = '0'; d <= '9'; ++d)
+            glyphs.push_back(ScoreGlyph(std::string(1, d), 22));
+        glyphs.push_back(ScoreGlyph("+", 22));
+        glyphs.push_back(ScoreGlyph("-", 22));
+        Still(f, "score font", glyphs, lp::kPaletteGold, HotSpot::kTopLeft);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+ActionFile ResultRom() {
+    namespace lr = layout::result;
+    ActionFile f;
+    const int gold = f.Palette(TablePalette({255, 205, 70}));
+    const int blue = f.Palette(TablePalette({90, 130, 220}));
+    for (int n = 0; n < lr::kActions; ++n) {
+        if (n == lr::kBackdrop) {
+            Canvas c(800, 600, kInkGround);
+            c.Ramp(0, 0, 800, 120).Frame(20, 180, 760, 260, kInkOutline, 2);
+            c.Paste(Text("最終排名", 40, 800, 120, 7), 0, 0);
+            Still(f, "ranking backdrop", {c}, blue, HotSpot::kTopLeft);
+        } else if (n == lr::kOpening || n == lr::kTitle) {
+            std::vector<Canvas> frames;
+            const std::string word = n == lr::kOpening ? "終局" : "排名";
+            for (int px : {30, 44, 58, 64, 64})
+                frames.push_back(Text(word, px, 200, 90, px == 64 ? 0 : 3));
+            std::vector<mjw::ActionPictureSpec> pics;
+            for (const Canvas &c : frames) {
+                mjw::ActionPictureSpec p = f.Picture(c, HotSpot::kCentre);
+                pics.push_back(p);
+            }
+            std::vector<mjw::Bytes> steps;
+            for (int i = 0; i < 5; ++i)
+                steps.push_back(Step({op::Picture(i == 4 ? 12 : 3, i, 1, gold, n == lr::kOpening ? -150 : 150, -60)}));
+            f.Scripted(n == lr::kOpening ? "ranking opening" : "ranking title", steps, pics);
+        } else if (n >= lr::kDecorFirst && n < lr::kDecorFirst + 3) {
+            std::vector<Canvas> frames;
+            for (int k = 0; k < 4; ++k) {
+                Canvas c(40, 40);
+                c.Star(20, 20, 8 + 3 * (k % 2 == 0 ? k : 4 - k), static_cast<uint8_t>(kInkRampFirst + k));
+                frames.push_back(c);
+            }
+            std::vector<mjw::Bytes> steps;
+            std::vector<mjw::ActionPictureSpec> pics;
+            const int at = 120 + 280 * (n - lr::kDecorFirst);
+            for (int k = 0; k < 4; ++k) {
+                mjw::ActionPictureSpec p = f.Picture(frames[static_cast<size_t>(k)], HotSpot::kCentre);
+                p.xOffset = static_cast<int16_t>(-at);
+                p.yOffset = -140;
+                pics.push_back(p);
+                steps.push_back(Step({op::Picture(6, k, 1, gold)}));
+            }
+            f.Scripted("ranking star", steps, pics);
+        } else if (n == lr::kScoreFont) {
+            std::vector<Canvas> glyphs;
+            for (char d = '0'; d <= '9'; ++d)
+                glyphs.push_back(ScoreGlyph(std::string(1, d), 26));
+            glyphs.push_back(ScoreGlyph("-", 26));
+            Still(f, "ranking digits", glyphs, gold, HotSpot::kTopLeft);
+        } else {
+            Still(f, "blank", {Canvas(2, 2)}, gold, HotSpot::kTopLeft);
+        }
+    }
+    return f;
+}
+
+// A button of the set-up screen: plain and lit.
+std::vector<Canvas> Button(const std::string &label, const layout::Box &box) {
+    Canvas up(box.width, box.height);
+    up.Ramp(0, 0, box.width, box.height).Frame(0, 0, box.width, box.height, kInkOutline, 2);
+    up.Paste(Text(label, 24, box.width, box.height, 7), 0, 0);
+    Canvas lit = up;
+    lit.Frame(2, 2, box.width - 4, box.height - 4, kInkWhite, 2);
+    return {up, lit};
+}
+
+Canvas Arrow(bool right, bool lit) {
+    const int h = 2 * layout::setting::kArrowHalf;
+    Canvas c(h, h);
+    for (int y = 0; y < h; ++y) {
+        const int half = y < h / 2 ? y : h - 1 - y;
+        const int len = half * 2 / 3 + 1;
+        for (int x = 0; x < len; ++x)
+            c.Plot(right ? 6 + x : h - 7 - x, y, lit ? kInkWhite : static_cast<uint8_t>(kInkRampFirst + 2));
+    }
+    return c.Rim(kInkOutline);
+}
+
+Canvas SettingBackground() {
+    namespace ls = layout::setting;
+    Canvas c(800, 600, kInkGround);
+    c.Ramp(0, 0, 800, 40).Paste(Text("單局設定", 28, 800, 40, 7), 0, 0);
+    // The rule selector and the three sliders' tracks with their labels.
+    c.Frame(ls::kRuleBox.x, ls::kRuleBox.y, ls::kRuleBox.width, ls::kRuleBox.height, kInkOutline, 2);
+    // Rule byte 0 is Hong Kong, 1 Taiwan.
+    c.Paste(Text("香港十三張", 18, 100, 30, 0, 0, 20), ls::kRuleBox.x + 2, ls::kRuleKnobY - 16);
+    c.Paste(Text("台灣十六張", 18, 100, 30, 0, 0, 20), ls::kRuleBox.x + 2, ls::kRuleKnobY + ls::kRuleKnobStep - 16);
+    static const char *kLabels[ls::kSliders] = {"底", "台", "起胡"};
+    for (int i = 0; i < ls::kSliders; ++i) {
+        const ls::Slider &s = ls::kSlider[i];
+        c.Fill(s.knob.x - 2, s.knob.y - 3, ls::kSliderTravel + 4, 6, kInkOutline);
+        c.Fill(s.knob.x, s.knob.y - 1, ls::kSliderTravel, 2, kInkRampFirst + 1);
+        c.Paste(Text(kLabels[i], 22, 60, 30, 0, 0, 22), s.text.x - 70, s.text.y);
+    }
+    return c;
+}
+
+ActionFile SettingRom() {
+    namespace ls = layout::setting;
+    ActionFile f;
+    const int pal = f.Palette(TablePalette({80, 150, 210}));
+    for (int n = 0; n < ls::kActions; ++n) {
+        switch (n) {
+        case ls::kBackground:
+            Still(f, "background", {SettingBackground()}, pal, HotSpot::kTopLeft);
+            break;
+        case ls::kBackButton:
+            Still(f, "back", Button("返回", ls::kBackBox), pal, HotSpot::kTopLeft);
+            break;
+        case ls::kStartButton:
+            Still(f, "start", Button("開始", ls::kStartBox), pal, HotSpot::kTopLeft);
+            break;
+        case ls::kStartPressed: {
+            std::vector<Canvas> frames = Button("開始", ls::kStartBox);
+            f.Scripted("start pressed",
+                       {Step({op::Picture(3, 1, 1, pal)}), Step({op::Picture(3, 0, 1, pal)}),
+                        Step({op::Picture(3, 1, 1, pal)}), Step({op::Picture(6, 0, 1, pal)})},
+                       Pictures(f, frames, HotSpot::kTopLeft));
+            break;
+        }
+        case ls::kRuleKnob: {
+            Canvas k(22, 22);
+            k.Disc(11, 11, 10, kInkOutline).Disc(11, 11, 8, kInkRampFirst + 1).Disc(9, 9, 3, kInkWhite);
+            Still(f, "rule knob", {k}, pal, HotSpot::kCentre);
+            break;
+        }
+        case ls::kSliderKnob: {
+            Canvas k(2 * ls::kKnobHalf, 2 * ls::kKnobHitHalfHeight);
+            k.Ramp(0, 0, k.Width(), k.Height()).Frame(0, 0, k.Width(), k.Height(), kInkOutline);
+            Canvas lit = k;
+            lit.Frame(1, 1, k.Width() - 2, k.Height() - 2, kInkWhite, 2);
+            Still(f, "slider knob", {k, lit}, pal, HotSpot::kCentre);
+            break;
+        }
+        case ls::kDigits: {
+            std::vector<Canvas> digits;
+            for (char d = '0'; d <= '9'; ++d)
+                digits.push_back(ScoreGlyph(std::string(1, d), 22));
+            Still(f, "digits", digits, pal, HotSpot::kTopLeft);
+            break;
+        }
+        case ls::kArrowLeft:
+        case ls::kArrowRight:
+            Still(f, "arrow", {Arrow(n == ls::kArrowRight, false), Arrow(n == ls::kArrowRight, true)}, pal,
+                  HotSpot::kCentre);
+            break;
+        case ls::kPortraits: {
+            // One palette a role after the screen's own: portrait r draws in palette 1 + r.
+            std::vector<Canvas> figures;
+            for (int r = 0; r < roles::kRoleCount; ++r) {
+                mjw::RgbPalette p{};
+                figures.push_back(RoleSetupPortrait(roles::RoleRowOf(r, 0), 84, 104, &p));
+                f.Palette(p);
+            }
+            Still(f, "portraits", figures, pal, HotSpot::kBottomCentre);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return f;
+}
+
+} // namespace
+} // namespace assetgen
+
+MJ_ASSET_GENERATOR(result_roms) { return assetgen::ResultRom().Save(gameDir, layout::result::kFile); }
+
+MJ_ASSET_GENERATOR(setting_rom) {
+    using namespace assetgen;
+    bool ok = SettingRom().Save(gameDir, layout::setting::kFile);
+    // The role voices: each role says its name.
+    std::vector<std::string> lines;
+    for (int r = 0; r < roles::kRoleCount; ++r)
+        lines.push_back(mjtext::Utf8ToBig5(std::string(roles::kRoleNames[r]) + "，請多指教"));
+    VoiceStyle style;
+    style.speed = 190;
+    style.maxSeconds = 1.6;
+    style.eightBit = true;
+    return WriteVoiceBank(gameDir + "wav/selrole.rom", lines, style) && ok;
+}
