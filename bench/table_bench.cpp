@@ -3,6 +3,9 @@
 // - BM_FullTablePass: one display-list pass of a full table as the view builds it (four hands of 16 with
 //   two melds and four flowers each, the whole wall, four rivers of 25, the panels and portraits, the
 //   map), timed against a frame's memcpy (display_pass_timing.h; the target is under 2 ms a pass).
+// - BM_ResultPanelPass/0 and /1: the same pass with the hand result panel over that table (the dimmed
+//   table, the backdrop, the totals) listing the longest result of the rule set (Hong Kong 0, Taiwan 1):
+//   every pattern row of its table, the last five in view (target: under 2 ms a pass).
 // - BM_DemoGameRealView: whole demo games (one wind round) with the real view, unpaced (pass rate 0 on
 //   the virtual clock): presented passes a second and hands a minute of wall time.
 #include <benchmark/benchmark.h>
@@ -17,18 +20,23 @@
 #include "display_pass_timing.h"
 #include "engine/action_group.h"
 #include "engine/app_shell.h"
+#include "engine/blit.h"
 #include "engine/display.h"
 #include "engine/frame_step.h"
 #include "engine/screen.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/result_panel.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "platform/window.h"
 #include "tests/mahjong/full_table.h"
+#include "resources/layout.h"
+#include "resources/pattern_art.h"
+#include "resources/result_layout.h"
 
 namespace {
 
@@ -58,17 +66,11 @@ bool EngineUp() {
     return true;
 }
 
-void BM_FullTablePass(benchmark::State &state) {
-    if (!EngineUp()) {
-        state.SkipWithError("the data set is not built (build/game)");
-        return;
-    }
+// A full table on the view, as a session shows it (the caller closes the view's session).
+void FullTableShow(TableViewScreen &view, int ruleSet) {
     g_play = PlayState{};
-    g_play.ruleSet = kRuleTaiwan;
+    g_play.ruleSet = ruleSet;
     FullTableSeats(4);
-    TableViewOptions options;
-    options.commonGroup = g_common;
-    TableViewScreen view(options);
     view.SessionOpen();
     WallShowAll();
     for (int s = 0; s < kSeats; ++s) {
@@ -77,14 +79,64 @@ void BM_FullTablePass(benchmark::State &state) {
             RiverTileShow(s, r);
     }
     SeatPanelsDraw();
-    DisplayPassTimed(state);
+}
+
+int ActiveDisplays() {
     int displays = 0;
     for (const Display &d : g_displays)
         displays += d.state == kDisplayActive;
+    return displays;
+}
+
+void BM_FullTablePass(benchmark::State &state) {
+    if (!EngineUp()) {
+        state.SkipWithError("the data set is not built (build/game)");
+        return;
+    }
+    TableViewOptions options;
+    options.commonGroup = g_common;
+    TableViewScreen view(options);
+    FullTableShow(view, kRuleTaiwan);
+    DisplayPassTimed(state);
+    const int displays = ActiveDisplays();
     view.SessionClose();
     state.counters["displays"] = displays;
 }
 BENCHMARK(BM_FullTablePass)->Unit(benchmark::kMillisecond);
+
+void BM_ResultPanelPass(benchmark::State &state) {
+    if (!EngineUp()) {
+        state.SkipWithError("the data set is not built (build/game)");
+        return;
+    }
+    namespace rp = layout::result_panel;
+    TableViewOptions options;
+    options.commonGroup = g_common;
+    TableViewScreen view(options);
+    FullTableShow(view, static_cast<int>(state.range(0)));
+    // The panel over the table: the dimming box, the backdrop and every row of the table listed.
+    const int dim = DisplayUse();
+    DisplayActiveHyaline(dim, 0, 0, 800, 600, 0, rp::kPriority - 10, 1.0, 150, 0);
+    const int backdrop = DisplayUse();
+    DisplayActive(backdrop, rp::kPanel.x, rp::kPanel.y,
+                  ActionGroupImage(g_tableArt.playGroup, layout::play::kResultBackdrop, 0), kDrawKey, rp::kPriority,
+                  GroupPalette(g_tableArt.playGroup, layout::play::kPalettePlate), 1.0, 0);
+    const bool tw = g_play.ruleSet == kRuleTaiwan;
+    const int rows = tw ? pattern_art::kRowsTw : pattern_art::kRowsHk;
+    ResultLine lines[kResultLinesMax];
+    for (int i = 0; i < rows; ++i)
+        lines[i] = ResultLine{i, i, pattern_art::kPatternVoiceFirst + i, 8};
+    ResultListingShow(g_play.ruleSet, lines, rows);
+    DisplayPassTimed(state);
+    const int displays = ActiveDisplays();
+    ResultListingFree();
+    DisplayFree(backdrop);
+    DisplayFree(dim);
+    view.SessionClose();
+    state.counters["displays"] = displays;
+    state.counters["lines"] = rows;
+}
+BENCHMARK(BM_ResultPanelPass)->Arg(kRuleHongKong)->Arg(kRuleTaiwan)->Unit(benchmark::kMillisecond);
 
 int g_passes = 0;
 void CountPass() { ++g_passes; }

@@ -14,13 +14,12 @@ constexpr int kScoreGlyphs = 12;
 // The total tai and the unlock points.
 constexpr Point kTotalAt = {345, 450};
 constexpr Point kUnlockAt = {55, 495};
-// The winning hand, laid out large: five meld places 130 pixels apart, three tiles 40 apart (a kong's
-// fourth above the middle one), the concealed tiles in a row below, the flowers along the top.
-constexpr int kMeldX = 40, kMeldY = 88, kMeldStep = 130, kMeldTileStep = 40, kKongFourthY = 53;
+// The winning hand, laid out large at its table size: the flowers along the top, five meld places 130
+// pixels apart with three tiles 40 apart (a kong's fourth above the middle one), the concealed tiles in
+// a row below.
+constexpr int kMeldX = 40, kMeldY = 100, kMeldStep = 130, kMeldTileStep = 40, kKongFourthY = 68;
 constexpr int kConcealedX = 40, kConcealedY = 170, kConcealedStep = 42;
-constexpr int kFlowerX = 130, kFlowerY = 50, kFlowerStep = 30;
-constexpr double kTileRate = 0.56; // upright tiles of about 40 pixels
-constexpr double kFlowerRate = 0.4;
+constexpr int kFlowerX = 130, kFlowerY = 34, kFlowerStep = 40;
 constexpr int kSlideFrames = 8, kSlideStep = 100;
 // The pattern lines: a 316 x 150 window, 30 pixels a line, five lines in view.
 constexpr Box kListWindow = {40, 276, 316, 150};
@@ -29,7 +28,7 @@ constexpr int kListStep = 30;
 constexpr int kListTaiX = 260; // the line's tai, within the window
 constexpr int kListLines = 5;
 // The seats' lines: name plate, payment, new money, one row a seat.
-constexpr int kSeatX = 400, kSeatY = 270, kSeatStep = 56;
+constexpr int kSeatX = 440, kSeatY = 270, kSeatStep = 54;
 constexpr int kPaymentX = 560, kMoneyX = 560, kMoneyDy = 24;
 constexpr int kCountFrames = 60;
 constexpr int kNoVoiceFrames = 15;

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "engine/frame_step.h"
 #include "engine/screen.h"
+#include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
 #include "frontend/settings.h"
+#include "frontend/settings_file.h"
 #include "mahjong/core/pattern_tables.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/scoring.h"
@@ -232,6 +235,38 @@ void WalkOneGame(bool hongKong, const char *tag) {
     EXPECT_TRUE(keptEnd);
     EXPECT_TRUE(seenRanking);
     EXPECT_EQ(setupVisits, 1) << "the set-up screen came back after the game";
+}
+
+// A demo game's result panel goes on by itself (a click there would end the demo): the first won hand's
+// panel comes and goes without any input; then a click ends the demo.
+TEST(ResultSetupWalk, ADemoGamesPanelGoesOnByItself) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    h.SetPassLimit(100000);
+    bool sawPanel = false, panelWent = false, clicked = false;
+    h.OnPass([&](uint64_t) {
+        const ResultStage stage = ResultStageNow();
+        if (stage == ResultStage::kWaiting && !sawPanel) sawPanel = h.Keep("demo_panel");
+        if (sawPanel && stage == ResultStage::kNone && !clicked) {
+            panelWent = true;
+            clicked = true;
+            h.Click(400, 300);
+        }
+    });
+    int flowAfter = -1;
+    h.Run([&] {
+        SettingsSetDirectory(g_app.gameDirectory);
+        CommonAssetsLoad(SettingsDirectory());
+        SettingsLoad();
+        g_flowState = kFlowDemoGame;
+        FlowStep();
+        flowAfter = g_flowState;
+        CommonAssetsFree();
+    });
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_TRUE(sawPanel);
+    EXPECT_TRUE(panelWent) << "the panel went on without a click";
+    EXPECT_EQ(flowAfter, kFlowMainMenu) << "the click after it ended the demo";
 }
 
 TEST(ResultSetupWalk, HongKongGameFromTheSetupScreen) { WalkOneGame(true, "hk"); }

@@ -52,7 +52,7 @@ Canvas PanelBackdrop() {
     c.Frame(w.x - b.x - 3, w.y - b.y - 3, w.width + 6, w.height + 6, kInkRampFirst + 4, 2);
     c.Fill(rp::kSeatX - b.x - 10, w.y - b.y - 16, 2, 4 * rp::kSeatStep, kInkRampFirst + 4);
     c.Fill(12, rp::kConcealedY - b.y + 72, b.width - 24, 2, kInkRampFirst + 4);
-    c.Paste(Text("台", 26, 40, 34, 0), rp::kTotalAt.x - b.x + 56, rp::kTotalAt.y - b.y - 2);
+    c.Paste(Text("台", 26, 34, 34, 0), rp::kTotalAt.x - b.x + 52, rp::kTotalAt.y - b.y - 4);
     c.Paste(Text("合計", 22, 60, 30, 2), rp::kTotalAt.x - b.x - 64, rp::kTotalAt.y - b.y);
     return c;
 }
