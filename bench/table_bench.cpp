@@ -33,10 +33,10 @@
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "platform/window.h"
-#include "tests/mahjong/full_table.h"
 #include "resources/layout.h"
 #include "resources/pattern_art.h"
 #include "resources/result_layout.h"
+#include "tests/mahjong/full_table.h"
 
 namespace {
 

@@ -23,20 +23,13 @@ namespace {
 
 bool SingleGameStillRunning() { return g_flowState == kFlowInPlay; }
 
-// A single game (new, or the selected slot's when the resume flag is set) on the play screen.
+// A single game (new, or the selected slot's when the resume flag is set), on the play screen when the
+// engine is up (the headless rules tests run it with the null view).
 void GameStart() {
-    TableViewOptions options;
-    options.speed = g_settings.playSpeed;
-    options.characterReactions = g_settings.reactionVoice != 0;
-    options.callVoices = g_settings.callVoice != 0;
-    options.commonGroup = g_commonAssets.actionGroup;
-    options.stillInPlay = SingleGameStillRunning;
-    options.unlockPoints = &g_settings.unlockPoints;
-    options.saveSettings = SettingsSave;
-    TableViewScreenInstall(options);
+    const bool screen = TableViewFromSettings(SingleGameStillRunning);
     g_flowState = kFlowInPlay;
     SingleGameStart();
-    TableViewScreenRemove();
+    if (screen) TableViewScreenRemove();
 }
 
 // Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
@@ -91,6 +84,9 @@ bool TableViewFromSettings(bool (*stillInPlay)()) {
     options.callVoices = g_settings.callVoice != 0;
     options.commonGroup = g_commonAssets.actionGroup;
     options.stillInPlay = stillInPlay;
+    // A won hand of seat 0 at a single game raises the unlock points and saves the settings.
+    options.unlockPoints = &g_settings.unlockPoints;
+    options.saveSettings = SettingsSave;
     TableViewScreenInstall(options);
     return true;
 }

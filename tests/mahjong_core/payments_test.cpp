@@ -10,6 +10,17 @@
 
 namespace {
 
+PaymentFacts Facts(int rule, int winner, int discarder, int tai, int32_t base = 1000, int32_t perTai = 500) {
+    PaymentFacts f;
+    f.ruleSet = rule;
+    f.winner = winner;
+    f.discarder = discarder;
+    f.totalTai = tai;
+    f.basePoints = base;
+    f.pointsPerTai = perTai;
+    return f;
+}
+
 struct PayCase {
     const char *what;
     int rule, winner, discarder, dealer, tai, dealerRowTai;
@@ -38,15 +49,9 @@ TEST(Payments, WorkedByHandForBothRuleSets) {
         {"Hong Kong, non-dealer self-drawn", HK, 1, -1, 0, 2, 5, {-4000, 12000, -4000, -4000}},
     };
     for (const PayCase &c : cases) {
-        PaymentFacts f;
-        f.ruleSet = c.rule;
-        f.winner = c.winner;
-        f.discarder = c.discarder;
+        PaymentFacts f = Facts(c.rule, c.winner, c.discarder, c.tai);
         f.dealer = c.dealer;
-        f.totalTai = c.tai;
         f.dealerRowTai = c.dealerRowTai;
-        f.basePoints = 1000;
-        f.pointsPerTai = 500;
         const HandPayment p = PaymentsWork(f);
         EXPECT_EQ(p.winner, c.winner) << c.what;
         EXPECT_EQ(p.discarder, c.discarder) << c.what;
@@ -59,14 +64,7 @@ TEST(Payments, WorkedByHandForBothRuleSets) {
 TEST(Payments, LargestStakesStayExact) {
     // 5500 base, 5200 a tai, 88 tai under Hong Kong rules on a discard: 11000 + 2 x 88 x 5200 = 926200
     // from the discarder, 5500 + 88 x 5200 = 463100 from each other.
-    PaymentFacts f;
-    f.ruleSet = kRuleHongKong;
-    f.winner = 1;
-    f.discarder = 3;
-    f.totalTai = 88;
-    f.basePoints = 5500;
-    f.pointsPerTai = 5200;
-    const HandPayment p = PaymentsWork(f);
+    const HandPayment p = PaymentsWork(Facts(kRuleHongKong, 1, 3, 88, 5500, 5200));
     EXPECT_EQ(p.pay[3], -926200);
     EXPECT_EQ(p.pay[0], -463100);
     EXPECT_EQ(p.pay[2], -463100);
@@ -75,13 +73,7 @@ TEST(Payments, LargestStakesStayExact) {
 
 TEST(Payments, MoneyStopsAtZeroWhileTheWinnerReceivesTheFullSum) {
     // Hong Kong, seat 0 discards to seat 1 at 4 tai: 6000, 3000 and 3000 asked of seats holding 3000 each.
-    PaymentFacts f;
-    f.ruleSet = kRuleHongKong;
-    f.winner = 1;
-    f.discarder = 0;
-    f.totalTai = 4;
-    f.basePoints = 1000;
-    f.pointsPerTai = 500;
+    const PaymentFacts f = Facts(kRuleHongKong, 1, 0, 4);
     int32_t money[4] = {3000, 3000, 3000, 2000};
     PaymentsApply(PaymentsWork(f), money);
     EXPECT_EQ(money[0], 0);
