@@ -244,7 +244,7 @@ ActionFile SettingRom() {
             std::vector<Canvas> figures;
             for (int r = 0; r < roles::kRoleCount; ++r) {
                 mjw::RgbPalette p{};
-                figures.push_back(RoleSetupPortrait(roles::RoleRowOf(r, 0), 84, 104, &p));
+                figures.push_back(RoleSetupPortrait(roles::RoleRowOf(r, 0), 76, 100, &p));
                 f.Palette(p);
             }
             Still(f, "portraits", figures, pal, HotSpot::kBottomCentre);
