@@ -11,6 +11,7 @@
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
+#include "frontend/main_menu.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "mahjong/core/pattern_tables.h"
@@ -140,28 +141,23 @@ TEST(SetupScreen, RulesRolesAndDamagedFields) {
     EXPECT_EQ(roles[3], 13);
 }
 
-// The program from its start: the set-up screen is clicked through (seat 1's role forward twice, seat 3's
-// backward once, Hong Kong rules, start), a single game runs with every won hand's panel waited for
-// and clicked away, and after the ranking the set-up screen comes back and its back button quits.
+// The main menu's single-game entry in the running program: the set-up screen is clicked through (seat
+// 1's role forward twice, seat 3's backward once, the rule set, start), a single game runs through the
+// flow with every won hand's panel waited for and clicked away and the final ranking, and the flow
+// goes back to the main menu; the set-up screen's back button then answers 0.
 void WalkOneGame(bool hongKong, const char *tag) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     h.SetPassLimit(150000);
-    int setupVisits = 0, panels = 0, step = 0;
-    bool keptSetup = false, keptMid = false, keptEnd = false, keptRanking = false, seenRanking = false;
-    bool inGame = false, shortened = false;
+    int visit = -1, panels = 0, step = 0, flowAfterGame = -1, secondAnswer = -1;
+    bool inSetup = false, keptSetup = false, keptMid = false, keptEnd = false, keptRanking = false;
+    bool shortened = false;
     uint8_t rolesChosen[4] = {}, rolesBefore[4] = {};
     int ruleChosen = -1;
     h.OnPass([&](uint64_t pass) {
-        if (g_flowState == kFlowMainMenu && g_screen.drawBuffer != nullptr) {
-            if (inGame) {
-                inGame = false;
-                ++setupVisits;
-                step = 0;
-            }
+        if (inSetup) {
             if (pass % 20 != 0) return;
-            // The first visit sets the game up; the one after the game goes back (quits).
-            if (setupVisits > 0) {
+            if (visit > 0) {
                 h.Click(ls::kBackBox.Centre());
                 return;
             }
@@ -182,8 +178,7 @@ void WalkOneGame(bool hongKong, const char *tag) {
                 h.Click(ls::kRuleKnobX, hongKong ? 146 : 191);
                 break;
             case 10:
-                h.Keep(std::string("setup_") + tag);
-                keptSetup = true;
+                keptSetup = h.Keep(std::string("setup_") + tag);
                 break;
             case 11:
                 std::memcpy(rolesChosen, g_settings.role, 4);
@@ -195,14 +190,11 @@ void WalkOneGame(bool hongKong, const char *tag) {
             }
             return;
         }
-        if (g_flowState == kFlowInPlay) {
-            inGame = true;
-            if (!shortened && g_play.handResult == kHandRunning && g_play.turnPhase != 0) {
-                // A short game: the first won hand leaves its losers below 1 and ends the game.
-                for (Seat &s : g_seats)
-                    s.money = 1;
-                shortened = true;
-            }
+        if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning && g_play.turnPhase != 0) {
+            // A short game: the first won hand leaves its losers below 1 and ends the game.
+            for (Seat &s : g_seats)
+                s.money = 1;
+            shortened = true;
         }
         switch (ResultStageNow()) {
         case ResultStage::kCounting:
@@ -216,7 +208,6 @@ void WalkOneGame(bool hongKong, const char *tag) {
             }
             break;
         case ResultStage::kRanking:
-            seenRanking = true;
             if (!keptRanking) keptRanking = h.Keep(std::string("ranking_") + tag);
             if (pass % 30 == 0) h.Click(400, 300);
             break;
@@ -224,8 +215,30 @@ void WalkOneGame(bool hongKong, const char *tag) {
             break;
         }
     });
-    h.RunProgram();
-    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    h.Run([&] {
+        SettingsSetDirectory(g_app.gameDirectory);
+        CommonAssetsLoad(SettingsDirectory());
+        SettingsLoad();
+        g_flowScreens = FlowScreensDefault();
+        g_mainMenuScreens = MainMenuScreensDefault();
+        for (visit = 0; visit < 2 && g_app.quit == 0; ++visit) {
+            inSetup = true;
+            const int answer = g_mainMenuScreens.gameSetup();
+            inSetup = false;
+            if (visit == 1) {
+                secondAnswer = answer;
+                break;
+            }
+            if (answer != 1) break;
+            g_play.mode = 0;
+            g_play.resumeFlag = 0;
+            g_flowState = kFlowSingleGame;
+            FlowStep();
+            flowAfterGame = g_flowState;
+        }
+        CommonAssetsFree();
+    });
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_TRUE(keptSetup);
     EXPECT_EQ(rolesChosen[1], SetupRoleStep(SetupRoleStep(rolesBefore[1], 1), 1)) << "seat 1 stepped forward twice";
     EXPECT_EQ(rolesChosen[3], SetupRoleStep(rolesBefore[3], 0)) << "seat 3 stepped back once";
@@ -233,8 +246,9 @@ void WalkOneGame(bool hongKong, const char *tag) {
     EXPECT_GE(panels, 1);
     EXPECT_TRUE(keptMid);
     EXPECT_TRUE(keptEnd);
-    EXPECT_TRUE(seenRanking);
-    EXPECT_EQ(setupVisits, 1) << "the set-up screen came back after the game";
+    EXPECT_TRUE(keptRanking);
+    EXPECT_EQ(flowAfterGame, kFlowMainMenu) << "the game went back to the main menu";
+    EXPECT_EQ(secondAnswer, 0) << "the back button";
 }
 
 // A demo game's result panel goes on by itself (a click there would end the demo): the first won hand's
