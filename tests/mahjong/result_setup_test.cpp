@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/frame_step.h"
@@ -141,6 +142,17 @@ TEST(SetupScreen, RulesRolesAndDamagedFields) {
     EXPECT_EQ(roles[3], 13);
 }
 
+// Runs body in the program with the settings and the common assets loaded, as the main flow has them.
+void RunWithSettings(harness::ScreenHarness &h, const std::function<void()> &body) {
+    h.Run([&] {
+        SettingsSetDirectory(g_app.gameDirectory);
+        CommonAssetsLoad(SettingsDirectory());
+        SettingsLoad();
+        body();
+        CommonAssetsFree();
+    });
+}
+
 // The main menu's single-game entry in the running program: the set-up screen is clicked through (seat
 // 1's role forward twice, seat 3's backward once, the rule set, start), a single game runs through the
 // flow with every won hand's panel waited for and clicked away and the final ranking, and the flow
@@ -215,10 +227,7 @@ void WalkOneGame(bool hongKong, const char *tag) {
             break;
         }
     });
-    h.Run([&] {
-        SettingsSetDirectory(g_app.gameDirectory);
-        CommonAssetsLoad(SettingsDirectory());
-        SettingsLoad();
+    RunWithSettings(h, [&] {
         g_flowScreens = FlowScreensDefault();
         g_mainMenuScreens = MainMenuScreensDefault();
         for (visit = 0; visit < 2 && g_app.quit == 0; ++visit) {
@@ -236,7 +245,6 @@ void WalkOneGame(bool hongKong, const char *tag) {
             FlowStep();
             flowAfterGame = g_flowState;
         }
-        CommonAssetsFree();
     });
     ASSERT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_TRUE(keptSetup);
@@ -268,14 +276,10 @@ TEST(ResultSetupWalk, ADemoGamesPanelGoesOnByItself) {
         }
     });
     int flowAfter = -1;
-    h.Run([&] {
-        SettingsSetDirectory(g_app.gameDirectory);
-        CommonAssetsLoad(SettingsDirectory());
-        SettingsLoad();
+    RunWithSettings(h, [&] {
         g_flowState = kFlowDemoGame;
         FlowStep();
         flowAfter = g_flowState;
-        CommonAssetsFree();
     });
     ASSERT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_TRUE(sawPanel);
