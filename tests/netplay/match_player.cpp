@@ -111,7 +111,9 @@ int main(int argc, char **argv) {
     for (int s = 0; s < players; ++s)
         launch += " player" + std::to_string(s) + " " + std::to_string(s + 1);
     NetSetPort(static_cast<uint16_t>(port));
-    NetSetStallLimit(20000);
+    // A test player gives up on a silent match only after a minute: a sanitizer build on a loaded
+    // machine can leave the other side quiet for many seconds without anything being wrong.
+    NetSetStallLimit(60000);
     RandomSeed(seed + static_cast<uint32_t>(seat));
 
     // The whole match as the game plays it, with this program's screens.

@@ -86,7 +86,7 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     // The run ends at the pass limit, as a player quitting would: the other client sees seat 0 leave.
     h.SetPassLimit(20000);
     RunMatchScreen(h, relay->Port(), "127.0.0.1 0 1 me 1 other 2");
-    const auto out = CollectPlayers({other}, {file}, 60000);
+    const auto out = CollectPlayers({other}, {file}, 120000);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
     EXPECT_EQ(out[0].exitCode, 0);
