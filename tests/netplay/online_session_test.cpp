@@ -1,0 +1,401 @@
+// The online lobby glue against the lobby server stand-in on loopback: the log-in road, desks built from
+// the sessions, create / join / kick / stand up / leave / start with the events the other players see,
+// chat, the launch text, a lost connection, a refused log-in and the log-out. The other players are
+// plain lobby clients in the test process.
+#include "netplay/online_session.h"
+
+#include "lobbyclient/client.h"
+#include "platform/text/big5.h"
+#include "tools/lobbyd/lobby_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+using mjtext::Big5;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &done, int ms = 5000) {
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < until) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+struct Server {
+    lobbyd::LobbyServer server;
+    explicit Server(lobbyd::WorldOptions world = {}) : server(Options(std::move(world))) {
+        EXPECT_TRUE(server.Start()) << server.Error();
+    }
+    static lobbyd::ServerOptions Options(lobbyd::WorldOptions world) {
+        lobbyd::ServerOptions o;
+        o.port = 0;
+        o.world = std::move(world);
+        return o;
+    }
+    int Port() const { return server.Port(); }
+    size_t Count(const std::string &player, const std::string &prefix) const {
+        size_t n = 0;
+        for (const auto &r : server.Requests())
+            n += r.player == player && r.line.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+// Takes every event (the library moves the client's state only for events a handler took).
+class TakeAll : public lobby::EventHandler {
+public:
+    int Handle(lobby::Message *) override { return 0; }
+    lobby::EventHandler *Clone() const override { return new TakeAll(*this); }
+};
+
+// A plain lobby client standing for another copy of the game.
+struct Other {
+    std::unique_ptr<lobby::TAVOClient> client{lobby::TAVOClient::Create()};
+    explicit Other(int port, const std::string &name, const std::string &area = "A") {
+        EXPECT_EQ(client->Initialize(), 0);
+        for (const char *event : LobbySession::kEventNames)
+            client->RegisterHandler(event, new TakeAll);
+        lobby::ServerInfo info;
+        EXPECT_EQ(client->Connect(info, "127.0.0.1", port), 0);
+        std::string text;
+        EXPECT_EQ(client->Login(text, name, ""), 0);
+        lobby::JoinInfo join;
+        EXPECT_EQ(client->TAVOJoin(join), 0);
+        EXPECT_EQ(client->GameJoin(join, "RUZED"), 0);
+        lobby::LobbyInfo li;
+        EXPECT_EQ(client->LobbyJoin(li, area), 0);
+    }
+    ~Other() { client->Uninitialize(); }
+    int Reserve(int which, const std::string &extraProps = "") {
+        lobby::SessionEntry entry;
+        lobby::SessionPlayer me;
+        const std::string props =
+            "(base=700)(mode=1)(starttai=2)(tai=300)(which=" + std::to_string(which) + ")" + extraProps;
+        EXPECT_EQ(client->SessionReserve(entry, me, "d" + std::to_string(which), 4, props, "", ""), 0);
+        return entry.int1;
+    }
+    int Join(int sessionId) {
+        lobby::SessionPlayerList players;
+        lobby::SessionInfo info;
+        return client->SessionJoin(players, info, std::to_string(sessionId), "");
+    }
+};
+
+std::string g_lastBox;
+void RecordBox(const char *text, const char *) { g_lastBox = text; }
+int g_buttonsShown = -1;
+void RecordButtons(int open) { g_buttonsShown = open; }
+
+void Prepare(LobbySession &s, int port, const char *name) {
+    std::snprintf(s.playerName, sizeof s.playerName, "%s", name);
+    std::snprintf(s.lobbyHost, sizeof s.lobbyHost, "127.0.0.1");
+    s.port = port;
+    s.hooks.messageBox = RecordBox;
+    s.hooks.deskButtonsShow = RecordButtons;
+    s.settings = {5, 1, 5500, 5200, 10};
+}
+
+bool HasLine(const LobbySession &s, const std::string &line) {
+    for (const auto &l : s.ChatLines())
+        if (l == line) return true;
+    return false;
+}
+
+std::string Notice(const char *name, const char *whatUtf8) {
+    return std::string("------------------->> ") + name + " " + Big5(whatUtf8);
+}
+
+// Applies queued events until `done` holds (the screen's frame loop does this once a pass).
+bool ApplyUntil(LobbySession &s, const std::function<bool()> &done) {
+    return WaitFor([&] {
+        s.ApplyEvents();
+        return done();
+    });
+}
+
+} // namespace
+
+TEST(OnlineSession, HostRoadDesksChatKickStartAndLogout) {
+    Server srv;
+    LobbySession host;
+    Prepare(host, srv.Port(), "alice");
+    ASSERT_TRUE(host.Connect());
+    EXPECT_EQ(host.ClientState(), lobby::S_JOINEDLOBBY);
+    EXPECT_EQ(host.errorKind, kLobbyOk);
+    for (const char *name : LobbySession::kEventNames)
+        EXPECT_TRUE(host.Client()->HandlerFind(name)) << name;
+
+    Other bob(srv.Port(), "bob");
+    host.state = kLobbyHost;
+    host.selectedDesk = 2;
+    ASSERT_TRUE(host.DeskCreate());
+    EXPECT_EQ(host.ownSeat, 0);
+    EXPECT_EQ(host.desks[2].members, 1);
+    host.DeskRefreshAll(true);
+    EXPECT_STREQ(host.desks[2].names[0], "alice");
+    EXPECT_EQ(host.desks[2].roles[0], 5);
+    EXPECT_EQ(host.desks[2].mode, 1);
+    // Stakes past a byte's range are kept whole.
+    EXPECT_EQ(host.desks[2].basePoints, 5500);
+    EXPECT_EQ(host.desks[2].pointsPerTai, 5200);
+    EXPECT_EQ(host.desks[2].minimumTai, 10);
+
+    // Alone at the desk: start is refused and the player stays host.
+    EXPECT_FALSE(host.DeskStart());
+    EXPECT_TRUE(HasLine(host, Big5("需兩人(含兩人)以上 才可以開桌")));
+    EXPECT_EQ(host.state, kLobbyHost);
+
+    // Bob joins: the new-member event waits in the queue until the frame loop applies it.
+    ASSERT_EQ(bob.Join(host.desks[2].sessionId), 0);
+    ASSERT_EQ(bob.client->PlayerSetProp("role", "9"), 0);
+    ASSERT_TRUE(WaitFor([&] { return host.QueuedEvents() > 0; }));
+    EXPECT_EQ(host.desks[2].names[1][0], '\0') << "nothing changes off the main thread";
+    ASSERT_TRUE(ApplyUntil(host, [&] { return host.desks[2].names[1][0] != '\0'; }));
+    EXPECT_STREQ(host.desks[2].names[1], "bob");
+    host.DeskRefreshAll(true);
+    EXPECT_EQ(host.desks[2].roles[1], 9);
+    EXPECT_EQ(host.desks[2].members, 2);
+
+    // Chat: the same text twice goes out once; another's chat becomes a line here.
+    EXPECT_TRUE(host.ChatSend("alice>hi"));
+    const size_t chats = srv.Count("alice", "LOBBY.CHAT");
+    EXPECT_FALSE(host.ChatSend("alice>hi"));
+    EXPECT_EQ(srv.Count("alice", "LOBBY.CHAT"), chats);
+    ASSERT_EQ(bob.client->LobbyChat("bob>yo"), 0);
+    ASSERT_TRUE(ApplyUntil(host, [&] { return HasLine(host, "bob>yo"); }));
+
+    // Kick bob, who sees the kick; then he comes back and the host starts.
+    host.desks[2].kickSeat = 1;
+    ASSERT_TRUE(host.DeskKick());
+    EXPECT_EQ(host.desks[2].kickSeat, 0);
+    EXPECT_EQ(host.desks[2].names[1][0], '\0');
+    ASSERT_TRUE(WaitFor([&] { return bob.client->GetClientState()->GetState() == lobby::S_JOINEDLOBBY; }));
+    ASSERT_EQ(bob.Join(host.desks[2].sessionId), 0);
+    ASSERT_TRUE(ApplyUntil(host, [&] { return host.desks[2].names[1][0] != '\0'; }));
+    ASSERT_TRUE(host.DeskStart());
+    EXPECT_EQ(host.state, kLobbyPlaying);
+    EXPECT_EQ(host.deskDisplay[2], kDeskShowsPlaying);
+    EXPECT_STREQ(host.launchText, "127.0.0.1 0 2 alice 200 bob 201");
+    EXPECT_TRUE(HasLine(host, Notice("alice", "開戰")));
+    ASSERT_TRUE(WaitFor([&] { return bob.client->GetClientState()->GetState() == lobby::S_PLAYING; }));
+
+    // Back after the match: the desk is stopped and dismissed, then the log-out road.
+    ASSERT_TRUE(host.DeskLeave());
+    EXPECT_EQ(host.state, kLobbyInLobby);
+    EXPECT_EQ(srv.Count("alice", "SESSION.STOP"), 1u);
+    EXPECT_EQ(srv.Count("alice", "SESSION.DISMISS"), 1u);
+    host.LogoutAll();
+    EXPECT_EQ(host.Client(), nullptr);
+    for (const char *line : {"LOBBY.LEAVE", "GAME.LEAVE", "TAVO.LEAVE"})
+        EXPECT_EQ(srv.Count("alice", line), 1u) << line;
+    // The log-out line is logged once the player is gone (without a name).
+    EXPECT_EQ(srv.Count("alice", "LOGOUT") + srv.Count("", "LOGOUT"), 1u);
+    for (const auto &line : host.ChatLines())
+        EXPECT_EQ(line.find("fail"), std::string::npos) << line;
+}
+
+TEST(OnlineSession, JoinedPlayerStartKickAndEventsDuringMatch) {
+    Server srv;
+    Other carol(srv.Port(), "carol");
+    const int id = carol.Reserve(3);
+    ASSERT_EQ(carol.client->PlayerSetProp("role", "4"), 0);
+
+    LobbySession guest;
+    Prepare(guest, srv.Port(), "bob");
+    ASSERT_TRUE(guest.Connect());
+    EXPECT_EQ(guest.deskDisplay[3], kDeskOpen);
+    EXPECT_EQ(guest.desks[3].sessionId, id);
+    EXPECT_EQ(guest.desks[3].basePoints, 700);
+    EXPECT_STREQ(guest.desks[3].names[0], "carol");
+    EXPECT_FALSE(guest.DeskIsFull(3));
+    guest.state = kLobbyJoined;
+    guest.selectedDesk = 3;
+    ASSERT_TRUE(guest.DeskJoin());
+    EXPECT_EQ(guest.ownSeat, 1);
+    EXPECT_EQ(guest.desks[3].members, 2);
+
+    // A kick naming another player only refreshes and prints the line.
+    Other dave(srv.Port(), "dave");
+    ASSERT_EQ(dave.Join(id), 0);
+    ASSERT_TRUE(ApplyUntil(guest, [&] { return guest.desks[3].names[2][0] != '\0'; }));
+    ASSERT_EQ(carol.client->SessionKick("dave", ""), 0);
+    ASSERT_TRUE(ApplyUntil(guest, [&] { return HasLine(guest, Notice("bob", "離桌")); }));
+    EXPECT_EQ(guest.state, kLobbyJoined);
+    EXPECT_EQ(guest.desks[3].names[2][0], '\0');
+
+    // The host starts: go-play comes with the complete launch text, on the main thread.
+    ASSERT_EQ(carol.client->SessionStart(), 0);
+    ASSERT_TRUE(WaitFor([&] { return guest.QueuedEvents() > 0; }));
+    EXPECT_EQ(guest.goPlay, 0);
+    ASSERT_TRUE(ApplyUntil(guest, [&] { return guest.goPlay == 1; }));
+    EXPECT_STREQ(guest.launchText, "127.0.0.1 1 3 carol 300 bob 301");
+
+    // During the match events change nothing, except that a dismiss frees the desk.
+    guest.goPlay = 0;
+    ASSERT_TRUE(WaitFor([&] { return guest.ClientState() == lobby::S_PLAYING; }));
+    const uint64_t lines = guest.ChatLinesAdded();
+    ASSERT_EQ(carol.client->LobbyChat("carol>during"), 0);
+    ASSERT_EQ(carol.client->SessionStop(), 0);
+    ASSERT_EQ(carol.client->SessionDismiss(), 0);
+    ASSERT_TRUE(ApplyUntil(guest, [&] { return guest.state == kLobbyInLobby; }));
+    EXPECT_EQ(guest.deskDisplay[3], kDeskFree);
+    EXPECT_FALSE(HasLine(guest, "carol>during"));
+    EXPECT_EQ(guest.ChatLinesAdded(), lines);
+    guest.LogoutAll();
+}
+
+TEST(OnlineSession, OwnKickStandUpAndDesksFromProperties) {
+    Server srv;
+    Other carol(srv.Port(), "carol");
+    const int id = carol.Reserve(1);
+    // Desks outside 0-5 or with an unreadable index are not shown.
+    Other x(srv.Port(), "xavier");
+    x.Reserve(6);
+    Other y(srv.Port(), "yolanda");
+    lobby::SessionEntry entry;
+    lobby::SessionPlayer me;
+    ASSERT_EQ(y.client->SessionReserve(entry, me, "odd", 4, "(which=a)", "", ""), 0);
+
+    LobbySession guest;
+    Prepare(guest, srv.Port(), "bob");
+    ASSERT_TRUE(guest.Connect());
+    int shown = 0;
+    for (int d = 0; d < LobbySession::kDesks; ++d)
+        shown += guest.deskDisplay[d] != kDeskFree;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(guest.desks[1].sessionId, id);
+
+    guest.state = kLobbyJoined;
+    guest.selectedDesk = 1;
+    ASSERT_TRUE(guest.DeskJoin());
+    g_buttonsShown = -1;
+    ASSERT_EQ(carol.client->SessionKick("bob", ""), 0);
+    ASSERT_TRUE(ApplyUntil(guest, [&] { return guest.state == kLobbyInLobby; }));
+    EXPECT_EQ(g_buttonsShown, 0);
+    EXPECT_EQ(guest.deskDisplay[1], kDeskOpen);
+
+    // Join again and stand up.
+    guest.state = kLobbyJoined;
+    ASSERT_TRUE(guest.DeskJoin());
+    ASSERT_TRUE(guest.DeskStandUp());
+    EXPECT_EQ(guest.state, kLobbyInLobby);
+    EXPECT_EQ(srv.Count("bob", "SESSION.LEAVE"), 1u);
+    EXPECT_TRUE(HasLine(guest, Notice("bob", "離桌")));
+
+    // Area change: another lobby, no desks there; an index out of range is refused.
+    ASSERT_TRUE(guest.AreaChange(4, true));
+    EXPECT_EQ(guest.area, 4);
+    EXPECT_EQ(guest.deskDisplay[1], kDeskFree);
+    EXPECT_FALSE(guest.AreaChange(12, true));
+    EXPECT_TRUE(HasLine(guest, "Change table error, index error"));
+    guest.LogoutAll();
+}
+
+TEST(OnlineSession, LaunchTextsAndBoundedCopies) {
+    LobbySession s;
+    std::snprintf(s.serverAddress, sizeof s.serverAddress, "10.0.0.7");
+    s.area = 11;
+    s.selectedDesk = 5;
+    std::snprintf(s.desks[5].names[1], 20, "ann");
+    std::snprintf(s.desks[5].names[3], 20, "bob");
+    struct Case {
+        int ownSeat;
+        const char *text;
+    } cases[] = {{1, "10.0.0.7 0 71 ann 7101 bob 7103"}, {3, "10.0.0.7 1 71 ann 7101 bob 7103"}};
+    for (const Case &c : cases) {
+        s.ownSeat = c.ownSeat;
+        ASSERT_TRUE(s.GameLaunchText());
+        EXPECT_STREQ(s.launchText, c.text);
+    }
+    s.selectedDesk = 6;
+    EXPECT_FALSE(s.GameLaunchText());
+    EXPECT_STREQ(s.launchText, "");
+
+    // A copy is cut to its field, never splitting a double-byte character.
+    char name[20];
+    const std::string big5 = std::string(18, 'a') + Big5("東");
+    CopyBounded(name, sizeof name, big5);
+    EXPECT_STREQ(name, std::string(18, 'a').c_str());
+    CopyBounded(name, sizeof name, std::string(40, 'z'));
+    EXPECT_EQ(std::strlen(name), 19u);
+    EXPECT_EQ(StrToInt(nullptr), 0);
+    EXPECT_EQ(StrToInt("5500"), 5500);
+}
+
+TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
+    // A refused log-in shows its message box and leaves the road.
+    {
+        lobbyd::WorldOptions world;
+        world.accounts["alice"] = "secret";
+        Server srv(world);
+        LobbySession s;
+        Prepare(s, srv.Port(), "alice");
+        std::snprintf(s.loginText, sizeof s.loginText, "wrong");
+        g_lastBox.clear();
+        EXPECT_FALSE(s.Connect());
+        EXPECT_EQ(g_lastBox, Big5("網路傳輸異常, Login 失敗"));
+        s.LogoutAll();
+        EXPECT_EQ(s.Client(), nullptr);
+        std::snprintf(s.loginText, sizeof s.loginText, "secret");
+        EXPECT_TRUE(s.Connect());
+        s.LogoutAll();
+    }
+    // Nobody listening: the connect fails by itself and is reported.
+    {
+        int port = 0;
+        {
+            Server gone;
+            port = gone.Port();
+        }
+        LobbySession s;
+        Prepare(s, port, "alice");
+        EXPECT_FALSE(s.Connect());
+        EXPECT_EQ(s.errorKind, kLobbyConnectFailed);
+        EXPECT_TRUE(HasLine(s, Big5("網路傳輸異常, 連線失敗")));
+        s.LogoutAll();
+        EXPECT_EQ(s.Client(), nullptr);
+    }
+    // No host name: the entry is asked; what it gives is kept within the host field.
+    {
+        Server srv;
+        LobbySession s;
+        Prepare(s, srv.Port(), "alice");
+        s.lobbyHost[0] = '\0';
+        static int asked = 0;
+        asked = 0;
+        s.hooks.hostNameAsk = [](char *host, int bytes) {
+            ++asked;
+            std::memset(host, 'x', static_cast<size_t>(bytes)); // an entry that overfills its field
+            std::snprintf(host, static_cast<size_t>(bytes), "127.0.0.1");
+            return true;
+        };
+        ASSERT_TRUE(s.Connect());
+        EXPECT_EQ(asked, 1);
+        EXPECT_STREQ(s.serverAddress, "127.0.0.1");
+        // The server goes away: the close event becomes a chat line on the main thread.
+        srv.server.Stop();
+        ASSERT_TRUE(ApplyUntil(s, [&] { return HasLine(s, Big5("網際網路 伺服器程式 服務中斷")); }));
+        s.LogoutAll();
+        EXPECT_EQ(s.Client(), nullptr);
+    }
+    // No host name and the entry closed: the message box, nothing to close.
+    {
+        LobbySession s;
+        Prepare(s, 1, "alice");
+        s.lobbyHost[0] = '\0';
+        s.hooks.hostNameAsk = [](char *, int) { return false; };
+        g_lastBox.clear();
+        EXPECT_FALSE(s.Connect());
+        EXPECT_EQ(s.errorKind, kLobbyNothingToClose);
+        EXPECT_EQ(g_lastBox, Big5("網路傳輸異常, 網址取得失敗"));
+        s.LogoutAll();
+    }
+}
