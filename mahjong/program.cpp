@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/flow_state.h"
+#include "frontend/host_file.h"
 #include "frontend/main_flow.h"
 #include "frontend/settings.h"
 #include "mahjong/core/core_fatal.h"
@@ -16,6 +17,7 @@
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "netplay/net_game_box.h"
+#include "netplay/online_lobby.h"
 
 namespace {
 
@@ -59,6 +61,23 @@ void NetMatchScreen() {
     if (screen) TableViewScreenRemove();
 }
 
+// The online lobby with the host file's fields and the settings' role, rule set and stakes; the role
+// and rule set chosen there are kept.
+int OnlineLobbyScreen(int back) {
+    OnlineLobbyParts parts;
+    parts.loginText = g_loginText;
+    parts.lobbyHost = g_lobbyHost;
+    parts.settings.role = g_settings.role[0];
+    parts.settings.ruleSet = g_settings.ruleSet;
+    parts.settings.basePoints = g_settings.baseStake;
+    parts.settings.pointsPerTai = g_settings.stakePerPoint;
+    parts.settings.minimumTai = g_settings.minPoints;
+    const int play = OnlineLobby(back, parts);
+    g_settings.role[0] = static_cast<uint8_t>(parts.settings.role);
+    g_settings.ruleSet = static_cast<uint8_t>(parts.settings.ruleSet);
+    return play;
+}
+
 } // namespace
 
 void ProgramInstall(const plat::Config &config) {
@@ -73,6 +92,7 @@ void ProgramInstall(const plat::Config &config) {
     }
     StatsSetShareDirectory(share.c_str());
     g_flowScreens.netGamePlay = NetMatchScreen;
+    g_flowScreens.onlineLobby = OnlineLobbyScreen;
 }
 
 AppParts ProgramParts() {

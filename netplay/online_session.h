@@ -157,6 +157,8 @@ public:
     const std::deque<std::string> &ChatLines() const { return chat_; }
     uint64_t ChatLinesAdded() const { return chatAdded_; }
     void ChatAddLine(const std::string &textBig5);
+    // The next chat text goes out even when it equals the last one sent.
+    void ChatForgetLast() { lastChat_.clear(); }
     // "------------------->> <name> <what>" through ChatSend.
     void ChatNotice(const char *whatBig5, const char *suffix = "");
 

@@ -4,9 +4,9 @@
 // plain lobby clients in the test process.
 #include "netplay/online_session.h"
 
+#include "lobby_support.h"
 #include "lobbyclient/client.h"
 #include "platform/text/big5.h"
-#include "tools/lobbyd/lobby_server.h"
 
 #include <gtest/gtest.h>
 
@@ -16,78 +16,8 @@
 #include <thread>
 
 using mjtext::Big5;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &done, int ms = 5000) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
-
-struct Server {
-    lobbyd::LobbyServer server;
-    explicit Server(lobbyd::WorldOptions world = {}) : server(Options(std::move(world))) {
-        EXPECT_TRUE(server.Start()) << server.Error();
-    }
-    static lobbyd::ServerOptions Options(lobbyd::WorldOptions world) {
-        lobbyd::ServerOptions o;
-        o.port = 0;
-        o.world = std::move(world);
-        return o;
-    }
-    int Port() const { return server.Port(); }
-    size_t Count(const std::string &player, const std::string &prefix) const {
-        size_t n = 0;
-        for (const auto &r : server.Requests())
-            n += r.player == player && r.line.rfind(prefix, 0) == 0;
-        return n;
-    }
-};
-
-// Takes every event (the library moves the client's state only for events a handler took).
-class TakeAll : public lobby::EventHandler {
-public:
-    int Handle(lobby::Message *) override { return 0; }
-    lobby::EventHandler *Clone() const override { return new TakeAll(*this); }
-};
-
-// A plain lobby client standing for another copy of the game.
-struct Other {
-    std::unique_ptr<lobby::TAVOClient> client{lobby::TAVOClient::Create()};
-    explicit Other(int port, const std::string &name, const std::string &area = "A") {
-        EXPECT_EQ(client->Initialize(), 0);
-        for (const char *event : LobbySession::kEventNames)
-            client->RegisterHandler(event, new TakeAll);
-        lobby::ServerInfo info;
-        EXPECT_EQ(client->Connect(info, "127.0.0.1", port), 0);
-        std::string text;
-        EXPECT_EQ(client->Login(text, name, ""), 0);
-        lobby::JoinInfo join;
-        EXPECT_EQ(client->TAVOJoin(join), 0);
-        EXPECT_EQ(client->GameJoin(join, "RUZED"), 0);
-        lobby::LobbyInfo li;
-        EXPECT_EQ(client->LobbyJoin(li, area), 0);
-    }
-    ~Other() { client->Uninitialize(); }
-    int Reserve(int which, const std::string &extraProps = "") {
-        lobby::SessionEntry entry;
-        lobby::SessionPlayer me;
-        const std::string props =
-            "(base=700)(mode=1)(starttai=2)(tai=300)(which=" + std::to_string(which) + ")" + extraProps;
-        EXPECT_EQ(client->SessionReserve(entry, me, "d" + std::to_string(which), 4, props, "", ""), 0);
-        return entry.int1;
-    }
-    int Join(int sessionId) {
-        lobby::SessionPlayerList players;
-        lobby::SessionInfo info;
-        return client->SessionJoin(players, info, std::to_string(sessionId), "");
-    }
-};
 
 std::string g_lastBox;
 void RecordBox(const char *text, const char *) { g_lastBox = text; }
@@ -124,7 +54,7 @@ bool ApplyUntil(LobbySession &s, const std::function<bool()> &done) {
 } // namespace
 
 TEST(OnlineSession, HostRoadDesksChatKickStartAndLogout) {
-    Server srv;
+    TestLobby srv;
     LobbySession host;
     Prepare(host, srv.Port(), "alice");
     ASSERT_TRUE(host.Connect());
@@ -133,7 +63,7 @@ TEST(OnlineSession, HostRoadDesksChatKickStartAndLogout) {
     for (const char *name : LobbySession::kEventNames)
         EXPECT_TRUE(host.Client()->HandlerFind(name)) << name;
 
-    Other bob(srv.Port(), "bob");
+    LobbyPlayer bob(srv.Port(), "bob");
     host.state = kLobbyHost;
     host.selectedDesk = 2;
     ASSERT_TRUE(host.DeskCreate());
@@ -203,8 +133,8 @@ TEST(OnlineSession, HostRoadDesksChatKickStartAndLogout) {
 }
 
 TEST(OnlineSession, JoinedPlayerStartKickAndEventsDuringMatch) {
-    Server srv;
-    Other carol(srv.Port(), "carol");
+    TestLobby srv;
+    LobbyPlayer carol(srv.Port(), "carol");
     const int id = carol.Reserve(3);
     ASSERT_EQ(carol.client->PlayerSetProp("role", "4"), 0);
 
@@ -223,7 +153,7 @@ TEST(OnlineSession, JoinedPlayerStartKickAndEventsDuringMatch) {
     EXPECT_EQ(guest.desks[3].members, 2);
 
     // A kick naming another player only refreshes and prints the line.
-    Other dave(srv.Port(), "dave");
+    LobbyPlayer dave(srv.Port(), "dave");
     ASSERT_EQ(dave.Join(id), 0);
     ASSERT_TRUE(ApplyUntil(guest, [&] { return guest.desks[3].names[2][0] != '\0'; }));
     ASSERT_EQ(carol.client->SessionKick("dave", ""), 0);
@@ -253,13 +183,13 @@ TEST(OnlineSession, JoinedPlayerStartKickAndEventsDuringMatch) {
 }
 
 TEST(OnlineSession, OwnKickStandUpAndDesksFromProperties) {
-    Server srv;
-    Other carol(srv.Port(), "carol");
+    TestLobby srv;
+    LobbyPlayer carol(srv.Port(), "carol");
     const int id = carol.Reserve(1);
     // Desks outside 0-5 or with an unreadable index are not shown.
-    Other x(srv.Port(), "xavier");
+    LobbyPlayer x(srv.Port(), "xavier");
     x.Reserve(6);
-    Other y(srv.Port(), "yolanda");
+    LobbyPlayer y(srv.Port(), "yolanda");
     lobby::SessionEntry entry;
     lobby::SessionPlayer me;
     ASSERT_EQ(y.client->SessionReserve(entry, me, "odd", 4, "(which=a)", "", ""), 0);
@@ -335,7 +265,7 @@ TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
     {
         lobbyd::WorldOptions world;
         world.accounts["alice"] = "secret";
-        Server srv(world);
+        TestLobby srv(world);
         LobbySession s;
         Prepare(s, srv.Port(), "alice");
         std::snprintf(s.loginText, sizeof s.loginText, "wrong");
@@ -352,7 +282,7 @@ TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
     {
         int port = 0;
         {
-            Server gone;
+            TestLobby gone;
             port = gone.Port();
         }
         LobbySession s;
@@ -365,7 +295,7 @@ TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
     }
     // No host name: the entry is asked; what it gives is kept within the host field.
     {
-        Server srv;
+        TestLobby srv;
         LobbySession s;
         Prepare(s, srv.Port(), "alice");
         s.lobbyHost[0] = '\0';
