@@ -92,7 +92,8 @@ void ProgramInstall(const plat::Config &config) {
     }
     StatsSetShareDirectory(share.c_str());
     g_flowScreens.netGamePlay = NetMatchScreen;
-    g_flowScreens.onlineLobby = OnlineLobbyScreen;
+    // Over the stand-in only: a lobby a test put in place before the program started stays.
+    if (g_flowScreens.onlineLobby == FlowScreensDefault().onlineLobby) g_flowScreens.onlineLobby = OnlineLobbyScreen;
 }
 
 AppParts ProgramParts() {
