@@ -445,6 +445,8 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
         Build();
         bool ok;
         if (back) {
+            // What came during the match first (a dismiss frees the desk), then the desk is left.
+            l.ApplyEvents();
             ok = l.Client() != nullptr && l.DeskLeave();
         } else {
             CopyBounded(l.loginText, sizeof l.loginText, parts.loginText ? parts.loginText : "");

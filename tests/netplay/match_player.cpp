@@ -7,11 +7,19 @@
 // LEAVE_AT makes the client vanish (the process ends without closing anything first): "ready" before
 // the settings exchange, "draw" at a draw, "act" at its own turn, "claims" when it may claim, "end" at
 // a hand's end; AFTER_HANDS hands are played first.
+//
+//   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE
+// takes the launch text from the online lobby instead: it logs in to the lobby server stand-in, the host
+// opens the desk and starts it once PLAYERS sit there, the others join it and wait for the start; after
+// the match each goes back to the lobby (leaving the desk) and the END line tells the lobby state it
+// reached ("LOBBY <state> <client>").
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "mahjong/core/game_driver.h"
@@ -21,6 +29,7 @@
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "netplay/net_match.h"
+#include "netplay/online_session.h"
 #include "platform/message_queue.h"
 
 namespace {
@@ -92,24 +101,88 @@ plat::LResult Proc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l)
     return 0;
 }
 
+using Clock = std::chrono::steady_clock;
+
+int NamesAt(const OnlineDesk &desk) {
+    int n = 0;
+    for (const auto &name : desk.names)
+        n += name[0] != '\0';
+    return n;
+}
+
+// The launch text through the lobby: the host opens the desk and starts it when `players` sit there;
+// the others join it and wait for the start. Empty after 30 s without a start.
+std::string LaunchFromLobby(LobbySession &s, int port, const char *name, bool host, int desk, int players,
+                            int ruleSet) {
+    s.port = port;
+    std::snprintf(s.playerName, sizeof s.playerName, "%s", name);
+    std::snprintf(s.lobbyHost, sizeof s.lobbyHost, "127.0.0.1");
+    s.settings.ruleSet = ruleSet;
+    if (!s.Connect()) return "";
+    s.state = kLobbyInLobby;
+    s.selectedDesk = desk;
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    if (host) {
+        s.state = kLobbyHost;
+        if (!s.DeskCreate()) return "";
+        while (Clock::now() < until) {
+            s.ApplyEvents();
+            s.DeskRefreshAll(true);
+            if (NamesAt(s.desks[desk]) >= players && s.DeskStart()) return s.launchText;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "";
+    }
+    while (Clock::now() < until && s.state != kLobbyJoined) {
+        s.DeskRefreshAll(true);
+        if (s.deskDisplay[desk] == kDeskOpen && !s.DeskIsFull(desk)) {
+            s.state = kLobbyJoined;
+            if (!s.DeskJoin()) s.state = kLobbyInLobby;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    while (Clock::now() < until && !s.goPlay) {
+        s.ApplyEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return s.goPlay ? s.launchText : "";
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 7) {
-        std::fprintf(stderr, "usage: match_player PORT SEAT PLAYERS RULESET SEED DIGEST_FILE [LEAVE_AT [HANDS]]\n");
+    LobbySession lobby;
+    const bool viaLobby = argc >= 11 && std::strcmp(argv[1], "lobby") == 0;
+    if (!viaLobby && argc < 7) {
+        std::fprintf(stderr, "usage: match_player PORT SEAT PLAYERS RULESET SEED DIGEST_FILE [LEAVE_AT [HANDS]]\n"
+                             "       match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED "
+                             "DIGEST_FILE\n");
         return 2;
     }
-    const int port = std::atoi(argv[1]), seat = std::atoi(argv[2]), players = std::atoi(argv[3]);
-    const int ruleSet = std::atoi(argv[4]);
-    const auto seed = static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 10));
-    g_digest = std::fopen(argv[6], "w");
+    // In the lobby form the seat is the launch text's own seat.
+    const int port = std::atoi(viaLobby ? argv[7] : argv[1]), players = std::atoi(viaLobby ? argv[6] : argv[3]);
+    const int ruleSet = std::atoi(viaLobby ? argv[8] : argv[4]);
+    const auto seed = static_cast<uint32_t>(std::strtoul(viaLobby ? argv[9] : argv[5], nullptr, 10));
+    g_digest = std::fopen(viaLobby ? argv[10] : argv[6], "w");
     if (g_digest == nullptr) return 2;
-    if (argc > 7) g_leaveAt = argv[7];
-    if (argc > 8) g_leaveAfter = std::atoi(argv[8]);
+    const bool lobbyHost = viaLobby && std::strcmp(argv[4], "host") == 0;
+    std::string launch;
+    int seat = 0;
+    if (viaLobby) {
+        launch = LaunchFromLobby(lobby, std::atoi(argv[2]), argv[3], lobbyHost, std::atoi(argv[5]), players, ruleSet);
+        const size_t blank = launch.find(' ');
+        seat = blank == std::string::npos ? 0 : std::atoi(launch.c_str() + blank + 1);
+    } else {
+        seat = std::atoi(argv[2]);
+        if (argc > 7) g_leaveAt = argv[7];
+        if (argc > 8) g_leaveAfter = std::atoi(argv[8]);
+    }
 
-    std::string launch = "127.0.0.1 " + std::to_string(seat) + " 1";
-    for (int s = 0; s < players; ++s)
-        launch += " player" + std::to_string(s) + " " + std::to_string(s + 1);
+    if (!viaLobby) {
+        launch = "127.0.0.1 " + std::to_string(seat) + " 1";
+        for (int s = 0; s < players; ++s)
+            launch += " player" + std::to_string(s) + " " + std::to_string(s + 1);
+    }
     NetSetPort(static_cast<uint16_t>(port));
     // A test player gives up on a silent match only after a minute: a sanitizer build on a loaded
     // machine can leave the other side quiet for many seconds without anything being wrong.
@@ -129,12 +202,21 @@ int main(int argc, char **argv) {
     parts.speed = 9;
     PlayerView view;
     TableViewSet(&view);
-    g_play.netKind = 1;
-    const int ran = NetGamePlay(launch.c_str(), parts);
+    g_play.netKind = viaLobby ? 2 : 1;
+    const int ran = launch.empty() ? 0 : NetGamePlay(launch.c_str(), parts);
+    std::string lobbyEnd;
+    if (viaLobby) {
+        // Back in the lobby: the host lets the others leave the desk first, then stops and dismisses it.
+        if (lobbyHost) std::this_thread::sleep_for(std::chrono::seconds(1));
+        lobby.ApplyEvents();
+        lobby.DeskLeave();
+        lobbyEnd = " LOBBY " + std::to_string(lobby.state) + " " + (lobby.Client() ? "1" : "0");
+        lobby.LogoutAll();
+    }
     std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, g_hands,
                  g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);
-    std::fprintf(g_digest, "END %s %d %d\n", g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_hands,
-                 g_net.dropped);
+    std::fprintf(g_digest, "END %s %d %d%s\n", g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_hands,
+                 g_net.dropped, lobbyEnd.c_str());
     std::fclose(g_digest);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tools/matchrelay/relay.h"
 
@@ -18,26 +19,39 @@ std::string ScratchDir() {
     return dir != nullptr ? dir : "/tmp";
 }
 
-int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, const std::string &digestFile,
-                const PlayerPlan &plan) {
+namespace {
+
+// Runs match_player with the arguments in a process of its own; its pid (-1 on failure).
+int Spawn(const std::vector<std::string> &args) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
-    const std::string args[] = {std::to_string(port),
-                                std::to_string(seat),
-                                std::to_string(players),
-                                std::to_string(ruleSet),
-                                std::to_string(seed),
-                                digestFile,
-                                plan.leaveAt,
-                                std::to_string(plan.leaveAfterHands)};
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(MJ_MATCH_PLAYER));
-    const size_t count = plan.leaveAt.empty() ? 6 : 8;
-    for (size_t i = 0; i < count; ++i)
-        argv.push_back(const_cast<char *>(args[i].c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(MJ_MATCH_PLAYER, argv.data());
     _exit(127);
+}
+
+} // namespace
+
+int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, const std::string &digestFile,
+                const PlayerPlan &plan) {
+    std::vector<std::string> args = {std::to_string(port),    std::to_string(seat), std::to_string(players),
+                                     std::to_string(ruleSet), std::to_string(seed), digestFile};
+    if (!plan.leaveAt.empty()) {
+        args.push_back(plan.leaveAt);
+        args.push_back(std::to_string(plan.leaveAfterHands));
+    }
+    return Spawn(args);
+}
+
+int StartLobbyPlayer(int lobbyPort, const std::string &name, bool host, int desk, int players, int relayPort,
+                     int ruleSet, unsigned seed, const std::string &digestFile) {
+    return Spawn({"lobby", std::to_string(lobbyPort), name, host ? "host" : "join", std::to_string(desk),
+                  std::to_string(players), std::to_string(relayPort), std::to_string(ruleSet), std::to_string(seed),
+                  digestFile});
 }
 
 std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const std::vector<std::string> &files,

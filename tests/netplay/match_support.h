@@ -25,6 +25,10 @@ std::vector<PlayerOutcome> PlayMatch(int ruleSet, unsigned seed, const std::vect
 // Starts a match_player process for a seat; returns its pid (-1 on failure).
 int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, const std::string &digestFile,
                 const PlayerPlan &plan);
+// Starts a match_player process that finds its match through the online lobby (the lobby server stand-in
+// at lobbyPort): the host opens the desk and starts it once `players` sit there, the others join it.
+int StartLobbyPlayer(int lobbyPort, const std::string &name, bool host, int desk, int players, int relayPort,
+                     int ruleSet, unsigned seed, const std::string &digestFile);
 // Waits for the processes (killing those still running at the deadline) and reads their files.
 std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const std::vector<std::string> &files,
                                           int timeoutMs);
