@@ -6,11 +6,15 @@
 #include "frontend/common_assets.h"
 #include "frontend/hidden_key_effects.h"
 #include "frontend/home_menu.h"
+#include "frontend/king_ladder.h"
+#include "frontend/king_model.h"
 #include "frontend/main_menu.h"
 #include "frontend/opening.h"
 #include "frontend/save_game.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
+#include "frontend/story_mode.h"
+#include "frontend/story_model.h"
 #include "frontend/tiny_games.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
@@ -33,9 +37,7 @@ void GameStart() {
 }
 
 // Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
-void KingPlay() {}
 void NetGamePlay() {}
-void StoryMode() {}
 int LanLobby(int) { return 0; }
 int OnlineLobby(int) { return 0; }
 bool DemoStillRunning() { return g_flowState == kFlowDemoGame; }
@@ -60,15 +62,17 @@ int32_t SelectedSlotMode() {
 void Resume() {
     g_play.resumeFlag = 1;
     const int32_t mode = SelectedSlotMode();
+    const uint8_t *slot = mode >= 0 ? g_settings.saveSlot[g_play.slotIndex].bytes : nullptr;
     if (mode >= 0 && mode <= 3) {
         g_play.mode = mode;
         g_flowState = kFlowSingleGame;
-    } else if (mode == kModeKingLadder) {
+    } else if (mode == kModeKingLadder && king::SlotValid(slot)) {
         g_flowState = kFlowKingLadder;
-    } else if (mode == kModeStory) {
+    } else if (mode == kModeStory && story::SlotValid(slot)) {
         g_flowState = kFlowStory;
     } else {
-        // A damaged slot: nothing to resume, and nothing later may try to restore it.
+        // A damaged slot (an unknown mode, a king stage or role, a story lap or square out of range):
+        // nothing to resume, and nothing later may try to restore it.
         g_play.resumeFlag = 0;
         g_flowState = kFlowHomeMenu;
     }

@@ -15,10 +15,13 @@
 #include "engine/transition.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
+#include "frontend/king_ladder.h"
 #include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
+#include "frontend/story_mode.h"
+#include "frontend/teacher.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/setup_screen.h"
@@ -64,8 +67,6 @@ int GameSetup() {
     fields.roles = g_settings.role;
     return GameSetupScreen(fields, g_commonAssets.actionGroup);
 }
-int StartAtOnce() { return 1; }
-void TeacherStandIn(int) {}
 
 struct Menu {
     int group = -1;
@@ -281,7 +282,7 @@ void EntranceDrops() {
 } // namespace
 
 MainMenuScreens MainMenuScreensDefault() {
-    return MainMenuScreens{GameSetup, StartAtOnce, StartAtOnce, TeacherStandIn, RankingScreen};
+    return MainMenuScreens{GameSetup, StoryIntro, KingSelect, TeacherScreen, RankingScreen};
 }
 
 MainMenuScreens g_mainMenuScreens = MainMenuScreensDefault();

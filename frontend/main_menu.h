@@ -5,10 +5,10 @@
 // start a demo game at a random table. The story opens above 149 unlock points, the king ladder above
 // 99; while locked each shows one item, a lock, that does nothing.
 //
-// The sub-screens are reached through g_mainMenuScreens so that tests replace them; the ones still to
-// be built have stand-ins here (the single-game set-up accepts the settings as they are, the story and
-// king ladder start at once, the teacher pages return at once). The tiny games and the lobbies are the
-// main flow's (g_flowScreens).
+// The sub-screens are reached through g_mainMenuScreens so that tests replace them: the single-game
+// set-up (mahjong/setup_screen.h), the story introduction, the king ladder's map and the teacher pages
+// (story_mode.h, king_ladder.h, teacher.h). The tiny games and the lobbies are the main flow's
+// (g_flowScreens).
 #pragma once
 
 #include <cstdint>

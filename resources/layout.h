@@ -509,6 +509,10 @@ namespace layout::common {
 
 constexpr int kCloseButton = 9; // hot spot at the bottom centre
 constexpr int kCloseWidth = 100, kCloseHeight = 40;
+constexpr int kOkButton = 10; // play, start and OK; hot spot at the bottom centre
+constexpr int kOkWidth = 100, kOkHeight = 40;
+constexpr int kScrollThumb = 12; // a page's scroll thumb, hot spot at the top left (centred in x below)
+constexpr int kThumbWidth = 16, kThumbHeight = 24;
 constexpr int kNameBanner = 13; // slides in from kBannerStart by kBannerStep a tick for kBannerTicks
 constexpr Point kBannerStart = {-185, 325};
 constexpr int kBannerStep = 30, kBannerTicks = 20;

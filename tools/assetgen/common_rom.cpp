@@ -282,6 +282,19 @@ ActionFile CommonRom() {
             Show(f, "close", {c}, 0, 255, HotSpot::kBottomCentre);
             break;
         }
+        case layout::common::kOkButton: {
+            namespace C = layout::common;
+            Canvas c = FramedRamp(C::kOkWidth, C::kOkHeight, 2);
+            c.Label("確定", 24, kInkText);
+            Show(f, "ok", {c}, 0, 255, HotSpot::kBottomCentre);
+            break;
+        }
+        case layout::common::kScrollThumb: {
+            namespace C = layout::common;
+            Canvas c = FramedRamp(C::kThumbWidth, C::kThumbHeight, 1);
+            Show(f, "scroll thumb", {c}, 0, 255, HotSpot::kTopLeft);
+            break;
+        }
         case layout::common::kNameBanner: {
             namespace C = layout::common;
             Canvas c = FramedRamp(C::kBannerWidth, C::kBannerHeight, 3);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "resources/king_story_layout.h"
 #include "resources/layout.h"
 #include "resources/online_layout.h"
 #include "resources/pattern_art.h"
@@ -244,6 +245,40 @@ constexpr DataFile kDataSet[] = {
     {"music\\newyear.wav", DataKind::kWave, 1, 0, nullptr, 0},
     {"music\\dragon.wav", DataKind::kWave, 1, 0, nullptr, 0},
     {"music\\empire.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    // The king ladder, the story and the teacher pages.
+    {"music\\shenhei.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\story1.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\story2.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\win.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {"music\\lost.wav", DataKind::kWave, 1, 0, nullptr, 0},
+    {layout::king::kFile, DataKind::kActionFile, layout::king::kActions, layout::king::kPalettes, nullptr, 0},
+    {layout::story::kFile, DataKind::kActionFile, layout::story::kActions, 1, nullptr, 0},
+    {layout::story::kIntroFile, DataKind::kActionFile, 1, 1, nullptr, 0},
+    {layout::story_ending::kFile, DataKind::kActionFile, layout::story_ending::kActions, 1, nullptr, 0},
+    {"system\\teacher1.rom", DataKind::kActionFile, layout::teacher::kActionsSingle, 1, nullptr, 0},
+    {"system\\teacher2.rom", DataKind::kActionFile, layout::teacher::kActionsDouble, 1, nullptr, 0},
+    {"system\\teacher3.rom", DataKind::kActionFile, layout::teacher::kActionsSingle, 1, nullptr, 0},
+    {"system\\teacher4.rom", DataKind::kActionFile, layout::teacher::kActionsSingle, 1, nullptr, 0},
+    {"story\\help01.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help02.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help04.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help05.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help06.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help07.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help09.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help10.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help11.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help13.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help15.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help16.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help17.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help18.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help20.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help21.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help23.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help25.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help26.tga", DataKind::kPicture, 0, 0, nullptr, 0},
+    {"story\\help27.tga", DataKind::kPicture, 0, 0, nullptr, 0},
     {layout::stone::kFile, DataKind::kActionFile, layout::stone::kActions, 1, MJ_ACTIONS(kStoneActions)},
     {layout::puzzle::kFile, DataKind::kActionFile, layout::puzzle::kActions, 1, MJ_ACTIONS(kPuzzleActions)},
     {layout::pomu::kFile, DataKind::kActionFile, layout::pomu::kActions, 1, MJ_ACTIONS(kPomuActions)},

@@ -1,0 +1,450 @@
+#include "frontend/king_ladder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/action.h"
+#include "engine/action_group.h"
+#include "engine/blit.h"
+#include "engine/common_sound.h"
+#include "engine/display.h"
+#include "engine/fade.h"
+#include "engine/frame_step.h"
+#include "engine/input.h"
+#include "engine/memory_arena.h"
+#include "engine/sound_manager.h"
+#include "engine/sprite_effect.h"
+#include "frontend/common_assets.h"
+#include "frontend/flow_state.h"
+#include "frontend/king_model.h"
+#include "frontend/ranking.h"
+#include "frontend/save_game.h"
+#include "frontend/screen_kit.h"
+#include "frontend/settings.h"
+#include "mahjong/core/game_driver.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
+#include "mahjong/table_view_screen.h"
+#include "resources/king_story_layout.h"
+
+KingTrace g_kingTrace;
+
+namespace {
+
+namespace K = layout::king;
+constexpr int kSoundClick = 3, kSoundDrop = 6;
+
+// The sprites of a stage map.
+struct Map {
+    int save = -1, group = -1;
+    int background = -1, figure = -1, back = -1, play = -1, current = -1;
+    int marker[K::kStages] = {-1, -1, -1, -1, -1, -1};
+    int picture[K::kStages] = {-1, -1, -1, -1, -1, -1};
+    int path[K::kStages] = {-1, -1, -1, -1, -1, -1};
+    int hover = -1, stageNumber = -1, total = -1;
+    Image *font[K::kFontPictures] = {};
+    int revealed = 0; // stages whose picture shows
+};
+
+int Sprite(int x, int y, int group, int number, int32_t priority) {
+    const int a = ActionUse();
+    ActionActive(a, x, y, group, number, 0, priority, kEndHold, 1.0, 0);
+    return a;
+}
+
+void Pulse(int a) { ActionHyalineFade(a, kFadePulse, 128, 256, 16); }
+
+bool Hit(int a, int x, int y) { return a >= 0 && ActionHitTest(a, x, y); }
+
+void MapOpen(Map &m, bool withButtons) {
+    m.save = MemorySavePoint();
+    m.group = ActionGroupLoad(GameFile(K::kFile).c_str());
+    for (int i = 0; i < K::kFontPictures; ++i)
+        m.font[i] = ActionGroupImage(m.group, K::kFont, i);
+    m.background = Sprite(K::kBackgroundPlace.x, K::kBackgroundPlace.y, m.group, K::kBackground, 0);
+    m.figure = Sprite(K::kFigurePlace.x, K::kFigurePlace.y, m.group, K::kFigure, 1000);
+    if (withButtons) {
+        m.back = Sprite(K::kBack.x, K::kBack.y, g_commonAssets.actionGroup, layout::common::kCloseButton, 1000);
+        Pulse(m.back);
+        m.play = Sprite(K::kPlay.x, K::kPlay.y, g_commonAssets.actionGroup, layout::common::kOkButton, 1000);
+        Pulse(m.play);
+    }
+    for (int i = 0; i < K::kStages; ++i) {
+        const layout::Point p = K::kStagePlace[i];
+        m.marker[i] = Sprite(p.x, p.y, m.group, K::kStageMarker + i, 500);
+        ActionHyalineFade(m.marker[i], kFadeIn, 0, 256, 16);
+        m.picture[i] = Sprite(p.x, p.y, m.group, K::kStagePicture + i, 300);
+        ActionShow(m.picture[i], 0);
+        if (i < K::kStages - 1) {
+            m.path[i] = Sprite(p.x, p.y, m.group, K::kPath + i, 400);
+            ActionShow(m.path[i], 0);
+        }
+    }
+}
+
+void MapClose(Map &m) {
+    for (int i = 0; i < kActionCount; ++i)
+        if (g_actions[i].state != kActionFree && g_actions[i].group == m.group) ActionFree(i);
+    for (int a : {m.back, m.play})
+        if (a >= 0) ActionFree(a);
+    for (int d : {m.hover, m.stageNumber, m.total})
+        if (d >= 0) DisplayFree(d);
+    ActionGroupFree(m.group);
+    MemoryLoadPoint(m.save);
+}
+
+int NumberDisplay(const Map &m, int x, int y, int32_t priority, const char *text) {
+    const int d = DisplayUse();
+    DisplayActiveNumber(d, x, y, m.font, K::kFontPictures, priority, ActionGroupPalette(m.group, 1), 1.0, 0, text);
+    return d;
+}
+
+// Reveals the stages one after the other: a stage's picture shows once the path leading to it has
+// faded in, then its own path fades in.
+void RevealStep(Map &m, int upTo) {
+    while (m.revealed < upTo) {
+        const int i = m.revealed;
+        if (i > 0 && ActionGetFadeMode(m.path[i - 1]) != kFadeNone) return;
+        ActionShow(m.picture[i], 1);
+        if (i < K::kStages - 1) {
+            ActionShow(m.path[i], 1);
+            ActionHyalineFade(m.path[i], kFadeIn, 0, 256, 16);
+        }
+        ++m.revealed;
+    }
+}
+
+int StageUnder(const Map &m, int x, int y) {
+    for (int i = 0; i < K::kStages; ++i)
+        if ((ActionHitTest(m.picture[i], x, y) && m.revealed > i) || ActionHitTest(m.marker[i], x, y)) return i;
+    return -1;
+}
+
+void FadeInScreen() {
+    DisplayFrame();
+    ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
+}
+
+void FadeOutScreen() {
+    DisplayFrame();
+    ScreenFade(0, kFadeOutToBlack, 1, 8, 8);
+}
+
+// "%d", or the minus glyph 'a' and the absolute value.
+void SignedText(char *out, size_t size, const char *prefix, int32_t value) {
+    if (value < 0)
+        std::snprintf(out, size, "%sa%lld", prefix, -static_cast<long long>(value));
+    else
+        std::snprintf(out, size, "%s%d", prefix, value);
+}
+
+bool StillInPlay() { return g_flowState == kFlowInPlay; }
+
+void WaitSound(int sound) {
+    for (int i = 0; i < 600 && sound >= 0 && SoundIsPlaying(sound) && !g_app.quit; ++i)
+        FrameStep();
+}
+
+void WaitCommonSound(int index) {
+    for (int i = 0; i < 600 && CommonSoundIsPlaying(index) && !g_app.quit; ++i)
+        FrameStep();
+}
+
+// The standings after a match, the outcome sign and the outcome pictures of the map.
+void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMusic) {
+    int portrait[4], line[4];
+    for (int r = 0; r < 4; ++r) {
+        const int seat = order[r];
+        const int y = K::kStandingsY + K::kStandingsStep * r;
+        const int shift = K::kSlideStep * K::kSlideFrames;
+        portrait[r] = DisplayUse();
+        const Image *face = g_commonAssets.actionGroup >= 0
+                                ? ActionGroupImage(g_commonAssets.actionGroup, 14, g_seats[seat].role)
+                                : nullptr;
+        if (face != nullptr)
+            DisplayActive(portrait[r], K::kStandingsX + K::kPortraitDx + shift, y - 2, face, kDrawKey, 2500,
+                          ActionGroupPalette(g_commonAssets.actionGroup, 6), 1.0, 0);
+        else
+            DisplayActiveHyaline(portrait[r], K::kStandingsX + K::kPortraitDx + shift, y - 2, 1, 1, 0, 2500, 1.0, 0, 0);
+        char text[40];
+        const int32_t money = g_seats[seat].money;
+        if (money < 0)
+            std::snprintf(text, sizeof text, " %d    a%6lld", r + 1, -static_cast<long long>(money));
+        else
+            std::snprintf(text, sizeof text, " %d     %6d", r + 1, money);
+        line[r] = NumberDisplay(m, K::kStandingsX - 300 + shift, y, 2500, text);
+        if (seat == 0) DisplayBlink(line[r], 1, 8, 4);
+    }
+    for (int f = 0; f < K::kSlideFrames && !g_app.quit;) {
+        if (!FrameStep()) continue;
+        ++f;
+        for (int r = 0; r < 4; ++r) {
+            DisplayMoveXY(portrait[r], -K::kSlideStep, 0);
+            DisplayMoveXY(line[r], -K::kSlideStep, 0);
+        }
+    }
+    const int sign = Sprite(K::kSignStart.x, K::kSignStart.y, m.group, passed ? K::kPassedSign : K::kFailedSign, 3000);
+    double rate = 10.0;
+    ActionRate(sign, rate);
+    ActionSetRotary(sign, kRotaryForward, 20);
+    for (int f = 0; f < 20 && !g_app.quit;) {
+        if (!FrameStep()) continue;
+        ++f;
+        rate -= 0.45;
+        ActionRate(sign, rate);
+        ActionMoveXY(sign, 10, -4);
+    }
+    ActionRotaryStop(sign);
+    ActionRate(sign, 1.0);
+    const int music = passed ? winMusic : lostMusic;
+    if (music >= 0) SoundPlay(music, 0);
+    ActionSetAction(m.current, m.group, passed ? K::kCurrent : K::kFailedMarker);
+    ActionSetAction(m.figure, m.group, passed ? K::kPassedFigure : K::kFailedFigure);
+    CommonSoundPlay(kSoundDrop);
+    ScreenDrop(4, 4, 1);
+    RunSeconds(1.0);
+    for (int r = 0; r < 4; ++r) {
+        DisplayFree(portrait[r]);
+        DisplayFree(line[r]);
+    }
+    WaitSound(music);
+}
+
+// One map of the run: after a match (rank > 0) the standings and the outcome, then the OK click.
+// Returns true when the run is complete.
+bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int order[4]) {
+    Map m;
+    MapOpen(m, false);
+    const int ok = Sprite(K::kOk.x, K::kOk.y, g_commonAssets.actionGroup, layout::common::kOkButton, 1000);
+    Pulse(ok);
+    king::Run &run = king::g_run;
+    for (int i = 0; i <= run.stage && i < K::kStages; ++i) {
+        ActionShow(m.picture[i], 1);
+        if (i < run.stage) ActionShow(m.path[i], 1);
+    }
+    m.revealed = run.stage + 1;
+    const layout::Point here = K::kStagePlace[run.stage];
+    char text[32];
+    std::snprintf(text, sizeof text, "a%d", king::g_stages[run.stage].minimumTai);
+    m.stageNumber = NumberDisplay(m, here.x - 50, here.y - 50, 2500, text);
+    m.current = Sprite(here.x, here.y, m.group, K::kCurrent, 600);
+    ActionBlink(m.current, 1, 10, 5);
+    SignedText(text, sizeof text, "", run.total);
+    const GlyphTable &glyphs = g_commonAssets.glyphs[K::kTotalGlyphTable];
+    m.total = DisplayUse();
+    DisplayActiveNumber(m.total, K::kTotal.x, K::kTotal.y, glyphs.picture, glyphs.count, 2500, CommonGlyphPalette(),
+                        1.0, 0, text);
+    DisplayWidth(m.total, -2);
+    FadeInScreen();
+
+    bool complete = false;
+    if (firstOfRun) {
+        RunSeconds(1.0);
+        CommonSoundPlay(kSoundClick);
+        WaitCommonSound(kSoundClick);
+    } else {
+        if (rank > 0) {
+            const int stage = run.stage;
+            const bool passed = king::Passed(stage, rank);
+            Standings(m, order, passed, winMusic, lostMusic);
+            if (passed) {
+                SparkleStart(1, 0.1);
+                run.total += g_seats[0].money;
+                SignedText(text, sizeof text, "", run.total);
+                DisplayPrintf(m.total, "%s", text);
+                if (stage < K::kStages - 1) {
+                    ActionShow(m.path[stage], 1);
+                    ActionHyalineFade(m.path[stage], kFadeIn, 0, 256, 16);
+                    ActionBlink(m.current, 0, 0, 0);
+                    ActionChangeAction(m.current, m.group, K::kWalk + stage);
+                    for (int t = 0; t < 120 && ActionGetNo(m.current) == K::kWalk + stage && !g_app.quit;)
+                        t += FrameStep();
+                    king::Advance(king::g_stages, stage, order);
+                    run.stage = stage + 1;
+                    const layout::Point next = K::kStagePlace[run.stage];
+                    ActionSetAction(m.current, m.group, K::kCurrent);
+                    ActionSetXY(m.current, next.x, next.y);
+                    ActionBlink(m.current, 1, 2, 1);
+                    ActionShow(m.picture[run.stage], 1);
+                    std::snprintf(text, sizeof text, "a%d", king::g_stages[run.stage].minimumTai);
+                    DisplayPrintf(m.stageNumber, "%s", text);
+                    DisplaySetXY(m.stageNumber, next.x - 50, next.y - 50);
+                } else {
+                    complete = true;
+                }
+            }
+        }
+        MouseLButtonDown(1);
+        MouseLButtonDblClk();
+        while (!g_app.quit) {
+            FrameStep();
+            if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && Hit(ok, MouseGetX(), MouseGetY())) {
+                CommonSoundPlay(kSoundClick);
+                WaitCommonSound(kSoundClick);
+                break;
+            }
+        }
+    }
+    SparkleStart(0, 0.1);
+    ActionFree(ok);
+    FadeOutScreen();
+    MapClose(m);
+    return complete;
+}
+
+// The stage's one-round match, new from its row.
+void StageSetUp(int stage) {
+    const king::Stage &row = king::g_stages[stage];
+    g_play.roleVariant = row.variant;
+    g_play.level = row.level;
+    g_play.venue = row.map;
+    g_play.ruleSet = row.ruleSet;
+    g_play.basePoints = row.basePoints;
+    g_play.pointsPerTai = row.pointsPerTai;
+    g_play.minimumTai = row.minimumTai;
+    g_play.firstRound = 0;
+    for (int s = 0; s < 4; ++s) {
+        g_play.roles[s] = row.roles[s];
+        Seat &st = g_seats[s];
+        st.role = row.roles[s];
+        st.money = row.pointsPerTai * 100;
+        st.controller = s == 0 ? 1 : 0;
+        st.screenSide = static_cast<uint8_t>(s);
+    }
+    g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
+    g_play.dealer = g_play.roundFirstDealer;
+    g_play.continuationCount = 0;
+}
+
+// Runs the stage's match on the play screen; false when the player left the table or the program quits.
+bool StageMatch(int stage) {
+    const king::Stage &row = king::g_stages[stage];
+    g_play.netKind = 0;
+    g_play.roundLimit = 1;
+    g_play.localSeat = 0;
+    std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", row.music);
+    TableViewOptions options;
+    options.speed = g_settings.playSpeed;
+    options.characterReactions = g_settings.reactionVoice != 0;
+    options.callVoices = g_settings.callVoice != 0;
+    options.commonGroup = g_commonAssets.actionGroup;
+    options.stillInPlay = StillInPlay;
+    const bool screen = g_screen.drawBuffer != nullptr;
+    if (screen) TableViewScreenInstall(options);
+    const GlyphTable &glyphs = g_commonAssets.glyphs[K::kLabelGlyphTable];
+    const int label = DisplayUse();
+    char text[24];
+    std::snprintf(text, sizeof text, "%c a %d", 'b' + stage, row.minimumTai);
+    DisplayActiveNumber(label, K::kLabel.x, K::kLabel.y, glyphs.picture, glyphs.count, 9000, CommonGlyphPalette(), 1.0,
+                        0, text);
+    g_flowState = kFlowInPlay;
+    GameRun();
+    DisplayFree(label);
+    if (screen) TableViewScreenRemove();
+    return g_flowState == kFlowInPlay && !g_app.quit;
+}
+
+} // namespace
+
+int KingSelect() {
+    Map m;
+    MapOpen(m, true);
+    m.hover = NumberDisplay(m, 0, 0, 2000, "a0");
+    DisplayShow(m.hover, 0);
+    bool hoverShown = false;
+    FadeInScreen();
+    int answer = 0;
+    MouseLButtonDown(1);
+    MouseLButtonDblClk();
+    while (!g_app.quit) {
+        FrameStep();
+        RevealStep(m, K::kStages);
+        if (MouseMoved()) {
+            const int x = MouseGetX(), y = MouseGetY();
+            const int stage = StageUnder(m, x, y);
+            DisplaySetXY(m.hover, x + 10, y);
+            if (stage >= 0) {
+                DisplayPrintf(m.hover, "a%d", king::g_stages[stage].minimumTai);
+                if (!hoverShown) {
+                    DisplayShow(m.hover, 1);
+                    DisplayHyalineFade(m.hover, kFadeIn, 0, 256, 32);
+                }
+                hoverShown = true;
+            } else if (hoverShown) {
+                DisplayHyalineFade(m.hover, kFadeOut, 256, 0, 32);
+                hoverShown = false;
+            }
+        }
+        if (MouseLButtonDown(1) | MouseLButtonDblClk()) {
+            const int x = MouseGetX(), y = MouseGetY();
+            if (Hit(m.back, x, y) || Hit(m.play, x, y)) {
+                answer = Hit(m.play, x, y) ? 1 : 0;
+                CommonSoundPlay(kSoundClick);
+                break;
+            }
+        }
+    }
+    FadeOutScreen();
+    MapClose(m);
+    return answer;
+}
+
+void KingSave(uint8_t *slot) { king::SlotWrite(slot, king::g_stages, king::g_run); }
+
+void KingPlay() {
+    g_play.mode = kModeKingLadder;
+    const uint8_t *slot = nullptr;
+    if (g_play.resumeFlag != 0) {
+        if (g_play.slotIndex >= 0 && g_play.slotIndex < kSaveSlots) slot = g_settings.saveSlot[g_play.slotIndex].bytes;
+        if (slot == nullptr || !king::SlotRead(slot, king::g_stages, king::g_run)) {
+            // Nothing of a damaged slot is used, and nothing later may try to restore it.
+            g_play.resumeFlag = 0;
+            return;
+        }
+    } else {
+        king::g_run = king::Run{};
+    }
+    SaveSlotSetModeWriter(kModeKingLadder, KingSave);
+    const int soundMark = SoundMark();
+    const int winMusic = SoundLoadWav(GameFile("music\\win.wav").c_str());
+    const int lostMusic = SoundLoadWav(GameFile("music\\lost.wav").c_str());
+    SparkleStart(0, 0.1);
+
+    bool firstOfRun = g_play.resumeFlag == 0;
+    bool complete = false;
+    int rank = 0;
+    int order[4] = {0, 1, 2, 3};
+    for (;;) {
+        const bool resuming = g_play.resumeFlag != 0 && slot != nullptr && GameResumeFrom(slot);
+        if (g_play.resumeFlag != 0 && !resuming) {
+            g_play.resumeFlag = 0;
+            break;
+        }
+        if (!resuming) {
+            complete = RunMap(firstOfRun, rank, winMusic, lostMusic, order);
+            firstOfRun = false;
+            if (g_app.quit || complete) break;
+            StageSetUp(king::g_run.stage);
+        }
+        const int stage = king::g_run.stage;
+        if (!StageMatch(stage)) break;
+        int32_t money[4];
+        for (int s = 0; s < 4; ++s)
+            money[s] = g_seats[s].money;
+        king::Rank(money, order);
+        rank = king::PlayerRank(order);
+        ++g_kingTrace.stagesPlayed;
+        g_kingTrace.lastStage = stage;
+        g_kingTrace.lastRank = rank;
+        g_kingTrace.lastPassed = king::Passed(stage, rank) ? 1 : 0;
+    }
+    SparkleStop();
+    SoundRelease(soundMark);
+    if (complete && !g_app.quit) {
+        ++g_kingTrace.completed;
+        RankInsert(0, king::g_run.total);
+    }
+    if (g_flowState == kFlowInPlay) g_flowState = kFlowMainMenu;
+}

@@ -1,0 +1,590 @@
+#include "frontend/story_mode.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/action.h"
+#include "engine/action_group.h"
+#include "engine/blit.h"
+#include "engine/common_sound.h"
+#include "engine/display.h"
+#include "engine/fade.h"
+#include "engine/frame_step.h"
+#include "engine/image.h"
+#include "engine/input.h"
+#include "engine/memory_arena.h"
+#include "engine/sound_manager.h"
+#include "engine/sprite_effect.h"
+#include "frontend/common_assets.h"
+#include "frontend/flow_state.h"
+#include "frontend/ranking.h"
+#include "frontend/save_game.h"
+#include "frontend/screen_kit.h"
+#include "frontend/settings.h"
+#include "frontend/story_model.h"
+#include "frontend/tiny_banners.h"
+#include "mahjong/core/game_driver.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/core/turn.h"
+#include "mahjong/core/wall.h"
+#include "mahjong/table_screen.h"
+#include "mahjong/table_view_screen.h"
+#include "resources/king_story_layout.h"
+
+StoryTrace g_storyTrace;
+
+namespace {
+
+namespace S = layout::story;
+constexpr int kSoundStep = 1, kSoundClick = 3, kSoundCount = 8, kSoundCounted = 9;
+
+struct Story {
+    int group = -1;
+    int board[2][S::kSquares];
+    int marker = -1;
+    int story1 = -1, winMusic = -1, lostMusic = -1;
+    story::Position at;
+    int rollFlag = 1;
+    // The help page of the current hand.
+    Image *help[S::kSquares] = {};
+    int helpDisplay = -1, helpButton = -1;
+    bool helpShown = false;
+};
+
+Story g;
+
+void Trace() {
+    g_storyTrace.lap = g.at.lap;
+    g_storyTrace.square = g.at.square;
+    g_storyTrace.rollFlag = g.rollFlag;
+    g_storyTrace.money = g_seats[0].money;
+}
+
+bool StillInPlay() { return g_flowState == kFlowInPlay; }
+bool Playing() { return g_flowState == kFlowInPlay && !g_app.quit; }
+
+// Play frames (the table's idle reactions and the shell's frame step) until n ticks have passed.
+void Frames(int n) {
+    for (int shown = 0, passes = 0; shown < n && passes < 100 * n + 100 && Playing(); ++passes)
+        shown += PlayTick();
+}
+
+void ServeSave() {
+    if (g_play.saveRequested != 0) SaveSlotWrite();
+}
+
+int Sprite(int x, int y, int number, int32_t priority) {
+    const int a = ActionUse();
+    ActionActive(a, x, y, g.group, number, 0, priority, kEndHold, 1.0, 0);
+    return a;
+}
+
+layout::Point LayerPlace(int square, int layer) {
+    const layout::Point p = S::SquarePlace(square);
+    return {p.x, p.y - static_cast<int>(p.y * 0.04 * layer)};
+}
+
+void PlaceMarker() {
+    const layout::Point p = LayerPlace(g.at.square, g.at.lap > 0 ? 1 : 0);
+    ActionSetAction(g.marker, g.group, S::MarkerAction(g.at.square));
+    ActionSetXY(g.marker, p.x, p.y);
+    ActionRate(g.marker, 0.002 * p.y);
+}
+
+void BoardBuild() {
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < S::kSquares; ++j) {
+            const layout::Point p = LayerPlace(j, k);
+            g.board[k][j] = Sprite(p.x, p.y, k == 1 && j == 0 ? S::kGoal : j, S::kLayerPriority + p.y);
+            if (k == 1 && g.at.lap == 0) ActionShow(g.board[k][j], 0);
+        }
+    g.marker = Sprite(0, 0, S::kMarker, S::kMarkerPriority);
+    PlaceMarker();
+}
+
+void BoardFree() {
+    for (auto &layer : g.board)
+        for (int &a : layer) {
+            if (a >= 0) ActionFree(a);
+            a = -1;
+        }
+    if (g.marker >= 0) ActionFree(g.marker);
+    g.marker = -1;
+}
+
+void LayerShow(int on) {
+    for (int a : g.board[1])
+        if (a >= 0) ActionShow(a, on);
+}
+
+// Shows the money counting by `amount` over 60 frames, then applies it (never below 0).
+void MoneyCount(int32_t amount) {
+    const GlyphTable &glyphs = g_commonAssets.glyphs[S::kMoneyGlyphTable];
+    const int d = DisplayUse();
+    char text[24];
+    double shown = g_seats[0].money;
+    std::snprintf(text, sizeof text, " %7d", g_seats[0].money);
+    DisplayActiveNumber(d, S::kMoney.x - 100, S::kMoney.y, glyphs.picture, glyphs.count, 9500, CommonGlyphPalette(),
+                        1.5, 0, text);
+    CommonSoundPlay(kSoundCount, 1, 1);
+    for (int f = 0; f < 60 && Playing(); ++f) {
+        if (shown + amount / 60.0 < 0) break;
+        shown += amount / 60.0;
+        std::snprintf(text, sizeof text, " %7d", static_cast<int>(shown));
+        DisplayPrintf(d, "%s", text);
+        Frames(1);
+    }
+    const int64_t money = static_cast<int64_t>(g_seats[0].money) + amount;
+    g_seats[0].money = static_cast<int32_t>(money < 0 ? 0 : money > INT32_MAX ? INT32_MAX : money);
+    DisplayPrintf(d, " %7d", g_seats[0].money);
+    CommonSoundStop(kSoundCount);
+    CommonSoundPlay(kSoundCounted);
+    Frames(15);
+    DisplayFree(d);
+    Trace();
+}
+
+// A sign over the board (centred at kSign), shown for a while.
+void SignShow(int number, int frames) {
+    const int a = Sprite(S::kSign.x, S::kSign.y, number, 9000);
+    ActionAutoRate(a, kAutoRateShrink, 2.0, 1.0, 0.1, 0);
+    Frames(frames);
+    ActionFree(a);
+}
+
+// A card falls in (rate 3.0 down to 1.0), holds, fades out; then its face shows.
+void CardShow(int number, int card) {
+    const int a = Sprite(S::kCard.x, S::kCard.y, number, 9000);
+    for (double rate = 3.0; rate > 1.0 && Playing(); rate -= 0.2) {
+        ActionRate(a, rate);
+        Frames(1);
+    }
+    ActionRate(a, 1.0);
+    Frames(30);
+    ActionHyalineFade(a, kFadeOut, 256, 0, 32);
+    Frames(8);
+    ActionFree(a);
+    const Image *face = ActionGroupImage(g.group, number, 1 + card);
+    const int d = DisplayUse();
+    DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, 9000,
+                  ActionGroupPalette(g.group, 0), 1.0, 0);
+    Frames(45);
+    DisplayFree(d);
+}
+
+// Moves the marker `steps` squares on; false when the second lap was completed.
+bool WalkOn(int steps) {
+    for (int i = 0; i < steps && Playing(); ++i) {
+        ActionChangeAction(g.marker, g.group, S::kWalk + g.at.square);
+        Frames(S::kWalkTicks);
+        CommonSoundPlay(kSoundStep);
+        if (story::StepForward(g.at) && g.at.lap == 1) LayerShow(1);
+        PlaceMarker();
+        Trace();
+        if (g.at.lap >= story::kLaps) return false;
+    }
+    return true;
+}
+
+void WalkBack(int steps) {
+    bool wrapped = false;
+    for (int i = 0; i < steps && Playing(); ++i) {
+        const int lap = g.at.lap;
+        if (!story::StepBack(g.at, wrapped)) break;
+        if (lap == 1 && g.at.lap == 0) LayerShow(0);
+        PlaceMarker();
+        Frames(2);
+        Trace();
+    }
+}
+
+// The roll button, the die and the walk; false when the story ended on the way.
+bool Roll() {
+    RandomReseed();
+    const int button = Sprite(S::kRoll.x, S::kRoll.y, S::kRollButton, 9000);
+    ActionHyalineFade(button, kFadePulse, 128, 256, 16);
+    g_storyTrace.waitingRoll = 1;
+    MouseLButtonDown(1);
+    MouseLButtonDblClk();
+    while (Playing()) {
+        PlayTick();
+        ServeSave();
+        if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && ActionHitTest(button, MouseGetX(), MouseGetY())) break;
+    }
+    g_storyTrace.waitingRoll = 0;
+    if (!Playing()) {
+        ActionFree(button);
+        return false;
+    }
+    ActionSetAction(button, g.group, S::kRollPressed);
+    CommonSoundPlay(kSoundClick);
+    Frames(4);
+    ActionFree(button);
+    const int die = Random() % 6 + 1;
+    g_storyTrace.lastDie = die;
+    ++g_storyTrace.rolls;
+    const int faces[4] = {die, 0, 0, 0};
+    View().DiceShown(faces, 1, die);
+    Frames(35);
+    return WalkOn(die);
+}
+
+// Shows the square's help page until its close button is clicked.
+void HelpPages(int square) {
+    if (g.help[square] == nullptr) {
+        char path[64];
+        std::snprintf(path, sizeof path, S::kHelpPage, square);
+        g.help[square] = TgaLoad(GameFile(path).c_str());
+    }
+    const Image *page = g.help[square];
+    if (page == nullptr) return;
+    const int x = 400 - page->width / 2, y = 300 - page->height / 2;
+    g.helpDisplay = DisplayUse();
+    DisplayActive(g.helpDisplay, x, y, page, kDrawTranslucent, 9000, nullptr, 1.0, 0);
+    DisplayHyalineFade(g.helpDisplay, kFadeIn, 0, 192, 16);
+    g.helpShown = true;
+    g_storyTrace.helpShown = 1;
+    const int close = Sprite(400, y + page->height, S::kHelpClose, 10000);
+    ActionBlink(close, 1, 10, 5);
+    MouseLButtonDown(1);
+    MouseLButtonDblClk();
+    while (Playing()) {
+        PlayTick();
+        if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && ActionHitTest(close, MouseGetX(), MouseGetY())) {
+            CommonSoundPlay(kSoundClick);
+            ActionBlink(close, 0, 0, 0);
+            ActionSetAction(close, g.group, S::kHelpClosePressed);
+            Frames(6);
+            break;
+        }
+    }
+    ActionFree(close);
+    DisplayShow(g.helpDisplay, 0);
+    g.helpShown = false;
+    g_storyTrace.helpShown = 0;
+}
+
+void HelpFree() {
+    if (g.helpButton >= 0) ActionFree(g.helpButton);
+    if (g.helpDisplay >= 0) DisplayFree(g.helpDisplay);
+    g.helpButton = g.helpDisplay = -1;
+    g.helpShown = false;
+    g_storyTrace.helpShown = 0;
+}
+
+void AfterFrame() { StoryHelpButton(); }
+
+// The hand of a hand square; the story goes on unless the money ran out or play was left.
+void Hand() {
+    const story::Square &sq = story::kSquares[g.at.square];
+    const int voiceBase = g_tableScreen.voiceSetBases[sq.ruleSet == 0 ? 0 : 1];
+    if (sq.voice != 0 && voiceBase >= 0) {
+        SoundPlay(voiceBase + sq.voice, 0);
+        VoiceWait(voiceBase + sq.voice);
+    } else {
+        Frames(30);
+    }
+    HelpPages(g.at.square);
+    if (!Playing()) return;
+    if (g.story1 >= 0) SoundStop(g.story1);
+    if (g_tableScreen.musicHandle >= 0) MusicPlay(g_tableScreen.musicHandle, 1);
+    ActionShow(g.marker, 0);
+    BoardFree();
+    g.helpButton = Sprite(S::kHelp.x, S::kHelp.y, S::kHelpButton, 9500);
+
+    g_play.ruleSet = sq.ruleSet;
+    WallSetRule(sq.ruleSet);
+    GameSetStoryPattern(sq.preset);
+    const int points = sq.ruleSet == kRuleTaiwan ? ScoreValueTw(sq.pattern) : ScoreValueHk(sq.pattern);
+    g_play.minimumTai = story::MinimumTai(points);
+    g_play.roundFirstDealer = 0;
+    g_play.dealer = 0;
+    g_play.continuationCount = 0;
+    for (int s = 1; s < 4; ++s)
+        g_seats[s].money = story::kStartMoney;
+    ++g_storyTrace.hands;
+    RoundStart();
+    HandStart();
+    while (g_play.handResult == kHandRunning && View().InPlay()) {
+        switch (g_play.turnPhase) {
+        case kPhaseDraw:
+            TurnDraw();
+            ServeSave();
+            break;
+        case kPhaseAct:
+            TurnAct();
+            break;
+        case kPhaseClaims:
+            TurnClaims();
+            break;
+        default:
+            g_play.handResult = kHandOtherEnd;
+            break;
+        }
+    }
+    if (g_tableScreen.musicHandle >= 0) SoundStop(g_tableScreen.musicHandle);
+    if (g.story1 >= 0) MusicPlay(g.story1, 1);
+    const int result = g_play.handResult;
+    HandEnd();
+    // The flags of the winning hand stand until the next scoring.
+    const bool passed = result == 1 && ScoreFlag(sq.pattern) != 0;
+    HelpFree();
+    BoardBuild();
+    if (!Playing()) return;
+    if (g.story1 >= 0) SoundStop(g.story1);
+    if (passed) {
+        ++g_storyTrace.handsPassed;
+        SparkleStart(1, 0.1);
+        if (g.winMusic >= 0) SoundPlay(g.winMusic, 0);
+        SignShow(S::kPassedSign, 60);
+        SparkleStart(0, 0.1);
+    } else {
+        if (g.lostMusic >= 0) SoundPlay(g.lostMusic, 0);
+        SignShow(S::kFailedSign, 60);
+        MoneyCount(-story::kFailedHandCost);
+    }
+    if (g.story1 >= 0) MusicPlay(g.story1, 1);
+    if (g_seats[0].money < 1) g_flowState = kFlowMainMenu;
+}
+
+// The event of the square the marker stands on (moves chain into the next square's event).
+void Event() {
+    for (int chain = 0; chain < 8 && Playing(); ++chain) {
+        ServeSave();
+        g.rollFlag = 1;
+        Trace();
+        const int square = g.at.square;
+        if (!story::IsEvent(square)) {
+            Hand();
+            return;
+        }
+        if (square == 0) return;
+        const bool drawn = story::IsChance(square) || story::IsFate(square);
+        const story::Outcome o = story::EventOutcome(square, drawn ? Random() : 0);
+        ++g_storyTrace.events;
+        if (drawn) {
+            CardShow(story::IsChance(square) ? S::kChanceCard : S::kFateCard, o.card);
+        } else {
+            SignShow(o.money >= 0 ? S::kPlusSign : S::kMinusSign, 30);
+        }
+        if (o.money != 0) MoneyCount(o.money);
+        if (o.pauseFrames > 0) Frames(o.pauseFrames);
+        if (o.forward > 0) {
+            g.rollFlag = 0;
+            if (!WalkOn(o.forward)) return;
+        }
+        if (o.back > 0) WalkBack(o.back);
+        if (!o.eventAfter) return;
+    }
+}
+
+void Ending() {
+    namespace E = layout::story_ending;
+    const int save = MemorySavePoint();
+    const int group = ActionGroupLoad(GameFile(E::kFile).c_str());
+    const int film = ActionUse();
+    ActionActive(film, E::kPlace.x, E::kPlace.y, group, 3, 0, 10000, kEndHold, 1.0, 0);
+    RunTicks(40);
+    int parts[3];
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = ActionUse();
+        ActionActive(parts[i], E::kPlace.x, E::kPlace.y - E::kDrop, group, i, 0, 11000 + 1000 * i, kEndHold, 1.0, 0);
+    }
+    ActionHyalineFade(parts[0], kFadeOut, 256, 0, 2);
+    for (int f = 0; f < E::kDropFrames && !g_app.quit;) {
+        if (!FrameStep()) continue;
+        ++f;
+        for (int a : parts)
+            ActionMoveXY(a, 0, E::kDropStep);
+    }
+    ActionHyalineFade(parts[2], kFadeOut, 256, 0, 16);
+    ActionChangeAction(parts[1], group, 5);
+    MouseLButtonDown(1);
+    for (int i = 0; i < 30 * 60 && !g_app.quit && !MouseLButtonDown(1); ++i)
+        FrameStep();
+    for (int a : parts)
+        ActionFree(a);
+    ActionFree(film);
+    ActionGroupFree(group);
+    MemoryLoadPoint(save);
+}
+
+} // namespace
+
+int StoryIntro() {
+    namespace C = layout::common;
+    const int save = MemorySavePoint();
+    const int group = ActionGroupLoad(GameFile(S::kIntroFile).c_str());
+    const int page = ActionUse();
+    ActionActive(page, 400, 300, group, S::kIntroPage, 0, 0, kEndHold, 1.0, 0);
+    const int back = ActionUse();
+    ActionActive(back, S::kIntroBack.x, S::kIntroBack.y, g_commonAssets.actionGroup, C::kCloseButton, 0, 1000, kEndHold,
+                 1.0, 0);
+    const int start = ActionUse();
+    ActionActive(start, S::kIntroStart.x, S::kIntroStart.y, g_commonAssets.actionGroup, layout::common::kOkButton, 0,
+                 1000, kEndHold, 1.0, 0);
+    ActionHyalineFade(start, kFadePulse, 128, 256, 16);
+    DisplayFrame();
+    ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
+    int answer = 0;
+    MouseLButtonDown(1);
+    MouseLButtonDblClk();
+    while (!g_app.quit) {
+        FrameStep();
+        if (MouseLButtonDown(1) | MouseLButtonDblClk()) {
+            const int x = MouseGetX(), y = MouseGetY();
+            if (ActionHitTest(start, x, y) || ActionHitTest(back, x, y)) {
+                answer = ActionHitTest(start, x, y) ? 1 : 0;
+                CommonSoundPlay(kSoundClick);
+                break;
+            }
+        }
+    }
+    DisplayFrame();
+    ScreenFade(0, kFadeOutToBlack, 1, 8, 8);
+    for (int a : {page, back, start})
+        ActionFree(a);
+    ActionGroupFree(group);
+    MemoryLoadPoint(save);
+    return answer;
+}
+
+void StorySave(uint8_t *slot) { story::SlotWrite(slot, g_seats[0].money, g.at); }
+
+int StorySquareValue() {
+    const int square = g.at.square;
+    return square >= 0 && square < story::kSquareCount ? story::kSquares[square].pattern : 0;
+}
+
+void StoryHelpButton() {
+    if (g_play.mode != kModeStory || g.helpButton < 0 || g.helpDisplay < 0) return;
+    if (!(MouseLButtonDown(0) || MouseLButtonDblClk())) return;
+    const int x = MouseGetX(), y = MouseGetY();
+    const bool onButton = ActionHitTest(g.helpButton, x, y) != 0;
+    const bool onPage = g.helpShown && DisplayHitTest(g.helpDisplay, x, y) != 0;
+    if (!onButton && !onPage) return;
+    MouseLButtonDown(1);
+    CommonSoundPlay(kSoundClick);
+    g.helpShown = !g.helpShown;
+    g_storyTrace.helpShown = g.helpShown ? 1 : 0;
+    if (g.helpShown) {
+        DisplayShow(g.helpDisplay, 1);
+        DisplayHyalineFade(g.helpDisplay, kFadeIn, 0, 192, 16);
+        ActionBlink(g.helpButton, 1, 8, 4);
+    } else {
+        DisplayHyalineFade(g.helpDisplay, kFadeOut, 192, 0, 16);
+        ActionBlink(g.helpButton, 0, 0, 0);
+    }
+    ActionAutoRate(g.helpButton, kAutoRatePulse, 1.0, 1.1, 0.02, 0);
+}
+
+void StoryMode() {
+    g_play.mode = kModeStory;
+    g_flowState = kFlowInPlay;
+    g_play.netKind = 0;
+    g_play.roleVariant = g_settings.ruleSet == 0 ? 1 : (Random() % 2 == 0 ? 0 : 2);
+    g_play.level = 0;
+    g_play.venue = 13;
+    g_play.ruleSet = 1;
+    g_play.basePoints = 1000;
+    g_play.pointsPerTai = 500;
+    g_play.minimumTai = 0;
+    g_play.firstRound = 0;
+    g_play.roundLimit = 1;
+    g_play.round = 0;
+    g_play.localSeat = 0;
+    g_play.demoFlag = 0;
+    for (int s = 0; s < 4; ++s) {
+        g_play.roles[s] = story::kRoles[s];
+        Seat &st = g_seats[s];
+        st.role = story::kRoles[s];
+        st.money = story::kStartMoney;
+        st.controller = s == 0 ? 1 : 0;
+        st.screenSide = static_cast<uint8_t>(s);
+    }
+    g = Story{};
+    for (auto &layer : g.board)
+        for (int &a : layer)
+            a = -1;
+    if (g_play.resumeFlag != 0) {
+        story::SlotFields fields;
+        const bool valid = g_play.slotIndex >= 0 && g_play.slotIndex < kSaveSlots &&
+                           story::SlotRead(g_settings.saveSlot[g_play.slotIndex].bytes, fields);
+        // The story slot holds no table hand: nothing after this may take the resume path.
+        g_play.resumeFlag = 0;
+        if (!valid) {
+            g_flowState = kFlowHomeMenu;
+            return;
+        }
+        g_seats[0].money = fields.money;
+        g.at = fields.at;
+        g.rollFlag = fields.rollFlag;
+    }
+    SaveSlotSetModeWriter(kModeStory, StorySave);
+    Trace();
+    std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", "story2.wav");
+
+    TableViewOptions options;
+    options.speed = g_settings.playSpeed;
+    options.characterReactions = g_settings.reactionVoice != 0;
+    options.callVoices = g_settings.callVoice != 0;
+    options.commonGroup = g_commonAssets.actionGroup;
+    options.stillInPlay = StillInPlay;
+    options.afterFrame = AfterFrame;
+    const bool screen = g_screen.drawBuffer != nullptr;
+    if (screen) TableViewScreenInstall(options);
+    TurnSetSpeed(g_settings.playSpeed);
+    PlayInit();
+    if (g_tableScreen.musicHandle >= 0) SoundStop(g_tableScreen.musicHandle);
+    const int mark = SoundMark();
+    g.story1 = SoundLoadWav(GameFile("music\\story1.wav").c_str());
+    g.winMusic = SoundLoadWav(GameFile("music\\win.wav").c_str());
+    g.lostMusic = SoundLoadWav(GameFile("music\\lost.wav").c_str());
+    g.group = ActionGroupLoad(GameFile(S::kFile).c_str());
+    if (g.story1 >= 0) MusicPlay(g.story1, 1);
+    BoardBuild();
+
+    bool complete = false;
+    while (Playing()) {
+        if (g.rollFlag != 0 && !Roll()) {
+            complete = g.at.lap >= story::kLaps;
+            break;
+        }
+        if (g.at.lap >= story::kLaps) {
+            complete = true;
+            break;
+        }
+        Event();
+        if (g.at.lap >= story::kLaps) {
+            complete = true;
+            break;
+        }
+    }
+    const bool broke = g_seats[0].money < 1;
+    HelpFree();
+    BoardFree();
+    ActionGroupFree(g.group);
+    SparkleStop();
+    if (g.story1 >= 0) SoundStop(g.story1);
+    SoundRelease(mark);
+    PlayFree();
+    if (screen) TableViewScreenRemove();
+    g.group = -1;
+    Trace();
+    if (g_app.quit) return;
+    if (complete) {
+        ++g_storyTrace.completed;
+        Ending();
+        RankInsert(1, g_seats[0].money);
+        g_flowState = kFlowMainMenu;
+    } else if (broke) {
+        ++g_storyTrace.broke;
+        TitleZoomShow();
+        g_flowState = kFlowMainMenu;
+    } else if (g_flowState == kFlowInPlay) {
+        g_flowState = kFlowMainMenu;
+    }
+}

@@ -1,0 +1,46 @@
+// The story (flow state 7): a board of 28 squares walked with one die over two laps. Hand squares deal
+// the player a preset hand, show a help page for the square, and ask for a win with the square's
+// pattern (a failed hand costs 40,000); event squares give or take money or move the marker. The story
+// ends when the marker completes the second lap (the player's money enters ranking column 1) or when
+// the money runs out. The board's rules are in story_model.h.
+//
+// The play session (the table, its sounds and the seats) spans the whole story; each hand square runs
+// one hand in it. A story is saved on any square (the in-play menu's save, or a save asked for while
+// the roll button waits) and resumed from the home menu's slot list: on a hand square the hand is
+// played again, on an event square the player rolls.
+//
+// Behaviour kept sound: the resume flag is cleared as soon as the story's fields are read, so no hand
+// start takes a story slot for a saved table hand and a story that ends before its first hand cannot
+// send the flow back to the same slot for ever; a slot whose lap or square is out of range starts
+// nothing.
+#pragma once
+
+#include <cstdint>
+
+// The introduction page of the main menu's story entry: 1 to start, 0 to go back.
+int StoryIntro();
+// The whole story (flow state 7).
+void StoryMode();
+// Writes the story's fields (money, lap, square, roll flag) into a save slot; SaveSlotWrite calls it
+// for the story's game mode.
+void StorySave(uint8_t *slot);
+// The pattern the current square's hand must contain (the hand result panel marks it in story play).
+int StorySquareValue();
+// The help button of a hand: shows or hides the square's help page. The play screen calls it every
+// play frame in story play; it does nothing without a help page.
+void StoryHelpButton();
+
+// For tests: where the story stands and what it went through.
+struct StoryTrace {
+    int lap, square, rollFlag;
+    int32_t money;
+    int rolls;       // dice rolled
+    int hands;       // hands played
+    int handsPassed; // hands won with their pattern
+    int events;      // event squares resolved (money or moves)
+    int lastDie;
+    int waitingRoll; // the roll button waits for a click
+    int helpShown;   // a help page shows
+    int completed, broke;
+};
+extern StoryTrace g_storyTrace;

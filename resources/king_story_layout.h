@@ -1,0 +1,128 @@
+// Positions, hot spots and action numbers of the king ladder, the story board and the teacher pages,
+// shared by their screens (frontend/king_ladder.cpp, story_mode.cpp, teacher.cpp) and the generator
+// that draws their files (tools/assetgen/king_story_data.cpp).
+#pragma once
+
+#include "resources/layout.h"
+
+// "menu\king.rom": the stage map.
+namespace layout::king {
+
+constexpr char kFile[] = "menu\\king.rom";
+constexpr int kBackground = 0; // hot spot at the bottom centre, placed at kBackgroundPlace
+constexpr Point kBackgroundPlace = {400, 600};
+constexpr int kStageMarker = 1;   // 1 + stage, centred at the stage's place
+constexpr int kPath = 7;          // 7 + stage: the path from the stage to the next, hot spot at its start
+constexpr int kStagePicture = 12; // 12 + stage, centred at the stage's place
+constexpr int kFont = 18;         // pictures 0-9 digits, 10 'a' (the points mark); palette 1
+constexpr int kFontPictures = 11;
+constexpr int kFigure = 19; // the king figure with the title, hot spot at the bottom centre
+constexpr Point kFigurePlace = {150, 560};
+constexpr int kCurrent = 20; // the current-stage marker (also the passed picture)
+constexpr int kWalk = 21;    // 21 + stage: the marker's walk to the next stage
+constexpr int kFailedMarker = 26, kFailedFigure = 27, kFailedSign = 28;
+constexpr int kPassedSign = 29, kPassedFigure = 30;
+constexpr int kActions = 31;
+constexpr int kPalettes = 2;
+constexpr int kStages = 6;
+constexpr Point kStagePlace[kStages] = {{610, 405}, {633, 487}, {460, 488}, {390, 545}, {428, 300}, {317, 200}};
+constexpr int kStageWidth = 70, kStageHeight = 56; // the stage picture's box about its place
+constexpr Point kBack = {70, 585}, kPlay = {730, 600}, kOk = {740, 600};
+constexpr Point kTotal = {600, 285};
+constexpr int kTotalGlyphTable = 1, kLabelGlyphTable = 6;
+constexpr Point kLabel = {30, 560};
+constexpr int kStandingsX = 800, kStandingsY = 282, kStandingsStep = 50, kPortraitDx = 60;
+constexpr int kSlideStep = 40, kSlideFrames = 20;
+constexpr Point kSignStart = {400, 300};
+constexpr int kWalkFrames = 24; // the walk scripts' length in ticks
+
+constexpr Box StageBox(int stage) {
+    return {kStagePlace[stage].x - kStageWidth / 2, kStagePlace[stage].y - kStageHeight / 2, kStageWidth, kStageHeight};
+}
+
+} // namespace layout::king
+
+// "play\saystory.rom" (the story's introduction page) and "play\story.rom" (the board).
+namespace layout::story {
+
+constexpr char kIntroFile[] = "play\\saystory.rom";
+constexpr int kIntroPage = 0; // centred at (400, 300)
+constexpr Point kIntroBack = {300, 595}, kIntroStart = {500, 610};
+
+constexpr char kFile[] = "play\\story.rom";
+constexpr char kHelpPage[] = "story\\help%02d.tga";
+constexpr int kSquares = 28;
+constexpr int kGoal = 28;                       // layer 1's square 0
+constexpr int kChanceCard = 29, kFateCard = 31; // picture 0 the card's back, 1 + outcome its face
+constexpr int kPlusSign = 30, kMinusSign = 32;
+constexpr int kHelpButton = 33;
+constexpr int kPassedSign = 34, kFailedSign = 35;
+constexpr int kRollButton = 36, kRollPressed = 37;
+constexpr int kMarker = 38; // 38-41 by the side of the board
+constexpr int kWalk = 42;   // 42 + square: the walk from the square to the next
+constexpr int kHelpClose = 70, kHelpClosePressed = 71;
+constexpr int kActions = 72;
+constexpr Point kRoll = {400, 380};
+constexpr Point kHelp = {70, 565};
+constexpr Point kSign = {400, 300};
+constexpr Point kMoney = {400, 150};
+constexpr int kMoneyGlyphTable = 1;
+constexpr Point kCard = {400, 300};
+constexpr int kHelpWidth = 500, kHelpHeight = 350;
+constexpr int kSquareWidth = 76, kSquareHeight = 40;
+constexpr int kLayerPriority = 4500, kMarkerPriority = 7000;
+constexpr int kWalkTicks = 8; // each walk script's length
+
+// The squares round the board: 0-7 along the bottom from the right, 8-13 up the left side, 14-21 along
+// the top from the left, 22-27 down the right side. Each square's picture is centred at its place.
+constexpr Point SquarePlace(int square) {
+    if (square < 8) return {680 - 82 * square, 520};
+    if (square < 14) return {106, 520 - 44 * (square - 7)};
+    if (square < 22) return {106 + 82 * (square - 14), 212};
+    return {680, 212 + 44 * (square - 21)};
+}
+// The marker's picture for the side of the board.
+constexpr int MarkerAction(int square) {
+    return square < 8 ? kMarker : square < 14 ? kMarker + 1 : square < 22 ? kMarker + 2 : kMarker + 3;
+}
+
+} // namespace layout::story
+
+// "play\ending.rom": the story's ending.
+namespace layout::story_ending {
+constexpr char kFile[] = "play\\ending.rom";
+constexpr int kActions = 6;
+constexpr Point kPlace = {400, 300};
+constexpr int kDrop = 336, kDropStep = 3, kDropFrames = 112;
+} // namespace layout::story_ending
+
+// "system\teacher1.rom" to "teacher4.rom": the teacher pages.
+namespace layout::teacher {
+
+constexpr char kFile[] = "system\\teacher%d.rom";
+constexpr int kPages = 4;
+constexpr int kBackground = 0;    // centred at (400, 300)
+constexpr int kUp = 1, kDown = 2; // the (first) page's arrows
+constexpr int kPage = 3;          // picture 0 the page (file 2: the left page)
+constexpr int kRightPage = 4;     // file 2: the right page
+constexpr int kDecorationA = 5, kDecorationB = 6;
+constexpr int kRightUp = 7, kRightDown = 8; // file 2: the right page's arrows
+constexpr int kActionsSingle = 4, kActionsDouble = 9;
+constexpr Point kClose = {70, 585};
+constexpr int kScrollStep = 10;
+
+struct Pane {
+    Box view;        // the viewport
+    Point thumb;     // the thumb at offset 0
+    int thumbTravel; // the thumb's travel for the whole page
+    Point up, down;  // the arrows' places (centred)
+};
+// The arrows stand centred over and under the thumb's track (the thumb is 16 pixels wide).
+constexpr Pane kSingle = {{137, 190, 490, 285}, {682, 200}, 245, {690, 178}, {690, 490}};
+constexpr Pane kSingleLast = {{144, 192, 490, 285}, {689, 202}, 245, {697, 180}, {697, 492}};
+constexpr Pane kLeft = {{71, 130, 243, 366}, {351, 175}, 272, {359, 153}, {359, 492}};
+constexpr Pane kRight = {{457, 130, 243, 366}, {739, 175}, 272, {747, 153}, {747, 492}};
+constexpr int kArrowSize = 32;
+constexpr Point kDecorationAPlace = {40, 60}, kDecorationBPlace = {760, 60};
+
+} // namespace layout::teacher
