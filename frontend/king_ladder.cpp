@@ -44,6 +44,8 @@ struct Map {
     int picture[K::kStages] = {-1, -1, -1, -1, -1, -1};
     int path[K::kStages] = {-1, -1, -1, -1, -1, -1};
     int hover = -1, stageNumber = -1, total = -1;
+    int portrait[4] = {-1, -1, -1, -1}, line[4] = {-1, -1, -1, -1}; // the standings, after a match
+    int sign = -1;
     Image *font[K::kFontPictures] = {};
     int revealed = 0; // stages whose picture shows
 };
@@ -91,6 +93,10 @@ void MapClose(Map &m) {
         if (a >= 0) ActionFree(a);
     for (int d : {m.hover, m.stageNumber, m.total})
         if (d >= 0) DisplayFree(d);
+    for (int r = 0; r < 4; ++r) {
+        if (m.portrait[r] >= 0) DisplayFree(m.portrait[r]);
+        if (m.line[r] >= 0) DisplayFree(m.line[r]);
+    }
     ActionGroupFree(m.group);
     MemoryLoadPoint(m.save);
 }
@@ -113,6 +119,7 @@ void RevealStep(Map &m, int upTo) {
             ActionHyalineFade(m.path[i], kFadeIn, 0, 256, 16);
         }
         ++m.revealed;
+        g_kingTrace.revealed = m.revealed;
     }
 }
 
@@ -152,29 +159,30 @@ void WaitCommonSound(int index) {
         FrameStep();
 }
 
-// The standings after a match, the outcome sign and the outcome pictures of the map.
+// The standings after a match, the outcome sign and the outcome pictures of the map; they stay until the
+// map closes.
 void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMusic) {
-    int portrait[4], line[4];
+    int *portrait = m.portrait, *line = m.line;
     for (int r = 0; r < 4; ++r) {
         const int seat = order[r];
         const int y = K::kStandingsY + K::kStandingsStep * r;
-        const int shift = K::kSlideStep * K::kSlideFrames;
+        // They start off the right edge and slide in to the left side of the map.
         portrait[r] = DisplayUse();
         const Image *face = g_commonAssets.actionGroup >= 0
                                 ? ActionGroupImage(g_commonAssets.actionGroup, 14, g_seats[seat].role)
                                 : nullptr;
         if (face != nullptr)
-            DisplayActive(portrait[r], K::kStandingsX + K::kPortraitDx + shift, y - 2, face, kDrawKey, 2500,
+            DisplayActive(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, face, kDrawKey, 2500,
                           ActionGroupPalette(g_commonAssets.actionGroup, 6), 1.0, 0);
         else
-            DisplayActiveHyaline(portrait[r], K::kStandingsX + K::kPortraitDx + shift, y - 2, 1, 1, 0, 2500, 1.0, 0, 0);
+            DisplayActiveHyaline(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, 1, 1, 0, 2500, 1.0, 0, 0);
         char text[40];
         const int32_t money = g_seats[seat].money;
         if (money < 0)
             std::snprintf(text, sizeof text, " %d    a%6lld", r + 1, -static_cast<long long>(money));
         else
             std::snprintf(text, sizeof text, " %d     %6d", r + 1, money);
-        line[r] = NumberDisplay(m, K::kStandingsX - 300 + shift, y, 2500, text);
+        line[r] = NumberDisplay(m, K::kStandingsX, y, 2500, text);
         if (seat == 0) DisplayBlink(line[r], 1, 8, 4);
     }
     for (int f = 0; f < K::kSlideFrames && !g_app.quit;) {
@@ -185,7 +193,8 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
             DisplayMoveXY(line[r], -K::kSlideStep, 0);
         }
     }
-    const int sign = Sprite(K::kSignStart.x, K::kSignStart.y, m.group, passed ? K::kPassedSign : K::kFailedSign, 3000);
+    const int sign = m.sign =
+        Sprite(K::kSignStart.x, K::kSignStart.y, m.group, passed ? K::kPassedSign : K::kFailedSign, 3000);
     double rate = 10.0;
     ActionRate(sign, rate);
     ActionSetRotary(sign, kRotaryForward, 20);
@@ -205,10 +214,6 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
     CommonSoundPlay(kSoundDrop);
     ScreenDrop(4, 4, 1);
     RunSeconds(1.0);
-    for (int r = 0; r < 4; ++r) {
-        DisplayFree(portrait[r]);
-        DisplayFree(line[r]);
-    }
     WaitSound(music);
 }
 
@@ -278,6 +283,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
         }
         MouseLButtonDown(1);
         MouseLButtonDblClk();
+        g_kingTrace.waitingOk = 1;
         while (!g_app.quit) {
             FrameStep();
             if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && Hit(ok, MouseGetX(), MouseGetY())) {
@@ -287,6 +293,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
             }
         }
     }
+    g_kingTrace.waitingOk = 0;
     SparkleStart(0, 0.1);
     ActionFree(ok);
     FadeOutScreen();
@@ -331,6 +338,7 @@ bool StageMatch(int stage) {
     options.callVoices = g_settings.callVoice != 0;
     options.commonGroup = g_commonAssets.actionGroup;
     options.stillInPlay = StillInPlay;
+    options.saveGame = [] { return SaveSlotWrite(); };
     const bool screen = g_screen.drawBuffer != nullptr;
     if (screen) TableViewScreenInstall(options);
     const GlyphTable &glyphs = g_commonAssets.glyphs[K::kLabelGlyphTable];
@@ -358,6 +366,7 @@ int KingSelect() {
     int answer = 0;
     MouseLButtonDown(1);
     MouseLButtonDblClk();
+    g_kingTrace.selectReady = 1;
     while (!g_app.quit) {
         FrameStep();
         RevealStep(m, K::kStages);
@@ -386,6 +395,7 @@ int KingSelect() {
             }
         }
     }
+    g_kingTrace.selectReady = 0;
     FadeOutScreen();
     MapClose(m);
     return answer;

@@ -24,6 +24,9 @@ void KingSave(uint8_t *slot);
 struct KingTrace {
     int stagesPlayed; // matches that ran to their end since the program started
     int lastStage, lastRank, lastPassed;
-    int completed; // runs completed
+    int completed;   // runs completed
+    int selectReady; // the stage map of the main menu takes input
+    int waitingOk;   // the run's map waits for the OK click
+    int revealed;    // stages the map of the main menu shows
 };
 extern KingTrace g_kingTrace;

@@ -329,6 +329,7 @@ void Hand() {
     if (g.story1 >= 0) MusicPlay(g.story1, 1);
     const int result = g_play.handResult;
     HandEnd();
+    g_storyTrace.handMoney = g_seats[0].money;
     // The flags of the winning hand stand until the next scoring.
     const bool passed = result == 1 && ScoreFlag(sq.pattern) != 0;
     HelpFree();
@@ -533,6 +534,7 @@ void StoryMode() {
     options.callVoices = g_settings.callVoice != 0;
     options.commonGroup = g_commonAssets.actionGroup;
     options.stillInPlay = StillInPlay;
+    options.saveGame = [] { return SaveSlotWrite(); };
     options.afterFrame = AfterFrame;
     const bool screen = g_screen.drawBuffer != nullptr;
     if (screen) TableViewScreenInstall(options);

@@ -34,10 +34,11 @@ void StoryHelpButton();
 struct StoryTrace {
     int lap, square, rollFlag;
     int32_t money;
-    int rolls;       // dice rolled
-    int hands;       // hands played
-    int handsPassed; // hands won with their pattern
-    int events;      // event squares resolved (money or moves)
+    int32_t handMoney; // the player's money when the last hand's payments were made
+    int rolls;         // dice rolled
+    int hands;         // hands played
+    int handsPassed;   // hands won with their pattern
+    int events;        // event squares resolved (money or moves)
     int lastDie;
     int waitingRoll; // the roll button waits for a click
     int helpShown;   // a help page shows

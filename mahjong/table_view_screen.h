@@ -45,6 +45,9 @@ struct TableViewOptions {
     // that (null: neither).
     int32_t *unlockPoints = nullptr;
     int (*saveSettings)() = nullptr;
+    // Writes the running game into its save slot when the in-play menu asked for a save (the front end's
+    // save, which knows the settings file); 1 when saved. Null: nothing is saved.
+    int (*saveGame)() = nullptr;
 };
 
 class TableViewScreen : public TableView {
@@ -77,6 +80,7 @@ public:
     void ClaimPending(int seat, bool pending) override;
     void HandResultShow(const HandPayment &payment) override;
     void ResultShow(const GameRanking &ranking) override;
+    int SaveGame() override { return options_.saveGame != nullptr ? options_.saveGame() : 0; }
 
     const TableViewOptions &Options() const { return options_; }
 

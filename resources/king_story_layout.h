@@ -17,7 +17,7 @@ constexpr int kStagePicture = 12; // 12 + stage, centred at the stage's place
 constexpr int kFont = 18;         // pictures 0-9 digits, 10 'a' (the points mark); palette 1
 constexpr int kFontPictures = 11;
 constexpr int kFigure = 19; // the king figure with the title, hot spot at the bottom centre
-constexpr Point kFigurePlace = {150, 560};
+constexpr Point kFigurePlace = {120, 250};
 constexpr int kCurrent = 20; // the current-stage marker (also the passed picture)
 constexpr int kWalk = 21;    // 21 + stage: the marker's walk to the next stage
 constexpr int kFailedMarker = 26, kFailedFigure = 27, kFailedSign = 28;
@@ -26,12 +26,15 @@ constexpr int kActions = 31;
 constexpr int kPalettes = 2;
 constexpr int kStages = 6;
 constexpr Point kStagePlace[kStages] = {{610, 405}, {633, 487}, {460, 488}, {390, 545}, {428, 300}, {317, 200}};
-constexpr int kStageWidth = 70, kStageHeight = 56; // the stage picture's box about its place
+constexpr int kStageWidth = 62, kStageHeight = 44; // the stage picture's box below its place
+constexpr int kStagePictureDrop = 4;
+// The standings after a match: each line starts at the right edge and slides 40 pixels a frame for 20
+// frames to the left side; the portrait stands in the gap the line leaves after its rank.
 constexpr Point kBack = {70, 585}, kPlay = {730, 600}, kOk = {740, 600};
 constexpr Point kTotal = {600, 285};
 constexpr int kTotalGlyphTable = 1, kLabelGlyphTable = 6;
 constexpr Point kLabel = {30, 560};
-constexpr int kStandingsX = 800, kStandingsY = 282, kStandingsStep = 50, kPortraitDx = 60;
+constexpr int kStandingsX = 800, kStandingsY = 282, kStandingsStep = 50, kPortraitDx = 40;
 constexpr int kSlideStep = 40, kSlideFrames = 20;
 constexpr Point kSignStart = {400, 300};
 constexpr int kWalkFrames = 24; // the walk scripts' length in ticks

@@ -28,7 +28,7 @@ Spec At(ActionFile &f, const Canvas &c, int hx, int hy) {
 Canvas Plate(int w, int h, const std::string &text, int size, uint8_t frame = kInkOutline) {
     Canvas c(w, h);
     c.Fill(0, 0, w, h, frame).Ramp(2, 2, w - 4, h - 4);
-    art::ShadowLabel(c, text, size, kInkText);
+    art::ShadowLabel(c, text, size, kInkText, -1, h > 40 ? h - 10 : -1);
     return c;
 }
 
@@ -98,9 +98,8 @@ bool KingFile(const std::string &gameDir) {
     art::ShadowLabel(map, "王者之路", 48, art::kInkGold, 280, 70);
     for (int i = 0; i < K::kStages; ++i) {
         const layout::Point p = K::kStagePlace[i];
-        map.Ellipse(p.x, p.y + 18, 44, 16, kInkGround);
+        map.Ellipse(p.x, p.y, 40, 12, kInkGround);
     }
-    map.Ellipse(620, 120, 90, 40, kInkRampFirst + 6).Ellipse(700, 560, 60, 20, kInkRampFirst + 6);
     f.Animation("map", {f.Picture(map, HotSpot::kBottomCentre)}, 0, 255);
     for (int i = 0; i < K::kStages; ++i) // 1-6: the stage markers
         f.Animation("stage marker", {f.Picture(Pin(kInkRampFirst + 1, kStageNumbers[i]), HotSpot::kBottomCentre)}, 0,
@@ -108,9 +107,9 @@ bool KingFile(const std::string &gameDir) {
     for (int i = 0; i < K::kStages - 1; ++i) // 7-11: the paths
         f.Animation("path", {Path(f, K::kStagePlace[i], K::kStagePlace[i + 1])}, 0, 255);
     for (int i = 0; i < K::kStages; ++i) { // 12-17: the stage pictures
-        Canvas c = Plate(K::kStageWidth, K::kStageHeight, kStageNames[i], 22);
-        art::ShadowLabel(c, std::string("第") + kStageNumbers[i] + "關", 14, art::kInkGold, 14, 16);
-        f.Animation("stage", {f.Picture(c, HotSpot::kCentre)}, 0, 255);
+        Canvas c = Plate(K::kStageWidth, K::kStageHeight, kStageNames[i], 18);
+        art::ShadowLabel(c, std::string("第") + kStageNumbers[i] + "關", 11, art::kInkGold, 14, 13);
+        f.Animation("stage", {At(f, c, K::kStageWidth / 2, -K::kStagePictureDrop)}, 0, 255);
     }
     // 18: the number font (digits, then the points mark), palette 1.
     std::vector<Spec> glyphs;

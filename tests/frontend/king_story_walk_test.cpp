@@ -1,0 +1,401 @@
+// The king ladder, the story and the teacher pages walked as a player walks them, through the screen
+// test harness: the program from its start, input fed once a pass from the layout headers and the
+// game state, frames kept for each screen (build/walkthrough/<test>/). The matches' outcomes are
+// arranged by setting the seats' money while the last hand runs; the computer plays the player's seat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/frame_step.h"
+#include "frontend/flow_state.h"
+#include "frontend/home_menu.h"
+#include "frontend/king_ladder.h"
+#include "frontend/king_model.h"
+#include "frontend/main_flow.h"
+#include "frontend/main_menu.h"
+#include "frontend/opening.h"
+#include "frontend/save_game.h"
+#include "frontend/settings.h"
+#include "frontend/settings_file.h"
+#include "frontend/story_mode.h"
+#include "frontend/story_model.h"
+#include "frontend/teacher.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
+#include "resources/king_story_layout.h"
+#include "tests/harness/screen_harness.h"
+
+namespace {
+
+namespace H = layout::homemenu;
+namespace M = layout::mainmenu;
+namespace K = layout::king;
+namespace S = layout::story;
+namespace T = layout::teacher;
+
+constexpr int kSlot = 4;
+
+// Input steps taken one after another: each waits until its condition has held for `settle` passes,
+// then acts once.
+class Steps {
+public:
+    void Add(std::string what, std::function<bool()> ready, std::function<void()> act, int settle = 4) {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act), settle});
+    }
+    void Pass() {
+        if (next_ >= steps_.size()) return;
+        Step &s = steps_[next_];
+        held_ = s.ready() ? held_ + 1 : 0;
+        if (held_ > s.settle) {
+            s.act();
+            ++next_;
+            held_ = 0;
+        }
+    }
+    bool Done() const { return next_ >= steps_.size(); }
+    std::string Pending() const { return Done() ? "" : steps_[next_].what; }
+
+private:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+        int settle;
+    };
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int held_ = 0;
+};
+
+void WriteSettings(const std::string &dir, int unlockPoints) {
+    Settings s{};
+    SettingsRecordDefault(s);
+    s.unlockPoints = unlockPoints;
+    s.playSpeed = 9;
+    const std::vector<uint8_t> bytes = SettingsSerialize(s);
+    std::FILE *f = std::fopen((dir + kSettingsFileName).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+bool HomeReady() { return g_flowState == kFlowHomeMenu && g_homeMenuTrace.ready; }
+bool MainReady() { return g_flowState == kFlowMainMenu && g_mainMenuTrace.ready; }
+bool InHand() { return g_flowState == kFlowInPlay && g_play.turnPhase != 0 && g_play.handResult == kHandRunning; }
+
+// A button whose hot spot is at its bottom centre, clicked in its middle.
+layout::Point ButtonMiddle(layout::Point place) { return {place.x, place.y - 20}; }
+
+// The opening skipped, the home menu's start, then the main menu's entry and item.
+void ToMainMenuItem(Steps &steps, harness::ScreenHarness &h, int entry, int item) {
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&h] { h.Click(400, 300); }, 10);
+    steps.Add("home: start", HomeReady, [&h] { h.Click(H::kButtonPlace[0]); });
+    steps.Add("hover entry", MainReady, [&h, entry] { h.Move(M::kEntryPlace[entry].x, M::kEntryPlace[entry].y); });
+    steps.Add(
+        "hover item", [entry] { return MainReady() && g_mainMenuTrace.entry == entry; },
+        [&h, item] { h.Move(M::kItemPlace[item].x, M::kItemPlace[item].y); }, 12);
+    steps.Add(
+        "click item", [item] { return MainReady() && g_mainMenuTrace.item == item; },
+        [&h, item] {
+            h.Keep("main_menu_item");
+            h.Click(M::kItemPlace[item]);
+        },
+        8);
+}
+
+// Back from the main menu to the home menu, the slot list, and the slot clicked.
+void ResumeFromSlotList(Steps &steps, harness::ScreenHarness &h) {
+    steps.Add(
+        "main menu: back", MainReady, [&h] { h.Click(M::kEntryPlace[6]); }, 10);
+    steps.Add("home: load", HomeReady, [&h] { h.Click(H::kButtonPlace[1]); });
+    steps.Add(
+        "the list is open", [] { return HomeReady() && g_homeMenuTrace.listOpen; },
+        [&h] { h.Move(H::SlotBox(kSlot).Centre().x, H::SlotBox(kSlot).Centre().y); });
+    steps.Add(
+        "the slot is marked", [] { return HomeReady() && g_homeMenuTrace.marked == kSlot; },
+        [&h] {
+            h.Keep("slot_list");
+            h.Click(H::SlotBox(kSlot).Centre());
+        });
+}
+
+// Asks for a save into the test's slot, as the in-play menu's save does; true once the slot holds a
+// game of the mode that a resume accepts.
+bool SavedAsAsked(int32_t mode) {
+    const uint8_t *slot = g_settings.saveSlot[kSlot].bytes;
+    if (SaveSlotUsed(slot) && SaveSlotMode(slot) == mode && SaveSlotValidate(slot) == nullptr) return true;
+    g_play.slotIndex = kSlot;
+    g_play.saveRequested = 1;
+    return false;
+}
+
+TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), 120);
+    g_flowScreens = FlowScreensDefault();
+    g_mainMenuScreens = MainMenuScreensDefault();
+    Steps steps;
+    // The money the seats are given while the match's last hand runs; the match then ends with it.
+    static int32_t arranged[4] = {0, 0, 0, 0};
+    static bool arranging = false;
+    auto arrange = [](int32_t a, int32_t b, int32_t c, int32_t d) {
+        arranged[0] = a, arranged[1] = b, arranged[2] = c, arranged[3] = d;
+        arranging = true;
+    };
+    ToMainMenuItem(steps, h, 3, 0);
+    steps.Add(
+        "the stage map shows every stage", [] { return g_kingTrace.selectReady && g_kingTrace.revealed == 6; },
+        [&] { h.Move(K::kStagePlace[2].x, K::kStagePlace[2].y); }, 20);
+    steps.Add(
+        "hover a stage", [] { return g_kingTrace.selectReady != 0; },
+        [&] {
+            h.Keep("king_select_hover");
+            h.Click(ButtonMiddle(K::kPlay));
+        },
+        20);
+    // Stage 0: first place.
+    steps.Add(
+        "stage 0 in play", InHand,
+        [&] {
+            h.Keep("king_stage0_table");
+            arrange(90000, 10000, 20000, 30000);
+        },
+        60);
+    steps.Add(
+        "stage 0 standings", [] { return g_kingTrace.waitingOk != 0; },
+        [&] {
+            arranging = false;
+            EXPECT_EQ(g_kingTrace.lastStage, 0);
+            EXPECT_EQ(g_kingTrace.lastRank, 1);
+            EXPECT_EQ(king::g_run.stage, 1);
+            EXPECT_GT(king::g_run.total, 0);
+            EXPECT_EQ(king::g_stages[1].roles[1], king::kStagesDefault[0].roles[3]) << "the second went through";
+            h.Keep("king_stage0_passed");
+            h.Click(ButtonMiddle(K::kOk));
+        },
+        10);
+    // Stage 1: last place, failed.
+    steps.Add(
+        "stage 1 in play", InHand, [&] { arrange(1000, 40000, 30000, 20000); }, 30);
+    static int32_t totalAfterStage0 = 0;
+    steps.Add(
+        "stage 1 standings", [] { return g_kingTrace.waitingOk != 0; },
+        [&] {
+            arranging = false;
+            EXPECT_EQ(g_kingTrace.lastStage, 1);
+            EXPECT_EQ(g_kingTrace.lastRank, 4);
+            EXPECT_EQ(g_kingTrace.lastPassed, 0);
+            EXPECT_EQ(king::g_run.stage, 1) << "a failed stage is played again";
+            totalAfterStage0 = king::g_run.total;
+            h.Keep("king_stage1_failed");
+            h.Click(ButtonMiddle(K::kOk));
+        },
+        10);
+    // Stage 1 again: saved in the middle of a hand, then the table left.
+    steps.Add(
+        "stage 1 again: save", [] { return InHand() && SavedAsAsked(kModeKingLadder); },
+        [&] {
+            h.Keep("king_saved_table");
+            g_flowState = kFlowMainMenu;
+        },
+        0);
+    ResumeFromSlotList(steps, h);
+    steps.Add(
+        "resumed stage 1", InHand,
+        [&] {
+            EXPECT_EQ(g_play.mode, kModeKingLadder);
+            EXPECT_EQ(g_play.resumeFlag, 0) << "the hand start took the resume";
+            EXPECT_EQ(king::g_run.stage, 1);
+            EXPECT_EQ(king::g_run.total, totalAfterStage0);
+            EXPECT_EQ(g_play.roundLimit, 1);
+            h.Keep("king_resumed_table");
+            arrange(100000, 300000, 10000, 10000);
+        },
+        30);
+    steps.Add(
+        "resumed stage passed second", [] { return g_kingTrace.waitingOk != 0; },
+        [&] {
+            arranging = false;
+            EXPECT_EQ(g_kingTrace.lastRank, 2);
+            EXPECT_EQ(g_kingTrace.lastPassed, 1);
+            EXPECT_EQ(king::g_run.stage, 2);
+            h.Keep("king_resumed_passed");
+            g_app.quit = 1;
+        },
+        10);
+    bool saved = false;
+    h.OnPass([&](uint64_t) {
+        if (arranging && InHand()) {
+            g_play.gameOver = 1; // this hand is the match's last
+            for (int s = 0; s < 4; ++s)
+                g_seats[s].money = arranged[s];
+        }
+        steps.Pass();
+        saved = saved || g_settings.saveSlot[kSlot].bytes[0] != 0;
+    });
+    h.SetPassLimit(150000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+    EXPECT_TRUE(saved);
+}
+
+// A seed whose first draw rolls `die`: the story reseeds before each roll, so with the seed fixed every
+// roll shows that die.
+uint32_t SeedForDie(int die) {
+    for (uint32_t seed = 1;; ++seed) {
+        RandomSeed(seed);
+        if (Random() % 6 + 1 == die) return seed;
+    }
+}
+
+bool WaitingRoll() { return g_flowState == kFlowInPlay && g_storyTrace.waitingRoll != 0; }
+
+TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), 200);
+    g_flowScreens = FlowScreensDefault();
+    g_mainMenuScreens = MainMenuScreensDefault();
+    h.Config().seedGiven = true; // squares 4 (a hand), 8 (+5,000), 12 (fate), ...
+    h.Config().seed = SeedForDie(4);
+    Steps steps;
+    ToMainMenuItem(steps, h, 2, 0);
+    steps.Add(
+        "the introduction", [] { return g_flowState == kFlowMainMenu; },
+        [&] {
+            h.Keep("story_intro");
+            h.Click(ButtonMiddle(S::kIntroStart));
+        },
+        40);
+    steps.Add(
+        "first roll", WaitingRoll,
+        [&] {
+            EXPECT_EQ(g_storyTrace.square, 0);
+            EXPECT_EQ(g_storyTrace.money, story::kStartMoney);
+            h.Keep("story_board");
+            h.Click(S::kRoll);
+        },
+        20);
+    steps.Add(
+        "the help page of square 4", [] { return g_storyTrace.helpShown != 0; },
+        [&] {
+            EXPECT_EQ(g_storyTrace.lastDie, 4);
+            EXPECT_EQ(g_storyTrace.square, 4);
+            EXPECT_EQ(StorySquareValue(), story::kSquares[4].pattern);
+            h.Keep("story_help");
+            h.Click(400, 300 + S::kHelpHeight / 2);
+        },
+        30);
+    steps.Add(
+        "the hand of square 4", InHand,
+        [&] {
+            EXPECT_EQ(g_play.ruleSet, story::kSquares[4].ruleSet);
+            EXPECT_EQ(g_play.mode, kModeStory);
+            h.Keep("story_hand");
+        },
+        5);
+    static int32_t moneyAfterHand = 0;
+    steps.Add(
+        "second roll", WaitingRoll,
+        [&] {
+            std::memset(g_settings.saveSlot[kSlot].bytes, 0, kSaveSlotSize);
+            EXPECT_EQ(g_storyTrace.hands, 1);
+            moneyAfterHand = g_storyTrace.money;
+            const int32_t cost = g_storyTrace.handsPassed == 1 ? 0 : story::kFailedHandCost;
+            EXPECT_EQ(moneyAfterHand, std::max(0, g_storyTrace.handMoney - cost));
+            h.Keep("story_after_hand");
+            h.Click(S::kRoll);
+        },
+        20);
+    steps.Add(
+        "on square 8: saved", [] { return WaitingRoll() && g_storyTrace.square == 8 && SavedAsAsked(kModeStory); },
+        [&] {
+            EXPECT_EQ(g_storyTrace.square, 8);
+            EXPECT_EQ(g_storyTrace.events, 1);
+            EXPECT_EQ(g_storyTrace.money, moneyAfterHand + 5000);
+            h.Keep("story_event_saved");
+            g_flowState = kFlowMainMenu; // the table left, as the in-play menu leaves it
+        },
+        10);
+    ResumeFromSlotList(steps, h);
+    steps.Add(
+        "resumed on square 8", WaitingRoll,
+        [&] {
+            EXPECT_EQ(g_play.resumeFlag, 0) << "the story takes its fields and clears the resume";
+            EXPECT_EQ(g_storyTrace.square, 8);
+            EXPECT_EQ(g_storyTrace.lap, 0);
+            EXPECT_EQ(g_storyTrace.money, moneyAfterHand + 5000);
+            EXPECT_EQ(g_storyTrace.rollFlag, 1);
+            h.Keep("story_resumed");
+            g_app.quit = 1;
+        },
+        20);
+    h.OnPass([&](uint64_t) { steps.Pass(); });
+    h.SetPassLimit(150000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+}
+
+TEST(KingStoryWalk, EveryTeacherPageScrolledToItsEnd) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), 0);
+    g_flowScreens = FlowScreensDefault();
+    g_mainMenuScreens = MainMenuScreensDefault();
+    Steps steps;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&h] { h.Click(400, 300); }, 10);
+    steps.Add("home: start", HomeReady, [&h] { h.Click(H::kButtonPlace[0]); });
+    for (int page = 0; page < T::kPages; ++page) {
+        steps.Add("hover the teacher entry", MainReady, [&h] { h.Move(M::kEntryPlace[4].x, M::kEntryPlace[4].y); });
+        steps.Add(
+            "hover page " + std::to_string(page), [] { return MainReady() && g_mainMenuTrace.entry == 4; },
+            [&h, page] { h.Move(M::kItemPlace[page].x, M::kItemPlace[page].y); }, 12);
+        steps.Add(
+            "click page " + std::to_string(page), [page] { return MainReady() && g_mainMenuTrace.item == page; },
+            [&h, page] { h.Click(M::kItemPlace[page]); }, 8);
+        steps.Add(
+            "page " + std::to_string(page) + " open", [] { return g_teacherTrace.open != 0; },
+            [&h, page] {
+                EXPECT_EQ(g_teacherTrace.panes, page == 1 ? 2 : 1);
+                EXPECT_GT(g_teacherTrace.maxOffset[0], 0) << "the page is taller than its viewport";
+                h.Keep("teacher_" + std::to_string(page) + "_top");
+            },
+            20);
+        // Each pane: its down arrow clicked until the page stands at its end.
+        const T::Pane panes[2] = {page == 1 ? T::kLeft : page == 3 ? T::kSingleLast : T::kSingle, T::kRight};
+        for (int p = 0; p < (page == 1 ? 2 : 1); ++p) {
+            steps.Add(
+                "scroll page " + std::to_string(page) + " pane " + std::to_string(p),
+                [&h, p, panes] {
+                    if (g_teacherTrace.offset[p] >= g_teacherTrace.maxOffset[p]) return true;
+                    h.Click(panes[p].down);
+                    return false;
+                },
+                [&h, page, p] {
+                    EXPECT_EQ(g_teacherTrace.offset[p], g_teacherTrace.maxOffset[p]);
+                    h.Keep("teacher_" + std::to_string(page) + "_end_" + std::to_string(p));
+                },
+                2);
+        }
+        steps.Add(
+            "close page " + std::to_string(page), [] { return g_teacherTrace.open != 0; },
+            [&h] { h.Click(ButtonMiddle(T::kClose)); }, 4);
+    }
+    steps.Add(
+        "back on the main menu", MainReady, [] { g_app.quit = 1; }, 10);
+    h.OnPass([&](uint64_t) { steps.Pass(); });
+    h.SetPassLimit(60000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+}
+
+} // namespace
