@@ -18,6 +18,7 @@
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/king_model.h"
+#include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/save_game.h"
 #include "frontend/screen_kit.h"
@@ -332,12 +333,7 @@ bool StageMatch(int stage) {
     g_play.roundLimit = 1;
     g_play.localSeat = 0;
     std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", row.music);
-    TableViewOptions options;
-    options.speed = g_settings.playSpeed;
-    options.characterReactions = g_settings.reactionVoice != 0;
-    options.callVoices = g_settings.callVoice != 0;
-    options.commonGroup = g_commonAssets.actionGroup;
-    options.stillInPlay = StillInPlay;
+    TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
     const bool screen = g_screen.drawBuffer != nullptr;
     if (screen) TableViewScreenInstall(options);

@@ -80,18 +80,22 @@ void Resume() {
 
 } // namespace
 
-bool TableViewFromSettings(bool (*stillInPlay)()) {
-    if (g_screen.drawBuffer == nullptr) return false;
+TableViewOptions TableViewOptionsFromSettings(bool (*stillInPlay)()) {
     TableViewOptions options;
     options.speed = g_settings.playSpeed;
     options.characterReactions = g_settings.reactionVoice != 0;
     options.callVoices = g_settings.callVoice != 0;
     options.commonGroup = g_commonAssets.actionGroup;
     options.stillInPlay = stillInPlay;
-    // A won hand of seat 0 at a single game raises the unlock points and saves the settings.
+    // A won hand of seat 0 raises the unlock points and saves the settings.
     options.unlockPoints = &g_settings.unlockPoints;
     options.saveSettings = SettingsSave;
-    TableViewScreenInstall(options);
+    return options;
+}
+
+bool TableViewFromSettings(bool (*stillInPlay)()) {
+    if (g_screen.drawBuffer == nullptr) return false;
+    TableViewScreenInstall(TableViewOptionsFromSettings(stillInPlay));
     return true;
 }
 

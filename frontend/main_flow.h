@@ -29,8 +29,12 @@ extern FlowScreens g_flowScreens;
 // The table the program starts with.
 FlowScreens FlowScreensDefault();
 
-// Installs the play screen's table view with the settings' speed, reactions and calls when the engine
-// is up (true); false, and the null view stays, without a screen. The caller removes it after its game.
+// The play screen's table view options from the settings: speed, reactions and calls, the unlock
+// points a won hand of the player raises.
+struct TableViewOptions;
+TableViewOptions TableViewOptionsFromSettings(bool (*stillInPlay)());
+// Installs the play screen's table view with those options when the engine is up (true); false, and the
+// null view stays, without a screen. The caller removes it after its game.
 bool TableViewFromSettings(bool (*stillInPlay)());
 
 // Runs one pass of the loop: the screen of the current flow state, then the table's choice of the next

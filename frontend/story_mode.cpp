@@ -17,6 +17,7 @@
 #include "engine/sprite_effect.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
+#include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/save_game.h"
 #include "frontend/screen_kit.h"
@@ -528,12 +529,7 @@ void StoryMode() {
     Trace();
     std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", "story2.wav");
 
-    TableViewOptions options;
-    options.speed = g_settings.playSpeed;
-    options.characterReactions = g_settings.reactionVoice != 0;
-    options.callVoices = g_settings.callVoice != 0;
-    options.commonGroup = g_commonAssets.actionGroup;
-    options.stillInPlay = StillInPlay;
+    TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
     options.afterFrame = AfterFrame;
     const bool screen = g_screen.drawBuffer != nullptr;

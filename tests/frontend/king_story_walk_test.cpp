@@ -28,6 +28,7 @@
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/result_panel.h"
 #include "resources/king_story_layout.h"
 #include "tests/harness/screen_harness.h"
 
@@ -124,6 +125,11 @@ void ResumeFromSlotList(Steps &steps, harness::ScreenHarness &h) {
             h.Keep("slot_list");
             h.Click(H::SlotBox(kSlot).Centre());
         });
+}
+
+// The hand result panels wait for the player: a click now and then takes them on.
+void ClickResults(harness::ScreenHarness &h, uint64_t pass) {
+    if (ResultStageNow() == ResultStage::kWaiting && pass % 10 == 0) h.Click(400, 300);
 }
 
 // Asks for a save into the test's slot, as the in-play menu's save does; true once the slot holds a
@@ -232,12 +238,13 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
         },
         10);
     bool saved = false;
-    h.OnPass([&](uint64_t) {
+    h.OnPass([&](uint64_t pass) {
         if (arranging && InHand()) {
             g_play.gameOver = 1; // this hand is the match's last
             for (int s = 0; s < 4; ++s)
                 g_seats[s].money = arranged[s];
         }
+        ClickResults(h, pass);
         steps.Pass();
         saved = saved || g_settings.saveSlot[kSlot].bytes[0] != 0;
     });
@@ -338,7 +345,10 @@ TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
             g_app.quit = 1;
         },
         20);
-    h.OnPass([&](uint64_t) { steps.Pass(); });
+    h.OnPass([&](uint64_t pass) {
+        ClickResults(h, pass);
+        steps.Pass();
+    });
     h.SetPassLimit(150000);
     h.RunProgram();
     EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
