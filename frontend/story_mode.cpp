@@ -309,23 +309,7 @@ void Hand() {
     ++g_storyTrace.hands;
     RoundStart();
     HandStart();
-    while (g_play.handResult == kHandRunning && View().InPlay()) {
-        switch (g_play.turnPhase) {
-        case kPhaseDraw:
-            TurnDraw();
-            ServeSave();
-            break;
-        case kPhaseAct:
-            TurnAct();
-            break;
-        case kPhaseClaims:
-            TurnClaims();
-            break;
-        default:
-            g_play.handResult = kHandOtherEnd;
-            break;
-        }
-    }
+    HandTurns();
     if (g_tableScreen.musicHandle >= 0) SoundStop(g_tableScreen.musicHandle);
     if (g.story1 >= 0) MusicPlay(g.story1, 1);
     const int result = g_play.handResult;

@@ -281,6 +281,30 @@ int DemoGameStart(const TableSetup &settings, int mode) {
     return GameRun();
 }
 
+void HandTurns() {
+    while (g_play.handResult == kHandRunning && View().InPlay()) {
+        switch (g_play.turnPhase) {
+        case kPhaseDraw:
+            TurnDraw();
+            if (g_play.saveRequested != 0) {
+                View().SaveGame();
+                g_play.saveRequested = 0;
+            }
+            break;
+        case kPhaseAct:
+            TurnAct();
+            break;
+        case kPhaseClaims:
+            TurnClaims();
+            break;
+        default:
+            // In a network match the match client is changing the phase; alone, nothing would.
+            if (!IsNetworkMatch()) g_play.handResult = kHandOtherEnd;
+            break;
+        }
+    }
+}
+
 int GameRun() {
     PlayInit();
     for (int round = g_play.firstRound; round < g_play.roundLimit && View().InPlay() && g_play.gameOver == 0; ++round) {
@@ -288,27 +312,7 @@ int GameRun() {
         RoundStart();
         do {
             HandStart();
-            while (g_play.handResult == kHandRunning && View().InPlay()) {
-                switch (g_play.turnPhase) {
-                case kPhaseDraw:
-                    TurnDraw();
-                    if (g_play.saveRequested != 0) {
-                        View().SaveGame();
-                        g_play.saveRequested = 0;
-                    }
-                    break;
-                case kPhaseAct:
-                    TurnAct();
-                    break;
-                case kPhaseClaims:
-                    TurnClaims();
-                    break;
-                default:
-                    // In a network match the match client is changing the phase; alone, nothing would.
-                    if (!IsNetworkMatch()) g_play.handResult = kHandOtherEnd;
-                    break;
-                }
-            }
+            HandTurns();
             HandEnd();
         } while ((g_play.dealer != g_play.roundFirstDealer || g_play.continuationCount > 0) && View().InPlay() &&
                  g_play.gameOver == 0);

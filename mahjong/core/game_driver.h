@@ -54,6 +54,9 @@ void PlayFree();
 void SeatsSetup();
 void RoundStart();
 void HandStart();
+// The turn phases of the hand until it has a result or play is left; a save asked for during a draw is
+// written (through the view) once the draw is done.
+void HandTurns();
 void HandEnd();
 
 // The story's preset pattern for the next hand of a story game (mode 5).
