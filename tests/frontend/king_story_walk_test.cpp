@@ -45,11 +45,12 @@ constexpr int kSlot = 4;
 
 using harness::Steps;
 
-void WriteSettings(const std::string &dir, int unlockPoints) {
+void WriteSettings(const std::string &dir, int unlockPoints, const uint8_t *slot = nullptr) {
     Settings s{};
     SettingsRecordDefault(s);
     s.unlockPoints = unlockPoints;
     s.playSpeed = 9;
+    if (slot != nullptr) std::memcpy(s.saveSlot[kSlot].bytes, slot, kSaveSlotSize);
     const std::vector<uint8_t> bytes = SettingsSerialize(s);
     std::FILE *f = std::fopen((dir + kSettingsFileName).c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -321,6 +322,64 @@ TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
         steps.Pass();
     });
     h.SetPassLimit(150000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+}
+
+// A story saved on a hand square with less money than a failed hand costs: the resume replays the hand
+// without a roll, and failing it leaves the money at 0 and ends the story.
+TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    uint8_t slot[kSaveSlotSize] = {};
+    const int32_t used = 1, mode = kModeStory;
+    std::memcpy(slot + slot_offset::kUsed, &used, 4);
+    std::memcpy(slot + slot_offset::kMode, &mode, 4);
+    story::SlotWrite(slot, 30000, {0, 5});
+    WriteSettings(h.GameDirectory(), 200, slot);
+    g_flowScreens = FlowScreensDefault();
+    g_mainMenuScreens = MainMenuScreensDefault();
+    h.Config().seedGiven = true;
+    h.Config().seed = 7;
+    Steps steps;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&h] { h.Click(400, 300); }, 10);
+    steps.Add("home: load", HomeReady, [&h] { h.Click(H::kButtonPlace[1]); });
+    steps.Add(
+        "the list is open", [] { return HomeReady() && g_homeMenuTrace.listOpen; },
+        [&h] { h.Move(H::SlotBox(kSlot).Centre().x, H::SlotBox(kSlot).Centre().y); });
+    steps.Add(
+        "the slot is marked", [] { return HomeReady() && g_homeMenuTrace.marked == kSlot; },
+        [&h] { h.Click(H::SlotBox(kSlot).Centre()); });
+    steps.Add(
+        "the help page of square 5, no roll first", [] { return g_storyTrace.helpShown != 0; },
+        [&] {
+            EXPECT_EQ(g_storyTrace.rolls, 0);
+            EXPECT_EQ(g_storyTrace.square, 5);
+            EXPECT_EQ(g_play.resumeFlag, 0);
+            h.Click(400, 300 + S::kHelpHeight / 2);
+        },
+        10);
+    steps.Add(
+        "the hand", InHand, [&] { g_seats[0].money = 30000; }, 5);
+    steps.Add(
+        "back on the main menu", MainReady,
+        [&] {
+            EXPECT_EQ(g_storyTrace.hands, 1);
+            if (g_storyTrace.handsPassed == 0) {
+                EXPECT_EQ(g_storyTrace.broke, 1);
+                EXPECT_EQ(g_storyTrace.money, 0) << "never below 0";
+            } else {
+                ADD_FAILURE() << "the seed won the hand with its pattern; pick another";
+            }
+            g_app.quit = 1;
+        },
+        10);
+    h.OnPass([&](uint64_t pass) {
+        ClickResults(h, pass);
+        steps.Pass();
+    });
+    h.SetPassLimit(60000);
     h.RunProgram();
     EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
 }
