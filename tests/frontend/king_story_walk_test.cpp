@@ -117,6 +117,8 @@ bool SavedAsAsked(int32_t mode) {
 TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_kingTrace = KingTrace{};
+    g_storyTrace = StoryTrace{};
     WriteSettings(h.GameDirectory(), 120);
     g_flowScreens = FlowScreensDefault();
     g_mainMenuScreens = MainMenuScreensDefault();
@@ -240,6 +242,8 @@ bool WaitingRoll() { return g_flowState == kFlowInPlay && g_storyTrace.waitingRo
 TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_kingTrace = KingTrace{};
+    g_storyTrace = StoryTrace{};
     WriteSettings(h.GameDirectory(), 200);
     g_flowScreens = FlowScreensDefault();
     g_mainMenuScreens = MainMenuScreensDefault();
@@ -331,6 +335,8 @@ TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
 TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_kingTrace = KingTrace{};
+    g_storyTrace = StoryTrace{};
     uint8_t slot[kSaveSlotSize] = {};
     const int32_t used = 1, mode = kModeStory;
     std::memcpy(slot + slot_offset::kUsed, &used, 4);
@@ -387,6 +393,8 @@ TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
 TEST(KingStoryWalk, EveryTeacherPageScrolledToItsEnd) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_kingTrace = KingTrace{};
+    g_storyTrace = StoryTrace{};
     WriteSettings(h.GameDirectory(), 0);
     g_flowScreens = FlowScreensDefault();
     g_mainMenuScreens = MainMenuScreensDefault();
