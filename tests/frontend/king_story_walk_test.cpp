@@ -390,6 +390,80 @@ TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
     EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
 }
 
+// A story resumed near the end of its second lap: the last roll passes square 27, the ending plays and
+// the money enters ranking column 1.
+TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_storyTrace = StoryTrace{};
+    uint8_t slot[kSaveSlotSize] = {};
+    const int32_t used = 1, mode = kModeStory;
+    std::memcpy(slot + slot_offset::kUsed, &used, 4);
+    std::memcpy(slot + slot_offset::kMode, &mode, 4);
+    story::SlotWrite(slot, 200000, {1, 26});
+    WriteSettings(h.GameDirectory(), 200, slot);
+    g_flowScreens = FlowScreensDefault();
+    g_mainMenuScreens = MainMenuScreensDefault();
+    h.Config().seedGiven = true;
+    h.Config().seed = SeedForDie(3);
+    Steps steps;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&h] { h.Click(400, 300); }, 10);
+    steps.Add("home: load", HomeReady, [&h] { h.Click(H::kButtonPlace[1]); });
+    steps.Add(
+        "the list is open", [] { return HomeReady() && g_homeMenuTrace.listOpen; },
+        [&h] { h.Move(H::SlotBox(kSlot).Centre().x, H::SlotBox(kSlot).Centre().y); });
+    steps.Add(
+        "the slot is marked", [] { return HomeReady() && g_homeMenuTrace.marked == kSlot; },
+        [&h] { h.Click(H::SlotBox(kSlot).Centre()); });
+    steps.Add(
+        "the help page of square 26", [] { return g_storyTrace.helpShown != 0; },
+        [&] { h.Click(400, 300 + S::kHelpHeight / 2); }, 10);
+    steps.Add(
+        "the last roll", WaitingRoll,
+        [&] {
+            EXPECT_EQ(g_storyTrace.lap, 1);
+            h.Click(S::kRoll);
+        },
+        10);
+    static int32_t finalMoney = 0;
+    steps.Add(
+        "the ending", [] { return g_storyTrace.completed != 0; },
+        [&] {
+            EXPECT_EQ(g_storyTrace.lap, 2);
+            finalMoney = g_storyTrace.money;
+            h.Keep("story_ending");
+        },
+        200);
+    // The ending waits for a click, the name entry for Enter, the ranking for its close button, the
+    // credits for a click: each is given its input in turn until the main menu is back.
+    steps.Add(
+        "through the ranking to the main menu",
+        [&h] {
+            static int turn = 0;
+            if (MainReady()) return true;
+            if (++turn % 40 == 0) {
+                const int which = turn / 40 % 3;
+                if (which == 0) h.Click(400, 300);
+                if (which == 1) h.Key(28);
+                if (which == 2) h.Click(ButtonMiddle(T::kClose));
+            }
+            return false;
+        },
+        [&] {
+            EXPECT_EQ(g_settings.ranking[1].score[0], finalMoney);
+            g_app.quit = 1;
+        },
+        10);
+    h.OnPass([&](uint64_t pass) {
+        ClickResults(h, pass);
+        steps.Pass();
+    });
+    h.SetPassLimit(60000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+}
+
 TEST(KingStoryWalk, EveryTeacherPageScrolledToItsEnd) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
