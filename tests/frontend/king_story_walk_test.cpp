@@ -104,6 +104,18 @@ void ClickResults(harness::ScreenHarness &h, uint64_t pass) {
     if (ResultStageNow() == ResultStage::kWaiting && pass % 10 == 0) h.Click(400, 300);
 }
 
+// Runs the program with the steps fed once a pass (the result panels clicked through) until they are
+// done and the test ends the run.
+void RunWalk(harness::ScreenHarness &h, Steps &steps, uint64_t passLimit) {
+    h.OnPass([&](uint64_t pass) {
+        ClickResults(h, pass);
+        steps.Pass();
+    });
+    h.SetPassLimit(passLimit);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+}
+
 // Asks for a save into the test's slot, as the in-play menu's save does; true once the slot holds a
 // game of the mode that a resume accepts.
 bool SavedAsAsked(int32_t mode) {
@@ -321,33 +333,23 @@ TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
             g_app.quit = 1;
         },
         20);
-    h.OnPass([&](uint64_t pass) {
-        ClickResults(h, pass);
-        steps.Pass();
-    });
-    h.SetPassLimit(150000);
-    h.RunProgram();
-    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+    RunWalk(h, steps, 150000);
 }
 
-// A story saved on a hand square with less money than a failed hand costs: the resume replays the hand
-// without a roll, and failing it leaves the money at 0 and ends the story.
-TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
-    harness::ScreenHarness h;
-    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
-    g_kingTrace = KingTrace{};
-    g_storyTrace = StoryTrace{};
+// A story slot (money, lap and square) in the settings file the run starts with.
+void StorySlotSettings(harness::ScreenHarness &h, int32_t money, story::Position at) {
     uint8_t slot[kSaveSlotSize] = {};
     const int32_t used = 1, mode = kModeStory;
     std::memcpy(slot + slot_offset::kUsed, &used, 4);
     std::memcpy(slot + slot_offset::kMode, &mode, 4);
-    story::SlotWrite(slot, 30000, {0, 5});
+    story::SlotWrite(slot, money, at);
     WriteSettings(h.GameDirectory(), 200, slot);
     g_flowScreens = FlowScreensDefault();
     g_mainMenuScreens = MainMenuScreensDefault();
-    h.Config().seedGiven = true;
-    h.Config().seed = 7;
-    Steps steps;
+}
+
+// The opening skipped, then the home menu's slot list and the test's slot clicked.
+void ResumeFromHomeMenu(Steps &steps, harness::ScreenHarness &h) {
     steps.Add(
         "opening", [] { return g_flowState == kFlowOpening; }, [&h] { h.Click(400, 300); }, 10);
     steps.Add("home: load", HomeReady, [&h] { h.Click(H::kButtonPlace[1]); });
@@ -357,6 +359,20 @@ TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
     steps.Add(
         "the slot is marked", [] { return HomeReady() && g_homeMenuTrace.marked == kSlot; },
         [&h] { h.Click(H::SlotBox(kSlot).Centre()); });
+}
+
+// A story saved on a hand square with less money than a failed hand costs: the resume replays the hand
+// without a roll, and failing it leaves the money at 0 and ends the story.
+TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_kingTrace = KingTrace{};
+    g_storyTrace = StoryTrace{};
+    StorySlotSettings(h, 30000, {0, 5});
+    h.Config().seedGiven = true;
+    h.Config().seed = 7;
+    Steps steps;
+    ResumeFromHomeMenu(steps, h);
     steps.Add(
         "the help page of square 5, no roll first", [] { return g_storyTrace.helpShown != 0; },
         [&] {
@@ -381,13 +397,7 @@ TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
             g_app.quit = 1;
         },
         10);
-    h.OnPass([&](uint64_t pass) {
-        ClickResults(h, pass);
-        steps.Pass();
-    });
-    h.SetPassLimit(60000);
-    h.RunProgram();
-    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+    RunWalk(h, steps, 60000);
 }
 
 // A story resumed near the end of its second lap: the last roll passes square 27, the ending plays and
@@ -396,26 +406,11 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     g_storyTrace = StoryTrace{};
-    uint8_t slot[kSaveSlotSize] = {};
-    const int32_t used = 1, mode = kModeStory;
-    std::memcpy(slot + slot_offset::kUsed, &used, 4);
-    std::memcpy(slot + slot_offset::kMode, &mode, 4);
-    story::SlotWrite(slot, 200000, {1, 26});
-    WriteSettings(h.GameDirectory(), 200, slot);
-    g_flowScreens = FlowScreensDefault();
-    g_mainMenuScreens = MainMenuScreensDefault();
+    StorySlotSettings(h, 200000, {1, 26});
     h.Config().seedGiven = true;
     h.Config().seed = SeedForDie(3);
     Steps steps;
-    steps.Add(
-        "opening", [] { return g_flowState == kFlowOpening; }, [&h] { h.Click(400, 300); }, 10);
-    steps.Add("home: load", HomeReady, [&h] { h.Click(H::kButtonPlace[1]); });
-    steps.Add(
-        "the list is open", [] { return HomeReady() && g_homeMenuTrace.listOpen; },
-        [&h] { h.Move(H::SlotBox(kSlot).Centre().x, H::SlotBox(kSlot).Centre().y); });
-    steps.Add(
-        "the slot is marked", [] { return HomeReady() && g_homeMenuTrace.marked == kSlot; },
-        [&h] { h.Click(H::SlotBox(kSlot).Centre()); });
+    ResumeFromHomeMenu(steps, h);
     steps.Add(
         "the help page of square 26", [] { return g_storyTrace.helpShown != 0; },
         [&] { h.Click(400, 300 + S::kHelpHeight / 2); }, 10);
@@ -455,13 +450,7 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
             g_app.quit = 1;
         },
         10);
-    h.OnPass([&](uint64_t pass) {
-        ClickResults(h, pass);
-        steps.Pass();
-    });
-    h.SetPassLimit(60000);
-    h.RunProgram();
-    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+    RunWalk(h, steps, 60000);
 }
 
 TEST(KingStoryWalk, EveryTeacherPageScrolledToItsEnd) {
