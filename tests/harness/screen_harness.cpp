@@ -79,6 +79,8 @@ void ScreenHarness::Run(std::function<void()> body) {
 
     config_.headless = true;
     config_.lockDir = gameDir_;
+    // The host file lives in the configuration directory: the run's own, never the user's.
+    setenv("XDG_CONFIG_HOME", (gameDir_ + "config").c_str(), 1);
     // A backstop behind the harness's own limit: the watchdog asks the window to close.
     config_.watchdogPasses = static_cast<int>(passLimit_ + 600);
     s_current = this;

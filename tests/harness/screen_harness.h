@@ -15,7 +15,8 @@
 //
 // Run() starts the program exactly as main does (ProgramInstall, ProgramParts, AppMain) but with the
 // test's body as the game body, in a scratch game directory whose data folders link to build/game, so
-// the settings file a screen saves never touches the build. Shut-down returns to the test instead of
+// the settings file a screen saves never touches the build; the configuration directory (the host
+// file's) is the scratch directory's "config" folder. Shut-down returns to the test instead of
 // ending the process; a fatal error fails the test with its message. A pass limit (default 60,000, about
 // 17 virtual minutes) ends a run that does not finish: the harness sets the quit flag, every loop ends,
 // and Finished() is false. Each test runs in a process of its own (CTest runs one test a process), so
