@@ -13,6 +13,7 @@
 #include "frontend/save_game.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
+#include "frontend/single_game_play.h"
 #include "frontend/story_mode.h"
 #include "frontend/story_model.h"
 #include "frontend/tiny_games.h"
@@ -25,16 +26,10 @@ int32_t g_prevFlowState = 0;
 
 namespace {
 
-bool SingleGameStillRunning() { return g_flowState == kFlowInPlay; }
-
-// A single game (new, or the selected slot's when the resume flag is set), on the play screen when the
-// engine is up (the headless rules tests run it with the null view).
-void GameStart() {
-    const bool screen = TableViewFromSettings(SingleGameStillRunning);
-    g_flowState = kFlowInPlay;
-    SingleGameStart();
-    if (screen) TableViewScreenRemove();
-}
+// A single game (new, or the selected slot's when the resume flag is set), on the play screen with the
+// player's controls and the in-play menu when the engine is up (the headless rules tests run it with the
+// null view).
+void GameStart() { SingleGamePlay(); }
 
 // Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
 void NetGamePlay() {}
@@ -93,9 +88,11 @@ TableViewOptions TableViewOptionsFromSettings(bool (*stillInPlay)()) {
     return options;
 }
 
-bool TableViewFromSettings(bool (*stillInPlay)()) {
+bool TableViewFromSettings(bool (*stillInPlay)(), int (*saveGame)()) {
     if (g_screen.drawBuffer == nullptr) return false;
-    TableViewScreenInstall(TableViewOptionsFromSettings(stillInPlay));
+    TableViewOptions options = TableViewOptionsFromSettings(stillInPlay);
+    options.saveGame = saveGame;
+    TableViewScreenInstall(options);
     return true;
 }
 

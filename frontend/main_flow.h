@@ -35,7 +35,8 @@ struct TableViewOptions;
 TableViewOptions TableViewOptionsFromSettings(bool (*stillInPlay)());
 // Installs the play screen's table view with those options when the engine is up (true); false, and the
 // null view stays, without a screen. The caller removes it after its game.
-bool TableViewFromSettings(bool (*stillInPlay)());
+// saveGame writes the in-play menu's save (null: the view cannot save).
+bool TableViewFromSettings(bool (*stillInPlay)(), int (*saveGame)() = nullptr);
 
 // Runs one pass of the loop: the screen of the current flow state, then the table's choice of the next
 // state and of the previous state.

@@ -1,5 +1,6 @@
 #include "mahjong/table_view_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,10 +15,13 @@
 #include "engine/sprite_effect.h"
 #include "engine/tile_image.h"
 #include "mahjong/core/hand_ops.h"
+#include "mahjong/core/turn.h"
 #include "mahjong/core/venue.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/deal_screens.h"
 #include "mahjong/result_panel.h"
+#include "mahjong/play_menu.h"
+#include "mahjong/player_controls.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"
@@ -98,8 +102,10 @@ bool DemoInputEnds() {
     return true;
 }
 
-// A click ends a wait early; it is taken, so the next wait runs its course.
+// A click ends a wait early; it is taken, so the next wait runs its course. A press on the in-play menu
+// is the menu's and ends no wait.
 bool ClickTaken() {
+    if (g_play.demoFlag == 0) PlayMenuInput();
     const bool left = MouseLButtonDown(1) != 0, right = MouseRButtonDown(1) != 0;
     return left || right;
 }
@@ -109,6 +115,11 @@ bool ClickTaken() {
 int PlayTick() {
     const int fired = FrameStep();
     if (fired) SeatIdle();
+    if (fired) WaitSweepStep();
+    if (g_play.demoFlag == 0) {
+        PlayMenuInput();
+        if (fired) PlayMenuUpdate();
+    }
     if (fired && g_view != nullptr && g_view->Options().afterFrame != nullptr) g_view->Options().afterFrame();
     DemoInputEnds();
     return fired;
@@ -212,6 +223,7 @@ void TableViewScreen::SessionOpen() {
         SeatSetup(s, s);
     SeatPanelsDraw();
     DealScreensInstall();
+    if (options_.playMenu && g_play.demoFlag == 0) PlayMenuInit();
     g_sessionOpen = true;
     TableFadeIn();
     fadedIn_ = true;
@@ -224,6 +236,8 @@ void TableViewScreen::SessionClose() {
     // The table as it stands goes to black before anything of it is released.
     DisplayFrame();
     TableFadeOut();
+    WaitSweepStop();
+    PlayMenuFree();
     for (int s = 0; s < kSeats; ++s)
         SeatRelease(s);
     SeatPanelsFree();
@@ -395,3 +409,27 @@ void TableViewScreen::HandResultShow(const HandPayment &payment) {
 }
 
 void TableViewScreen::ResultShow(const GameRanking &ranking) { RankingScreenShow(ranking, options_.commonGroup); }
+void TableViewScreen::MenuToggle() { PlayMenuToggle(); }
+
+int TableViewScreen::SaveGame() {
+    const int slot = g_play.slotIndex;
+    const int saved = options_.saveGame != nullptr ? options_.saveGame() : 0;
+    g_play.saveRequested = 0;
+    if (saved == 1) {
+        SlotLabelSet(slot);
+        return 1;
+    }
+    // The slot keeps what it held; the player must know this game was not saved.
+    BannerShow("存檔失敗, 原有的存檔保留");
+    return 0;
+}
+
+void TableViewScreen::OptionsChange(int speed, bool characterReactions, bool callVoices) {
+    options_.speed = std::clamp(speed, 0, 9);
+    TurnSetSpeed(options_.speed);
+    if (options_.characterReactions && !characterReactions)
+        for (int s = 0; s < kSeats; ++s)
+            SeatReactEnd(s);
+    options_.characterReactions = characterReactions;
+    options_.callVoices = callVoices;
+}

@@ -45,9 +45,11 @@ struct TableViewOptions {
     // that (null: neither).
     int32_t *unlockPoints = nullptr;
     int (*saveSettings)() = nullptr;
-    // Writes the running game into its save slot when the in-play menu asked for a save (the front end's
-    // save, which knows the settings file); 1 when saved. Null: nothing is saved.
+    // Writes the save the in-play menu asked for into its slot and the settings file; 1 when written
+    // (null: nothing is written and the save fails).
     int (*saveGame)() = nullptr;
+    // The in-play menu stands on the table (outside demo games).
+    bool playMenu = true;
 };
 
 class TableViewScreen : public TableView {
@@ -80,9 +82,13 @@ public:
     void ClaimPending(int seat, bool pending) override;
     void HandResultShow(const HandPayment &payment) override;
     void ResultShow(const GameRanking &ranking) override;
-    int SaveGame() override { return options_.saveGame != nullptr ? options_.saveGame() : 0; }
+    void MenuToggle() override;
+    int SaveGame() override;
 
     const TableViewOptions &Options() const { return options_; }
+    // The options page's live changes: the speed, the reactions (off ends the running ones) and the
+    // call voices.
+    void OptionsChange(int speed, bool characterReactions, bool callVoices);
 
 private:
     enum class DealStage { kNone, kWallStanding, kDealt, kFlowers };

@@ -149,7 +149,80 @@ constexpr char kFile[] = "play\\effect.rom";
 constexpr int kActions = 31;
 constexpr int kThinkingFirst = 27; // + screen side: the thinking bubble (loops), hot spot at its centre
 constexpr Point kThinkingPoint[4] = {{560, 512}, {630, 92}, {596, 198}, {170, 92}};
+
+// The human turn controls' claim buttons, in row order chow, pong, kong, ready, win (吃 碰 槓 聽 胡), each
+// look an action + button: lit (still), released (a short finite fold), pressed (a short finite press
+// that stays on its last picture). Every button picture is kButtonWidth x kButtonHeight with its hot spot
+// at the top left, shown at kButtonBox[b]'s corner.
+constexpr int kButtonLitFirst = 5;
+constexpr int kButtonReleasedFirst = 10;
+constexpr int kButtonPressedFirst = 19;
+constexpr int kHoverMarkerFirst = 15; // + 0 left, 1 right of the hovered button (loop), hot spot at the centre
+constexpr int kChoiceEffect = 17;     // a ring burst (finite), hot spot at the centre; half size on a discard
+constexpr int kWinChoiceEffect = 18;  // the win button's burst (finite), hot spot at the centre
+constexpr int kPassFrame = 24;        // 過: the pass button (still), hot spot top left at kPassBox's corner
+constexpr int kPassFrameClosing = 25; // the pass button folding away (finite)
+constexpr int kHintHighlight = 26;    // the hint's mark over a hand tile (loops), hot spot at the centre
+constexpr int kButtonWidth = 62, kButtonHeight = 44;
+constexpr Box kButtonBox[5] = {{300, 404, kButtonWidth, kButtonHeight},
+                               {368, 404, kButtonWidth, kButtonHeight},
+                               {436, 404, kButtonWidth, kButtonHeight},
+                               {504, 404, kButtonWidth, kButtonHeight},
+                               {572, 404, kButtonWidth, kButtonHeight}};
+constexpr Box kPassBox = {646, 404, kButtonWidth, kButtonHeight};
+constexpr int kDimLevel = 80; // the level (of 256) unlit buttons are drawn at
 } // namespace layout::effect
+
+// "play\playmenu.rom", the in-play menu. The menu's point is the top centre of its bar; the six items
+// stand below the bar in bands of kItemBand pixels, kItemHalfWidth either side of the point. Pages open
+// to the left of the items, their top at the hovered item's band (kept on the screen).
+namespace layout::play_menu {
+constexpr char kFile[] = "play\\playmenu.rom";
+constexpr int kBar = 0;    // the bar (kBarWidth x kBarHeight), hot spot at its top centre
+constexpr int kHandle = 1; // the fold handle, top left at kHandleAt from the point
+constexpr int kItems = 2;  // the item column (存檔 讀檔 自動 提示 選項 離開), one kItemBand each, top left
+constexpr int kItemHover = 3;      // the frame around a hovered item, top left at the band's corner
+constexpr int kPageFirst = 4;      // + page 0-5: the page backgrounds, top left at the page's corner
+constexpr int kSlotHighlight = 10; // 130 x 31 over a hovered used slot
+constexpr int kOnOffMarker = 11;   // the marker around the chosen on/off button (kOnOffWidth x kOnOffHeight)
+constexpr int kKnob = 12;          // a slider's knob, hot spot at its centre
+constexpr int kConfirm = 13;       // the confirmation animation (finite), hot spot at its centre; half size
+constexpr int kGlyphs = 14;        // slot label glyphs: 0-9 digits, 10 the 'a' separator, 11-16 modes 'b'-'g'
+constexpr int kBannerBack = 15;    // the banner's white backdrop (kBannerWidth + 12 x kBannerHeight + 8), top left
+constexpr int kActions = 16;
+constexpr int kBannerWidth = 300, kBannerHeight = 30; // the text surface the banner's line is drawn on
+constexpr int kBannerY = 360;
+constexpr int kBannerInk = 1; // the palette entry (of the file's palette 0) the banner text is drawn in: near black
+
+constexpr int kBarWidth = 106, kBarHeight = 24;
+constexpr Point kHandleAt = {31, 2}; // the handle's 20 x 20 box from the point
+constexpr int kHandleSize = 20;
+constexpr int kItemHalfWidth = 53, kItemBand = 58;
+constexpr int kItemCount = 6;
+constexpr Point kHome = {747, 72};
+// A move shorter than this a step goes straight to its end.
+constexpr int kMinStep = 20;
+constexpr int kDragBelow = 15; // the bar follows the pointer this far below it
+
+// Pages: sizes, and the places inside them (from the page's top left corner).
+constexpr int kSlotPageWidth = 146, kSlotPageHeight = 8 * 33 + 34;
+constexpr int kSlotWidth = 130, kSlotHeight = 31;
+constexpr Point kSlotFirst = {8, 28}; // slot k's box top left, then 33 pixels down each
+constexpr int kSlotPitch = 33;
+constexpr Point kSlotLabelAt = {14, 4}; // the label inside the slot box
+constexpr int kOptionPageWidth = 150, kOptionPageHeight = 74;
+constexpr int kOnOffWidth = 50, kOnOffHeight = 40;
+constexpr Point kOptionAnchor = {75, 48}; // on: 50 x 40 left of it, off: right of it (centred on y)
+constexpr int kOptionsPageWidth = 220, kOptionsPageHeight = 210;
+constexpr int kSliderX = 96; // the sliders' x inside the page; 10 steps, kSliderStep apart
+constexpr int kSliderStep = 9;
+constexpr int kSliderY[3] = {44, 80, 116}; // music, effects, speed: the track's centre line
+constexpr int kSliderHalfHeight = 12;
+constexpr int kPairY[2] = {156, 190}; // reactions, call voices: the on/off pair's centre line
+constexpr int kPairOnX = 96, kPairOffX = 150, kPairWidth = 46, kPairHeight = 28;
+constexpr int kLeavePageWidth = 130, kLeavePageHeight = 64;
+constexpr Box kLeaveItem = {10, 24, 110, 32}; // inside the leave page
+} // namespace layout::play_menu
 
 // "play\sound.rom", the table sounds, by number from the table sound base.
 namespace layout::table_sound {

@@ -329,6 +329,116 @@ mjw::RgbPalette TablePalette(mjw::Rgb hue) {
     return p;
 }
 
+// A claim button's face: a rounded slab with its word; pressed sinks it (darker, the word moved down).
+Canvas ButtonFace(const std::string &word, int light, bool pressed, int shrink = 0) {
+    namespace le = layout::effect;
+    const int w = le::kButtonWidth, h = le::kButtonHeight;
+    Canvas c(w, h);
+    const int inset = shrink;
+    if (inset * 2 >= h - 4) return c;
+    Canvas slab = Slab(w - 2 * inset, h - 2 * inset);
+    if (pressed) slab.Fill(0, 0, w - 2 * inset, 3, kInkGround);
+    slab.Rim(kInkOutline);
+    c.Paste(slab, inset, inset);
+    Canvas g(w, h);
+    const uint8_t ink = static_cast<uint8_t>(light == 0 ? kInkWhite : kInkRampFirst + light);
+    const int px = std::max(10, 28 - 3 * shrink);
+    g.Label(word, px, ink, -1, -1).Outline(ink, kInkOutline, 1);
+    return c.Paste(g, 0, pressed ? 2 : 0);
+}
+
+// A small triangle pointing at the hovered button from its left (right false) or right.
+Canvas HoverMarker(bool right, int grow) {
+    Canvas c(14, 18);
+    for (int y = 0; y < 18; ++y) {
+        const int half = 9 - std::abs(y - 9);
+        const int len = std::min(13, half + grow);
+        for (int x = 0; x < len; ++x)
+            c.Plot(right ? 13 - x : x, y, static_cast<uint8_t>(kInkRampFirst + 1));
+    }
+    return c.Rim(kInkOutline);
+}
+
+// The claim buttons and their looks, the pass button, the choice bursts and the hint mark.
+bool AddClaimControl(ActionFile &f, int n) {
+    namespace le = layout::effect;
+    static const char *kButtonWords[5] = {"吃", "碰", "槓", "聽", "胡"};
+    const int gold = lp::kPaletteGold, red = lp::kPaletteRed, green = lp::kPaletteGreen;
+    auto palette = [&](int b) { return b == 4 ? red : b == 3 ? lp::kPaletteBlue : gold; };
+    if (n >= le::kButtonLitFirst && n < le::kButtonLitFirst + 5) {
+        const int b = n - le::kButtonLitFirst;
+        f.Scripted("button lit", Steps({1}, palette(b)),
+                   Pictures(f, {ButtonFace(kButtonWords[b], 0, false)}, HotSpot::kTopLeft));
+        return true;
+    }
+    if (n >= le::kButtonReleasedFirst && n < le::kButtonReleasedFirst + 5) {
+        const int b = n - le::kButtonReleasedFirst;
+        std::vector<Canvas> frames;
+        for (int shrink : {0, 4, 8, 12})
+            frames.push_back(ButtonFace(kButtonWords[b], 0, false, shrink));
+        f.Scripted("button released", Steps({2, 2, 2, 2}, palette(b)), Pictures(f, frames, HotSpot::kTopLeft));
+        return true;
+    }
+    if (n >= le::kButtonPressedFirst && n < le::kButtonPressedFirst + 5) {
+        const int b = n - le::kButtonPressedFirst;
+        f.Scripted("button pressed", Steps({3, 3, 30}, palette(b)),
+                   Pictures(f,
+                            {ButtonFace(kButtonWords[b], 2, true), ButtonFace(kButtonWords[b], 4, true),
+                             ButtonFace(kButtonWords[b], 6, true)},
+                            HotSpot::kTopLeft));
+        return true;
+    }
+    if (n == le::kHoverMarkerFirst || n == le::kHoverMarkerFirst + 1) {
+        const bool right = n != le::kHoverMarkerFirst;
+        f.Scripted(
+            "hover marker", Steps({6, 6, 6, 6}, gold),
+            Pictures(f, {HoverMarker(right, 0), HoverMarker(right, 1), HoverMarker(right, 2), HoverMarker(right, 1)},
+                     HotSpot::kCentre));
+        return true;
+    }
+    if (n == le::kChoiceEffect || n == le::kWinChoiceEffect) {
+        const bool win = n == le::kWinChoiceEffect;
+        std::vector<Canvas> frames;
+        const int size = win ? 120 : 70;
+        for (int r = 0; r < 5; ++r) {
+            Canvas c(size, size);
+            const int radius = size / 10 + r * size / 11;
+            c.Ring(size / 2, size / 2, radius, 3, static_cast<uint8_t>(kInkRampFirst + r));
+            if (win) c.Paste(Burst(size, radius + 6, 12, r), 0, 0);
+            frames.push_back(c);
+        }
+        f.Scripted(win ? "win choice" : "choice", Steps({2, 2, 2, 2, 2}, win ? red : gold),
+                   Pictures(f, frames, HotSpot::kCentre));
+        return true;
+    }
+    if (n == le::kPassFrame || n == le::kPassFrameClosing) {
+        std::vector<Canvas> frames;
+        if (n == le::kPassFrame) {
+            frames.push_back(ButtonFace("過", 0, false));
+        } else {
+            for (int shrink : {2, 6, 10, 14})
+                frames.push_back(ButtonFace("過", 0, false, shrink));
+        }
+        f.Scripted(n == le::kPassFrame ? "pass" : "pass closing",
+                   Steps(std::vector<int>(frames.size(), n == le::kPassFrame ? 1 : 2), green),
+                   Pictures(f, frames, HotSpot::kTopLeft));
+        return true;
+    }
+    if (n == le::kHintHighlight) {
+        std::vector<Canvas> frames;
+        for (int glow : {0, 2, 4, 2}) {
+            Canvas c(30, 16);
+            for (int y = 0; y < 10; ++y)
+                c.Fill(15 - (10 - y), y, 2 * (10 - y), 1, static_cast<uint8_t>(kInkRampFirst + glow));
+            c.Rim(kInkOutline);
+            frames.push_back(c);
+        }
+        f.Scripted("hint", Steps({6, 6, 6, 6}, red), Pictures(f, frames, HotSpot::kCentre));
+        return true;
+    }
+    return false;
+}
+
 ActionFile PlayRom() {
     ActionFile f;
     AddTablePalettes(f);
@@ -355,7 +465,7 @@ ActionFile EffectRom() {
             }
             f.Scripted("thinking", Steps({8, 8, 8, 8}, layout::play::kPaletteBlue),
                        Pictures(f, frames, HotSpot::kCentre));
-        } else {
+        } else if (!AddClaimControl(f, n)) {
             f.Scripted("placeholder", {Step({op::Picture(1, 0, 1, 0)})}, {f.Picture(Placeholder(n))});
         }
     }

@@ -1,0 +1,68 @@
+// The in-play menu and the banner. The menu is a small bar on the table with a handle that folds it away
+// and six items; hovering an item opens its page: save into a slot, load a slot, the auto-play option,
+// the automatic hint, the options (music and effects volume, speed, reactions, call voices, applied at
+// once) and leaving the game. The bar can be dragged. The banner is one line of text that slides in from
+// the right, blinks, stays and slides out; the turn controls name refusals with it and a failed save says
+// so there.
+//
+// PlayMenuUpdate runs once a play frame (PlayTick, outside demo games); a declared win and the hand
+// result panel hide the menu with PlayMenuToggle and show it again with a second call.
+//
+// Readings chosen:
+// - Pictures and places are in resources/layout.h (layout::play_menu); the slot labels are the month,
+//   day and a mode letter drawn with the menu's own glyphs, "MMaDD" plus the mode symbol.
+// - A slot whose saving time cannot be read as a local date, or whose bytes fail the slot check, shows
+//   an empty label and cannot be loaded.
+// - The page closes when the pointer leaves the page and its item; a click outside it does nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "resources/layout.h"
+
+// Network hooks: the match client fills them in; outside a match nothing calls them.
+struct PlayMenuNetHooks {
+    void (*chatUpdate)() = nullptr;                        // the chat overlay's frame step
+    int (*departedSeat)() = nullptr;                       // a seat that left (seat + 1), 0 none; reading clears it
+    void (*seatLeft)(int seat) = nullptr;                  // the match client stops waiting for that seat
+    void (*receivedDiscard)(int seat, int slot) = nullptr; // the departed current seat's act
+    void (*receivedClaimNone)(int seat) = nullptr;
+};
+void PlayMenuSetNetHooks(const PlayMenuNetHooks &hooks);
+
+// What the menu reads and changes outside the table: the option levels (the settings' fields), the
+// save slots' bytes and the main flow's state. The game starter fills them in; left null, the options
+// page changes only the menu's own copy and the load and leave pages end play through leaveHook.
+struct PlayMenuOptions {
+    int musicVolume = 9, effectsVolume = 9, speed = 9; // levels 0-9
+    bool reactions = true, callVoices = true;
+};
+struct PlayMenuHooks {
+    PlayMenuOptions (*options)() = nullptr;
+    void (*optionsChanged)(const PlayMenuOptions &options) = nullptr; // applied at once
+    const uint8_t *(*slotBytes)(int slot) = nullptr;                  // kSaveSlotBytes of save slot 0-7, or null
+    void (*setFlowState)(int state) = nullptr;                        // 8 resume the selected slot, 2 main menu
+};
+void PlayMenuSetHooks(const PlayMenuHooks &hooks);
+
+void PlayMenuInit();
+void PlayMenuFree();
+void PlayMenuUpdate();
+// Every pass, before the controls below the menu read the mouse: a press on the menu is the menu's.
+void PlayMenuInput();
+void PlayMenuToggle();
+bool PlayMenuHidden();
+// The menu's state (0 idle, 1 folded, 2-5 moving, 6-7 dragged, 8-13 the pages) and its point.
+int PlayMenuState();
+layout::Point PlayMenuPoint();
+// The open page's box (empty when no page is open).
+layout::Box PlayMenuPageBox();
+void SlotLabelSet(int slot);
+// A save slot's label: "MMaDD" and the mode's symbol ('b' + mode) from its saving time in local time.
+// false and an empty text for an unused slot, one that fails the slot check, or a time that is no date.
+bool SlotLabelText(const uint8_t *slotBytes, char text[16]);
+
+void BannerShow(const char *text);
+void BannerHide();
+// The banner's state: 0 none, 1 sliding in, 2 showing, 3 sliding out.
+int BannerState();

@@ -1,0 +1,540 @@
+// The human turn controls and the in-play menu in the running program. A player made of clicks plays
+// whole seeded single games: each discard, claim, kong, ready and win is a click at the layout's place,
+// chosen from the game state (the lit buttons, the hint's tiles, the tiles whose discard leaves the hand
+// waiting). The menu's pages are opened by hovering their items; a game saved into a slot, left, and
+// resumed through the main flow continues from the same record; a save that cannot be written keeps the
+// slot's earlier bytes and says so on the banner. Frames are kept in <build>/walkthrough/<test name>/.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/frame_step.h"
+#include "frontend/common_assets.h"
+#include "frontend/flow_state.h"
+#include "frontend/main_flow.h"
+#include "frontend/settings.h"
+#include "frontend/settings_file.h"
+#include "frontend/single_game_play.h"
+#include "mahjong/core/hand_tests.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/player_choices.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
+#include "mahjong/play_menu.h"
+#include "mahjong/player_controls.h"
+#include "resources/layout.h"
+#include "tests/harness/screen_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace le = layout::effect;
+namespace pm = layout::play_menu;
+
+constexpr int kHandRowY = 517;
+
+// Where to click for a hand slot: the middle of the slot's part of the row.
+layout::Point SlotPoint(int slot) {
+    int first = -1, last = -1;
+    for (int x = 0; x < 800; ++x)
+        if (HandSlotAt(x, kHandRowY) == slot) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return {(first + last) / 2, kHandRowY};
+}
+
+int SlotHolding(Tile tile) {
+    const Seat &s = g_seats[0];
+    if (s.hand[kDrawnSlot] != kNoTile && (s.hand[kDrawnSlot] & 0xFF) == (tile & 0xFF)) return kDrawnSlot;
+    for (int i = 0; i < kHandSlots; ++i)
+        if (s.hand[i] != kNoTile && (s.hand[i] & 0xFF) == (tile & 0xFF)) return i;
+    return -1;
+}
+
+// The middle of menu item i's band.
+layout::Point ItemPoint(int item) {
+    const layout::Point p = PlayMenuPoint();
+    return {p.x, p.y + pm::kBarHeight + item * pm::kItemBand + pm::kItemBand / 2};
+}
+
+// Brings the menu to item `item`'s page, one input a call: a folded bar is unfolded by its handle, then
+// the item is hovered. True once the page is open.
+bool MenuPageOpen(harness::ScreenHarness &h, int item) {
+    const int state = PlayMenuState();
+    if (state == 8 + item) return true;
+    if (state == 1) {
+        const layout::Point p = PlayMenuPoint();
+        h.Click(p.x + pm::kHandleAt.x + pm::kHandleSize / 2, p.y + pm::kHandleAt.y + pm::kHandleSize / 2);
+    } else if (state < 2 || state > 5) {
+        h.Move(ItemPoint(item).x, ItemPoint(item).y);
+    }
+    return false;
+}
+
+// Clicks save slot k on the open save page, or the leave item on the open leave page.
+void ClickSlot(harness::ScreenHarness &h, int k) {
+    const layout::Box box = PlayMenuPageBox();
+    h.Click(box.x + pm::kSlotFirst.x + pm::kSlotWidth / 2, box.y + pm::kSlotFirst.y + k * pm::kSlotPitch + 10);
+}
+void ClickLeave(harness::ScreenHarness &h) {
+    const layout::Box box = PlayMenuPageBox();
+    h.Click(box.x + pm::kLeaveItem.Centre().x, box.y + pm::kLeaveItem.Centre().y);
+}
+
+// A player who answers the controls with clicks, a few frames after each asks.
+class ClickPlayer {
+public:
+    explicit ClickPlayer(harness::ScreenHarness &h) : h_(h) {}
+
+    // Called once a pass; true when it clicked.
+    bool Step(uint64_t pass) {
+        const ControlWait w = PlayerControlsWaiting();
+        if (w != waited_) {
+            waited_ = w;
+            since_ = pass;
+        }
+        if (w == ControlWait::kNone) {
+            readyClicked_ = false;
+            return false;
+        }
+        // Give the controls time to show their buttons, and a kept frame time to be taken.
+        if (pass < since_ + 12 || pass < next_) return false;
+        next_ = pass + 24;
+        switch (w) {
+        case ControlWait::kTurn:
+            Turn();
+            break;
+        case ControlWait::kClaim:
+            Claim(pass);
+            break;
+        case ControlWait::kKongChoice: {
+            HandKongCandidates(0);
+            const int slot = SlotHolding(HandTileList[0]);
+            h_.Click(SlotPoint(slot >= 0 ? slot : kDrawnSlot));
+            ++kongChoices;
+            break;
+        }
+        case ControlWait::kChowChoice: {
+            int partners[2] = {-1, -1};
+            for (int form : {1, 2, 4})
+                if ((g_seats[0].chowMask & form) != 0 &&
+                    ChowPartnerSlots(g_seats[0].hand, g_play.lastDiscard, form, partners))
+                    break;
+            // The pointer first rests on the form's first partner, which raises both partners.
+            if (!pointed_) {
+                h_.Move(SlotPoint(partners[0]).x, SlotPoint(partners[0]).y);
+                pointed_ = true;
+                break;
+            }
+            if (!chowKept_) h_.Keep("chow_choice");
+            chowKept_ = true;
+            pointed_ = false;
+            h_.Click(SlotPoint(partners[0]));
+            ++chowChoices;
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+
+    int discards = 0, rightDiscards = 0, wins = 0, kongs = 0, readies = 0, claims = 0, passes = 0, chows = 0,
+        kongChoices = 0, chowChoices = 0;
+    bool claimKept = false;
+
+private:
+    void Turn() {
+        const Seat &s = g_seats[0];
+        const uint8_t *lit = s.claimButtons;
+        if (lit[kButtonWin]) {
+            h_.Click(le::kButtonBox[kButtonWin].Centre());
+            ++wins;
+            return;
+        }
+        if (lit[kButtonKong]) {
+            h_.Click(le::kButtonBox[kButtonKong].Centre());
+            ++kongs;
+            return;
+        }
+        if (lit[kButtonReady] && !readyClicked_) {
+            h_.Click(le::kButtonBox[kButtonReady].Centre());
+            readyClicked_ = true;
+            ++readies;
+            return;
+        }
+        int slot = -1;
+        if (readyClicked_ && HandReadyDiscard(0) > 0) slot = SlotHolding(HandTileList[0]);
+        if (slot < 0) {
+            bool marked[kHandSlots];
+            HintSlots(0, marked);
+            for (int i = 0; i < kHandSlots && slot < 0; ++i)
+                if (marked[i] && s.hand[i] != kNoTile) slot = i;
+        }
+        ++discards;
+        if (slot < 0 || (slot == kDrawnSlot && discards % 3 == 0)) {
+            // The right button lets the drawn tile go.
+            h_.Click(400, 300, true);
+            ++rightDiscards;
+            return;
+        }
+        h_.Click(SlotPoint(slot));
+    }
+
+    void Claim(uint64_t pass) {
+        const uint8_t *lit = g_seats[0].claimButtons;
+        if (!claimKept) {
+            h_.Keep("claim_choice");
+            claimKept = true;
+        }
+        ++claims;
+        if (lit[kButtonWin]) {
+            h_.Click(le::kButtonBox[kButtonWin].Centre());
+            ++wins;
+        } else if (claims % 4 == 3) {
+            // Now and then the player lets the discard go: the pass button, or the right button.
+            if (pass % 2 == 0)
+                h_.Click(le::kPassBox.Centre());
+            else
+                h_.Click(400, 300, true);
+            ++passes;
+        } else if (lit[kButtonKong]) {
+            h_.Click(le::kButtonBox[kButtonKong].Centre());
+            ++kongs;
+        } else if (lit[kButtonPong]) {
+            h_.Click(le::kButtonBox[kButtonPong].Centre());
+        } else if (lit[kButtonChow]) {
+            h_.Click(le::kButtonBox[kButtonChow].Centre());
+            ++chows;
+        } else {
+            h_.Click(le::kPassBox.Centre());
+            ++passes;
+        }
+    }
+
+    harness::ScreenHarness &h_;
+    ControlWait waited_ = ControlWait::kNone;
+    uint64_t since_ = 0, next_ = 0;
+    bool readyClicked_ = false;
+    bool chowKept_ = false;
+    bool pointed_ = false;
+};
+
+// The settings a walkthrough plays with: quick, and without voices to wait for.
+void QuickSettings(int ruleSet) {
+    SettingsSetDirectory(g_app.gameDirectory);
+    CommonAssetsLoad(SettingsDirectory());
+    SettingsLoad();
+    g_settings.ruleSet = ruleSet;
+    g_settings.playSpeed = 9;
+    g_settings.reactionVoice = 0;
+    g_settings.callVoice = 0;
+    g_play.hintOption = 0;
+    g_play.autoPlayOption = 0;
+    g_play.resumeFlag = 0;
+    g_play.mode = 0;
+}
+
+struct GameRun {
+    int result = -1;
+    int32_t money[4] = {};
+    int gameOver = 0;
+};
+
+void PlayWholeGame(int ruleSet, uint32_t seed) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(900000);
+    ClickPlayer player(h);
+    bool hintAsked = false, hintKept = false;
+    int humanTurnsSeen = 0;
+    ControlWait last = ControlWait::kNone;
+    h.OnPass([&](uint64_t pass) {
+        const ControlWait w = PlayerControlsWaiting();
+        if (w == ControlWait::kTurn && last != ControlWait::kTurn) ++humanTurnsSeen;
+        last = w;
+        // On the third turn the hint is switched on from the menu; the next turn shows it.
+        if (humanTurnsSeen == 3 && !hintAsked && w == ControlWait::kTurn) {
+            if (PlayMenuState() != 11) {
+                h.Move(ItemPoint(3).x, ItemPoint(3).y);
+            } else {
+                const layout::Box page = PlayMenuPageBox();
+                h.Click(page.x + pm::kOptionAnchor.x - pm::kOnOffWidth / 2, page.y + pm::kOptionAnchor.y);
+                hintAsked = true;
+            }
+            return;
+        }
+        if (hintAsked && !hintKept && humanTurnsSeen >= 4 && w == ControlWait::kTurn && g_play.hintOption == 1) {
+            static uint64_t shownAt = 0;
+            if (shownAt == 0) shownAt = pass;
+            if (pass >= shownAt + 10) {
+                h.Keep("hint");
+                hintKept = true;
+            }
+            return;
+        }
+        player.Step(pass);
+    });
+    GameRun run;
+    h.Run([&] {
+        QuickSettings(ruleSet);
+        RandomSeed(seed);
+        run.result = SingleGamePlay();
+        run.gameOver = g_play.gameOver;
+        for (int s = 0; s < 4; ++s)
+            run.money[s] = g_seats[s].money;
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(run.result, 1) << "the game ran to its end";
+    EXPECT_GT(player.discards, 10);
+    EXPECT_GT(player.rightDiscards, 0);
+    EXPECT_GT(player.claims, 0);
+    EXPECT_GT(player.chows, 0);
+    EXPECT_GT(player.passes, 0);
+    EXPECT_GT(player.readies + player.wins + player.kongs, 0) << "no ready, win or kong button was ever clicked";
+    EXPECT_TRUE(hintKept);
+    EXPECT_TRUE(player.claimKept);
+    std::printf("rules %d: %d human turns, discards %d (right %d), claims %d (passed %d, chows %d, chow choices %d), "
+                "kongs %d (choices %d), ready %d, wins %d\n",
+                ruleSet, humanTurnsSeen, player.discards, player.rightDiscards, player.claims, player.passes,
+                player.chows, player.chowChoices, player.kongs, player.kongChoices, player.readies, player.wins);
+    for (const char *name : {"claim_choice", "hint"})
+        EXPECT_TRUE(fs::exists(h.FrameDirectory() + name + ".png")) << name;
+}
+
+TEST(PlayerControls, AWholeTaiwanGameIsPlayedWithClicks) { PlayWholeGame(kRuleTaiwan, 11); }
+
+TEST(PlayerControls, AWholeHongKongGameIsPlayedWithClicks) { PlayWholeGame(kRuleHongKong, 12); }
+
+// Lets every discard go that the player is asked about; true while a claim is asked.
+bool PassClaims(harness::ScreenHarness &h, uint64_t pass) {
+    if (PlayerControlsWaiting() != ControlWait::kClaim) return false;
+    if (pass % 16 == 0) h.Click(le::kPassBox.Centre());
+    return true;
+}
+
+// What the table holds at one moment, to compare a resumed game with the one saved.
+std::string TableRecord() {
+    std::string r;
+    char line[64];
+    std::snprintf(line, sizeof line, "left %d dealer %d round %d seat %d\n", g_play.tilesLeft, g_play.dealer,
+                  g_play.round, g_play.currentSeat);
+    r += line;
+    for (const Seat &s : g_seats) {
+        std::snprintf(line, sizeof line, "money %d river %d hand", s.money, s.riverCount);
+        r += line;
+        for (Tile t : s.hand) {
+            std::snprintf(line, sizeof line, " %d", t);
+            r += line;
+        }
+        r += "\n";
+    }
+    return r;
+}
+
+TEST(PlayerControls, TheMenuSavesLeavesAndTheSlotResumesTheSameTable) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(200000);
+    enum Phase { kPages, kSave, kLeave, kResumed, kLeaveAgain, kDone } phase = kPages;
+    int page = 0;
+    bool secondGame = false;
+    std::string saved, resumed;
+    std::vector<uint8_t> slotAfterSave;
+    int turns = 0;
+    uint64_t turnSince = 0;
+    int musicBefore = -1, musicAfter = -1;
+    h.OnPass([&](uint64_t pass) {
+        if (PassClaims(h, pass)) return;
+        const bool turn = PlayerControlsWaiting() == ControlWait::kTurn;
+        if (!turn) {
+            turnSince = 0;
+            return;
+        }
+        if (turnSince == 0) {
+            turnSince = pass;
+            ++turns;
+        }
+        if (pass < turnSince + 12 || pass % 4 != 0) return;
+        switch (phase) {
+        case kPages:
+            // Each page opens by hovering its item; every page is kept.
+            if (PlayMenuState() != 8 + page) {
+                h.Move(ItemPoint(page).x, ItemPoint(page).y);
+                return;
+            }
+            h.Keep("menu_page_" + std::to_string(page));
+            if (page == 4) {
+                // The music slider at level 3, live.
+                const layout::Box box = PlayMenuPageBox();
+                musicBefore = g_settings.musicVolume;
+                h.Click(box.x + pm::kSliderX + 2 + 3 * pm::kSliderStep + 4, box.y + pm::kSliderY[0]);
+            }
+            if (++page == 6) phase = kSave;
+            return;
+        case kSave:
+            if (musicAfter < 0) musicAfter = g_settings.musicVolume;
+            if (!MenuPageOpen(h, 0)) return;
+            saved = TableRecord();
+            ClickSlot(h, 2);
+            phase = kLeave;
+            return;
+        case kLeave:
+            if (g_play.saveRequested != 0) return;
+            if (slotAfterSave.empty())
+                slotAfterSave.assign(g_settings.saveSlot[2].bytes, g_settings.saveSlot[2].bytes + kSaveSlotBytes);
+            // Saving folded the bar away: the handle brings it back.
+            if (!MenuPageOpen(h, 5)) return;
+            ClickLeave(h);
+            phase = kResumed;
+            return;
+        case kResumed:
+            if (!secondGame) return;
+            resumed = TableRecord();
+            phase = kLeaveAgain;
+            return;
+        case kLeaveAgain:
+            if (!MenuPageOpen(h, 5)) return;
+            ClickLeave(h);
+            phase = kDone;
+            return;
+        default:
+            return;
+        }
+    });
+    int flowAfterFirst = -1, flowAfterResume = -1;
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(5);
+        g_flowState = kFlowSingleGame;
+        FlowStep(); // the game, until the menu leaves it
+        flowAfterFirst = g_flowState;
+        g_play.slotIndex = 2;
+        g_flowState = kFlowResume;
+        FlowStep(); // the resume picks the slot's mode
+        secondGame = true;
+        FlowStep(); // the resumed game
+        flowAfterResume = g_flowState;
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(fs::exists(h.FrameDirectory() + "menu_page_" + std::to_string(i) + ".png")) << i;
+    EXPECT_EQ(musicAfter, 3) << "the options page changed the music volume at once (was " << musicBefore << ")";
+    EXPECT_EQ(flowAfterFirst, kFlowMainMenu);
+    ASSERT_FALSE(slotAfterSave.empty());
+    EXPECT_TRUE(SaveSlotUsed(slotAfterSave.data()));
+    EXPECT_EQ(SaveSlotValidate(slotAfterSave.data()), nullptr);
+
+    // The slot's label: month, the separator, day and the mode's symbol; a time past 2038 is still a
+    // date; a slot that fails the check, or an unused one, has an empty label.
+    struct LabelCase {
+        const char *what;
+        int offset;
+        uint32_t value;
+        bool shown;
+    };
+    const LabelCase labels[] = {
+        {"as saved", -1, 0, true},
+        {"saved in 2100 (past the signed limit)", slot_offset::kTime, 4102444800u + 86400u * 40, true},
+        {"the largest time", slot_offset::kTime, 0xFFFFFFFFu, true},
+        {"a mode out of range", slot_offset::kMode, 9, false},
+        {"a hand that cannot be", slot_offset::kTilesLeft, 900, false},
+        {"unused", slot_offset::kUsed, 0, false},
+    };
+    for (const LabelCase &c : labels) {
+        std::vector<uint8_t> slot = slotAfterSave;
+        if (c.offset >= 0) std::memcpy(slot.data() + c.offset, &c.value, 4);
+        char text[16];
+        EXPECT_EQ(SlotLabelText(slot.data(), text), c.shown) << c.what;
+        if (!c.shown) {
+            EXPECT_STREQ(text, "") << c.what;
+            continue;
+        }
+        ASSERT_EQ(std::strlen(text), 6u) << c.what << ": " << text;
+        EXPECT_EQ(text[2], 'a') << text;
+        EXPECT_EQ(text[5], 'b') << "a single game at venue 0: " << text;
+        const int month = (text[0] - '0') * 10 + (text[1] - '0'), day = (text[3] - '0') * 10 + (text[4] - '0');
+        EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31) << text;
+    }
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(resumed, saved) << "the resumed table is the one saved";
+    EXPECT_EQ(phase, kDone);
+    EXPECT_EQ(flowAfterResume, kFlowMainMenu);
+}
+
+TEST(PlayerControls, ASaveThatCannotBeWrittenKeepsTheSlotAndSaysSo) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(200000);
+    int saves = 0;
+    std::vector<uint8_t> first, afterFailed;
+    bool bannerSeen = false, bannerKept = false;
+    uint64_t turnSince = 0;
+    bool left = false, discardNext = false;
+    h.OnPass([&](uint64_t pass) {
+        if (BannerState() != 0) {
+            bannerSeen = true;
+            if (BannerState() == 2 && !bannerKept) {
+                h.Keep("banner");
+                bannerKept = true;
+            }
+        }
+        if (PassClaims(h, pass)) return;
+        const bool turn = PlayerControlsWaiting() == ControlWait::kTurn;
+        if (!turn) {
+            turnSince = 0;
+            return;
+        }
+        if (turnSince == 0) turnSince = pass;
+        if (pass < turnSince + 12 || pass % 4 != 0 || g_play.saveRequested != 0) return;
+        if (discardNext) {
+            // The turn after a save goes on: the right button lets the drawn tile go.
+            h.Click(400, 300, true);
+            discardNext = false;
+            turnSince = pass + 40;
+            return;
+        }
+        if (saves == 1 && first.empty()) {
+            first.assign(g_settings.saveSlot[1].bytes, g_settings.saveSlot[1].bytes + kSaveSlotBytes);
+            // The settings file becomes a folder: the next write cannot replace it.
+            fs::remove(SettingsFilePath());
+            fs::create_directory(SettingsFilePath());
+        }
+        if (saves == 2) {
+            if (afterFailed.empty())
+                afterFailed.assign(g_settings.saveSlot[1].bytes, g_settings.saveSlot[1].bytes + kSaveSlotBytes);
+            if (!bannerKept || left) return;
+            if (MenuPageOpen(h, 5)) {
+                ClickLeave(h);
+                left = true;
+            }
+            return;
+        }
+        if (!MenuPageOpen(h, 0)) return;
+        ClickSlot(h, 1);
+        ++saves;
+        discardNext = true;
+        turnSince = pass + 40;
+    });
+    h.Run([&] {
+        QuickSettings(kRuleHongKong);
+        RandomSeed(9);
+        SingleGamePlay();
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_EQ(saves, 2);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(SaveSlotUsed(first.data()));
+    EXPECT_EQ(afterFailed, first) << "the failed save left the slot as it was";
+    EXPECT_TRUE(bannerSeen);
+    EXPECT_TRUE(fs::exists(h.FrameDirectory() + "banner.png"));
+}
+
+} // namespace
