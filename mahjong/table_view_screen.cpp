@@ -19,9 +19,9 @@
 #include "mahjong/core/venue.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/deal_screens.h"
-#include "mahjong/result_panel.h"
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
+#include "mahjong/result_panel.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"
@@ -151,7 +151,12 @@ void TableViewScreenInstall(const TableViewOptions &options) {
     TableViewSet(installed);
 }
 
-void TableViewScreenRemove() { TableViewSet(nullptr); }
+void TableViewScreenRemove() {
+    TableViewSet(nullptr);
+    // The removed view's flow check (stillInPlay) must not outlive its game: after the game its state has
+    // moved on, and whatever plays next without a view of its own would see play as already ended.
+    g_view = nullptr;
+}
 
 TableViewScreen *TableViewScreenCurrent() { return g_view; }
 

@@ -1,9 +1,11 @@
 // The human turn controls and the in-play menu in the running program. A player made of clicks plays
 // whole seeded single games: each discard, claim, kong, ready and win is a click at the layout's place,
 // chosen from the game state (the lit buttons, the hint's tiles, the tiles whose discard leaves the hand
-// waiting). The menu's pages are opened by hovering their items; a game saved into a slot, left, and
-// resumed through the main flow continues from the same record; a save that cannot be written keeps the
-// slot's earlier bytes and says so on the banner. Frames are kept in <build>/walkthrough/<test name>/.
+// waiting), and every won hand's result panel and the final ranking are clicked away
+// (click_player_support.h). The menu's pages are opened by hovering their items; a game saved into a
+// slot, left, and resumed through the main flow continues from the same record; a save that cannot be
+// written keeps the slot's earlier bytes and says so on the banner. Frames are kept in
+// <build>/walkthrough/<test name>/.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,42 +20,23 @@
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "frontend/single_game_play.h"
-#include "mahjong/core/hand_tests.h"
 #include "mahjong/core/play_state.h"
-#include "mahjong/core/player_choices.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
+#include "mahjong/result_panel.h"
 #include "resources/layout.h"
 #include "tests/harness/screen_harness.h"
+
+#include "click_player_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace le = layout::effect;
+using walk::ClickPlayer;
 namespace pm = layout::play_menu;
-
-constexpr int kHandRowY = 517;
-
-// Where to click for a hand slot: the middle of the slot's part of the row.
-layout::Point SlotPoint(int slot) {
-    int first = -1, last = -1;
-    for (int x = 0; x < 800; ++x)
-        if (HandSlotAt(x, kHandRowY) == slot) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    return {(first + last) / 2, kHandRowY};
-}
-
-int SlotHolding(Tile tile) {
-    const Seat &s = g_seats[0];
-    if (s.hand[kDrawnSlot] != kNoTile && (s.hand[kDrawnSlot] & 0xFF) == (tile & 0xFF)) return kDrawnSlot;
-    for (int i = 0; i < kHandSlots; ++i)
-        if (s.hand[i] != kNoTile && (s.hand[i] & 0xFF) == (tile & 0xFF)) return i;
-    return -1;
-}
 
 // The middle of menu item i's band.
 layout::Point ItemPoint(int item) {
@@ -85,145 +68,6 @@ void ClickLeave(harness::ScreenHarness &h) {
     h.Click(box.x + pm::kLeaveItem.Centre().x, box.y + pm::kLeaveItem.Centre().y);
 }
 
-// A player who answers the controls with clicks, a few frames after each asks.
-class ClickPlayer {
-public:
-    explicit ClickPlayer(harness::ScreenHarness &h) : h_(h) {}
-
-    // Called once a pass; true when it clicked.
-    bool Step(uint64_t pass) {
-        const ControlWait w = PlayerControlsWaiting();
-        if (w != waited_) {
-            waited_ = w;
-            since_ = pass;
-        }
-        if (w == ControlWait::kNone) {
-            readyClicked_ = false;
-            return false;
-        }
-        // Give the controls time to show their buttons, and a kept frame time to be taken.
-        if (pass < since_ + 12 || pass < next_) return false;
-        next_ = pass + 24;
-        switch (w) {
-        case ControlWait::kTurn:
-            Turn();
-            break;
-        case ControlWait::kClaim:
-            Claim(pass);
-            break;
-        case ControlWait::kKongChoice: {
-            HandKongCandidates(0);
-            const int slot = SlotHolding(HandTileList[0]);
-            h_.Click(SlotPoint(slot >= 0 ? slot : kDrawnSlot));
-            ++kongChoices;
-            break;
-        }
-        case ControlWait::kChowChoice: {
-            int partners[2] = {-1, -1};
-            for (int form : {1, 2, 4})
-                if ((g_seats[0].chowMask & form) != 0 &&
-                    ChowPartnerSlots(g_seats[0].hand, g_play.lastDiscard, form, partners))
-                    break;
-            // The pointer first rests on the form's first partner, which raises both partners.
-            if (!pointed_) {
-                h_.Move(SlotPoint(partners[0]).x, SlotPoint(partners[0]).y);
-                pointed_ = true;
-                break;
-            }
-            if (!chowKept_) h_.Keep("chow_choice");
-            chowKept_ = true;
-            pointed_ = false;
-            h_.Click(SlotPoint(partners[0]));
-            ++chowChoices;
-            break;
-        }
-        default:
-            break;
-        }
-        return true;
-    }
-
-    int discards = 0, rightDiscards = 0, wins = 0, kongs = 0, readies = 0, claims = 0, passes = 0, chows = 0,
-        kongChoices = 0, chowChoices = 0;
-    bool claimKept = false;
-
-private:
-    void Turn() {
-        const Seat &s = g_seats[0];
-        const uint8_t *lit = s.claimButtons;
-        if (lit[kButtonWin]) {
-            h_.Click(le::kButtonBox[kButtonWin].Centre());
-            ++wins;
-            return;
-        }
-        if (lit[kButtonKong]) {
-            h_.Click(le::kButtonBox[kButtonKong].Centre());
-            ++kongs;
-            return;
-        }
-        if (lit[kButtonReady] && !readyClicked_) {
-            h_.Click(le::kButtonBox[kButtonReady].Centre());
-            readyClicked_ = true;
-            ++readies;
-            return;
-        }
-        int slot = -1;
-        if (readyClicked_ && HandReadyDiscard(0) > 0) slot = SlotHolding(HandTileList[0]);
-        if (slot < 0) {
-            bool marked[kHandSlots];
-            HintSlots(0, marked);
-            for (int i = 0; i < kHandSlots && slot < 0; ++i)
-                if (marked[i] && s.hand[i] != kNoTile) slot = i;
-        }
-        ++discards;
-        if (slot < 0 || (slot == kDrawnSlot && discards % 3 == 0)) {
-            // The right button lets the drawn tile go.
-            h_.Click(400, 300, true);
-            ++rightDiscards;
-            return;
-        }
-        h_.Click(SlotPoint(slot));
-    }
-
-    void Claim(uint64_t pass) {
-        const uint8_t *lit = g_seats[0].claimButtons;
-        if (!claimKept) {
-            h_.Keep("claim_choice");
-            claimKept = true;
-        }
-        ++claims;
-        if (lit[kButtonWin]) {
-            h_.Click(le::kButtonBox[kButtonWin].Centre());
-            ++wins;
-        } else if (claims % 4 == 3) {
-            // Now and then the player lets the discard go: the pass button, or the right button.
-            if (pass % 2 == 0)
-                h_.Click(le::kPassBox.Centre());
-            else
-                h_.Click(400, 300, true);
-            ++passes;
-        } else if (lit[kButtonKong]) {
-            h_.Click(le::kButtonBox[kButtonKong].Centre());
-            ++kongs;
-        } else if (lit[kButtonPong]) {
-            h_.Click(le::kButtonBox[kButtonPong].Centre());
-        } else if (lit[kButtonChow]) {
-            h_.Click(le::kButtonBox[kButtonChow].Centre());
-            ++chows;
-        } else {
-            h_.Click(le::kPassBox.Centre());
-            ++passes;
-        }
-    }
-
-    harness::ScreenHarness &h_;
-    ControlWait waited_ = ControlWait::kNone;
-    uint64_t since_ = 0, next_ = 0;
-    bool readyClicked_ = false;
-    bool chowKept_ = false;
-    bool pointed_ = false;
-};
-
 // The settings a walkthrough plays with: quick, and without voices to wait for.
 void QuickSettings(int ruleSet) {
     SettingsSetDirectory(g_app.gameDirectory);
@@ -249,10 +93,21 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
     harness::ScreenHarness h;
     h.SetPassLimit(900000);
     ClickPlayer player(h);
-    bool hintAsked = false, hintKept = false;
-    int humanTurnsSeen = 0;
+    bool hintAsked = false, hintKept = false, panelKept = false, rankingKept = false;
+    int humanTurnsSeen = 0, panels = 0;
+    uint64_t hintShownAt = 0;
+    ResultStage lastStage = ResultStage::kNone;
     ControlWait last = ControlWait::kNone;
     h.OnPass([&](uint64_t pass) {
+        // Every won hand's result panel waits for a click, and so does the final ranking.
+        const ResultStage stage = ResultStageNow();
+        if (stage == ResultStage::kWaiting && lastStage != ResultStage::kWaiting) {
+            ++panels;
+            if (!panelKept) panelKept = h.Keep("result_panel");
+        }
+        if (stage == ResultStage::kRanking && !rankingKept) rankingKept = h.Keep("ranking");
+        lastStage = stage;
+        if (walk::ResultScreensStep(h, pass)) return;
         const ControlWait w = PlayerControlsWaiting();
         if (w == ControlWait::kTurn && last != ControlWait::kTurn) ++humanTurnsSeen;
         last = w;
@@ -268,9 +123,8 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
             return;
         }
         if (hintAsked && !hintKept && humanTurnsSeen >= 4 && w == ControlWait::kTurn && g_play.hintOption == 1) {
-            static uint64_t shownAt = 0;
-            if (shownAt == 0) shownAt = pass;
-            if (pass >= shownAt + 10) {
+            if (hintShownAt == 0) hintShownAt = pass;
+            if (pass >= hintShownAt + 10) {
                 h.Keep("hint");
                 hintKept = true;
             }
@@ -299,11 +153,15 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
     EXPECT_GT(player.readies + player.wins + player.kongs, 0) << "no ready, win or kong button was ever clicked";
     EXPECT_TRUE(hintKept);
     EXPECT_TRUE(player.claimKept);
-    std::printf("rules %d: %d human turns, discards %d (right %d), claims %d (passed %d, chows %d, chow choices %d), "
+    EXPECT_GT(panels, 0) << "no won hand's result panel was clicked away";
+    EXPECT_TRUE(rankingKept) << "the final ranking";
+    std::printf("rules %d: %d passes, %d hand results, %d human turns, discards %d (right %d), claims %d (passed %d, "
+                "chows %d, chow choices %d), "
                 "kongs %d (choices %d), ready %d, wins %d\n",
-                ruleSet, humanTurnsSeen, player.discards, player.rightDiscards, player.claims, player.passes,
-                player.chows, player.chowChoices, player.kongs, player.kongChoices, player.readies, player.wins);
-    for (const char *name : {"claim_choice", "hint"})
+                ruleSet, static_cast<int>(h.Passes()), panels, humanTurnsSeen, player.discards, player.rightDiscards,
+                player.claims, player.passes, player.chows, player.chowChoices, player.kongs, player.kongChoices,
+                player.readies, player.wins);
+    for (const char *name : {"claim_choice", "hint", "result_panel", "ranking"})
         EXPECT_TRUE(fs::exists(h.FrameDirectory() + name + ".png")) << name;
 }
 
@@ -311,8 +169,10 @@ TEST(PlayerControls, AWholeTaiwanGameIsPlayedWithClicks) { PlayWholeGame(kRuleTa
 
 TEST(PlayerControls, AWholeHongKongGameIsPlayedWithClicks) { PlayWholeGame(kRuleHongKong, 12); }
 
-// Lets every discard go that the player is asked about; true while a claim is asked.
+// Lets every discard go that the player is asked about, and clicks a won hand's result panel away; true
+// while a claim is asked or a result screen shows.
 bool PassClaims(harness::ScreenHarness &h, uint64_t pass) {
+    if (walk::ResultScreensStep(h, pass)) return true;
     if (PlayerControlsWaiting() != ControlWait::kClaim) return false;
     if (pass % 16 == 0) h.Click(le::kPassBox.Centre());
     return true;

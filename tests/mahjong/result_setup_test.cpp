@@ -1,6 +1,6 @@
 // The hand result panel's listing and the set-up screen's arithmetic, then a walkthrough of the program:
-// the set-up screen clicked through (roles, rule set), a single game played to its end with every won
-// hand's panel and the final ranking, and back to the set-up screen.
+// the set-up screen clicked through (roles, rule set), a single game played to its end with seat 0's
+// turns and claims clicked, every won hand's panel and the final ranking, and back to the set-up screen.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,12 +18,17 @@
 #include "mahjong/core/pattern_tables.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/scoring.h"
+#include "mahjong/core/seat_decider.h"
+#include "mahjong/core/table_view.h"
 #include "mahjong/result_panel.h"
 #include "mahjong/setup_screen.h"
+#include "mahjong/table_view_screen.h"
 #include "platform/text/big5.h"
 #include "resources/pattern_art.h"
 #include "resources/setup_layout.h"
 #include "tests/harness/screen_harness.h"
+
+#include "click_player_support.h"
 
 namespace {
 
@@ -155,15 +160,18 @@ void RunWithSettings(harness::ScreenHarness &h, const std::function<void()> &bod
 
 // The main menu's single-game entry in the running program: the set-up screen is clicked through (seat
 // 1's role forward twice, seat 3's backward once, the rule set, start), a single game runs through the
-// flow with every won hand's panel waited for and clicked away and the final ranking, and the flow
-// goes back to the main menu; the set-up screen's back button then answers 0.
+// flow on the table view with seat 0 played by clicks at its controls, every won hand's panel waited
+// for and clicked away and the final ranking, and the flow goes back to the main menu with the computer
+// player back on seat 0 and the null view back; the set-up screen's back button then answers 0.
 void WalkOneGame(bool hongKong, const char *tag) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     h.SetPassLimit(150000);
     int visit = -1, panels = 0, step = 0, flowAfterGame = -1, secondAnswer = -1;
+    bool computerBackOnSeat0 = false, nullViewBack = false;
     bool inSetup = false, keptSetup = false, keptMid = false, keptEnd = false, keptRanking = false;
-    bool shortened = false;
+    bool shortened = false, tableViewInPlay = false, humanSeatInPlay = false;
+    walk::ClickPlayer player(h);
     uint8_t rolesChosen[4] = {}, rolesBefore[4] = {};
     int ruleChosen = -1;
     h.OnPass([&](uint64_t pass) {
@@ -207,6 +215,8 @@ void WalkOneGame(bool hongKong, const char *tag) {
             for (Seat &s : g_seats)
                 s.money = 1;
             shortened = true;
+            tableViewInPlay = dynamic_cast<TableViewScreen *>(&View()) != nullptr;
+            humanSeatInPlay = dynamic_cast<ComputerDecider *>(&Decider(0)) == nullptr;
         }
         switch (ResultStageNow()) {
         case ResultStage::kCounting:
@@ -216,12 +226,15 @@ void WalkOneGame(bool hongKong, const char *tag) {
             if (!keptEnd) keptEnd = h.Keep(std::string("panel_end_") + tag);
             if (pass % 30 == 0) {
                 ++panels;
-                h.Click(400, 300);
+                h.Click(walk::ResultPanelPoint());
             }
             break;
         case ResultStage::kRanking:
             if (!keptRanking) keptRanking = h.Keep(std::string("ranking_") + tag);
-            if (pass % 30 == 0) h.Click(400, 300);
+            if (pass % 30 == 0) h.Click(walk::RankingPoint());
+            break;
+        case ResultStage::kNone:
+            if (g_flowState == kFlowInPlay) player.Step(pass);
             break;
         default:
             break;
@@ -244,6 +257,8 @@ void WalkOneGame(bool hongKong, const char *tag) {
             g_flowState = kFlowSingleGame;
             FlowStep();
             flowAfterGame = g_flowState;
+            computerBackOnSeat0 = dynamic_cast<ComputerDecider *>(&Decider(0)) != nullptr;
+            nullViewBack = dynamic_cast<TableViewScreen *>(&View()) == nullptr;
         }
     });
     ASSERT_TRUE(h.Finished()) << h.FatalMessage();
@@ -255,7 +270,12 @@ void WalkOneGame(bool hongKong, const char *tag) {
     EXPECT_TRUE(keptMid);
     EXPECT_TRUE(keptEnd);
     EXPECT_TRUE(keptRanking);
+    EXPECT_TRUE(tableViewInPlay) << "the game was drawn by the table view";
+    EXPECT_TRUE(humanSeatInPlay) << "seat 0 was the player's";
+    EXPECT_GT(player.discards + player.claims, 0) << "seat 0 was played by clicks";
     EXPECT_EQ(flowAfterGame, kFlowMainMenu) << "the game went back to the main menu";
+    EXPECT_TRUE(computerBackOnSeat0) << "the player's controls were taken off seat 0";
+    EXPECT_TRUE(nullViewBack) << "the table view was taken away";
     EXPECT_EQ(secondAnswer, 0) << "the back button";
 }
 
