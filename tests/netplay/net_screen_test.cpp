@@ -82,6 +82,10 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     ASSERT_GT(other, 0);
     h.OnPass([&](uint64_t pass) {
         if (pass == 10000) h.Keep("table");
+        // A click now and then in the middle of the table, as a player watching would give: it takes the
+        // hand result panels away (they wait for one), so the match moves on however slowly the build
+        // runs, and ends nothing else (the computer plays this seat).
+        if (pass % 45 == 0) h.Click(400, 330);
     });
     // The run ends at the pass limit, as a player quitting would: the other client sees seat 0 leave.
     h.SetPassLimit(20000);
