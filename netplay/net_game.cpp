@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/match_link.h"
@@ -104,7 +106,7 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     return 1;
 }
 
-bool NetServerStart(const std::string &gameDirectory) {
+bool NetServerStart(const std::string &gameDirectory, const std::string &address, int port) {
     std::string dir = gameDirectory;
     if (!dir.empty() && dir.back() != '/') dir += '/';
     // The game directory's own server first; else the one installed beside the program.
@@ -126,12 +128,22 @@ bool NetServerStart(const std::string &gameDirectory) {
         std::fprintf(stderr, "match: no match server to start in %s\n", dir.c_str());
         return false;
     }
-    char *argv[] = {const_cast<char *>(path.c_str()), const_cast<char *>("--exit-when-idle"), nullptr};
+    const std::string portText = std::to_string(port);
+    std::vector<char *> argv = {const_cast<char *>(path.c_str()), const_cast<char *>("--exit-when-idle")};
+    if (!address.empty()) {
+        argv.push_back(const_cast<char *>("--address"));
+        argv.push_back(const_cast<char *>(address.c_str()));
+    }
+    if (port != 0) {
+        argv.push_back(const_cast<char *>("--port"));
+        argv.push_back(const_cast<char *>(portText.c_str()));
+    }
+    argv.push_back(nullptr);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv, environ);
+    const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
         std::fprintf(stderr, "match: cannot start %s\n", path.c_str());

@@ -43,5 +43,6 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts);
 // Starts the match server for a LAN table: "server.exe" in the game directory when it is there, else
 // "server" there, else the "server" installed beside the program; told to end once its last client has
 // left. false (nothing started) when neither can be
-// started, so the host can be told.
-bool NetServerStart(const std::string &gameDirectory);
+// started, so the host can be told. A non-empty address and a port other than 0 are handed to it (a
+// copy with its own loopback address serves there, beside others on one machine).
+bool NetServerStart(const std::string &gameDirectory, const std::string &address = "", int port = 0);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <arpa/inet.h>
+
 namespace plat {
 namespace {
 
@@ -88,6 +90,25 @@ bool ConfigFromEnvironment(Config *config, std::string *error) {
         c.printRanking = *v == '1';
     }
     if (const char *v = Value("MJ_SHARE_DIR")) c.shareDir = v;
+    in_addr probe{};
+    if (const char *v = Value("MJ_LAN_BROADCAST")) {
+        if (::inet_pton(AF_INET, v, &probe) != 1) return bad("MJ_LAN_BROADCAST", v, "a dotted IPv4 address");
+        c.lanBroadcast = v;
+    }
+    if (const char *v = Value("MJ_LAN_ADDRESS")) {
+        if (::inet_pton(AF_INET, v, &probe) != 1) return bad("MJ_LAN_ADDRESS", v, "a dotted IPv4 address");
+        c.lanAddress = v;
+    }
+    const struct {
+        const char *name;
+        int *port;
+    } ports[] = {
+        {"MJ_LAN_TCP_PORT", &c.lanTcpPort}, {"MJ_LAN_UDP_PORT", &c.lanUdpPort}, {"MJ_MATCH_PORT", &c.matchPort}};
+    for (const auto &p : ports) {
+        if (const char *v = Value(p.name)) {
+            if (!ParseInt(v, 1, 65535, p.port)) return bad(p.name, v, "a port 1..65535");
+        }
+    }
     *config = c;
     return true;
 }

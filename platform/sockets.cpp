@@ -19,8 +19,11 @@ namespace plat {
 
 namespace {
 
+enum class Kind { kStream, kListener, kDatagram };
+
 struct Sock {
     int fd = -1;
+    Kind kind = Kind::kStream;
     Hwnd window = 0;
     uint32_t message = 0;
     bool connecting = true;
@@ -69,7 +72,10 @@ int PollRound(int timeoutMs) {
     for (auto &[id, s] : s_sockets) {
         if (s.closePosted && s.out.empty()) continue;
         short want = 0;
-        if (s.connecting || !s.out.empty()) want |= POLLOUT;
+        if (s.kind != Kind::kStream) {
+            if (!s.readPosted) want = POLLIN;
+        } else if (s.connecting || !s.out.empty())
+            want |= POLLOUT;
         if (!s.connecting && !s.readPosted && !s.closePosted) want |= POLLIN;
         if (want == 0) continue;
         fds.push_back(pollfd{s.fd, want, 0});
@@ -85,6 +91,14 @@ int PollRound(int timeoutMs) {
         Sock *s = Find(ids[i]);
         const short got = fds[i].revents;
         if (s == nullptr || got == 0) continue;
+        if (s->kind != Kind::kStream) {
+            if ((got & POLLIN) != 0 && !s->readPosted) {
+                s->readPosted = true;
+                Post(ids[i], *s, s->kind == Kind::kListener ? kSocketAccept : kSocketRead, 0);
+                ++posted;
+            }
+            continue;
+        }
         if (s->connecting) {
             if ((got & (POLLOUT | POLLERR | POLLHUP)) == 0) continue;
             int err = 0;
@@ -146,6 +160,110 @@ SocketId TcpConnect(const char *ipv4, uint16_t port, Hwnd window, uint32_t messa
     // Completion (at once or later) is reported by the next poll, as a connect event.
     if (error) *error = 0;
     return id;
+}
+
+namespace {
+
+bool ParseAddress(const char *ipv4, uint16_t port, sockaddr_in *addr) {
+    *addr = sockaddr_in{};
+    addr->sin_family = AF_INET;
+    addr->sin_port = htons(port);
+    return ipv4 != nullptr && ::inet_pton(AF_INET, ipv4, &addr->sin_addr) == 1;
+}
+
+SocketId Adopt(int fd, Kind kind, bool connecting, Hwnd window, uint32_t message) {
+    const SocketId id = s_nextId++;
+    Sock &s = s_sockets[id];
+    s.fd = fd;
+    s.kind = kind;
+    s.connecting = connecting;
+    s.window = window;
+    s.message = message;
+    return id;
+}
+
+// A socket bound to the address; -1 with *error set when that fails.
+int BoundSocket(int type, const char *ipv4, uint16_t port, int *error) {
+    sockaddr_in addr;
+    if (!ParseAddress(ipv4, port, &addr)) {
+        if (error) *error = EINVAL;
+        return -1;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    const int fd = ::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (error) *error = errno;
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (type == SOCK_DGRAM) ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+        if (error) *error = errno;
+        ::close(fd);
+        return -1;
+    }
+    if (error) *error = 0;
+    return fd;
+}
+
+} // namespace
+
+SocketId TcpListen(const char *ipv4, uint16_t port, int backlog, Hwnd window, uint32_t message, int *error) {
+    const int fd = BoundSocket(SOCK_STREAM, ipv4, port, error);
+    if (fd < 0) return 0;
+    if (::listen(fd, backlog) != 0) {
+        if (error) *error = errno;
+        ::close(fd);
+        return 0;
+    }
+    return Adopt(fd, Kind::kListener, false, window, message);
+}
+
+SocketId TcpAccept(SocketId listener, Hwnd window, uint32_t message) {
+    Sock *l = Find(listener);
+    if (l == nullptr || l->kind != Kind::kListener) return 0;
+    l->readPosted = false;
+    const int fd = ::accept4(l->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return 0;
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return Adopt(fd, Kind::kStream, false, window, message);
+}
+
+SocketId UdpOpen(const char *ipv4, uint16_t port, Hwnd window, uint32_t message, int *error) {
+    const int fd = BoundSocket(SOCK_DGRAM, ipv4, port, error);
+    return fd < 0 ? 0 : Adopt(fd, Kind::kDatagram, false, window, message);
+}
+
+bool UdpSendTo(SocketId id, const char *ipv4, uint16_t port, const void *data, size_t size) {
+    Sock *s = Find(id);
+    sockaddr_in addr;
+    if (s == nullptr || s->kind != Kind::kDatagram || !ParseAddress(ipv4, port, &addr)) return false;
+    return ::sendto(s->fd, data, size, MSG_DONTWAIT | MSG_NOSIGNAL, reinterpret_cast<sockaddr *>(&addr), sizeof addr) ==
+           static_cast<ssize_t>(size);
+}
+
+long UdpRecv(SocketId id, void *data, size_t size) {
+    Sock *s = Find(id);
+    if (s == nullptr || s->kind != Kind::kDatagram) return -1;
+    s->readPosted = false;
+    // MSG_TRUNC reports the datagram's real length, so a caller can tell an over-long one.
+    const ssize_t n = ::recv(s->fd, data, size, MSG_DONTWAIT | MSG_TRUNC);
+    if (n >= 0) return static_cast<long>(n);
+    return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
+}
+
+bool SocketLocalAddress(SocketId id, char *ipv4, size_t size, uint16_t *port) {
+    Sock *s = Find(id);
+    if (s == nullptr) return false;
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (::getsockname(s->fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) return false;
+    if (ipv4 != nullptr && ::inet_ntop(AF_INET, &addr.sin_addr, ipv4, static_cast<socklen_t>(size)) == nullptr)
+        return false;
+    if (port != nullptr) *port = ntohs(addr.sin_port);
+    return true;
 }
 
 bool SocketSend(SocketId id, const void *data, size_t size) {

@@ -23,6 +23,7 @@ namespace plat {
 
 constexpr uint32_t kSocketRead = 1;
 constexpr uint32_t kSocketWrite = 2;
+constexpr uint32_t kSocketAccept = 8;
 constexpr uint32_t kSocketConnect = 16;
 constexpr uint32_t kSocketClose = 32;
 
@@ -47,6 +48,28 @@ void SocketsPump();
 // The same, waiting up to timeoutMs (real time) for an event when none is ready; returns the number of
 // events posted.
 int SocketsWait(int timeoutMs);
+
+// A TCP listener bound to a dotted IPv4 address ("0.0.0.0": any) and port, with SO_REUSEADDR and the
+// given backlog. An accept event is posted while a connection waits (one at a time; the next after
+// TcpAccept). 0 with *error when the address is bad or bind or listen fails.
+SocketId TcpListen(const char *ipv4, uint16_t port, int backlog, Hwnd window, uint32_t message, int *error);
+// Takes one waiting connection of a listener: a connected socket whose events go to `window` as
+// `message`, or 0 when none waits.
+SocketId TcpAccept(SocketId listener, Hwnd window, uint32_t message);
+
+// A UDP socket bound to a dotted IPv4 address and port (port 0: none chosen yet, for a send-only
+// socket; SO_REUSEADDR so several copies on one machine share a port; broadcasting allowed). A read
+// event is posted while a datagram waits (one at a time; the next after UdpRecv).
+SocketId UdpOpen(const char *ipv4, uint16_t port, Hwnd window, uint32_t message, int *error);
+// Sends one datagram; false when it could not be sent.
+bool UdpSendTo(SocketId socket, const char *ipv4, uint16_t port, const void *data, size_t size);
+// Reads one queued datagram without waiting: its full length (it may be longer than `size`; only
+// `size` bytes are kept), 0 when none waits (or it was empty), -1 on error. Allows the next read event.
+long UdpRecv(SocketId socket, void *data, size_t size);
+
+// The local address and port a socket is bound to (a connection: the address the peer reached us
+// on), as dotted text; false when the socket is not open.
+bool SocketLocalAddress(SocketId socket, char *ipv4, size_t size, uint16_t *port);
 
 // Extracts the parts of a socket message's lparam.
 constexpr uint32_t SocketEvent(LParam l) { return static_cast<uint32_t>(l) & 0xFFFF; }

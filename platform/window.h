@@ -38,6 +38,12 @@ struct Config {
     uint32_t seed = 0;
     bool printRanking = false; // MJ_PRINT_RANKING=1: every game the driver runs prints its ranking
     std::string shareDir;      // MJ_SHARE_DIR: the statistics share; "" = <game directory>/share/
+    // LAN play, so several copies can meet on one machine (loopback addresses 127.0.0.N).
+    std::string lanBroadcast = "255.255.255.255"; // MJ_LAN_BROADCAST: where announcements go
+    std::string lanAddress;                       // MJ_LAN_ADDRESS: own address ("" = the interface's)
+    int lanTcpPort = 6050;                        // MJ_LAN_TCP_PORT: host and members
+    int lanUdpPort = 6051;                        // MJ_LAN_UDP_PORT: announcements and lines
+    int matchPort = 6500;                         // MJ_MATCH_PORT: the match server a LAN host starts
 };
 
 // Reads the MJ_* environment switches (docs/environment.md; platform/environment.cpp is the one
