@@ -1,8 +1,10 @@
 #include "mahjong/program.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/host_file.h"
 #include "frontend/main_flow.h"
@@ -13,7 +15,10 @@
 #include "mahjong/core/stats.h"
 #include "mahjong/ranking_print.h"
 #include "mahjong/table_view_screen.h"
+#include "netplay/chat_overlay.h"
 #include "netplay/dialog_place.h"
+#include "netplay/lan_lobby.h"
+#include "netplay/lan_session.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "netplay/net_game_box.h"
@@ -36,6 +41,8 @@ void MatchFrame() {
         PlayTick();
 }
 
+void ChatSend(const char *text) { NetSendChat(text, 0); }
+
 void NetMatchScreen() {
     NetGameParts parts;
     parts.window = g_app.mainWindow;
@@ -56,6 +63,10 @@ void NetMatchScreen() {
         parts.dialogText = NetBoxText;
         parts.dialogCancelled = NetBoxCancelled;
         parts.messageBox = NetBoxMessage;
+        parts.chatOpen = [] { MatchChatCreate(g_commonAssets.actionGroup, ChatSend); };
+        parts.chatClose = MatchChatDestroy;
+        parts.chatLine = MatchChatAddLine;
+        parts.chatClear = MatchChatClear;
     }
     NetGamePlay(g_netLaunchText, parts);
     if (screen) TableViewScreenRemove();
@@ -78,6 +89,47 @@ int OnlineLobbyScreen(int back) {
     return play;
 }
 
+// Where the LAN lobby talks and the match server a LAN host starts listens (docs/environment.md).
+// Plain arrays: a global std::string here would make this file the link's copy of string code.
+char s_lanBroadcast[32] = "255.255.255.255";
+char s_lanAddress[32] = "";
+int s_lanTcpPort = 6050, s_lanUdpPort = 6051, s_matchPort = 6500;
+
+bool LanServerStart() { return NetServerStart(g_app.gameDirectory, s_lanAddress, s_matchPort); }
+
+int LanLobbyScreen(int back) {
+    LanLobbyParts parts;
+    parts.window = g_app.mainWindow;
+    parts.socketMessage = plat::kWmUser + 3;
+    parts.config.broadcast = s_lanBroadcast;
+    parts.config.address = s_lanAddress;
+    parts.config.tcpPort = static_cast<uint16_t>(s_lanTcpPort);
+    parts.config.udpPort = static_cast<uint16_t>(s_lanUdpPort);
+    parts.role = &g_settings.role[0];
+    parts.ruleSet = &g_settings.ruleSet;
+    parts.baseStake = &g_settings.baseStake;
+    parts.stakePerTai = &g_settings.stakePerPoint;
+    parts.minTai = &g_settings.minPoints;
+    parts.launchText = g_netLaunchText;
+    parts.startServer = LanServerStart;
+    return LanLobby(back, parts);
+}
+
+// Socket events: the LAN session's sockets, else the match client's.
+void SocketEventRoute(uintptr_t wparam, intptr_t lparam) {
+    if (LanOwnsSocket(static_cast<plat::SocketId>(wparam)))
+        LanSocketEvent(wparam, lparam);
+    else
+        NetSocketEvent(wparam, lparam);
+}
+
+// First in every frame update: the match client's poll and the chat overlay's frame.
+void FramePoll() {
+    NetPoll();
+    MatchChatNextPass();
+    MatchChatUpdate();
+}
+
 } // namespace
 
 void ProgramInstall(const plat::Config &config) {
@@ -94,13 +146,22 @@ void ProgramInstall(const plat::Config &config) {
     g_flowScreens.netGamePlay = NetMatchScreen;
     // Over the stand-in only: a lobby a test put in place before the program started stays.
     if (g_flowScreens.onlineLobby == FlowScreensDefault().onlineLobby) g_flowScreens.onlineLobby = OnlineLobbyScreen;
+    // The LAN lobby replaces the main flow's stand-in (a test's own stand-in stays).
+    if (g_flowScreens.lanLobby == FlowScreensDefault().lanLobby) g_flowScreens.lanLobby = LanLobbyScreen;
+    // A copy given its own address also serves its matches there, so several hosts share one machine.
+    std::snprintf(s_lanBroadcast, sizeof s_lanBroadcast, "%s", config.lanBroadcast.c_str());
+    std::snprintf(s_lanAddress, sizeof s_lanAddress, "%s", config.lanAddress.c_str());
+    s_lanTcpPort = config.lanTcpPort;
+    s_lanUdpPort = config.lanUdpPort;
+    s_matchPort = config.matchPort;
+    NetSetPort(static_cast<uint16_t>(config.matchPort));
 }
 
 AppParts ProgramParts() {
     AppParts parts;
     parts.gameMain = GameMain;
-    parts.netPoll = NetPoll;
-    parts.netSocketEvent = NetSocketEvent;
+    parts.netPoll = FramePoll;
+    parts.netSocketEvent = SocketEventRoute;
     parts.dialogPlace = DialogPlace;
     parts.randomReseed = RandomReseed;
     return parts;

@@ -14,6 +14,8 @@
 
 using namespace lanproto;
 
+LanConfig::~LanConfig() = default;
+
 LanSession g_lan;
 
 namespace {

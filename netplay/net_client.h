@@ -82,6 +82,7 @@ struct NetHooks {
     void (*dialogText)(int item, const char *) = nullptr; // the "Net Game" dialog's items 1026 and 1027
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     bool (*cancelled)() = nullptr; // the "Net Game" dialog's Cancel
+    void (*handEnded)() = nullptr; // at every hand's end (the chat overlay clears its lines)
 };
 void NetSetHooks(const NetHooks &hooks);
 const NetHooks &NetGetHooks();

@@ -61,6 +61,7 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     hooks.hostLost = HostLost;
     hooks.dialogText = parts.dialogText;
     hooks.chatLine = parts.chatLine;
+    hooks.handEnded = parts.chatClear;
     hooks.cancelled = parts.dialogCancelled;
     NetSetHooks(hooks);
     NetSetTarget(parts.window, kNetSocketMessage);

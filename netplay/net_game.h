@@ -31,8 +31,9 @@ struct NetGameParts {
     void (*chatOpen)() = nullptr; // the in-game chat overlay
     void (*chatClose)() = nullptr;
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
-    NetLocalSettings settings; // role, rule set and stakes from the settings record
-    int speed = 9;             // the settings' play speed
+    void (*chatClear)() = nullptr; // at every hand's end
+    NetLocalSettings settings;     // role, rule set and stakes from the settings record
+    int speed = 9;                 // the settings' play speed
 };
 
 // Runs one match; 1 when the game driver ran, 0 when the match never started (a refused launch text,

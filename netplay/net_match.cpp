@@ -208,6 +208,7 @@ void NetMatchLink::NetSendHand(int action, int seat, const Tile *hand) {
 }
 
 void NetMatchLink::NetSync(int point) {
+    if (point == 12 && NetGetHooks().handEnded != nullptr) NetGetHooks().handEnded();
     g_inActWait = point == 14;
     if (g_inActWait) StandIn();
     const bool reached = NetWaitAll(point);

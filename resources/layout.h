@@ -638,3 +638,85 @@ constexpr Box kPickerGround = {172, 128, 9 * kPickerStep.x + 24, 4 * kPickerStep
 constexpr int kGroundAlpha = 160;
 constexpr int kGroundPriority = 20000, kPriority = 20001;
 } // namespace layout::deal_screens
+
+// The in-game chat overlay of a network match: its background and show/hide button are actions of the
+// common group ("system\common.rom"); five chat lines above a one-line edit at the bottom left.
+namespace layout::chat_overlay {
+constexpr int kBackgroundAction = 28;
+constexpr int kButtonAction = 30; // 31 while the lines are shown, 32 while hidden
+constexpr int kButtonShownAction = 31;
+constexpr int kButtonHiddenAction = 32;
+constexpr Box kBackground = {4, 344, 324, 250};
+constexpr Box kButton = {280, 561, 40, 25};
+constexpr Box kEdit = {18, 561, 227, 25};
+constexpr int kLines = 5;
+constexpr int kLineX = 10;
+constexpr int kLineTop = 350;
+constexpr int kLineHeight = 24; // the fonts' glyph height
+constexpr int kLineStep = kLineHeight + 4;
+constexpr int kWorkWidth = 300; // a line is cut at this width
+constexpr int kSlideStep = 50;
+constexpr int kSlideStart = 800;
+constexpr int kBrightness[kLines] = {128, 160, 192, 224, 256}; // oldest dimmest
+constexpr int kEditMaxBytes = 40;
+constexpr unsigned char kNameInk = 144, kTextInk = 32, kOutlineInk = 255;
+constexpr int kLayer = 9000, kLineLayer = 9400;
+} // namespace layout::chat_overlay
+
+// The LAN lobby ("menu\localnet.rom"): action numbers of its pictures (each drawn from its top-left
+// corner) and the places of its controls.
+namespace layout::lan_lobby {
+constexpr const char kFile[] = "menu\\localnet.rom";
+constexpr int kBackgroundAction = 0; // 800 x 600
+constexpr int kDeskAction = 1;       // 2 pictures: the Taiwan and the Hong Kong table
+constexpr int kRoleSmallAction = 2;  // 14 x 2 pictures: each role facing right, then facing left
+constexpr int kAreaAction = 3;       // 12 pictures: the area buttons A to L
+constexpr int kPortraitAction = 4;   // 14 pictures: the role picker's portraits
+constexpr int kArrowAction = 5;      // 2 pictures: left, right
+constexpr int kMarkerAction = 6;     // the rule-set marker
+constexpr int kKnobAction = 7;       // a slider knob
+constexpr int kButtonAction = 8;     // 3 pictures: leave, start, stand up
+constexpr int kCursorAction = 9;     // 2 pictures: over a free desk, over an open one
+constexpr int kNamePanelAction = 10; // the name entry's panel
+constexpr int kActions = 11;
+
+constexpr int kDeskWidth = 150, kDeskHeight = 96;
+constexpr int kRoleSmall = 32; // a seat's role picture, square
+constexpr Point DeskCentre(int desk) { return {150 + 230 * (desk % 2), 115 + 133 * (desk / 2)}; }
+// Where seat s's name is centred at desk d.
+constexpr Point SeatName(int desk, int seat) {
+    constexpr int dx[4] = {0, 70, 0, -70}, dy[4] = {30, 5, -70, 5};
+    return {155 + 230 * (desk % 2) + dx[seat], 125 + 133 * (desk / 2) + dy[seat]};
+}
+constexpr Box kDeskBox(int desk) {
+    return {DeskCentre(desk).x - kDeskWidth / 2, DeskCentre(desk).y - kDeskHeight / 2, kDeskWidth, kDeskHeight};
+}
+constexpr int kAreas = 12, kDesks = 6;
+constexpr Box AreaButton(int area) { return {495, 100 + 27 * area - 12, 60, 24}; }
+constexpr Box kPortrait = {630, 150, 120, 140};
+constexpr Box kArrowLeft = {598, 205, 28, 30}, kArrowRight = {754, 205, 28, 30};
+constexpr Box kRuleSet[2] = {{676, 304, 50, 21}, {676, 329, 50, 21}};
+constexpr Point MarkerAt(int ruleSet) { return {700 - 34, 322 + 26 * ruleSet - 18}; }
+struct Slider {
+    Point origin;      // the knob's place at the minimum
+    int pixelsPerStep; // knob travel per step
+    int valuePerStep;
+    int minimum;
+    Point valueText;
+};
+constexpr Slider kSliders[3] = {
+    {{666, 393}, 1, 100, 500, {675, 370}}, {{666, 440}, 1, 100, 200, {675, 417}}, {{666, 518}, 5, 1, 0, {650, 485}}};
+constexpr int kSliderTravel = 50;
+constexpr int kKnobWidth = 12, kKnobHeight = 20;
+constexpr Point kNamePlate = {600, 90};
+constexpr Box kLeave = {690 - 50, 590 - 36, 100, 36};
+constexpr int kButtonWidth = 80, kButtonHeight = 28;
+constexpr Box kChat = {26, 479, 555, 101};
+constexpr Box kChatEdit = {26, 556, 277, 24};
+constexpr Box kChatStatus = {305, 556, 276, 24};
+constexpr int kChatLines = 3;
+constexpr int kNamePanelWidth = 260, kNamePanelHeight = 120;
+constexpr Box kNameEntry = {380, 236, 200, 28};
+constexpr Point kNamePanel = {350, 196}; // its top-left corner when in place (it slides in from the left)
+constexpr unsigned char kRowInk[3] = {70, 96, 32};
+} // namespace layout::lan_lobby

@@ -9,6 +9,7 @@
 #include "resources/layout.h"
 #include "resources/role_table.h"
 #include "tools/assetgen/action_file_builder.h"
+#include "tools/assetgen/chat_art.h"
 #include "tools/assetgen/tinygame_art.h"
 
 namespace assetgen {
@@ -311,7 +312,7 @@ ActionFile CommonRom() {
         }
         default:
             // The tiny games' time bar, button, banners and signs; numbered boxes for the rest.
-            if (TinyCommonAction(f, n)) break;
+            if (TinyCommonAction(f, n) || ChatOverlayCommonAction(f, n)) break;
             Show(f, "box" + std::to_string(n), {NumberedBox(n)}, 0, 1, HotSpot::kTopLeft);
             break;
         }

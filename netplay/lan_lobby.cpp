@@ -1,0 +1,305 @@
+#include "netplay/lan_lobby.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/common_sound.h"
+#include "engine/font.h"
+#include "engine/frame_step.h"
+#include "engine/input.h"
+#include "engine/memory_arena.h"
+#include "engine/screen.h"
+#include "netplay/lobby_widgets.h"
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/text/big5.h"
+#include "resources/layout.h"
+
+namespace L = layout::lan_lobby;
+
+namespace {
+
+constexpr int kSoundLeave = 3, kSoundSeat = 4, kSoundRules = 5;
+constexpr int kEscape = 0x01;
+
+struct Lobby {
+    const LanLobbyParts *parts = nullptr;
+    LobbyArt art;
+    LobbyChatBox chat;
+    LobbyStakes stakes;
+    int area = 0;
+    bool seatView = false;
+    bool leave = false;
+    uint32_t randomState = 1;
+} s;
+
+char s_name[lanproto::kNameBytes]; // kept between visits
+
+int Role() { return s.parts->role ? *s.parts->role : 0; }
+int RuleSet() { return s.parts->ruleSet ? *s.parts->ruleSet : 0; }
+
+void PlayerToSession() { LanSetPlayer(s_name, Role(), RuleSet()); }
+
+layout::Box ButtonAt(int x, int y) {
+    return {x - L::kButtonWidth / 2, y - L::kButtonHeight / 2, L::kButtonWidth, L::kButtonHeight};
+}
+// The start and stand-up controls of the own desk (their boxes; width 0 when not shown).
+layout::Box StartBox() {
+    if (!s.seatView || g_lan.state != kLanHost || g_lan.memberCount < 2) return {};
+    const layout::Point c = L::DeskCentre(g_lan.ownTable % L::kDesks);
+    return ButtonAt(c.x - 40, c.y + 53);
+}
+layout::Box StandBox() {
+    if (!s.seatView) return {};
+    const layout::Point c = L::DeskCentre(g_lan.ownTable % L::kDesks);
+    if (g_lan.state == kLanHost && g_lan.memberCount >= 2) return ButtonAt(c.x + 50, c.y + 53);
+    return ButtonAt(c.x, c.y + 53);
+}
+
+LobbyDesk DeskOf(int table) {
+    LobbyDesk d;
+    if (g_lan.state == kLanHost && table == g_lan.ownTable) {
+        d.free = false;
+        d.ruleSet = RuleSet();
+        d.count = g_lan.memberCount;
+        for (int i = 0; i < 4; ++i) {
+            d.names[i] = g_lan.members[i + 1].name;
+            d.roles[i] = g_lan.members[i + 1].role;
+        }
+        return d;
+    }
+    const LanTable &t = g_lan.tables[table];
+    d.free = t.address.empty();
+    d.ruleSet = t.ruleSet;
+    d.count = t.count;
+    for (int i = 0; i < 4; ++i) {
+        d.names[i] = t.names[i];
+        d.roles[i] = t.roles[i];
+    }
+    return d;
+}
+
+bool Browsing() { return g_lan.state == kLanBrowsing && !s.seatView; }
+
+void Draw() {
+    s.art.Draw(L::kBackgroundAction, 0, 0, 0);
+    LobbyAreasDraw(s.art, s.area);
+    LobbyRolePickerDraw(s.art, Role());
+    LobbyRuleSetDraw(s.art, RuleSet());
+    s.stakes.Draw(s.art);
+    TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", s_name);
+    TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", s_name);
+    for (int d = 0; d < L::kDesks; ++d) {
+        const int table = s.area * L::kDesks + d;
+        if (s.seatView && table != g_lan.ownTable) continue;
+        LobbyDeskDraw(s.art, d, DeskOf(table));
+    }
+    if (Browsing()) {
+        const int d = LobbyDeskAt(MouseGetX(), MouseGetY());
+        if (d >= 0) LobbyCursorDraw(s.art, d, !DeskOf(s.area * L::kDesks + d).free);
+        s.art.Draw(L::kButtonAction, 0, L::kLeave.x, L::kLeave.y);
+    }
+    if (StartBox().width > 0) s.art.Draw(L::kButtonAction, 1, StartBox().x, StartBox().y);
+    if (StandBox().width > 0) s.art.Draw(L::kButtonAction, 2, StandBox().x, StandBox().y);
+    s.chat.Draw();
+}
+
+// One pass of the lobby: the engine's update, the lobby drawn over it, a message, the present and the
+// session's tick.
+void Frame() {
+    FrameUpdate();
+    Draw();
+    PumpMessage();
+    ScreenPresent();
+    LanTick();
+}
+
+// Runs passes until n frame-timer ticks have passed (or quit).
+void Ticks(int n, void (*pass)()) {
+    for (int fired = 0, passes = 0; fired < n && !g_app.quit && passes < 200 * (n + 1); ++passes) {
+        fired += FrameUpdate();
+        pass();
+        PumpMessage();
+        ScreenPresent();
+        LanTick();
+    }
+}
+
+uint32_t Random() {
+    s.randomState = s.randomState * 214013u + 2531011u;
+    return (s.randomState >> 16) & 0x7FFF;
+}
+
+void DeskClick(int desk) {
+    const int table = s.area * L::kDesks + desk;
+    if (g_lan.tables[table].address.empty()) {
+        LanOpenTable(table);
+        return;
+    }
+    if (g_lan.tables[table].count >= 4) return;
+    // Copies clicking together do not all log in at the same moment.
+    Ticks(static_cast<int>(Random() % 60), Draw);
+    if (g_lan.state == kLanBrowsing) LanJoinTable(table);
+}
+
+void Click(int x, int y, bool right) {
+    if (!right && s.chat.Click(x, y, 98)) return;
+    if (!right && StartBox().Contains(x, y)) {
+        CommonSoundPlay(kSoundLeave);
+        if (!LanStartMatch()) {
+            CommonSoundPlay(kSoundSeat);
+            s.chat.Add(mjtext::Big5("伺服器無法啟動 !!"));
+        }
+        return;
+    }
+    if (!right && StandBox().Contains(x, y)) {
+        CommonSoundPlay(kSoundSeat);
+        LanStandUp();
+        return;
+    }
+    if (!Browsing()) return; // the rest only while browsing
+    if (const int step = LobbyRoleStep(x, y, right); step != 0) {
+        *s.parts->role = static_cast<uint8_t>(LobbyNextRole(Role(), step));
+        CommonSoundPlay(kSoundSeat);
+        PlayerToSession();
+        return;
+    }
+    if (right) return;
+    if (L::kLeave.Contains(x, y)) {
+        CommonSoundPlay(kSoundLeave);
+        s.leave = true;
+        return;
+    }
+    if (const int r = LobbyRuleSetAt(x, y); r >= 0) {
+        if (s.parts->ruleSet) *s.parts->ruleSet = static_cast<uint8_t>(r);
+        CommonSoundPlay(kSoundRules);
+        PlayerToSession();
+        return;
+    }
+    if (const int a = LobbyAreaAt(x, y); a >= 0) {
+        s.area = a;
+        return;
+    }
+    if (s.stakes.Press(x, y)) return;
+    if (const int d = LobbyDeskAt(x, y); d >= 0) DeskClick(d);
+}
+
+void Input() {
+    if (s.stakes.dragging >= 0) s.stakes.Drag(MouseGetX(), !MouseLButtonUp());
+    const bool left = MouseLButtonDown(1) != 0;
+    const bool right = MouseRButtonDown(1) != 0;
+    if (left || right) Click(MouseGetX(), MouseGetY(), right);
+    std::string text;
+    if (s.chat.Poll(&text)) LanChatSubmit(text);
+}
+
+// The name entry: the panel slides in, the name is typed; false when the player left.
+bool NameAsk() {
+    const int startX = -L::kNamePanelWidth, steps = 15;
+    auto panelPass = [](int x) { return [x] { s.art.Draw(L::kNamePanelAction, 0, x, L::kNamePanel.y); }; };
+    for (int i = 1; i <= steps && !g_app.quit; ++i) {
+        const int x = startX + (L::kNamePanel.x - startX) * i / steps;
+        FrameUpdate();
+        s.art.Draw(L::kBackgroundAction, 0, 0, 0);
+        panelPass(x)();
+        PumpMessage();
+        ScreenPresent();
+    }
+    std::string initial = s_name;
+    if (initial.empty()) initial = plat::UserNameBig5(17);
+    plat::TextEntryBegin({L::kNameEntry.x, L::kNameEntry.y, L::kNameEntry.width, L::kNameEntry.height}, 17, initial);
+    const layout::Box leaveBox = {400 - L::kLeave.width / 2, 400 - L::kLeave.height, L::kLeave.width, L::kLeave.height};
+    int result = 0; // 1 accepted, -1 left
+    while (result == 0 && !g_app.quit) {
+        FrameUpdate();
+        s.art.Draw(L::kBackgroundAction, 0, 0, 0);
+        s.art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x, L::kNamePanel.y);
+        s.art.Draw(L::kButtonAction, 0, leaveBox.x, leaveBox.y);
+        const plat::EntryState state = plat::TextEntryPoll();
+        if (state == plat::EntryState::kConfirmed) result = 1;
+        if (state == plat::EntryState::kCancelled || KeyPressed(kEscape)) result = -1;
+        if (MouseLButtonDown(1)) result = leaveBox.Contains(MouseGetX(), MouseGetY()) ? -1 : 1;
+        PumpMessage();
+        ScreenPresent();
+    }
+    const std::string typed = plat::TextEntryText();
+    plat::TextEntryEnd();
+    if (result != 1) return false;
+    std::snprintf(s_name, sizeof s_name, "%s", lanproto::Cut(typed, sizeof s_name - 1).c_str());
+    if (s_name[0] == '\0') std::snprintf(s_name, sizeof s_name, "(noname)");
+    return true;
+}
+
+// The wait for the match server: "等待伺服器開啟..." over the lobby with 3, 2, 1, 0, a second each.
+int s_countdown = 3;
+void Countdown() {
+    for (s_countdown = 3; s_countdown >= 0 && !g_app.quit; --s_countdown) {
+        Ticks(30, [] {
+            Draw();
+            ScreenBlendBox(0, 250, 250, 300, 90, RgbColour(16, 24, 48), 224);
+            TextDraw(0, 280, 265, RgbColour(255, 255, 255), "%s", mjtext::Big5("等待伺服器開啟..."));
+            TextDraw(0, 392, 300, RgbColour(255, 232, 128), "%d", s_countdown);
+        });
+    }
+}
+
+} // namespace
+
+LanLobbyParts::~LanLobbyParts() = default;
+
+const char *LanLobbyPlayerName() { return s_name; }
+
+int LanLobby(int back, const LanLobbyParts &parts) {
+    s = Lobby{};
+    s.parts = &parts;
+    s.randomState = plat::TickMs();
+    s.stakes.values[0] = parts.baseStake;
+    s.stakes.values[1] = parts.stakePerTai;
+    s.stakes.values[2] = parts.minTai;
+    if (parts.launchText) parts.launchText[0] = '\0';
+    const int save = MemorySavePoint();
+    s.art.Load((g_app.gameDirectory + L::kFile).c_str());
+    if (!back || s_name[0] == '\0') {
+        if (!NameAsk()) {
+            s.art.Free();
+            MemoryLoadPoint(save);
+            return 0;
+        }
+    }
+    LanView view;
+    view.line = [](const std::string &t) { s.chat.Add(t); };
+    view.status = [](const std::string &t) { s.chat.Status(t); };
+    view.seatView = [](bool open) {
+        s.seatView = open;
+        CommonSoundPlay(kSoundSeat);
+        if (open && g_lan.ownTable >= 0) s.area = g_lan.ownTable / L::kDesks;
+    };
+    view.frame = Frame;
+    view.startServer = parts.startServer;
+    LanSessionStart(parts.config, view, parts.window, parts.socketMessage);
+    PlayerToSession();
+    char greeting[96];
+    std::snprintf(greeting, sizeof greeting, "------------------->> %s %s", s_name,
+                  mjtext::Big5(back ? "返回大廳" : "進入大廳"));
+    LanChatBroadcast(greeting);
+    Ticks(60, Draw);
+
+    while (!g_app.quit && !g_lan.goPlay && !s.leave) {
+        FrameUpdate();
+        Input();
+        Draw();
+        PumpMessage();
+        ScreenPresent();
+        LanTick();
+    }
+    const bool play = g_lan.goPlay && !g_app.quit;
+    if (play && parts.launchText) std::snprintf(parts.launchText, 128, "%s", g_lan.launchText.c_str());
+    s.chat.Close();
+    LanLeaveLobby(play);
+    if (play) Countdown();
+    LanSessionEnd();
+    s.art.Free();
+    MemoryLoadPoint(save);
+    return play ? 1 : 0;
+}

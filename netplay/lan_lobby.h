@@ -1,0 +1,36 @@
+// The LAN lobby screen: the name entry, the role picker, the rule-set switch and the three stake
+// sliders, twelve areas of six desks, opening or joining a desk, the LAN chat, Start for the host and
+// standing up; when a match starts, the launch text for the match client. It drives the LAN session
+// (netplay/lan_session.h) from its frame loop.
+//
+// Readings of ours: the desks change area at once and the role portrait changes at once (no slides);
+// no role voice plays; the chat edit opens with a click on it (Enter sends and keeps it open, Esc
+// closes it); the countdown before the match is drawn as a box over the lobby.
+#pragma once
+
+#include <cstdint>
+
+#include "netplay/lan_session.h"
+#include "platform/messages.h"
+
+struct LanLobbyParts {
+    plat::Hwnd window = 0; // where the sockets' events go
+    uint32_t socketMessage = 0;
+    LanConfig config;
+    // The settings record's fields the lobby shows and changes.
+    uint8_t *role = nullptr;
+    uint8_t *ruleSet = nullptr;
+    int32_t *baseStake = nullptr;
+    int32_t *stakePerTai = nullptr;
+    int32_t *minTai = nullptr;
+    char *launchText = nullptr; // 128 bytes: the match's launch text, empty when no match starts
+    bool (*startServer)() = nullptr;
+    ~LanLobbyParts();
+};
+
+// The screen; back is 1 when coming back after a LAN match (no name entry, "返回大廳"). Returns 1 when
+// a match is to be played (the launch text is set), else 0.
+int LanLobby(int back, const LanLobbyParts &parts);
+
+// The player's name as the lobby keeps it between visits (Big5).
+const char *LanLobbyPlayerName();

@@ -1,0 +1,228 @@
+#include "netplay/lobby_widgets.h"
+
+#include "engine/action_group.h"
+#include "engine/blit.h"
+#include "engine/font.h"
+#include "engine/frame_step.h"
+#include "platform/dialog.h"
+#include "resources/layout.h"
+#include "resources/role_table.h"
+
+namespace L = layout::lan_lobby;
+
+namespace {
+
+// The seats' name colours by desk row (the lobby palette's inks 70, 96 and 32 in our art).
+constexpr Colour kRowColour[3] = {RgbColour(255, 236, 150), RgbColour(170, 230, 255), RgbColour(255, 255, 255)};
+
+int TextWidth(const std::string &big5) {
+    int w = 0;
+    const auto *b = reinterpret_cast<const uint8_t *>(big5.c_str());
+    for (size_t i = 0; i < big5.size();) {
+        int cw = 0;
+        const int taken = FontGlyph(b[i], i + 1 < big5.size() ? b[i + 1] : 0, &cw);
+        w += cw;
+        i += taken > 0 ? static_cast<size_t>(taken) : 1;
+    }
+    return w;
+}
+
+// Text drawn with a dark shadow so it reads on any ground.
+void ShadowText(int x, int y, Colour colour, const std::string &big5) {
+    TextDraw(0, x + 1, y + 1, RgbColour(0, 0, 0), "%s", big5.c_str());
+    TextDraw(0, x, y, colour, "%s", big5.c_str());
+}
+
+} // namespace
+
+bool LobbyArt::Load(const char *path) {
+    group = ActionGroupLoad(path);
+    if (group >= 0 && ActionGroupTotalAction(group) < L::kActions) {
+        ActionGroupFree(group);
+        group = -1;
+    }
+    return group >= 0;
+}
+
+void LobbyArt::Free() {
+    if (group >= 0) ActionGroupFree(group);
+    group = -1;
+}
+
+void LobbyArt::Draw(int action, int picture, int x, int y, int level) const {
+    if (group < 0) return;
+    const Image *img = ActionGroupImage(group, action, picture);
+    if (img == nullptr) return;
+    const unsigned flags = kDrawKey | (level < 256 ? kDrawTranslucent : 0u);
+    ImageDraw(0, x, y, img, flags, ActionGroupPalette(group, 0), level);
+}
+
+void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offsetX) {
+    const layout::Box box = L::kDeskBox(desk);
+    art.Draw(L::kDeskAction, d.ruleSet == 1 ? 1 : 0, box.x + offsetX, box.y, d.free ? 96 : 256);
+    if (d.free) return;
+    for (int s = 0; s < d.count && s < 4; ++s) {
+        const layout::Point at = L::SeatName(desk, s);
+        const int role = d.roles[s] >= 0 && d.roles[s] < roles::kRoleCount ? d.roles[s] : 0;
+        // The seat's parity picks the facing: seats 1 and 3 sit at the sides.
+        art.Draw(L::kRoleSmallAction, role + (s % 2) * roles::kRoleCount, at.x - L::kRoleSmall / 2 + offsetX,
+                 at.y - L::kRoleSmall - 2);
+        const int w = TextWidth(d.names[s]);
+        ShadowText(at.x - w / 2 + offsetX, at.y - 4, kRowColour[desk / 2], d.names[s]);
+    }
+}
+
+int LobbyDeskAt(int x, int y) {
+    for (int d = 0; d < L::kDesks; ++d)
+        if (L::kDeskBox(d).Contains(x, y)) return d;
+    return -1;
+}
+
+void LobbyCursorDraw(const LobbyArt &art, int desk, bool open) {
+    const layout::Box box = L::kDeskBox(desk);
+    art.Draw(L::kCursorAction, open ? 1 : 0, box.x, box.y);
+}
+
+void LobbyAreasDraw(const LobbyArt &art, int shownArea) {
+    for (int a = 0; a < L::kAreas; ++a) {
+        const layout::Box b = L::AreaButton(a);
+        art.Draw(L::kAreaAction, a, b.x, b.y, a == shownArea ? 256 : 112);
+    }
+}
+
+int LobbyAreaAt(int x, int y) {
+    for (int a = 0; a < L::kAreas; ++a)
+        if (L::AreaButton(a).Contains(x, y)) return a;
+    return -1;
+}
+
+int LobbyRoleStep(int x, int y, bool right) {
+    if (L::kPortrait.Contains(x, y)) return right ? 1 : -1;
+    if (right) return 0;
+    if (L::kArrowLeft.Contains(x, y)) return -1;
+    if (L::kArrowRight.Contains(x, y)) return 1;
+    return 0;
+}
+
+void LobbyRolePickerDraw(const LobbyArt &art, int role) {
+    art.Draw(L::kPortraitAction, role, L::kPortrait.x, L::kPortrait.y);
+    art.Draw(L::kArrowAction, 0, L::kArrowLeft.x, L::kArrowLeft.y);
+    art.Draw(L::kArrowAction, 1, L::kArrowRight.x, L::kArrowRight.y);
+}
+
+int LobbyNextRole(int role, int step) {
+    const int n = roles::kRoleCount;
+    return ((role + step) % n + n) % n;
+}
+
+int LobbyRuleSetAt(int x, int y) {
+    for (int r = 0; r < 2; ++r)
+        if (L::kRuleSet[r].Contains(x, y)) return r;
+    return -1;
+}
+
+void LobbyRuleSetDraw(const LobbyArt &art, int ruleSet) {
+    const layout::Point m = L::MarkerAt(ruleSet == 1 ? 1 : 0);
+    art.Draw(L::kMarkerAction, 0, m.x, m.y);
+}
+
+int LobbyStakes::ValueAt(int slider, int offset) {
+    const L::Slider &s = L::kSliders[slider];
+    offset = offset < 0 ? 0 : offset > L::kSliderTravel ? L::kSliderTravel : offset;
+    return s.minimum + offset / s.pixelsPerStep * s.valuePerStep;
+}
+
+int LobbyStakes::OffsetOf(int slider, int value) {
+    const L::Slider &s = L::kSliders[slider];
+    const int offset = (value - s.minimum) / s.valuePerStep * s.pixelsPerStep;
+    return offset < 0 ? 0 : offset > L::kSliderTravel ? L::kSliderTravel : offset;
+}
+
+bool LobbyStakes::Press(int x, int y) {
+    for (int i = 0; i < 3; ++i) {
+        const L::Slider &s = L::kSliders[i];
+        const layout::Box track = {s.origin.x, s.origin.y, L::kSliderTravel + L::kKnobWidth, L::kKnobHeight};
+        if (!track.Contains(x, y)) continue;
+        dragging = i;
+        Drag(x, true);
+        return true;
+    }
+    return false;
+}
+
+void LobbyStakes::Drag(int x, bool held) {
+    if (dragging < 0) return;
+    if (values[dragging] != nullptr)
+        *values[dragging] = ValueAt(dragging, x - L::kSliders[dragging].origin.x - L::kKnobWidth / 2);
+    if (!held) dragging = -1;
+}
+
+void LobbyStakes::Draw(const LobbyArt &art) const {
+    for (int i = 0; i < 3; ++i) {
+        const L::Slider &s = L::kSliders[i];
+        const int value = values[i] != nullptr ? *values[i] : s.minimum;
+        art.Draw(L::kKnobAction, 0, s.origin.x + OffsetOf(i, value), s.origin.y);
+        TextDraw(0, s.valueText.x, s.valueText.y - 12, RgbColour(255, 255, 255), "%d", value);
+    }
+}
+
+void LobbyChatBox::Add(const std::string &big5) {
+    lines_.push_back(big5);
+    while (lines_.size() > 50)
+        lines_.pop_front();
+}
+
+bool LobbyChatBox::Click(int x, int y, int maxBytes) {
+    if (!L::kChatEdit.Contains(x, y)) return false;
+    if (!editing_) {
+        maxBytes_ = maxBytes;
+        plat::TextEntryBegin({L::kChatEdit.x, L::kChatEdit.y, L::kChatEdit.width, L::kChatEdit.height}, maxBytes, "");
+        editing_ = true;
+    }
+    return true;
+}
+
+bool LobbyChatBox::Poll(std::string *submitted) {
+    if (!editing_) return false;
+    switch (plat::TextEntryPoll()) {
+    case plat::EntryState::kConfirmed: {
+        *submitted = plat::TextEntryText();
+        plat::TextEntryBegin({L::kChatEdit.x, L::kChatEdit.y, L::kChatEdit.width, L::kChatEdit.height}, maxBytes_, "");
+        return !submitted->empty();
+    }
+    case plat::EntryState::kCancelled:
+    case plat::EntryState::kClosed:
+        Close();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void LobbyChatBox::Close() {
+    if (editing_ && plat::TextEntryPoll() != plat::EntryState::kClosed) plat::TextEntryEnd();
+    editing_ = false;
+}
+
+void LobbyChatBox::Draw() const {
+    const layout::Box c = L::kChat;
+    const int shown = static_cast<int>(lines_.size()) < L::kChatLines ? static_cast<int>(lines_.size()) : L::kChatLines;
+    for (int i = 0; i < shown; ++i) {
+        const std::string &line = lines_[lines_.size() - shown + i];
+        // Cut to the box's width (whole characters).
+        std::string cut;
+        int w = 0;
+        const auto *b = reinterpret_cast<const uint8_t *>(line.c_str());
+        for (size_t k = 0; k < line.size();) {
+            int cw = 0;
+            const int taken = FontGlyph(b[k], k + 1 < line.size() ? b[k + 1] : 0, &cw);
+            const size_t n = taken > 0 ? static_cast<size_t>(taken) : 1;
+            if (w + cw > c.width - 8) break;
+            cut.append(line, k, n);
+            w += cw;
+            k += n;
+        }
+        TextDraw(0, c.x + 4, c.y + 2 + 25 * i, RgbColour(230, 240, 230), "%s", cut.c_str());
+    }
+    TextDraw(0, L::kChatStatus.x + 4, L::kChatStatus.y, RgbColour(255, 220, 120), "%s", status_.c_str());
+}

@@ -1,0 +1,82 @@
+// Pieces the lobby screens share (the LAN lobby, and the online lobby built on the same art): drawing
+// pictures of the lobby's action group ("menu\localnet.rom"), the grid of six desks with their seats'
+// names and role pictures, the role picker, the rule-set switch, the three stake sliders and the chat
+// box (a few lines, a one-line edit and a status text). Each draws itself into the frame when asked
+// and answers the clicks on it; places: resources/layout.h (layout::lan_lobby).
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "engine/screen.h"
+
+struct Palette;
+
+struct LobbyArt {
+    int group = -1; // the loaded action group, -1 when missing (nothing is drawn)
+    // Loads the group from a game file path; false when it cannot be loaded.
+    bool Load(const char *path);
+    void Free();
+    // Picture `picture` of an action, its top-left corner at (x, y), at a brightness 0..256.
+    void Draw(int action, int picture, int x, int y, int level = 256) const;
+};
+
+// The desks: desk d of the shown area; a seat's name in its row's colour and its role picture.
+struct LobbyDesk {
+    bool free = true;
+    int ruleSet = 0;
+    int count = 0;
+    std::string names[4];
+    int roles[4] = {};
+};
+void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offsetX = 0);
+int LobbyDeskAt(int x, int y); // the desk under a point, or -1
+void LobbyCursorDraw(const LobbyArt &art, int desk, bool open);
+// The area buttons: the shown one lit.
+void LobbyAreasDraw(const LobbyArt &art, int shownArea);
+int LobbyAreaAt(int x, int y); // or -1
+
+// The role picker: -1 (previous) for the left arrow or a click on the portrait, +1 for the right arrow
+// or a right click on the portrait, 0 elsewhere.
+int LobbyRoleStep(int x, int y, bool right);
+void LobbyRolePickerDraw(const LobbyArt &art, int role);
+int LobbyNextRole(int role, int step); // cyclic over the 14 roles
+
+int LobbyRuleSetAt(int x, int y); // 0, 1 or -1
+void LobbyRuleSetDraw(const LobbyArt &art, int ruleSet);
+
+// The stake sliders: base points, points per tai, minimum tai.
+struct LobbyStakes {
+    int *values[3] = {};
+    int dragging = -1;
+    // The value a knob `offset` pixels from its origin stands for (offset clamped to the travel), and
+    // back.
+    static int ValueAt(int slider, int offset);
+    static int OffsetOf(int slider, int value);
+    // A press on a knob or its track starts dragging that slider (and sets it); true when taken.
+    bool Press(int x, int y);
+    // While the button is held the dragged knob follows the pointer; on release it stops.
+    void Drag(int x, bool held);
+    void Draw(const LobbyArt &art) const;
+};
+
+// The chat box: the last lines, the edit (opened by a click on it; Enter hands the text over and keeps
+// it open for the next, Esc closes it) and a status text.
+class LobbyChatBox {
+public:
+    void Add(const std::string &big5);
+    void Status(const std::string &big5) { status_ = big5; }
+    // A click: opens the edit when it is on it; true when taken.
+    bool Click(int x, int y, int maxBytes);
+    // Once a pass: true with the text when Enter was pressed on a non-empty text.
+    bool Poll(std::string *submitted);
+    void Close();
+    void Draw() const;
+    const std::deque<std::string> &Lines() const { return lines_; }
+
+private:
+    std::deque<std::string> lines_;
+    std::string status_;
+    bool editing_ = false;
+    int maxBytes_ = 98;
+};
