@@ -161,6 +161,8 @@ void LineParse(const std::string &text, bool fromHost) {
     ViewLine(text);
 }
 
+void MemberRead();
+
 void TableUpdate(const Announcement &a) {
     LanTable &t = g_lan.tables[a.table];
     t.address = a.address;
@@ -189,6 +191,10 @@ void TableClear(const std::string &hostName, int table) {
     if (table == g_lan.ownTable) {
         g_lan.tableClosedSeen = true;
         if (g_lan.state == kLanMember) {
+            // A host closes its table right after sending the launch texts: one already on its way
+            // is taken before the membership ends.
+            MemberRead();
+            if (g_lan.goPlay) return ViewTable(table);
             ViewSeat(false);
             LanBackToBrowsing();
         }
@@ -335,12 +341,25 @@ void SendTableClosed() {
     Broadcast(d, sizeof d);
 }
 
-// Runs frames (when the screen gives them) until `done` or `ms` have passed.
+// Runs frames (or, without a screen, the socket events) until `done` or `ms` have passed.
 void WaitFrames(uint32_t ms, bool (*done)()) {
-    if (g_lan.view.frame == nullptr) return;
     const uint32_t start = Now();
-    for (int i = 0; i < 600 && !Elapsed(start, ms) && !(done && done()); ++i)
-        g_lan.view.frame();
+    for (int i = 0; i < 600 && !Elapsed(start, ms) && !(done && done()); ++i) {
+        if (g_lan.view.frame != nullptr) {
+            g_lan.view.frame();
+            continue;
+        }
+        plat::SocketsWait(5);
+        plat::Msg msg;
+        for (int k = 0; k < 64 && plat::PeekMessage(&msg); ++k)
+            plat::DispatchMessage(msg);
+    }
+}
+
+bool MembersFlushed() {
+    for (const LanMember &node : g_lan.nodes)
+        if (plat::SocketPending(node.socket) > 0) return false;
+    return true;
 }
 
 void StatusLine(const char *what) {
@@ -411,6 +430,8 @@ void LanSocketEvent(uintptr_t wparam, intptr_t lparam) {
     }
     if (g_lan.state == kLanMember && socket == g_lan.tcp) {
         if (event == plat::kSocketRead) return MemberRead();
+        if (event == plat::kSocketClose) MemberRead(); // what the host sent before it closed
+        if (g_lan.state != kLanMember || g_lan.goPlay) return;
         if ((event == plat::kSocketConnect && plat::SocketError(lparam) != 0) || event == plat::kSocketClose) {
             ViewSeat(false);
             LanBackToBrowsing();
@@ -595,11 +616,13 @@ bool LanStartMatch() {
 
 void LanLeaveLobby(bool startingMatch) {
     if (g_lan.state == kLanOff) return;
-    StatusLine(mjtext::Big5(g_lan.state == kLanBrowsing ? "離開大廳" : "牌局開始"));
+    StatusLine(mjtext::Big5(g_lan.state == kLanBrowsing && !startingMatch ? "離開大廳" : "牌局開始"));
     if (g_lan.state == kLanHost) {
+        // The launch texts leave before the connections close.
+        WaitFrames(1000, MembersFlushed);
         SendTableClosed();
         g_lan.state = kLanBrowsing;
-        WaitFrames(1000, nullptr);
+        WaitFrames(startingMatch ? 300 : 1000, nullptr);
     } else if (g_lan.state == kLanMember && !startingMatch) {
         char text[64];
         std::snprintf(text, sizeof text, "CmdLeave %d %s", g_lan.ownTable, g_lan.lanName.c_str());
