@@ -32,6 +32,7 @@ struct Lobby {
     bool seatView = false;
     bool leave = false;
     uint32_t randomState = 1;
+    bool pressed = false;
 } s;
 
 char s_name[lanproto::kNameBytes]; // kept between visits
@@ -41,9 +42,9 @@ int RuleSet() { return s.parts->ruleSet ? *s.parts->ruleSet : 0; }
 
 void PlayerToSession() { LanSetPlayer(s_name, Role(), RuleSet()); }
 
-layout::Box ButtonAt(int x, int y) {
-    return {x - L::kButtonWidth / 2, y - L::kButtonHeight / 2, L::kButtonWidth, L::kButtonHeight};
-}
+// A control of the own desk with (x, y) its top centre: below the desk and the front seat's name,
+// which 24-pixel text brings down to the control's row.
+layout::Box ButtonAt(int x, int y) { return {x - L::kButtonWidth / 2, y, L::kButtonWidth, L::kButtonHeight}; }
 // The start and stand-up controls of the own desk (their boxes; width 0 when not shown).
 layout::Box StartBox() {
     if (!s.seatView || g_lan.state != kLanHost || g_lan.memberCount < 2) return {};
@@ -186,8 +187,17 @@ void Click(int x, int y, bool right) {
 }
 
 void Input() {
-    if (s.stakes.dragging >= 0) s.stakes.Drag(MouseGetX(), !MouseLButtonUp());
-    const bool left = MouseLButtonDown(1) != 0;
+    // A press; or a release whose press this pass never saw (a release clears the press, so both may
+    // arrive between two passes).
+    const bool down = MouseLButtonDown(1) != 0;
+    const bool up = MouseLButtonUp() != 0;
+    bool left = down;
+    if (down) s.pressed = true;
+    if (up) {
+        if (!s.pressed && !down) left = true;
+        s.pressed = false;
+    }
+    if (s.stakes.dragging >= 0) s.stakes.Drag(MouseGetX(), !up);
     const bool right = MouseRButtonDown(1) != 0;
     if (left || right) Click(MouseGetX(), MouseGetY(), right);
     std::string text;
@@ -258,6 +268,10 @@ int LanLobby(int back, const LanLobbyParts &parts) {
     s.stakes.values[1] = parts.stakePerTai;
     s.stakes.values[2] = parts.minTai;
     if (parts.launchText) parts.launchText[0] = '\0';
+    // The sliders show what they can reach: stakes outside are brought to the nearest end.
+    for (int i = 0; i < 3; ++i)
+        if (s.stakes.values[i] != nullptr)
+            *s.stakes.values[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *s.stakes.values[i]));
     const int save = MemorySavePoint();
     s.art.Load((g_app.gameDirectory + L::kFile).c_str());
     if (!back || s_name[0] == '\0') {

@@ -9,7 +9,7 @@ bool ChatOverlayCommonAction(ActionFile &f, int n) {
     auto button = [&](const char *label) {
         Canvas c(C::kButton.width, C::kButton.height);
         c.Fill(0, 0, c.Width(), c.Height(), kInkOutline).Ramp(2, 2, c.Width() - 4, c.Height() - 4);
-        c.Label(label, 16, kInkWhite);
+        c.Label(label, 14, kInkWhite);
         return c;
     };
     switch (n) {

@@ -39,8 +39,8 @@ bool LocalNetFile(const std::string &gameDir) {
         art::ShadowLabel(c, "區域網路對戰", 30, art::kInkGold, 20, 40);
         c.Fill(470, 70, 2, 400, art::kInkGold);
         art::ShadowLabel(c, "規則", 18, kInkText, 610, 318);
-        art::ShadowLabel(c, "香港", 18, kInkWhite, 680, 320); // rule set 0
-        art::ShadowLabel(c, "台灣", 18, kInkWhite, 680, 346); // rule set 1
+        art::ShadowLabel(c, "香港", 18, kInkWhite, 700, 320); // rule set 0
+        art::ShadowLabel(c, "台灣", 18, kInkWhite, 700, 346); // rule set 1
         const char *labels[3] = {"底", "台", "起胡"};
         for (int s = 0; s < 3; ++s) {
             const L::Slider &sl = L::kSliders[s];
@@ -99,7 +99,7 @@ bool LocalNetFile(const std::string &gameDir) {
     // 5: the arrows.
     {
         std::vector<mjw::ActionPictureSpec> arrows;
-        for (const char *a : {"◀", "▶"})
+        for (const char *a : {"<", ">"})
             arrows.push_back(f.Picture(art::Button(L::kArrowLeft.width, L::kArrowLeft.height, a, 18, false)));
         f.Animation("arrows", arrows, 0, 255);
     }

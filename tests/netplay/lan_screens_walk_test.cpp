@@ -1,0 +1,248 @@
+// The LAN lobby and the in-game chat overlay as the running program shows them (the screen harness,
+// headless, with the data set). Frames are kept in build/walkthrough/<test>/ for looking at.
+//   - The lobby: the name typed, a table another copy announces (a fake peer on loopback), its chat
+//     line, the cursor over a desk, opening a desk, a member logging in, Start, the countdown and the
+//     launch text left for the match.
+//   - The chat overlay during a match against another client: lines sliding in and scrolling, a line
+//     typed and echoed by the server, the lines hidden by the button.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/frame_step.h"
+#include "frontend/common_assets.h"
+#include "frontend/flow_state.h"
+#include "frontend/main_flow.h"
+#include "mahjong/core/play_state.h"
+#include "match_support.h"
+#include "netplay/chat_overlay.h"
+#include "netplay/lan_protocol.h"
+#include "netplay/lan_session.h"
+#include "netplay/net_client.h"
+#include "netplay/net_game.h"
+#include "platform/dialog.h"
+#include "platform/text/big5.h"
+#include "tests/harness/screen_harness.h"
+#include "tools/matchrelay/relay.h"
+
+using namespace lanproto;
+namespace L = layout::lan_lobby;
+
+namespace {
+
+uint16_t FreePort(int type) {
+    const int fd = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+sockaddr_in Address(const char *ip, uint16_t port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    ::inet_pton(AF_INET, ip, &a.sin_addr);
+    return a;
+}
+
+void SendUdp(uint16_t port, const void *d, size_t n) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+    sockaddr_in a = Address("127.255.255.255", port);
+    ::sendto(fd, d, n, 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::close(fd);
+}
+
+int g_lobbyResult = -1;
+uint16_t g_relayPort = 0;
+
+} // namespace
+
+TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    const uint16_t udp = FreePort(SOCK_DGRAM), tcp = FreePort(SOCK_STREAM);
+    h.Config().lanBroadcast = "127.255.255.255";
+    h.Config().lanAddress = "127.0.0.1";
+    h.Config().lanUdpPort = udp;
+    h.Config().lanTcpPort = tcp;
+    h.Config().matchPort = FreePort(SOCK_STREAM);
+    // The match server the host starts: the stand-in, as the game directory would hold it.
+    ASSERT_EQ(::symlink(MJ_MATCH_SERVER, (h.GameDirectory() + "server").c_str()), 0);
+    int step = 0;
+    uint64_t at = 0;
+    int member = -1;
+    bool startShown = false;
+    h.OnPass([&](uint64_t pass) {
+        auto next = [&] {
+            ++step;
+            at = pass;
+        };
+        switch (step) {
+        case 0:
+            if (pass == 40) {
+                h.Keep("name_entry_start"); // the login name is offered
+                for (int i = 0; i < 20; ++i)
+                    h.Key(0x0E);
+                h.Type("Tester");
+                next();
+            }
+            break;
+        case 1:
+            if (pass > at + 10) {
+                h.Keep("name_entry_typed");
+                h.Key(0x1C);
+                next();
+            }
+            break;
+        case 2: // in the lobby: another copy's table in area A, desk 1, and its chat line
+            if (g_lan.state == kLanBrowsing && pass > at + 80) {
+                Announcement a;
+                a.address = "127.0.0.1";
+                a.count = 3;
+                a.table = 1;
+                a.ruleSet = 1;
+                a.names[0] = "alice";
+                a.names[1] = mjtext::Big5("小明");
+                a.names[2] = "cy";
+                a.roles[0] = 2;
+                a.roles[1] = 5;
+                a.roles[2] = 11;
+                uint8_t d[kAnnounceBytes];
+                EncodeAnnouncement(a, d);
+                SendUdp(udp, d, sizeof d);
+                uint8_t l[kLineBytes];
+                EncodeLine(std::string("alice>") + mjtext::Big5("大家好"), l);
+                SendUdp(udp, l, sizeof l);
+                h.Move(L::DeskCentre(0).x, L::DeskCentre(0).y);
+                next();
+            }
+            break;
+        case 3:
+            if (!g_lan.tables[1].address.empty() && pass > at + 20) {
+                h.Keep("lobby_browsing");
+                h.Click(L::DeskCentre(0).x, L::DeskCentre(0).y);
+                next();
+            }
+            break;
+        case 4: // hosting: a member connects and logs in
+            if (g_lan.state == kLanHost && pass > at + 20) {
+                h.Keep("lobby_host_alone");
+                member = ::socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in a = Address("127.0.0.1", tcp);
+                ASSERT_EQ(::connect(member, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+                next();
+            }
+            break;
+        case 5:
+            if (pass > at + 20) {
+                TcpMessage m;
+                EncodeLogin("guest", 7, m);
+                ::send(member, m, sizeof m, 0);
+                next();
+            }
+            break;
+        case 6:
+            if (g_lan.memberCount == 2 && pass > at + 20) {
+                h.Keep("lobby_host_with_member");
+                startShown = true;
+                const layout::Point c = L::DeskCentre(0);
+                h.Click(c.x - 40, c.y + 53 + L::kButtonHeight / 2);
+                next();
+            }
+            break;
+        case 7:
+            if (pass > at + 45) {
+                h.Keep("countdown");
+                next();
+            }
+            break;
+        default:
+            break;
+        }
+    });
+    h.SetPassLimit(6000);
+    g_netLaunchText[0] = '\0';
+    h.Run([] { g_lobbyResult = g_flowScreens.lanLobby(0); }); // the lobby the program installs
+    if (member >= 0) ::close(member);
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage() << " at step " << step;
+    EXPECT_TRUE(startShown);
+    EXPECT_EQ(g_lobbyResult, 1);
+    EXPECT_EQ(std::string(g_netLaunchText), "127.0.0.1 0 1 Tester 1 guest 2");
+}
+
+TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    std::string error;
+    auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    ASSERT_NE(relay, nullptr) << error;
+    const std::string dir = ScratchDir();
+    const std::string file = dir + "/digest1";
+    const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
+    ASSERT_GT(other, 0);
+    namespace co = layout::chat_overlay;
+    bool echoed = false, typed = false, hiddenKept = false;
+    uint64_t typedAt = 0;
+    uint64_t open = 0; // the pass the overlay came up
+    h.OnPass([&](uint64_t pass) {
+        if (open == 0 && MatchChatActive()) open = pass;
+        if (open == 0) return;
+        const uint64_t t = pass - open;
+        if (t == 300) {
+            MatchChatAddLine(1, mjtext::Big5("你好，來打牌吧"), "other");
+            MatchChatAddLine(1, "second line", "other");
+        }
+        if (t == 304) h.Keep("chat_sliding_in");
+        if (t == 340) {
+            for (int i = 0; i < 4; ++i)
+                MatchChatAddLine(1, ("line " + std::to_string(i + 3)).c_str(), i % 2 ? "other" : "me");
+        }
+        if (t == 400) h.Keep("chat_five_lines");
+        // The table's pacing waits take clicks too: the click is repeated until the edit has it.
+        if (t >= 400 && t < 700 && !typed) {
+            if (plat::TextEntryPoll() == plat::EntryState::kEditing) {
+                h.Type("hi all");
+                h.Key(0x1C);
+                typed = true;
+                typedAt = t;
+            } else if (t % 5 == 0) {
+                h.Click(co::kEdit.Centre());
+            }
+        }
+        if (typed && !echoed && t > typedAt + 30 && g_chatLines.lastSent == "hi all") {
+            echoed = true;
+            h.Keep("chat_typed_and_echoed");
+        }
+        if (echoed && g_chatLines.shown && t % 5 == 0) h.Click(co::kButton.Centre());
+        if (echoed && !g_chatLines.shown && !hiddenKept) {
+            hiddenKept = true;
+            h.Keep("chat_hidden");
+        }
+    });
+    h.SetPassLimit(4000);
+    g_relayPort = relay->Port();
+    h.Run([] {
+        NetSetPort(g_relayPort);
+        g_play.netKind = 1;
+        g_flowState = kFlowNetMatch;
+        std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "127.0.0.1 0 1 me 1 other 2");
+        CommonAssetsLoad(g_app.gameDirectory); // the main flow has them loaded when a match starts
+        g_flowScreens.netGamePlay();
+        g_flowState = kFlowQuit;
+    });
+    CollectPlayers({other}, {file}, 60000);
+    EXPECT_TRUE(echoed);
+    EXPECT_TRUE(hiddenKept);
+}
