@@ -20,23 +20,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/netplay/loopback.h"
 #include "tests/netplay/match_support.h"
 
 extern char **environ;
 
 namespace {
-
-uint16_t FreePort(int type) {
-    const int fd = ::socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 pid_t Spawn(const std::vector<std::string> &args, const std::vector<std::string> &env) {
     std::vector<std::string> envText;

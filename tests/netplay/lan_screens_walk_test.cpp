@@ -29,31 +29,13 @@
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
 #include "tests/harness/screen_harness.h"
+#include "tests/netplay/loopback.h"
 #include "tools/matchrelay/relay.h"
 
 using namespace lanproto;
 namespace L = layout::lan_lobby;
 
 namespace {
-
-uint16_t FreePort(int type) {
-    const int fd = ::socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-sockaddr_in Address(const char *ip, uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    ::inet_pton(AF_INET, ip, &a.sin_addr);
-    return a;
-}
 
 void SendUdp(uint16_t port, const void *d, size_t n) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/text/big5.h"
+#include "tests/netplay/loopback.h"
 
 using namespace lanproto;
 
@@ -56,26 +57,6 @@ void Pump(int rounds) {
             plat::DispatchMessage(msg);
         LanTick();
     }
-}
-
-uint16_t FreePort(int type) {
-    const int fd = ::socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
-sockaddr_in Address(const char *ip, uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    ::inet_pton(AF_INET, ip, &a.sin_addr);
-    return a;
 }
 
 // The fake peer: a UDP socket on the session's port (it hears every broadcast) and TCP connections.
