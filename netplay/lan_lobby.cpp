@@ -218,6 +218,10 @@ bool NameAsk() {
     }
     std::string initial = s_name;
     if (initial.empty()) initial = plat::UserNameBig5(17);
+    // The click that opened the lobby must not answer the entry.
+    MouseLButtonDown(1);
+    MouseLButtonUp();
+    KeyPressed(kEscape);
     plat::TextEntryBegin({L::kNameEntry.x, L::kNameEntry.y, L::kNameEntry.width, L::kNameEntry.height}, 17, initial);
     const layout::Box leaveBox = {400 - L::kLeave.width / 2, 400 - L::kLeave.height, L::kLeave.width, L::kLeave.height};
     int result = 0; // 1 accepted, -1 left
