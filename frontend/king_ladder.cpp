@@ -23,6 +23,7 @@
 #include "frontend/save_game.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
+#include "frontend/single_game_play.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
@@ -336,7 +337,10 @@ bool StageMatch(int stage) {
     TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
     const bool screen = g_screen.drawBuffer != nullptr;
-    if (screen) TableViewScreenInstall(options);
+    if (screen) {
+        TableViewScreenInstall(options);
+        PlayerAtTableInstall(g_play.localSeat);
+    }
     const GlyphTable &glyphs = g_commonAssets.glyphs[K::kLabelGlyphTable];
     const int label = DisplayUse();
     char text[24];
@@ -346,7 +350,10 @@ bool StageMatch(int stage) {
     g_flowState = kFlowInPlay;
     GameRun();
     DisplayFree(label);
-    if (screen) TableViewScreenRemove();
+    if (screen) {
+        PlayerAtTableRemove();
+        TableViewScreenRemove();
+    }
     return g_flowState == kFlowInPlay && !g_app.quit;
 }
 

@@ -50,24 +50,30 @@ void SetFlowState(int state) { g_flowState = state; }
 
 } // namespace
 
+void PlayerAtTableInstall(int localSeat) {
+    PlayMenuHooks hooks;
+    hooks.options = MenuOptions;
+    hooks.optionsChanged = MenuOptionsChanged;
+    hooks.slotBytes = SlotBytes;
+    hooks.setFlowState = SetFlowState;
+    PlayMenuSetHooks(hooks);
+    PlayerControlsInstall(localSeat);
+}
+
+void PlayerAtTableRemove() {
+    PlayerControlsRemove();
+    PlayMenuSetHooks(PlayMenuHooks{});
+}
+
 int SingleGamePlay() {
     g_flowState = kFlowInPlay;
     g_play.demoFlag = 0;
     const bool screen = TableViewFromSettings(StillInPlay, SaveIntoSlot);
-    if (screen) {
-        PlayMenuHooks hooks;
-        hooks.options = MenuOptions;
-        hooks.optionsChanged = MenuOptionsChanged;
-        hooks.slotBytes = SlotBytes;
-        hooks.setFlowState = SetFlowState;
-        PlayMenuSetHooks(hooks);
-        // The local seat of a single game is seat 0.
-        PlayerControlsInstall(0);
-    }
+    // The local seat of a single game is seat 0.
+    if (screen) PlayerAtTableInstall(0);
     const int result = SingleGameStart();
     if (screen) {
-        PlayerControlsRemove();
-        PlayMenuSetHooks(PlayMenuHooks{});
+        PlayerAtTableRemove();
         TableViewScreenRemove();
     }
     if (g_flowState == kFlowInPlay) g_flowState = kFlowMainMenu;

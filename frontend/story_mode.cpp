@@ -22,6 +22,7 @@
 #include "frontend/save_game.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
+#include "frontend/single_game_play.h"
 #include "frontend/story_model.h"
 #include "frontend/tiny_banners.h"
 #include "mahjong/core/game_driver.h"
@@ -517,7 +518,10 @@ void StoryMode() {
     options.saveGame = [] { return SaveSlotWrite(); };
     options.afterFrame = AfterFrame;
     const bool screen = g_screen.drawBuffer != nullptr;
-    if (screen) TableViewScreenInstall(options);
+    if (screen) {
+        TableViewScreenInstall(options);
+        PlayerAtTableInstall(g_play.localSeat);
+    }
     TurnSetSpeed(g_settings.playSpeed);
     PlayInit();
     if (g_tableScreen.musicHandle >= 0) SoundStop(g_tableScreen.musicHandle);
@@ -553,7 +557,10 @@ void StoryMode() {
     if (g.story1 >= 0) SoundStop(g.story1);
     SoundRelease(mark);
     PlayFree();
-    if (screen) TableViewScreenRemove();
+    if (screen) {
+        PlayerAtTableRemove();
+        TableViewScreenRemove();
+    }
     g.group = -1;
     Trace();
     if (g_app.quit) return;

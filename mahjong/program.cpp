@@ -9,8 +9,10 @@
 #include "frontend/host_file.h"
 #include "frontend/main_flow.h"
 #include "frontend/settings.h"
+#include "frontend/single_game_play.h"
 #include "mahjong/core/core_fatal.h"
 #include "mahjong/core/game_driver.h"
+#include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/stats.h"
 #include "mahjong/ranking_print.h"
@@ -67,6 +69,9 @@ void NetMatchScreen() {
         parts.chatClose = MatchChatDestroy;
         parts.chatLine = MatchChatAddLine;
         parts.chatClear = MatchChatClear;
+        // The match sets the local seat while it sets up the table.
+        parts.seated = [] { PlayerAtTableInstall(g_play.localSeat); };
+        parts.unseated = PlayerAtTableRemove;
     }
     NetGamePlay(g_netLaunchText, parts);
     if (screen) TableViewScreenRemove();

@@ -99,7 +99,9 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     NetMatchLink link;
     MatchLinkSet(&link);
     TurnSetSpeed(parts.speed);
+    if (parts.seated != nullptr) parts.seated();
     GameRun();
+    if (parts.unseated != nullptr) parts.unseated();
     MatchLinkSet(nullptr);
     NetDisconnect(); // events of the closed socket still queued are dropped by NetSocketEvent
     if (parts.chatClose != nullptr) parts.chatClose();

@@ -28,6 +28,8 @@ struct NetGameParts {
     void (*dialogClose)() = nullptr;
     void (*dialogText)(int item, const char *text) = nullptr; // items 1026 (what happens), 1027 (count)
     bool (*dialogCancelled)() = nullptr;
+    void (*seated)() = nullptr;   // right before the game driver, once the local seat is known
+    void (*unseated)() = nullptr; // right after it
     void (*chatOpen)() = nullptr; // the in-game chat overlay
     void (*chatClose)() = nullptr;
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;

@@ -1,7 +1,8 @@
 // The king ladder, the story and the teacher pages walked as a player walks them, through the screen
 // test harness: the program from its start, input fed once a pass from the layout headers and the
 // game state, frames kept for each screen (build/walkthrough/<test>/). The matches' outcomes are
-// arranged by setting the seats' money while the last hand runs; the computer plays the player's seat.
+// arranged by setting the seats' money while the last hand runs; the player's seat is on auto-play, as
+// the in-play menu's auto-play page sets it, so the computer plays it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,16 +100,18 @@ void ResumeFromSlotList(Steps &steps, harness::ScreenHarness &h) {
         });
 }
 
-// The hand result panels wait for the player: a click now and then takes them on.
-void ClickResults(harness::ScreenHarness &h, uint64_t pass) {
+// The player's part once a pass: auto-play on while at the table (each game's start clears it), and
+// the hand result panels, which wait for the player, taken on with a click now and then.
+void PlayerPass(harness::ScreenHarness &h, uint64_t pass) {
+    if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
     if (ResultStageNow() == ResultStage::kWaiting && pass % 10 == 0) h.Click(400, 300);
 }
 
-// Runs the program with the steps fed once a pass (the result panels clicked through) until they are
+// Runs the program with the steps fed once a pass (auto-play on, the result panels clicked through) until they are
 // done and the test ends the run.
 void RunWalk(harness::ScreenHarness &h, Steps &steps, uint64_t passLimit) {
     h.OnPass([&](uint64_t pass) {
-        ClickResults(h, pass);
+        PlayerPass(h, pass);
         steps.Pass();
     });
     h.SetPassLimit(passLimit);
@@ -230,7 +233,7 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
             for (int s = 0; s < 4; ++s)
                 g_seats[s].money = arranged[s];
         }
-        ClickResults(h, pass);
+        PlayerPass(h, pass);
         steps.Pass();
         saved = saved || g_settings.saveSlot[kSlot].bytes[0] != 0;
     });

@@ -179,6 +179,9 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     uint64_t typedAt = 0;
     uint64_t open = 0; // the pass the overlay came up
     h.OnPass([&](uint64_t pass) {
+        // This seat on auto-play, as the in-play menu sets it (each game's start clears it): the test is
+        // about the chat, and the computer plays the seat meanwhile.
+        if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
         if (open == 0 && MatchChatActive()) open = pass;
         if (open == 0) return;
         const uint64_t t = pass - open;

@@ -81,10 +81,13 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
     ASSERT_GT(other, 0);
     h.OnPass([&](uint64_t pass) {
+        // This seat on auto-play, as the in-play menu's auto-play page sets it (each game's start clears
+        // it): the computer plays it.
+        if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
         if (pass == 10000) h.Keep("table");
         // A click now and then in the middle of the table, as a player watching would give: it takes the
         // hand result panels away (they wait for one), so the match moves on however slowly the build
-        // runs, and ends nothing else (the computer plays this seat).
+        // runs, and ends nothing else (the seat is on auto-play).
         if (pass % 45 == 0) h.Click(400, 330);
     });
     // The run ends at the pass limit, as a player quitting would: the other client sees seat 0 leave.
