@@ -29,6 +29,7 @@
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/core/seat_decider.h"
 #include "mahjong/result_panel.h"
 #include "resources/king_story_layout.h"
 #include "tests/harness/screen_harness.h"
@@ -226,8 +227,10 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
             g_app.quit = 1;
         },
         10);
-    bool saved = false;
+    bool saved = false, controlsSeated = false;
     h.OnPass([&](uint64_t pass) {
+        // The player's seat is the human turn controls', not the computer player's (auto-play aside).
+        if (InHand() && dynamic_cast<ComputerDecider *>(&Decider(g_play.localSeat)) == nullptr) controlsSeated = true;
         if (arranging && InHand()) {
             g_play.gameOver = 1; // this hand is the match's last
             for (int s = 0; s < 4; ++s)
@@ -241,6 +244,7 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
     h.RunProgram();
     EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
     EXPECT_TRUE(saved);
+    EXPECT_TRUE(controlsSeated);
 }
 
 // A seed whose first draw rolls `die`: the story reseeds before each roll, so with the seed fixed every

@@ -9,6 +9,7 @@
 #include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/seat_decider.h"
 #include "match_support.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
@@ -80,10 +81,13 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     const std::string file = dir + "/digest1";
     const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
     ASSERT_GT(other, 0);
+    bool controlsSeated = false; // the local seat is the human turn controls'
     h.OnPass([&](uint64_t pass) {
         // This seat on auto-play, as the in-play menu's auto-play page sets it (each game's start clears
         // it): the computer plays it.
         if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
+        if (g_play.turnPhase != 0 && dynamic_cast<ComputerDecider *>(&Decider(g_play.localSeat)) == nullptr)
+            controlsSeated = true;
         if (pass == 10000) h.Keep("table");
         // A click now and then in the middle of the table, as a player watching would give: it takes the
         // hand result panels away (they wait for one), so the match moves on however slowly the build
@@ -99,5 +103,6 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     EXPECT_EQ(out[0].exitCode, 0);
     EXPECT_EQ(out[0].end.rfind("END ended", 0), 0u) << "the other client ended cleanly: " << out[0].end;
     EXPECT_GE(out[0].digests.size(), 1u) << "hands were played";
+    EXPECT_TRUE(controlsSeated);
     std::remove(file.c_str());
 }
