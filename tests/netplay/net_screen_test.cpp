@@ -94,14 +94,16 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
         // runs, and ends nothing else (the seat is on auto-play).
         if (pass % 45 == 0) h.Click(400, 330);
     });
-    // The run ends at the pass limit, as a player quitting would: the other client sees seat 0 leave.
+    // The run ends at the pass limit, as a player quitting would (the other client sees seat 0 leave), or
+    // earlier when the match has run to its end.
     h.SetPassLimit(20000);
     RunMatchScreen(h, relay->Port(), "127.0.0.1 0 1 me 1 other 2");
     const auto out = CollectPlayers({other}, {file}, 120000);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
     EXPECT_EQ(out[0].exitCode, 0);
-    EXPECT_EQ(out[0].end.rfind("END ended", 0), 0u) << "the other client ended cleanly: " << out[0].end;
+    const bool clean = out[0].end.rfind("END ended", 0) == 0 || out[0].end.rfind("END finished", 0) == 0;
+    EXPECT_TRUE(clean) << "the other client ended cleanly: " << out[0].end;
     EXPECT_GE(out[0].digests.size(), 1u) << "hands were played";
     EXPECT_TRUE(controlsSeated);
     std::remove(file.c_str());
