@@ -37,7 +37,7 @@ protected:
         return Load("group" + std::to_string(++files_) + ".rom", wr.Finish());
     }
     // Four pictures 0-3 of images 0-3, hot spot (10, 5).
-    static std::vector<mjw::ActionPictureSpec> FourPictures() {
+    static std::vector<mjw::ActionPictureEntry> FourPictures() {
         return {Pic(0, 10, 5), Pic(1, 10, 5), Pic(2, 10, 5), Pic(3, 10, 5)};
     }
     int Start(int group, int number, int endType, int x = 100, int y = 100, int mirror = 0, double rate = 1.0) {

@@ -28,7 +28,7 @@ protected:
         }
         for (int n = 0; n < 28; ++n) {
             if (n == 18) {
-                std::vector<mjw::ActionPictureSpec> digits;
+                std::vector<mjw::ActionPictureEntry> digits;
                 for (int i = 0; i < 11; ++i)
                     digits.push_back(Pic(static_cast<uint16_t>(i)));
                 w.AddAction(Act({Picture(1, 0)}, digits));

@@ -78,8 +78,8 @@ inline mjw::RgbPalette RampPalette() {
     return p;
 }
 
-inline mjw::ActionPictureSpec Pic(uint16_t image, int16_t xo = 0, int16_t yo = 0, uint8_t flagA = 1) {
-    mjw::ActionPictureSpec p;
+inline mjw::ActionPictureEntry Pic(uint16_t image, int16_t xo = 0, int16_t yo = 0, uint8_t flagA = 1) {
+    mjw::ActionPictureEntry p;
     p.image = image;
     p.xOffset = xo;
     p.yOffset = yo;
@@ -87,7 +87,7 @@ inline mjw::ActionPictureSpec Pic(uint16_t image, int16_t xo = 0, int16_t yo = 0
     return p;
 }
 
-inline mjw::ActionSpec Act(std::vector<Bytes> steps, std::vector<mjw::ActionPictureSpec> pictures,
+inline mjw::ActionSpec Act(std::vector<Bytes> steps, std::vector<mjw::ActionPictureEntry> pictures,
                            const std::string &name = "act", uint32_t kind = 0) {
     mjw::ActionSpec a;
     a.kind = kind;

@@ -213,7 +213,7 @@ TEST_F(WritersTest, ActionFileLayout) {
     mjw::ActionSpec action;
     action.name = "walk";
     action.steps = {mjw::ActionPictureOp(2, 0, 1, 0, 0, 0)};
-    action.pictures = {mjw::ActionPictureSpec{-3, 4, 1, 0, 1, 0, {9, 9}}};
+    action.pictures = {mjw::ActionPictureEntry{-3, 4, 1, 0, 1, 0, {9, 9}}};
     file.AddAction(action);
     Bytes bytes = file.Finish();
     ASSERT_GE(bytes.size(), 12u);

@@ -214,8 +214,8 @@ int ActionFile::Palette(const mjw::RgbPalette &palette) {
     return paletteCount_++;
 }
 
-mjw::ActionPictureSpec ActionFile::Picture(const Canvas &canvas, HotSpot hot, bool packed) {
-    mjw::ActionPictureSpec p;
+mjw::ActionPictureEntry ActionFile::Picture(const Canvas &canvas, HotSpot hot, bool packed) {
+    mjw::ActionPictureEntry p;
     const uint8_t *px = canvas.Pixels().data();
     p.image = static_cast<uint16_t>(packed ? writer_.AddPk0Lzss(px, canvas.Width(), canvas.Height())
                                            : writer_.AddPcxLzss(px, canvas.Width(), canvas.Height()));
@@ -229,7 +229,7 @@ mjw::ActionPictureSpec ActionFile::Picture(const Canvas &canvas, HotSpot hot, bo
     return p;
 }
 
-int ActionFile::Animation(const std::string &name, const std::vector<mjw::ActionPictureSpec> &pictures, int palette,
+int ActionFile::Animation(const std::string &name, const std::vector<mjw::ActionPictureEntry> &pictures, int palette,
                           int delay) {
     std::vector<mjw::Bytes> steps;
     for (size_t i = 0; i < pictures.size(); ++i)
@@ -238,7 +238,7 @@ int ActionFile::Animation(const std::string &name, const std::vector<mjw::Action
 }
 
 int ActionFile::Scripted(const std::string &name, std::vector<mjw::Bytes> steps,
-                         const std::vector<mjw::ActionPictureSpec> &pictures, uint32_t kind) {
+                         const std::vector<mjw::ActionPictureEntry> &pictures, uint32_t kind) {
     mjw::ActionSpec action;
     action.kind = kind;
     action.name = name;

@@ -96,14 +96,14 @@ public:
     int Palette(const mjw::RgbPalette &palette);
     // Adds a picture as an image of the file (8-bit, or row-packed with `packed`) and returns a picture
     // description for actions, its hot spot placed as asked.
-    mjw::ActionPictureSpec Picture(const Canvas &canvas, HotSpot hot = HotSpot::kTopLeft, bool packed = false);
+    mjw::ActionPictureEntry Picture(const Canvas &canvas, HotSpot hot = HotSpot::kTopLeft, bool packed = false);
     // An action showing its pictures one after another, `delay` frames each, in the palette; returns
     // the action's number.
-    int Animation(const std::string &name, const std::vector<mjw::ActionPictureSpec> &pictures, int palette,
+    int Animation(const std::string &name, const std::vector<mjw::ActionPictureEntry> &pictures, int palette,
                   int delay = 4);
     // An action with a script of its own.
     int Scripted(const std::string &name, std::vector<mjw::Bytes> steps,
-                 const std::vector<mjw::ActionPictureSpec> &pictures, uint32_t kind = 0);
+                 const std::vector<mjw::ActionPictureEntry> &pictures, uint32_t kind = 0);
     int Actions() const { return actions_; }
     mjw::Bytes Bytes() const { return writer_.Finish(); }
     // Writes the file below the game directory (the game's backslashes become '/'); false after

@@ -171,7 +171,7 @@ void AddPalettes(ActionFile &f) {
 // (`animate` false) shows only its first picture and keeps the rest for number displays to pick.
 void Show(ActionFile &f, const std::string &name, const std::vector<Canvas> &canvases, int palette, int delay,
           HotSpot hot, bool animate = true) {
-    std::vector<mjw::ActionPictureSpec> pictures;
+    std::vector<mjw::ActionPictureEntry> pictures;
     std::vector<mjw::Bytes> steps;
     for (size_t i = 0; i < canvases.size(); ++i) {
         pictures.push_back(f.Picture(canvases[i], hot));
@@ -304,7 +304,7 @@ ActionFile CommonRom() {
                 C::kNameBox.x - (C::kBannerStart.x + C::kBannerStep * C::kBannerTicks - C::kBannerHotSpot.x);
             c.Label("請輸入大名", 22, kInkText, 14, 58);
             c.Label("Enter 確定   Esc 取消", 16, kInkText, boxLeft - 40, 96);
-            mjw::ActionPictureSpec p = f.Picture(c);
+            mjw::ActionPictureEntry p = f.Picture(c);
             p.xOffset = static_cast<int16_t>(C::kBannerHotSpot.x);
             p.yOffset = static_cast<int16_t>(C::kBannerHotSpot.y);
             f.Scripted("name banner", {op::Picture(255, 0, 0, 0)}, {p});

@@ -16,10 +16,10 @@
 namespace assetgen {
 namespace {
 
-using Spec = mjw::ActionPictureSpec;
+using Entry = mjw::ActionPictureEntry;
 
-Spec At(ActionFile &f, const Canvas &c, int hx, int hy) {
-    Spec p = f.Picture(c);
+Entry At(ActionFile &f, const Canvas &c, int hx, int hy) {
+    Entry p = f.Picture(c);
     p.xOffset = static_cast<int16_t>(hx);
     p.yOffset = static_cast<int16_t>(hy);
     return p;
@@ -73,7 +73,7 @@ Canvas Pin(uint8_t ink, const std::string &mark) {
 }
 
 // A dotted path between two points, its hot spot on the first.
-Spec Path(ActionFile &f, layout::Point a, layout::Point b) {
+Entry Path(ActionFile &f, layout::Point a, layout::Point b) {
     const int left = std::min(a.x, b.x) - 6, top = std::min(a.y, b.y) - 6;
     Canvas c(std::abs(a.x - b.x) + 13, std::abs(a.y - b.y) + 13);
     const double length = std::hypot(b.x - a.x, b.y - a.y);
@@ -112,7 +112,7 @@ bool KingFile(const std::string &gameDir) {
         f.Animation("stage", {At(f, c, K::kStageWidth / 2, -K::kStagePictureDrop)}, 0, 255);
     }
     // 18: the number font (digits, then the points mark), palette 1.
-    std::vector<Spec> glyphs;
+    std::vector<Entry> glyphs;
     for (int d = 0; d < K::kFontPictures; ++d) {
         Canvas g(d == 10 ? 24 : 16, 24);
         const std::string s = d == 10 ? "台" : std::string(1, static_cast<char>('0' + d));
@@ -207,12 +207,12 @@ bool StoryFile(const std::string &gameDir) {
     for (int j = 0; j < S::kSquares; ++j) // 0-27
         f.Animation("square", {f.Picture(Square(j, false), HotSpot::kCentre)}, 0, 255);
     f.Animation("goal", {f.Picture(Square(0, true), HotSpot::kCentre)}, 0, 255); // 28
-    std::vector<Spec> chance = {f.Picture(Card("機會", true, kInkRampFirst + 1), HotSpot::kCentre)};
+    std::vector<Entry> chance = {f.Picture(Card("機會", true, kInkRampFirst + 1), HotSpot::kCentre)};
     for (const char *t : kChanceFaces)
         chance.push_back(f.Picture(Card(t, false, 0), HotSpot::kCentre));
     f.Scripted("chance", {Step({op::Picture(255, 0)})}, chance);                             // 29
     f.Animation("plus", {f.Picture(Sign("獲得", art::kInkGold), HotSpot::kCentre)}, 0, 255); // 30
-    std::vector<Spec> fate = {f.Picture(Card("命運", true, kInkRampFirst + 6), HotSpot::kCentre)};
+    std::vector<Entry> fate = {f.Picture(Card("命運", true, kInkRampFirst + 6), HotSpot::kCentre)};
     for (const char *t : kFateFaces)
         fate.push_back(f.Picture(Card(t, false, 0), HotSpot::kCentre));
     f.Scripted("fate", {Step({op::Picture(255, 0)})}, fate);                                                   // 31
@@ -226,7 +226,7 @@ bool StoryFile(const std::string &gameDir) {
         f.Animation("marker", {f.Picture(Pawn(side, 0), HotSpot::kBottomCentre)}, 0, 255);
     for (int j = 0; j < S::kSquares; ++j) { // 42-69: a hop on the square
         const int side = j < 8 ? 0 : j < 14 ? 1 : j < 22 ? 2 : 3;
-        std::vector<Spec> hop;
+        std::vector<Entry> hop;
         for (int lift : {0, 4, 8, 10, 8, 4, 0, 0})
             hop.push_back(f.Picture(Pawn(side, lift), HotSpot::kBottomCentre));
         f.Animation("walk", hop, 0, 1);
@@ -325,7 +325,7 @@ bool EndingFile(const std::string &gameDir) {
     for (int k = 0; k < 12; ++k)
         stars.Star(40 + 57 * k, 40 + (k * 97) % 220, 18, art::kInkGold);
     f.Animation("stars", {f.Picture(stars, HotSpot::kCentre)}, 0, 255); // 2
-    std::vector<Spec> film;
+    std::vector<Entry> film;
     for (int k = 0; k < 8; ++k) {
         Canvas c = art::Ground(800, 600);
         c.Ring(400, 300, 40 + 35 * k, 6, art::kInkGold);
@@ -415,33 +415,11 @@ const std::vector<std::string> kTaiwan = {
 };
 
 const std::vector<std::string> kHongKong = {
-    "#香港十三張",
-    "四組面子加一對。",
-    "以番數計分，",
-    "沒有花牌。",
-    "圈風、門風：",
-    "各一番。",
-    "平胡：一番。",
-    "門清自摸：三番。",
-    "中發白刻子：",
-    "各一番。",
-    "三暗刻：二番。",
-    "對對胡：三番。",
-    "湊一色：三番。",
-    "小三元：五番。",
-    "七對子：七番。",
-    "清一色：十番。",
-    "大三元：十番。",
-    "小四喜：二十番。",
-    "四暗刻：三十番。",
-    "十三么、字一色、",
-    "綠一色、大四喜：",
-    "四十番。",
-    "#付錢",
-    "放槍的人付雙倍，",
-    "其他兩家付一倍；",
-    "自摸時三家",
-    "都付雙倍。",
+    "#香港十三張",      "四組面子加一對。", "以番數計分，",     "沒有花牌。",     "圈風、門風：",   "各一番。",
+    "平胡：一番。",     "門清自摸：三番。", "中發白刻子：",     "各一番。",       "三暗刻：二番。", "對對胡：三番。",
+    "湊一色：三番。",   "小三元：五番。",   "七對子：七番。",   "清一色：十番。", "大三元：十番。", "小四喜：二十番。",
+    "四暗刻：三十番。", "十三么、字一色、", "綠一色、大四喜：", "四十番。",       "#付錢",          "放槍的人付雙倍，",
+    "其他兩家付一倍；", "自摸時三家",       "都付雙倍。",
 };
 
 const std::vector<std::string> kScoring = {

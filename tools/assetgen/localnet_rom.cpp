@@ -56,7 +56,7 @@ bool LocalNetFile(const std::string &gameDir) {
     }
     // 1: the tables by rule set: Hong Kong (0), then Taiwan (1).
     {
-        std::vector<mjw::ActionPictureSpec> desks;
+        std::vector<mjw::ActionPictureEntry> desks;
         for (int rules = 0; rules < 2; ++rules) {
             Canvas c(L::kDeskWidth, L::kDeskHeight);
             c.Fill(20, 14, L::kDeskWidth - 40, L::kDeskHeight - 28, kInkOutline)
@@ -69,7 +69,7 @@ bool LocalNetFile(const std::string &gameDir) {
     }
     // 2: the seats' role pictures, facing right then left.
     {
-        std::vector<mjw::ActionPictureSpec> faces;
+        std::vector<mjw::ActionPictureEntry> faces;
         for (int side = 0; side < 2; ++side)
             for (int role = 0; role < roles::kRoleCount; ++role)
                 faces.push_back(f.Picture(RoleFace(role, L::kRoleSmall, side == 1)));
@@ -77,7 +77,7 @@ bool LocalNetFile(const std::string &gameDir) {
     }
     // 3: the area buttons.
     {
-        std::vector<mjw::ActionPictureSpec> areas;
+        std::vector<mjw::ActionPictureEntry> areas;
         for (int a = 0; a < L::kAreas; ++a) {
             const std::string label = std::string(1, static_cast<char>('A' + a)) + " 區";
             areas.push_back(f.Picture(art::Button(L::AreaButton(a).width, L::AreaButton(a).height, label, 16, false)));
@@ -86,7 +86,7 @@ bool LocalNetFile(const std::string &gameDir) {
     }
     // 4: the portraits.
     {
-        std::vector<mjw::ActionPictureSpec> portraits;
+        std::vector<mjw::ActionPictureEntry> portraits;
         for (int role = 0; role < roles::kRoleCount; ++role) {
             Canvas c(L::kPortrait.width, L::kPortrait.height);
             c.Fill(0, 0, c.Width(), c.Height(), kInkOutline).Fill(2, 2, c.Width() - 4, c.Height() - 4, kInkGround);
@@ -98,7 +98,7 @@ bool LocalNetFile(const std::string &gameDir) {
     }
     // 5: the arrows.
     {
-        std::vector<mjw::ActionPictureSpec> arrows;
+        std::vector<mjw::ActionPictureEntry> arrows;
         for (const char *a : {"<", ">"})
             arrows.push_back(f.Picture(art::Button(L::kArrowLeft.width, L::kArrowLeft.height, a, 18, false)));
         f.Animation("arrows", arrows, 0, 255);
@@ -114,7 +114,7 @@ bool LocalNetFile(const std::string &gameDir) {
     }
     // 8: leave, start, stand up.
     {
-        std::vector<mjw::ActionPictureSpec> buttons;
+        std::vector<mjw::ActionPictureEntry> buttons;
         buttons.push_back(f.Picture(art::Button(L::kLeave.width, L::kLeave.height, "離開", 20, false)));
         buttons.push_back(f.Picture(art::Button(L::kButtonWidth, L::kButtonHeight, "開戰", 18, true)));
         buttons.push_back(f.Picture(art::Button(L::kButtonWidth, L::kButtonHeight, "離桌", 18, false)));
@@ -122,7 +122,7 @@ bool LocalNetFile(const std::string &gameDir) {
     }
     // 9: the desk cursor over a free desk, over an open one.
     {
-        std::vector<mjw::ActionPictureSpec> cursors;
+        std::vector<mjw::ActionPictureEntry> cursors;
         for (uint8_t ink : {kInkWhite, art::kInkGold}) {
             Canvas c(L::kDeskWidth, L::kDeskHeight);
             c.Frame(0, 0, c.Width(), c.Height(), ink, 3);

@@ -40,7 +40,7 @@ bool HomeMenuFile(const std::string &gameDir) {
     Spare(f, "spare 2");
     Spare(f, "spare 3");
     {
-        std::vector<mjw::ActionPictureSpec> glow;
+        std::vector<mjw::ActionPictureEntry> glow;
         for (int k = 0; k < 2; ++k) {
             Canvas c(460, 200);
             c.Ring(230, 100, 96 + k * 4, 3, art::kInkGold)
@@ -71,14 +71,14 @@ bool HomeMenuFile(const std::string &gameDir) {
         Still(f, std::string("button ") + labels[b],
               art::Button(L::kButtonWidth, L::kButtonHeight, labels[b], 32, false));
     {
-        std::vector<mjw::ActionPictureSpec> open, close;
+        std::vector<mjw::ActionPictureEntry> open, close;
         for (int k = 1; k <= 3; ++k)
             open.push_back(f.Picture(panel(L::kPanelHeight * k / 3), HotSpot::kBottomCentre));
         for (int k = 3; k >= 1; --k)
             close.push_back(f.Picture(panel(L::kPanelHeight * k / 3), HotSpot::kBottomCentre));
         f.Animation("list opens", open, 0, 2);
         f.Animation("list closes", close, 0, 2);
-        std::vector<mjw::ActionPictureSpec> sparkle;
+        std::vector<mjw::ActionPictureEntry> sparkle;
         for (int k = 0; k < 4; ++k) {
             Canvas c(L::kPanelWidth, L::kPanelHeight);
             for (int s = 0; s < 6; ++s)

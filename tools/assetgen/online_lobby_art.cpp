@@ -77,12 +77,12 @@ bool OnlineLobbyFile(const std::string &gameDir) {
     f.Palette(art::Palette({90, 170, 120}, {20, 40, 60}, {40, 80, 70}));
     f.Animation("background", {f.Picture(Background())}, 0, 255);
     f.Animation("desks", {f.Picture(Desk(0)), f.Picture(Desk(1))}, 0, 255);
-    std::vector<mjw::ActionPictureSpec> areas;
+    std::vector<mjw::ActionPictureEntry> areas;
     for (int a = 0; a < 12; ++a)
         areas.push_back(f.Picture(
             art::Button(L::kAreaWidth, L::kAreaHeight, std::string(1, static_cast<char>('A' + a)) + " 區", 18, false)));
     f.Animation("area buttons", areas, 0, 255);
-    std::vector<mjw::ActionPictureSpec> cards;
+    std::vector<mjw::ActionPictureEntry> cards;
     for (int r = 0; r < roles::kRoleCount; ++r)
         cards.push_back(f.Picture(Card(r)));
     f.Animation("role cards", cards, 0, 255);

@@ -82,7 +82,7 @@ bool TitleFile(const std::string &gameDir) {
     };
     for (int a = 0; a < L::kStripActions; ++a) {
         const int dx = (a % 2 == 0) ? -4 : 4;
-        std::vector<mjw::ActionPictureSpec> pictures;
+        std::vector<mjw::ActionPictureEntry> pictures;
         std::vector<mjw::Bytes> steps;
         if (a < 2) {
             pictures.push_back(f.Picture(strip(a), HotSpot::kTopLeft));
@@ -95,7 +95,7 @@ bool TitleFile(const std::string &gameDir) {
         }
         // The strips moving right are drawn a whole repeat to the left of their place, so that from
         // their start until they move back they cover the screen as the left-moving ones do.
-        for (mjw::ActionPictureSpec &p : pictures) {
+        for (mjw::ActionPictureEntry &p : pictures) {
             p.yOffset = 20;
             if (dx > 0) p.xOffset = static_cast<int16_t>(L::kStripRepeat);
         }
@@ -115,7 +115,7 @@ bool TitleFile(const std::string &gameDir) {
     }
     // 8: the flash, white that thins out over a few ticks and ends.
     {
-        std::vector<mjw::ActionPictureSpec> pics;
+        std::vector<mjw::ActionPictureEntry> pics;
         for (int k = 0; k < 3; ++k) {
             Canvas c(800, 600);
             for (int y = 0; y < 600; ++y) {
@@ -132,7 +132,7 @@ bool TitleFile(const std::string &gameDir) {
     for (int s = 0; s < L::kSets; ++s) {
         Canvas c = art::Ground(800, 600);
         c.Star(120 + s * 130, 200, 40, art::kInkGold);
-        std::vector<mjw::ActionPictureSpec> pics = {f.Picture(c, HotSpot::kCentre)};
+        std::vector<mjw::ActionPictureEntry> pics = {f.Picture(c, HotSpot::kCentre)};
         f.Scripted("scene " + std::to_string(s), {Step({op::Picture(255, 0, 1, pal[s])})}, pics);
     }
     // 14-18: the scene's caption; 19-23: the title in front.

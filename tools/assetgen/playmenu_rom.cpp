@@ -31,10 +31,10 @@ Canvas Button(int w, int h, const std::string &word, int px) {
 
 void Still(ActionFile &f, const std::string &name, const std::vector<Canvas> &pictures, int palette,
            HotSpot hot = HotSpot::kTopLeft) {
-    std::vector<mjw::ActionPictureSpec> specs;
+    std::vector<mjw::ActionPictureEntry> entries;
     for (const Canvas &c : pictures)
-        specs.push_back(f.Picture(c, hot));
-    f.Scripted(name, {Step({op::Picture(1, 0, 1, palette)})}, specs);
+        entries.push_back(f.Picture(c, hot));
+    f.Scripted(name, {Step({op::Picture(1, 0, 1, palette)})}, entries);
 }
 
 ActionFile PlayMenuRom() {
@@ -47,10 +47,10 @@ ActionFile PlayMenuRom() {
             Canvas c(pm::kBarWidth, pm::kBarHeight);
             c.Ramp(0, 0, pm::kBarWidth, pm::kBarHeight).Frame(0, 0, pm::kBarWidth, pm::kBarHeight, kInkOutline);
             c.Label("選單", 16, kInkText, 12, 18);
-            std::vector<mjw::ActionPictureSpec> specs = {f.Picture(c, HotSpot::kTopLeft)};
-            specs[0].xOffset = static_cast<int16_t>(pm::kBarWidth / 2);
-            specs[0].yOffset = 0;
-            f.Scripted("bar", {Step({op::Picture(1, 0, 1, blue)})}, specs);
+            std::vector<mjw::ActionPictureEntry> pictures = {f.Picture(c, HotSpot::kTopLeft)};
+            pictures[0].xOffset = static_cast<int16_t>(pm::kBarWidth / 2);
+            pictures[0].yOffset = 0;
+            f.Scripted("bar", {Step({op::Picture(1, 0, 1, blue)})}, pictures);
             break;
         }
         case pm::kHandle: {
@@ -148,16 +148,16 @@ ActionFile PlayMenuRom() {
             break;
         }
         case pm::kConfirm: {
-            std::vector<mjw::ActionPictureSpec> specs;
+            std::vector<mjw::ActionPictureEntry> pictures;
             std::vector<mjw::Bytes> steps;
             for (int r = 0; r < 5; ++r) {
                 Canvas c(64, 64);
                 c.Ring(32, 32, 8 + 5 * r, 3, static_cast<uint8_t>(kInkRampFirst + r));
                 c.Star(32, 32, 6 + 2 * r, kInkRampFirst);
-                specs.push_back(f.Picture(c, HotSpot::kCentre));
+                pictures.push_back(f.Picture(c, HotSpot::kCentre));
                 steps.push_back(Step({op::Picture(3, r, 1, gold)}));
             }
-            f.Scripted("confirm", steps, specs);
+            f.Scripted("confirm", steps, pictures);
             break;
         }
         case pm::kGlyphs: {

@@ -86,11 +86,11 @@ Canvas Die(int markFace) {
     return out;
 }
 
-mjw::ActionPictureSpec DiePicture(ActionFile &f, const Canvas &c) {
-    mjw::ActionPictureSpec spec = f.Picture(c);
-    spec.xOffset = lp::kDieHotX;
-    spec.yOffset = lp::kDieHotY;
-    return spec;
+mjw::ActionPictureEntry DiePicture(ActionFile &f, const Canvas &c) {
+    mjw::ActionPictureEntry picture = f.Picture(c);
+    picture.xOffset = lp::kDieHotX;
+    picture.yOffset = lp::kDieHotY;
+    return picture;
 }
 
 Canvas Background() {

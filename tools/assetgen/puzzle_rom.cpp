@@ -191,7 +191,7 @@ MJ_ASSET_GENERATOR(puzzle_rom) {
     ActionFile f;
     const int pal = f.Palette(TinyPalette({240, 190, 90}, {30, 60, 50}, {20, 30, 60}));
     TinyStill(f, "background", f.Picture(Background(), HotSpot::kBottomCentre), pal);
-    std::vector<mjw::ActionPictureSpec> labels;
+    std::vector<mjw::ActionPictureEntry> labels;
     for (int n = 2; n <= 5; ++n) {
         Canvas l(64, 30);
         l.Ramp(0, 0, 64, 30).Frame(0, 0, 64, 30, kInkOutline, 2);

@@ -28,7 +28,7 @@ bool RankingFile(const std::string &gameDir) {
             c.Fill(80, L::kRowY + L::kRowStep * i + 42, 660, 2, kInkRampFirst + 4);
         f.Animation(col == 0 ? "king column" : "story column", {f.Picture(c, HotSpot::kCentre)}, 0, 255);
     }
-    std::vector<mjw::ActionPictureSpec> glyphs;
+    std::vector<mjw::ActionPictureEntry> glyphs;
     const char *chars[L::kFontPictures] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", "/"};
     for (const char *ch : chars) {
         Canvas g(16, 24);
@@ -71,7 +71,7 @@ bool WorkerFile(const std::string &gameDir) {
     namespace L = layout::worker;
     ActionFile f;
     f.Palette(art::Palette({120, 180, 230}, {0, 0, 0}, {255, 255, 255}));
-    std::vector<mjw::ActionPictureSpec> lines;
+    std::vector<mjw::ActionPictureEntry> lines;
     for (int i = 0; i < L::kCreditLines; ++i) {
         const bool heading = i == 0 || i == L::kCreditLines - 1;
         Canvas c(640, heading ? 60 : 36);
@@ -81,7 +81,7 @@ bool WorkerFile(const std::string &gameDir) {
     f.Animation("credit lines", lines, 0, 255);
     // Drifters: tiles, a die, a stone, a flower, walking left 3 pixels a tick in two poses.
     for (int d = 0; d < L::kDrifters; ++d) {
-        std::vector<mjw::ActionPictureSpec> poses;
+        std::vector<mjw::ActionPictureEntry> poses;
         for (int pose = 0; pose < 2; ++pose) {
             Canvas c(64, 80);
             const int lift = pose * 4;

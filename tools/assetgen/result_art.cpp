@@ -32,8 +32,8 @@ Canvas Text(const std::string &utf8, int px, int w, int h, int light = 0, int x 
 // A score-font glyph: the character large in the ramp, outlined.
 Canvas ScoreGlyph(const std::string &c, int px) { return Text(c, px, px * 3 / 5 + 4, px + 4, 1); }
 
-std::vector<mjw::ActionPictureSpec> Pictures(ActionFile &f, const std::vector<Canvas> &canvases, HotSpot hot) {
-    std::vector<mjw::ActionPictureSpec> out;
+std::vector<mjw::ActionPictureEntry> Pictures(ActionFile &f, const std::vector<Canvas> &canvases, HotSpot hot) {
+    std::vector<mjw::ActionPictureEntry> out;
     for (const Canvas &c : canvases)
         out.push_back(f.Picture(c, hot));
     return out;
@@ -109,9 +109,9 @@ ActionFile ResultRom() {
             const std::string word = n == lr::kOpening ? "終局" : "排名";
             for (int px : {30, 44, 58, 64, 64})
                 frames.push_back(Text(word, px, 200, 90, px == 64 ? 0 : 3));
-            std::vector<mjw::ActionPictureSpec> pics;
+            std::vector<mjw::ActionPictureEntry> pics;
             for (const Canvas &c : frames) {
-                mjw::ActionPictureSpec p = f.Picture(c, HotSpot::kCentre);
+                mjw::ActionPictureEntry p = f.Picture(c, HotSpot::kCentre);
                 pics.push_back(p);
             }
             std::vector<mjw::Bytes> steps;
@@ -126,10 +126,10 @@ ActionFile ResultRom() {
                 frames.push_back(c);
             }
             std::vector<mjw::Bytes> steps;
-            std::vector<mjw::ActionPictureSpec> pics;
+            std::vector<mjw::ActionPictureEntry> pics;
             const int at = 120 + 280 * (n - lr::kDecorFirst);
             for (int k = 0; k < 4; ++k) {
-                mjw::ActionPictureSpec p = f.Picture(frames[static_cast<size_t>(k)], HotSpot::kCentre);
+                mjw::ActionPictureEntry p = f.Picture(frames[static_cast<size_t>(k)], HotSpot::kCentre);
                 p.xOffset = static_cast<int16_t>(-at);
                 p.yOffset = -140;
                 pics.push_back(p);

@@ -398,7 +398,7 @@ ActionFile LargePortraits(const Look &look, bool topSide) {
     const int h = topSide ? lr::kTopPortraitHeight : lr::kSidePortraitBox.height;
     const int r = topSide ? 30 : 38;
     const int cx = w / 2, cy = topSide ? 50 : 74;
-    auto place = [&](mjw::ActionPictureSpec p) {
+    auto place = [&](mjw::ActionPictureEntry p) {
         if (topSide) {
             p.xOffset = static_cast<int16_t>(-(400 - w / 2));
             p.yOffset = static_cast<int16_t>(h);
@@ -409,14 +409,14 @@ ActionFile LargePortraits(const Look &look, bool topSide) {
         return p;
     };
     for (int e = 0; e < lr::kExpressions; ++e) {
-        const mjw::ActionPictureSpec still = place(f.Picture(Figure(look, w, h, cx, cy, r, e, false, false)));
+        const mjw::ActionPictureEntry still = place(f.Picture(Figure(look, w, h, cx, cy, r, e, false, false)));
         if (e == lr::kExpressionNeutral) {
-            const mjw::ActionPictureSpec blink = place(f.Picture(Figure(look, w, h, cx, cy, r, e, false, true)));
+            const mjw::ActionPictureEntry blink = place(f.Picture(Figure(look, w, h, cx, cy, r, e, false, true)));
             f.Scripted("neutral", {Step({op::Picture(24, 0)}), Step({op::Picture(3, 1)}), Step({op::Picture(8, 0)})},
                        {still, blink});
             continue;
         }
-        const mjw::ActionPictureSpec open = place(f.Picture(Figure(look, w, h, cx, cy, r, e, true, false)));
+        const mjw::ActionPictureEntry open = place(f.Picture(Figure(look, w, h, cx, cy, r, e, true, false)));
         f.Scripted("expression",
                    {Step({op::Picture(5, 1)}), Step({op::Picture(5, 0)}), Step({op::Picture(5, 1)}),
                     Step({op::Picture(5, 0)}), Step({op::Picture(5, 1)}), Step({op::Picture(10, 0)})},
@@ -436,7 +436,7 @@ ActionFile PictureFile(const Look &look) {
     small.Frame(0, 0, s, s, kInkOutline).Frame(1, 1, s - 2, s - 2, kGlow + 1);
     f.Scripted("portrait", {Step({op::Picture(1, 0)})}, {f.Picture(small, HotSpot::kCentre)});
 
-    std::vector<mjw::ActionPictureSpec> rays;
+    std::vector<mjw::ActionPictureEntry> rays;
     for (int i = 0; i < 5; ++i) {
         Canvas c(s + 40, s + 40);
         const int cx = c.Width() / 2, cy = c.Height() / 2;
@@ -453,12 +453,12 @@ ActionFile PictureFile(const Look &look) {
                 Step({op::Picture(3, 3)}), Step({op::Picture(4, 4)})},
                rays);
 
-    std::vector<mjw::ActionPictureSpec> glow;
+    std::vector<mjw::ActionPictureEntry> glow;
     const int pw = layout::play::kPlateWidth + 14, ph = layout::play::kPlateHeight + 14;
     for (int i = 0; i < 4; ++i) {
         Canvas c(pw, ph);
         c.Frame(0, 0, pw, ph, kInkOutline).Frame(1, 1, pw - 2, ph - 2, static_cast<uint8_t>(kGlow + i), 4 - i);
-        mjw::ActionPictureSpec p = f.Picture(c);
+        mjw::ActionPictureEntry p = f.Picture(c);
         p.xOffset = p.yOffset = 7;
         glow.push_back(p);
     }

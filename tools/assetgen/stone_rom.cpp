@@ -117,13 +117,13 @@ MJ_ASSET_GENERATOR(stone_rom) {
     const int pal = f.Palette(StonePalette());
     TinyStill(f, "background", f.Picture(Background(), HotSpot::kBottomCentre), pal);
     for (int set = 0; set < ls::kStoneSets; ++set) {
-        std::vector<mjw::ActionPictureSpec> stones;
+        std::vector<mjw::ActionPictureEntry> stones;
         for (int k = 0; k < 7; ++k)
             stones.push_back(f.Picture(Stone(k, set)));
         f.Scripted("stones " + std::to_string(set + 1), {op::Picture(30, 0, 1, pal)}, stones);
     }
     TinyStill(f, "pause", TinyPausePanel(f), pal);
-    std::vector<mjw::ActionPictureSpec> signs;
+    std::vector<mjw::ActionPictureEntry> signs;
     std::vector<mjw::Bytes> steps;
     for (int c = 1; c <= 9; ++c) {
         signs.push_back(f.Picture(ChainSign(c), HotSpot::kCentre));

@@ -211,15 +211,15 @@ std::vector<mjw::Bytes> Steps(const std::vector<int> &delays, int palette) {
     return steps;
 }
 
-std::vector<mjw::ActionPictureSpec> Pictures(ActionFile &f, const std::vector<Canvas> &canvases, HotSpot hot) {
-    std::vector<mjw::ActionPictureSpec> out;
+std::vector<mjw::ActionPictureEntry> Pictures(ActionFile &f, const std::vector<Canvas> &canvases, HotSpot hot) {
+    std::vector<mjw::ActionPictureEntry> out;
     for (const Canvas &c : canvases)
         out.push_back(f.Picture(c, hot));
     return out;
 }
 
 // A picture placed with its top left corner at (-dx, -dy) of the point it is shown at.
-mjw::ActionPictureSpec Offset(mjw::ActionPictureSpec p, int dx, int dy) {
+mjw::ActionPictureEntry Offset(mjw::ActionPictureEntry p, int dx, int dy) {
     p.xOffset = static_cast<int16_t>(dx);
     p.yOffset = static_cast<int16_t>(dy);
     return p;
@@ -234,7 +234,7 @@ void AddPlayAction(ActionFile &f, int n) {
         std::vector<Canvas> frames;
         for (int glow : {0, 2, 4, 6, 4, 2})
             frames.push_back(TurnFrame(glow));
-        std::vector<mjw::ActionPictureSpec> pics;
+        std::vector<mjw::ActionPictureEntry> pics;
         for (const Canvas &c : frames)
             pics.push_back(Offset(f.Picture(c), 7, 7));
         f.Scripted("turn marker", Steps({4, 4, 4, 4, 4, 4}, gold), pics);

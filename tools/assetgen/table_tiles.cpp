@@ -63,13 +63,13 @@ ActionFile MjRom() {
     for (int i = 0; i < mj::kPalettes; ++i)
         f.Palette(TilePalette(i));
     auto perView = [&](const char *name, auto draw) {
-        std::vector<mjw::ActionPictureSpec> pictures;
+        std::vector<mjw::ActionPictureEntry> pictures;
         for (int v = 0; v < mj::kViews; ++v)
             pictures.push_back(f.Picture(draw(v)));
         return f.Animation(name, pictures, 0);
     };
     auto perKind = [&](const char *name, auto draw) {
-        std::vector<mjw::ActionPictureSpec> pictures;
+        std::vector<mjw::ActionPictureEntry> pictures;
         for (int k = 0; k < mj::kKinds; ++k)
             pictures.push_back(f.Picture(draw(k)));
         return f.Animation(name, pictures, 0);

@@ -41,21 +41,21 @@ void TinyLabel(Canvas &c, const std::string &utf8, int x, int baseline, int pixe
     c.Label(utf8, pixelHeight, tgink::kLabel, x, baseline);
 }
 
-mjw::ActionPictureSpec TinyPausePanel(ActionFile &f) {
+mjw::ActionPictureEntry TinyPausePanel(ActionFile &f) {
     Canvas p(lt::kPanelWidth, lt::kPanelHeight, tgink::kPanel);
     p.Frame(0, 0, p.Width(), p.Height(), kInkOutline, 2)
         .Frame(4, 4, p.Width() - 8, p.Height() - 8, tgink::kPanelLight, 2);
     p.Ramp(20, 40, p.Width() - 40, 70);
     p.Label("暫停", 48, kInkOutline, -1, 94);
     p.Label("按一下滑鼠繼續", 22, tgink::kLabel, -1, 170);
-    mjw::ActionPictureSpec spec = f.Picture(p);
+    mjw::ActionPictureEntry picture = f.Picture(p);
     // The panel lies inside the translucent box: 10 pixels in from its left and top edges.
-    spec.xOffset = static_cast<int16_t>(lt::kPanelBoxLeft - 10);
-    spec.yOffset = static_cast<int16_t>(lt::kPanelBoxUp - 10);
-    return spec;
+    picture.xOffset = static_cast<int16_t>(lt::kPanelBoxLeft - 10);
+    picture.yOffset = static_cast<int16_t>(lt::kPanelBoxUp - 10);
+    return picture;
 }
 
-int TinyStill(ActionFile &f, const std::string &name, const mjw::ActionPictureSpec &picture, int palette) {
+int TinyStill(ActionFile &f, const std::string &name, const mjw::ActionPictureEntry &picture, int palette) {
     return f.Scripted(name, {op::Picture(30, 0, 1, palette)}, {picture});
 }
 

@@ -28,9 +28,9 @@ void TinyBox(Canvas &c, int x, int y, int w, int h);
 // A label (UTF-8) in the label ink, its left end at x and its baseline at `baseline`.
 void TinyLabel(Canvas &c, const std::string &utf8, int x, int baseline, int pixelHeight = 20);
 // The pause panel (340 x 240): a title and a hint to click; hot spot as the layout places it.
-mjw::ActionPictureSpec TinyPausePanel(ActionFile &f);
+mjw::ActionPictureEntry TinyPausePanel(ActionFile &f);
 // A one-picture action that holds its picture.
-int TinyStill(ActionFile &f, const std::string &name, const mjw::ActionPictureSpec &picture, int palette);
+int TinyStill(ActionFile &f, const std::string &name, const mjw::ActionPictureEntry &picture, int palette);
 
 // The common action file's pictures for the tiny games, by common action number (2 time bar, 3 round
 // button, 4 time-up banner dropping in, 5 the banner held, 6 clear sign, 7 and 8 the zoom title);

@@ -69,7 +69,7 @@ MJ_ASSET_GENERATOR(who_rom) {
     const int pal = f.Palette(TinyPalette({240, 150, 110}, {50, 30, 60}, {20, 50, 60}));
     const int tiles = f.Palette(TilePalette(0));
     TinyStill(f, "background", f.Picture(Background(), HotSpot::kBottomCentre), pal);
-    std::vector<mjw::ActionPictureSpec> bodies, faces;
+    std::vector<mjw::ActionPictureEntry> bodies, faces;
     for (int i = 0; i < lw::kBodies; ++i)
         bodies.push_back(f.Picture(Body(i)));
     f.Scripted("bodies", {op::Picture(30, 0, 1, tiles)}, bodies);

@@ -124,7 +124,7 @@ void ActionFileWriter::AddAction(const ActionSpec &action) {
     PutBytes(actions_, TaggedChunk("ACT_DATA", header));
     for (const Bytes &step : action.steps)
         PutBytes(actions_, TaggedChunk("STEPDATA", step));
-    for (const ActionPictureSpec &p : action.pictures) {
+    for (const ActionPictureEntry &p : action.pictures) {
         Bytes record;
         PutU16(record, static_cast<uint16_t>(p.xOffset));
         PutU16(record, static_cast<uint16_t>(p.yOffset));

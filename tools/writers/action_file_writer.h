@@ -21,7 +21,7 @@ Bytes TaggedChunk(std::string_view tag, const Bytes &body);
 // One 10-byte operation record showing a picture (operation 0).
 Bytes ActionPictureOp(int delay, int picture, int repeat, int palette, int dx, int dy);
 
-struct ActionPictureSpec {
+struct ActionPictureEntry {
     int16_t xOffset = 0, yOffset = 0; // hot spot
     uint8_t flagA = 1, flagB = 0;
     uint16_t image = 0;
@@ -33,7 +33,7 @@ struct ActionSpec {
     uint32_t kind = 0, value1 = 0, value2 = 0;
     std::string name;
     std::vector<Bytes> steps; // operation records of each step
-    std::vector<ActionPictureSpec> pictures;
+    std::vector<ActionPictureEntry> pictures;
 };
 
 class ActionFileWriter {
