@@ -50,7 +50,9 @@ namespace layout::story {
 
 constexpr char kIntroFile[] = "play\\saystory.rom";
 constexpr int kIntroPage = 0; // centred at (400, 300)
-constexpr Point kIntroBack = {300, 595}, kIntroStart = {500, 610};
+// Both buttons' hot spots are their bottom centres: the start button stands level with back (at y 610
+// its last ten rows would fall below the picture).
+constexpr Point kIntroBack = {300, 595}, kIntroStart = {500, 595};
 
 constexpr char kFile[] = "play\\story.rom";
 constexpr char kHelpPage[] = "story\\help%02d.tga";
