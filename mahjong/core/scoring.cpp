@@ -179,9 +179,10 @@ void ScoreTrial(int seat, Tile tile) {
     const Tile savedTile = g_seats[seat].hand[kDrawnSlot];
     g_play.handResult = seat + 1;
     g_seats[seat].hand[kDrawnSlot] = tile;
+    const int savedSwitch = g_recordSwitch; // a trial is never tallied, and leaves the switch as it was
     g_recordSwitch = 0;
     ScoreHand();
-    g_recordSwitch = 1;
+    g_recordSwitch = savedSwitch;
     g_play.handResult = savedResult;
     g_seats[seat].hand[kDrawnSlot] = savedTile;
 }

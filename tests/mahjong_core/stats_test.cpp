@@ -312,6 +312,14 @@ TEST_F(StatsTest, ASuccessNeedsTheLuckAssistsDealAndTrialsAreNeverTallied) {
     EXPECT_EQ(StatsGet().handCounter, before);
     ScoreHand();
     EXPECT_EQ(StatsGet().handCounter, before + 1);
+
+    // A trial leaves the switch as it found it: with recording off, a later scoring is not tallied.
+    ScoreSetRecordSwitch(0);
+    ScoreTrial(1, MakeTile(1, 4));
+    EXPECT_EQ(ScoreRecordSwitch(), 0);
+    ScoreHand();
+    EXPECT_EQ(StatsGet().handCounter, before + 1);
+    ScoreSetRecordSwitch(1);
 }
 
 } // namespace
