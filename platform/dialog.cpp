@@ -22,6 +22,7 @@ constexpr uint16_t Rgb(int r, int g, int b) {
 }
 constexpr uint16_t kPaper = Rgb(250, 248, 236), kInk = Rgb(24, 24, 40), kEdge = Rgb(90, 60, 30);
 constexpr uint16_t kPanel = Rgb(46, 40, 64), kPanelEdge = Rgb(220, 190, 110), kButton = Rgb(180, 140, 60);
+constexpr uint16_t kErrorEdge = Rgb(230, 70, 60), kCount = Rgb(255, 232, 128), kDimButton = Rgb(96, 88, 104);
 
 struct Entry {
     EntryState state = EntryState::kClosed;
@@ -32,8 +33,19 @@ struct Entry {
 
 struct Box {
     bool open = false;
+    BoxIcon icon = BoxIcon::kInformation;
     std::vector<std::string> lines;
 } s_box;
+
+struct StatusPanel {
+    bool open = false;
+    bool cancellable = true;
+    bool cancelled = false;
+    bool pressed = false;  // the button went down inside the panel: its release is the panel's too
+    bool onCancel = false; // ... on Cancel
+    std::string caption;
+    std::string lines[2];
+} s_panel;
 
 // Keys whose press a dialog took: their release is the dialog's too, so the game never sees half a key.
 bool s_taken[256];
@@ -43,6 +55,17 @@ void FillRect(uint16_t *p, int x, int y, int w, int h, uint16_t c) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, kWidth), y1 = std::min(y + h, kHeight);
     for (int yy = y0; yy < y1; ++yy)
         std::fill(p + yy * kWidth + x0, p + yy * kWidth + std::max(x0, x1), c);
+}
+
+// Halves the brightness below a panel, to its right and bottom, so it lies clearly over what is under it.
+void Shadow(uint16_t *p, int x, int y, int w, int h) {
+    constexpr int kOffset = 6;
+    const int x0 = std::max(x + kOffset, 0), y0 = std::max(y + kOffset, 0);
+    const int x1 = std::min(x + w + kOffset, kWidth), y1 = std::min(y + h + kOffset, kHeight);
+    for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x0; xx < x1; ++xx)
+            if (xx >= x + w || yy >= y + h)
+                p[yy * kWidth + xx] = static_cast<uint16_t>((p[yy * kWidth + xx] >> 1) & 0x3DEF);
 }
 
 void FrameRect(uint16_t *p, int x, int y, int w, int h, uint16_t c) {
@@ -82,6 +105,35 @@ int TextWidth(std::string_view text) {
 
 EntryBox OkButton() { return {kWidth / 2 - 40, kHeight / 2 + 20, 80, 26}; }
 
+// The status panel: a caption strip, the two lines below it, Cancel at the bottom right.
+constexpr EntryBox kPanelBox = {200, 230, 400, 140};
+constexpr int kCaptionHeight = 24;
+constexpr int kLineX = kPanelBox.x + 20, kLineY[2] = {kPanelBox.y + 40, kPanelBox.y + 68};
+constexpr EntryBox kCancelButton = {kPanelBox.x + kPanelBox.width - 112, kPanelBox.y + kPanelBox.height - 40, 96, 28};
+
+bool Inside(const EntryBox &b, int x, int y) { return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height; }
+
+void DrawButton(uint16_t *p, const EntryBox &b, std::string_view label, uint16_t fill, uint16_t edge) {
+    FillRect(p, b.x, b.y, b.width, b.height, fill);
+    FrameRect(p, b.x, b.y, b.width, b.height, edge);
+    DrawText(p, b.x + (b.width - TextWidth(label)) / 2, b.y + (b.height - kFaceHeight) / 2, label, kInk,
+             b.x + b.width - 2);
+}
+
+void DrawStatusPanel(uint16_t *p) {
+    const EntryBox &b = kPanelBox;
+    Shadow(p, b.x, b.y, b.width, b.height);
+    FillRect(p, b.x, b.y, b.width, b.height, kPanel);
+    FillRect(p, b.x, b.y, b.width, kCaptionHeight, kPanelEdge);
+    FrameRect(p, b.x, b.y, b.width, b.height, kPanelEdge);
+    DrawText(p, b.x + 10, b.y + (kCaptionHeight - kFaceHeight) / 2, s_panel.caption, kInk, b.x + b.width - 4);
+    const uint16_t inks[2] = {kPaper, kCount};
+    for (int i = 0; i < 2; ++i)
+        DrawText(p, kLineX, kLineY[i], s_panel.lines[i], inks[i], b.x + b.width - 8);
+    const bool live = s_panel.cancellable;
+    DrawButton(p, kCancelButton, mjtext::Big5("取消"), live ? kButton : kDimButton, live ? kPaper : kPanelEdge);
+}
+
 } // namespace
 
 void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5) {
@@ -111,7 +163,12 @@ bool DialogKey(int scanCode, bool down) {
         if (scanCode == kScanEnter || scanCode == kScanEscape) s_box.open = false;
         return true;
     }
-    if (!editing) return false;
+    if (!editing) {
+        if (!s_panel.open || !s_panel.cancellable || scanCode != kScanEscape) return false;
+        s_taken[scanCode] = true;
+        s_panel.cancelled = true;
+        return true;
+    }
     s_taken[scanCode] = true;
     if (scanCode == kScanEnter) s_entry.state = EntryState::kConfirmed;
     if (scanCode == kScanEscape) s_entry.state = EntryState::kCancelled;
@@ -125,9 +182,20 @@ bool DialogClick(int x, int y, bool down) {
         if (!down && x >= ok.x && x < ok.x + ok.width && y >= ok.y && y < ok.y + ok.height) s_box.open = false;
         return true;
     }
-    if (s_entry.state != EntryState::kEditing) return false;
-    const EntryBox &b = s_entry.box;
-    return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+    if (s_entry.state == EntryState::kEditing && Inside(s_entry.box, x, y)) return true;
+    if (!s_panel.open) return false;
+    if (!down && s_panel.pressed) {
+        // Cancel is pressed and released on the button, as a window system's button is.
+        if (s_panel.onCancel && s_panel.cancellable && Inside(kCancelButton, x, y)) s_panel.cancelled = true;
+        s_panel.pressed = s_panel.onCancel = false;
+        return true;
+    }
+    if (!Inside(kPanelBox, x, y)) return false;
+    if (down) {
+        s_panel.pressed = true;
+        s_panel.onCancel = Inside(kCancelButton, x, y);
+    }
+    return true;
 }
 
 void InputText(const char *utf8) {
@@ -137,8 +205,9 @@ void InputText(const char *utf8) {
     s_entry.text = std::string(mjtext::Big5Cut(joined, static_cast<size_t>(s_entry.maxBytes)));
 }
 
-void MessageBoxShow(std::string_view big5Text) {
+void MessageBoxShow(std::string_view big5Text, BoxIcon icon) {
     s_box.open = true;
+    s_box.icon = icon;
     s_box.lines.clear();
     size_t start = 0;
     while (start <= big5Text.size()) {
@@ -153,16 +222,36 @@ bool MessageBoxOpen() { return s_box.open; }
 void MessageBoxClose() { s_box.open = false; }
 EntryBox MessageBoxOkButton() { return OkButton(); }
 
+void StatusPanelOpen(std::string_view captionBig5, bool cancellable) {
+    s_panel = StatusPanel{};
+    s_panel.open = true;
+    s_panel.cancellable = cancellable;
+    s_panel.caption = std::string(captionBig5);
+}
+
+void StatusPanelLine(int line, std::string_view big5Text) {
+    if (line == 0 || line == 1) s_panel.lines[line] = std::string(big5Text);
+}
+
+bool StatusPanelShown() { return s_panel.open; }
+const std::string &StatusPanelLineText(int line) { return s_panel.lines[line == 1 ? 1 : 0]; }
+bool StatusPanelCancelled() { return s_panel.cancelled; }
+void StatusPanelClose() { s_panel.open = s_panel.pressed = s_panel.onCancel = false; }
+EntryBox StatusPanelBox() { return kPanelBox; }
+EntryBox StatusPanelCancelButton() { return kCancelButton; }
+
 void DialogsReset() {
     s_entry = Entry{};
     s_box = Box{};
+    s_panel = StatusPanel{};
     std::memset(s_taken, 0, sizeof s_taken);
     s_altHeld = false;
 }
 
-bool DialogsShown() { return s_box.open || s_entry.state == EntryState::kEditing; }
+bool DialogsShown() { return s_box.open || s_panel.open || s_entry.state == EntryState::kEditing; }
 
 void DialogsDraw(uint16_t *pixels, uint64_t pass) {
+    if (s_panel.open) DrawStatusPanel(pixels);
     if (s_entry.state == EntryState::kEditing) {
         const EntryBox &b = s_entry.box;
         FillRect(pixels, b.x, b.y, b.width, b.height, kPaper);
@@ -182,16 +271,15 @@ void DialogsDraw(uint16_t *pixels, uint64_t pass) {
         const int w = std::clamp(widest + 48, 240, 760);
         const int h = static_cast<int>(s_box.lines.size()) * 20 + 80;
         const int x = (kWidth - w) / 2, y = kHeight / 2 + 56 - h;
+        const uint16_t edge = s_box.icon == BoxIcon::kError ? kErrorEdge : kPanelEdge;
+        Shadow(pixels, x, y, w, h);
         FillRect(pixels, x, y, w, h, kPanel);
-        FrameRect(pixels, x, y, w, h, kPanelEdge);
-        FrameRect(pixels, x + 2, y + 2, w - 4, h - 4, kPanelEdge);
+        FrameRect(pixels, x, y, w, h, edge);
+        FrameRect(pixels, x + 2, y + 2, w - 4, h - 4, edge);
         for (size_t i = 0; i < s_box.lines.size(); ++i)
             DrawText(pixels, (kWidth - TextWidth(s_box.lines[i])) / 2, y + 16 + static_cast<int>(i) * 20,
                      s_box.lines[i], kPaper, x + w - 4);
-        const EntryBox ok = OkButton();
-        FillRect(pixels, ok.x, ok.y, ok.width, ok.height, kButton);
-        FrameRect(pixels, ok.x, ok.y, ok.width, ok.height, kPaper);
-        DrawText(pixels, ok.x + (ok.width - 16) / 2, ok.y + 5, "OK", kInk, ok.x + ok.width);
+        DrawButton(pixels, OkButton(), "OK", kButton, kPaper);
     }
 }
 

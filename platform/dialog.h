@@ -11,7 +11,15 @@
 // state once a pass and ends the entry when it has read the text.
 //
 // Message box. A centred panel with lines of Big5 text and an OK button; while it is shown it takes
-// every key and click. Enter, Escape or a click on OK closes it; the caller polls MessageBoxOpen.
+// every key and click. Enter, Escape or a click on OK closes it; the caller polls MessageBoxOpen. An
+// error box has a red edge, an information box a gold one.
+//
+// Status panel. A modeless panel with a caption, two status lines (what is happening, a count) and a
+// Cancel button: the network match's "Net Game" dialog. It takes Escape and the clicks inside it; every
+// other key and click reaches the game. Escape or a click on Cancel marks it cancelled, which the caller
+// polls; it stays open until the caller closes it. A panel opened without Cancel (a count-down nobody
+// may stop) draws the button dim and lets Escape through. An open message box lies over it and takes
+// the input first; the text entry takes its keys before it.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +49,19 @@ bool DialogKey(int scanCode, bool down);
 bool DialogClick(int x, int y, bool down);
 void InputText(const char *utf8);
 
-void MessageBoxShow(std::string_view big5Text); // lines separated by '\n'
+enum class BoxIcon { kInformation, kError };
+void MessageBoxShow(std::string_view big5Text, BoxIcon icon = BoxIcon::kInformation); // lines split at '\n'
 bool MessageBoxOpen();
 void MessageBoxClose();
+
+// Opens the status panel with empty lines and clears its cancelled mark; replaces a panel already open.
+void StatusPanelOpen(std::string_view captionBig5, bool cancellable = true);
+// Sets line 0 (what is happening) or 1 (the count); text beyond the panel's width is cut.
+void StatusPanelLine(int line, std::string_view big5Text);
+bool StatusPanelShown();
+const std::string &StatusPanelLineText(int line); // line 0 or 1 as last set
+bool StatusPanelCancelled();
+void StatusPanelClose();
 
 // True while a dialog is drawn.
 bool DialogsShown();
@@ -57,7 +75,9 @@ std::string UserNameBig5(int maxBytes);
 // Closes every dialog and forgets taken keys (the message layer's reset).
 void DialogsReset();
 
-// Where the message box's OK button lies (tests click it).
+// Where the message box's OK button, the status panel and its Cancel button lie (tests click them).
 EntryBox MessageBoxOkButton();
+EntryBox StatusPanelBox();
+EntryBox StatusPanelCancelButton();
 
 } // namespace plat

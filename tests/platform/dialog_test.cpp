@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/message_queue.h"
@@ -167,6 +168,112 @@ TEST_F(DialogTest, MessageBoxTakesInputUntilClosedAndIsDrawnIntoThePresentedPict
     plat::MessageBoxShow("x");
     Press(kEnter);
     EXPECT_FALSE(plat::MessageBoxOpen());
+}
+
+// The status panel is modeless: it takes Esc and the clicks inside it, everything else reaches the game.
+// Each case opens it afresh, gives one input and says whether it was cancelled and whether the game saw
+// a key or a left press.
+TEST_F(DialogTest, StatusPanelTakesEscAndItsOwnClicksAndIsCancelledOnlyByThem) {
+    const plat::EntryBox cancel = plat::StatusPanelCancelButton();
+    const plat::EntryBox panel = plat::StatusPanelBox();
+    const int cx = cancel.x + cancel.width / 2, cy = cancel.y + cancel.height / 2;
+    struct Case {
+        const char *what;
+        bool cancellable;
+        std::vector<std::tuple<char, int, int>> input; // 'k' key (scan), 'd' / 'u' left down / up at x, y
+        bool cancelled, gameKey, gamePress;
+    } cases[] = {
+        {"Esc cancels and stays the panel's", true, {{'k', kEscape, 0}}, true, false, false},
+        {"another key reaches the game", true, {{'k', 0x1E, 0}}, false, true, false},
+        {"Enter is the game's too", true, {{'k', kEnter, 0}}, false, true, false},
+        {"a click on Cancel", true, {{'d', cx, cy}, {'u', cx, cy}}, true, false, false},
+        {"pressed on Cancel, released beside it",
+         true,
+         {{'d', cx, cy}, {'u', panel.x + 5, panel.y + 5}},
+         false,
+         false,
+         false},
+        {"pressed beside Cancel, released on it",
+         true,
+         {{'d', panel.x + 5, panel.y + 30}, {'u', cx, cy}},
+         false,
+         false,
+         false},
+        {"pressed on Cancel, released outside the panel: still the panel's",
+         true,
+         {{'d', cx, cy}, {'u', 10, 10}},
+         false,
+         false,
+         false},
+        {"a click outside reaches the game", true, {{'d', 10, 10}, {'u', 10, 10}}, false, false, true},
+        {"without Cancel Esc reaches the game", false, {{'k', kEscape, 0}}, false, true, false},
+        {"without Cancel a click on the dim button does nothing",
+         false,
+         {{'d', cx, cy}, {'u', cx, cy}},
+         false,
+         false,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::StatusPanelOpen("Net Game", c.cancellable);
+        Drain();
+        g_seen.clear();
+        for (const auto &[kind, a, b] : c.input) {
+            if (kind == 'k')
+                Press(a);
+            else
+                plat::InputMouseButton(0, kind == 'd', a, b);
+        }
+        Drain();
+        bool key = false, press = false;
+        for (const plat::Msg &m : g_seen) {
+            key = key || m.message == plat::kWmKeyDown || m.message == plat::kWmKeyUp;
+            press = press || m.message == plat::kWmLButtonDown;
+        }
+        EXPECT_EQ(plat::StatusPanelCancelled(), c.cancelled);
+        EXPECT_EQ(key, c.gameKey);
+        EXPECT_EQ(press, c.gamePress);
+        EXPECT_TRUE(plat::StatusPanelShown()) << "only the caller closes it";
+        plat::StatusPanelClose();
+    }
+}
+
+TEST_F(DialogTest, StatusPanelIsDrawnWithItsLinesAndAMessageBoxOverItTakesTheInputFirst) {
+    std::vector<uint16_t> picture(800 * 600, 0);
+    const plat::EntryBox panel = plat::StatusPanelBox();
+    auto shown = [&](int x, int y) {
+        plat::Present(picture.data(), 800, 600);
+        return plat::LastFrame()[y * 800 + x];
+    };
+    plat::StatusPanelOpen("Net Game");
+    plat::StatusPanelLine(0, mjtext::Utf8ToBig5("等待其它玩家登錄..."));
+    plat::StatusPanelLine(1, "1 / 2");
+    EXPECT_EQ(Utf8(plat::StatusPanelLineText(0)), "等待其它玩家登錄...");
+    EXPECT_EQ(plat::StatusPanelLineText(1), "1 / 2");
+    EXPECT_NE(shown(panel.x + panel.width / 2, panel.y + panel.height / 2), 0xFF000000u);
+    EXPECT_EQ(picture[(panel.y + panel.height / 2) * 800 + panel.x + panel.width / 2], 0) << "the game's picture kept";
+
+    // An error box over the panel: Esc closes the box, not the panel; the next Esc is the panel's.
+    plat::MessageBoxShow(mjtext::Utf8ToBig5("建立連線失敗 !!"), plat::BoxIcon::kError);
+    const uint32_t errorEdge = shown(400, plat::MessageBoxOkButton().y + 36 - 1);
+    Press(kEscape);
+    EXPECT_FALSE(plat::MessageBoxOpen());
+    EXPECT_FALSE(plat::StatusPanelCancelled());
+    Press(kEscape);
+    EXPECT_TRUE(plat::StatusPanelCancelled());
+    plat::MessageBoxShow("x");
+    const uint32_t infoEdge = shown(400, plat::MessageBoxOkButton().y + 36 - 1);
+    EXPECT_NE(errorEdge, infoEdge) << "an error box has an edge of its own";
+    plat::MessageBoxClose();
+
+    // Opening again starts uncancelled with empty lines; a reset closes it.
+    plat::StatusPanelOpen("Net Game");
+    EXPECT_FALSE(plat::StatusPanelCancelled());
+    EXPECT_TRUE(plat::StatusPanelLineText(0).empty());
+    plat::DialogsReset();
+    EXPECT_FALSE(plat::StatusPanelShown());
+    EXPECT_FALSE(plat::DialogsShown());
 }
 
 TEST_F(DialogTest, UserNameIsBig5WithinTheLimit) {
