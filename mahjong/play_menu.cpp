@@ -440,7 +440,10 @@ void Step() {
     }
 }
 
-// The network leavers: a departed seat's turn or claim is settled and the seat becomes a computer seat.
+// The network leavers: a departed seat's pending turn or claim is handed to the match client to settle,
+// and the seat is shown as a computer seat. Nothing is set on the table here: a claim set by this step
+// alone could overwrite one already carried out on this machine only (the step runs in every wait of the
+// claims phase, the resolution's included), and the machines would part.
 void NetworkStep() {
     if (!IsNetworkMatch()) return;
     if (g_net.chatUpdate != nullptr) g_net.chatUpdate();
@@ -451,7 +454,6 @@ void NetworkStep() {
     if (g_play.turnPhase == kPhaseAct && SeatMod(g_play.currentSeat) == seat) {
         if (g_net.receivedDiscard != nullptr) g_net.receivedDiscard(seat, kDrawnSlot);
     } else if (g_play.turnPhase == kPhaseClaims) {
-        ClaimSet(seat, kClaimNone, 0, 1);
         if (g_net.receivedClaimNone != nullptr) g_net.receivedClaimNone(seat);
     }
     g_seats[seat].controller = 0;

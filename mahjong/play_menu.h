@@ -20,13 +20,16 @@
 
 #include "resources/layout.h"
 
-// Network hooks: the match client fills them in; outside a match nothing calls them.
+// Network hooks: the match client fills them in while a match is played; outside a match nothing calls
+// them. Each frame step takes one departed seat, hands its pending act (its turn: a discard of the drawn
+// slot) or claim (none) to the client, makes it a computer seat, redraws the seat panels and tells the
+// client the seat has left. The menu sets nothing on the table itself.
 struct PlayMenuNetHooks {
     void (*chatUpdate)() = nullptr;                        // the chat overlay's frame step
     int (*departedSeat)() = nullptr;                       // a seat that left (seat + 1), 0 none; reading clears it
     void (*seatLeft)(int seat) = nullptr;                  // the match client stops waiting for that seat
     void (*receivedDiscard)(int seat, int slot) = nullptr; // the departed current seat's act
-    void (*receivedClaimNone)(int seat) = nullptr;
+    void (*receivedClaimNone)(int seat) = nullptr;         // the departed seat's claim on the discard is none
 };
 void PlayMenuSetNetHooks(const PlayMenuNetHooks &hooks);
 

@@ -15,6 +15,7 @@
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/stats.h"
+#include "mahjong/play_menu.h"
 #include "mahjong/ranking_print.h"
 #include "mahjong/table_view_screen.h"
 #include "netplay/chat_overlay.h"
@@ -32,8 +33,8 @@ namespace {
 [[noreturn]] void CoreFatalThroughEngine(const char *message) { FatalError("%s", message); }
 
 // The network match as the main flow runs it: the match with the flow state, the settings record and,
-// when the engine is up, the play screen's table view and frames, with the plain in-frame box standing
-// in for the "Net Game" dialog and the message boxes.
+// when the engine is up, the play screen's table view, frames and in-play menu, with the in-window
+// "Net Game" panel and message boxes (netplay/net_game_box.h).
 bool MatchInPlay() { return g_flowState == kFlowInPlay && g_app.quit == 0; }
 
 void MatchFrame() {
@@ -69,6 +70,7 @@ void NetMatchScreen() {
         parts.chatClose = MatchChatDestroy;
         parts.chatLine = MatchChatAddLine;
         parts.chatClear = MatchChatClear;
+        parts.playMenuHooks = PlayMenuSetNetHooks;
         // The match sets the local seat while it sets up the table.
         parts.seated = [] { PlayerAtTableInstall(g_play.localSeat); };
         parts.unseated = PlayerAtTableRemove;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "mahjong/core/play_state.h"
+#include "netplay/net_game.h"
 #include "netplay/net_match.h"
 #include "platform/message_queue.h"
 #include "platform/text/big5.h"
@@ -392,6 +393,7 @@ void NetReceive(bool fromSocket) {
 
 void NetPoll() {
     if (g_net.joined && g_net.buffer.Whole() > 0) NetReceive(false);
+    NetServerReap(); // a match server this copy started and that has ended since
 }
 
 void NetPumpOnce() {

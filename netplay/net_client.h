@@ -108,7 +108,8 @@ bool NetJoin();
 void NetSocketEvent(uintptr_t wparam, intptr_t lparam);
 // Appends what the socket has (fromSocket) and handles every whole message buffered, in order.
 void NetReceive(bool fromSocket);
-// First in every frame update: handles buffered messages once joined.
+// First in every frame update: handles buffered messages once joined, and collects a match server this
+// copy started that has ended (NetServerReap).
 void NetPoll();
 // One round of waiting for the network when no frame step is installed: polls the sockets for up to
 // 5 ms, dispatches what arrived and handles it.

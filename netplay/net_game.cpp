@@ -1,6 +1,8 @@
 #include "netplay/net_game.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -22,6 +24,24 @@ char g_netLaunchText[128];
 namespace {
 
 const NetGameParts *g_parts = nullptr;
+
+// The servers started and not yet collected (a host may start one a table; each ends once idle).
+constexpr int kServerSlots = 16;
+pid_t g_servers[kServerSlots];
+int g_serverCount = 0;
+
+void ReapAtExit() { NetServerReap(); }
+
+// The in-play menu during a match: it takes each departed seat once and shows it taken over. The
+// client has already made the seat a computer seat and set its left flag on every machine, and the
+// client in seat 0 stands in for its pending act or claim through the server, so every machine carries
+// out the same: no act or claim is made up here. The chat overlay is stepped by the frame poll.
+void MenuHooks(bool playing) {
+    if (g_parts->playMenuHooks == nullptr) return;
+    PlayMenuNetHooks hooks;
+    if (playing) hooks.departedSeat = NetDepartedTake;
+    g_parts->playMenuHooks(hooks);
+}
 
 void Text(int item, const char *text) {
     if (g_parts->dialogText != nullptr)
@@ -100,12 +120,15 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     MatchLinkSet(&link);
     TurnSetSpeed(parts.speed);
     if (parts.seated != nullptr) parts.seated();
+    MenuHooks(true);
     GameRun();
+    MenuHooks(false);
     if (parts.unseated != nullptr) parts.unseated();
     MatchLinkSet(nullptr);
     NetDisconnect(); // events of the closed socket still queued are dropped by NetSocketEvent
     if (parts.chatClose != nullptr) parts.chatClose();
     NetSetHooks(NetHooks{});
+    NetServerReap();
     return 1;
 }
 
@@ -161,5 +184,27 @@ bool NetServerStart(const std::string &gameDirectory, const std::string &address
         }
         ::usleep(10000);
     }
+    NetServerReap();
+    if (g_serverCount == kServerSlots) {
+        // Sixteen servers still running: the oldest is forgotten (the system collects it when we end).
+        for (int i = 1; i < kServerSlots; ++i)
+            g_servers[i - 1] = g_servers[i];
+        --g_serverCount;
+    }
+    static const bool atExit = std::atexit(ReapAtExit) == 0;
+    (void)atExit;
+    g_servers[g_serverCount++] = pid;
     return true;
+}
+
+int NetServerReap() {
+    int kept = 0;
+    for (int i = 0; i < g_serverCount; ++i) {
+        const pid_t r = ::waitpid(g_servers[i], nullptr, WNOHANG);
+        // Collected, or no child of ours any more (someone else waited for it).
+        if (r == g_servers[i] || (r < 0 && errno == ECHILD)) continue;
+        g_servers[kept++] = g_servers[i];
+    }
+    g_serverCount = kept;
+    return kept;
 }

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "mahjong/play_menu.h"
 #include "netplay/net_match.h"
 #include "platform/messages.h"
 
@@ -34,8 +35,11 @@ struct NetGameParts {
     void (*chatClose)() = nullptr;
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     void (*chatClear)() = nullptr; // at every hand's end
-    NetLocalSettings settings;     // role, rule set and stakes from the settings record
-    int speed = 9;                 // the settings' play speed
+    // Installs the in-play menu's network hooks (PlayMenuSetNetHooks): filled while the game driver runs,
+    // so the menu shows a departed seat taken over, and emptied after it.
+    void (*playMenuHooks)(const PlayMenuNetHooks &hooks) = nullptr;
+    NetLocalSettings settings; // role, rule set and stakes from the settings record
+    int speed = 9;             // the settings' play speed
 };
 
 // Runs one match; 1 when the game driver ran, 0 when the match never started (a refused launch text,
@@ -45,7 +49,11 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts);
 
 // Starts the match server for a LAN table: "server.exe" in the game directory when it is there, else
 // "server" there, else the "server" installed beside the program; told to end once its last client has
-// left. false (nothing started) when neither can be
-// started, so the host can be told. A non-empty address and a port other than 0 are handed to it (a
-// copy with its own loopback address serves there, beside others on one machine).
+// left. false (nothing started) when neither can be started, so the host can be told. A non-empty
+// address and a port other than 0 are handed to it (a copy with its own loopback address serves there,
+// beside others on one machine).
 bool NetServerStart(const std::string &gameDirectory, const std::string &address = "", int port = 0);
+// Collects the servers started here that have ended, without waiting for any (the match client's poll,
+// every match's end and the program's exit call it), so none stays behind as a zombie; returns how many
+// are still running.
+int NetServerReap();

@@ -1,7 +1,7 @@
-// A plain box drawn over the frame, standing in for the modeless "Net Game" dialog (a line of what is
-// happening, the joined count, Cancel) and the match's message boxes until the in-window dialogs exist.
-// Cancel is the box's button or Esc; a message box waits for its button, Enter, Esc or about five
-// seconds. Positions: resources/layout.h (layout::net_box).
+// The "Net Game" dialog and the message boxes of the network screens, as the in-window dialogs of the
+// platform layer (platform/dialog.h) show them: the status panel with the line of what is happening
+// (item 1026), the joined count (item 1027) and Cancel (its button or Esc), and the message box. These
+// are the few calls the match and the online lobby's connect make, in their item numbers.
 #pragma once
 
 void NetBoxOpen();
@@ -9,6 +9,10 @@ void NetBoxClose();
 bool NetBoxIsOpen();
 void NetBoxText(int item, const char *text);
 bool NetBoxCancelled();
-// One frame with the box over it (the frame update, one message, the present).
+// One frame of a screen that waits under the panel: the frame update, one message, the present (which
+// draws the panel).
 void NetBoxFrame();
+// Shows a message box and runs frames until it is closed (OK, Enter, Esc) or about five seconds have
+// passed, so an unattended copy never stays behind it; also written to standard error. Without a
+// screen only the line is written.
 void NetBoxMessage(const char *text, bool error);

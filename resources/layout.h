@@ -595,16 +595,6 @@ constexpr Box kNameBox = {380, 236, 180, 24};
 
 } // namespace layout::common
 
-// The plain box drawn over the frame for the "Net Game" progress dialog and the match's message boxes
-// until the in-window dialogs exist (netplay/net_game_box.h).
-namespace layout::net_box {
-constexpr Box kFrame = {200, 230, 400, 140};
-constexpr Point kLine1 = {220, 246};         // the dialog's item 1026, or a message box's text
-constexpr Point kLine2 = {220, 280};         // item 1027, the joined count
-constexpr Box kButton = {460, 326, 120, 32}; // Cancel, or OK in a message box
-constexpr Point kButtonText = {472, 330};
-} // namespace layout::net_box
-
 // The two hidden test screens of the table (mahjong/deal_screens.h): the pattern menu's rows and the
 // tile picker's grid, drawn over the table above everything else on it. No file of their own: the
 // rows are text and the picker composes its tiles from "play\mj.rom".

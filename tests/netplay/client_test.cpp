@@ -5,7 +5,10 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -416,4 +419,69 @@ TEST(MatchClient, AServerThatStartsLateIsStillReached) {
     EXPECT_EQ(g_net.joined, 1);
     NetDisconnect();
     ::close(late);
+}
+
+namespace {
+
+// This process's children as /proc shows them: pid and state ('Z' for one ended and not collected).
+std::vector<std::pair<int, char>> Children() {
+    std::vector<std::pair<int, char>> out;
+    const std::string self = std::to_string(::getpid());
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat)) continue;
+        // "pid (comm) state ppid ...": the name may hold blanks, so read after its last ')'.
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        std::string ppid;
+        rest >> state >> ppid;
+        if (ppid == self) out.emplace_back(std::stoi(name), state);
+    }
+    return out;
+}
+
+} // namespace
+
+// The server a LAN host starts ends once its last client has left; the client's poll collects it, so no
+// zombie stays behind for the rest of the program's run.
+TEST(MatchClient, AStartedServerIsCollectedOnceTheMatchEnds) {
+    char tmpl[] = "/tmp/mj_server_XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    const std::string server = dir + "/server";
+    ASSERT_EQ(::symlink(MJ_MATCH_SERVER, server.c_str()), 0);
+    uint16_t port = 0;
+    ::close(Listener(&port)); // a free port for the server
+    ASSERT_TRUE(NetServerStart(dir, "127.0.0.1", port));
+    auto running = [] {
+        int n = 0;
+        for (const auto &[pid, state] : Children())
+            n += state != 'Z' ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(running(), 1);
+
+    NetSetPort(port);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetHooks(NetHooks{});
+    ASSERT_TRUE(NetLaunchParse("127.0.0.1 0 1 a 1"));
+    ASSERT_TRUE(NetConnect());
+    ASSERT_TRUE(NetJoin());
+    const auto start = std::chrono::steady_clock::now();
+    auto within = [&](int seconds) { return std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds); };
+    while (!NetAllJoined() && within(10))
+        NetPumpOnce();
+    EXPECT_TRUE(NetAllJoined());
+    NetDisconnect(); // the last client leaves: the server ends
+
+    while (!Children().empty() && within(20))
+        NetPumpOnce(); // the poll collects it
+    EXPECT_TRUE(Children().empty()) << "no started server is left, running or as a zombie";
+    EXPECT_EQ(NetServerReap(), 0);
+    std::remove(server.c_str());
+    ::rmdir(dir.c_str());
 }

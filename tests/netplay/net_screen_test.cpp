@@ -1,6 +1,6 @@
 // The network match as the running program shows it (the screen harness, headless, with the data set):
-// the stand-in "Net Game" box while connecting and waiting, Cancel, and a match against a loopback
-// client process drawn by the play screen, which the other client sees end cleanly when this one quits.
+// the "Net Game" panel while connecting and waiting, Cancel, and a match against a loopback client
+// process drawn by the play screen, which the other client sees end cleanly when this one quits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,21 +10,27 @@
 #include "frontend/main_flow.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/seat_decider.h"
+#include "mahjong/play_menu.h"
 #include "match_support.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "netplay/net_game_box.h"
+#include "platform/dialog.h"
+#include "platform/text/big5.h"
 #include "tests/harness/screen_harness.h"
 #include "tools/matchrelay/relay.h"
 
 namespace {
 
-// The box's border is drawn in a light colour over the frame: a few of its pixels say it is up.
-bool BoxShown(const uint32_t *frame) {
+// The panel's edge is drawn in one light colour all round, its inside in another: a few of its pixels
+// in the presented picture say it is up.
+bool PanelShown(const uint32_t *frame) {
     if (frame == nullptr) return false;
-    const layout::Box f = layout::net_box::kFrame;
-    return (frame[f.y * 800 + f.x + 10] & 0xFFFFFF) == (frame[(f.y + f.height - 1) * 800 + f.x + 10] & 0xFFFFFF) &&
-           (frame[f.y * 800 + f.x + 10] & 0xFFFFFF) != (frame[(f.y + 20) * 800 + f.x + 10] & 0xFFFFFF);
+    const plat::EntryBox f = plat::StatusPanelBox();
+    auto at = [&](int x, int y) { return frame[y * 800 + x] & 0xFFFFFF; };
+    const uint32_t edge = at(f.x, f.y + f.height / 2);
+    return edge == at(f.x + f.width - 1, f.y + f.height / 2) && edge == at(f.x + 10, f.y + f.height - 1) &&
+           edge != at(f.x + 10, f.y + f.height - 10);
 }
 
 uint16_t g_port = 0;
@@ -46,29 +52,74 @@ void RunMatchScreen(harness::ScreenHarness &h, uint16_t port, const char *launch
 
 } // namespace
 
-TEST(NetGameScreen, EscapeInTheBoxWhileWaitingForPlayersCancelsTheMatch) {
+// The panel is up with the step's line and the joined count while the other player is awaited; Esc on
+// it, or a click on its Cancel, ends the match before it starts, with the socket closed and the panel
+// gone.
+void CancelWhileWaitingForPlayers(bool byButton) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     std::string error;
     auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
     ASSERT_NE(relay, nullptr) << error;
-    bool boxSeen = false;
+    bool panelSeen = false;
+    std::string what, count;
     uint64_t joinedAt = 0;
     h.OnPass([&](uint64_t pass) {
         if (g_net.joined && joinedAt == 0) joinedAt = pass;
         if (joinedAt != 0 && pass == joinedAt + 30) {
-            boxSeen = BoxShown(h.LastFrame());
+            panelSeen = PanelShown(h.LastFrame());
+            what = plat::StatusPanelLineText(0);
+            count = plat::StatusPanelLineText(1);
             h.Keep("waiting_for_players");
-            h.Key(0x01);
+            if (byButton) {
+                const plat::EntryBox b = plat::StatusPanelCancelButton();
+                h.Click(b.x + b.width / 2, b.y + b.height / 2);
+            } else {
+                h.Key(0x01);
+            }
         }
     });
     RunMatchScreen(h, relay->Port(), "127.0.0.1 0 1 me 1 nobody 2");
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_GT(joinedAt, 0u);
-    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(panelSeen);
+    EXPECT_EQ(what, mjtext::Big5("等待其它玩家登錄..."));
+    EXPECT_EQ(count, "1 / 2");
     EXPECT_EQ(g_net.socket, 0u) << "the socket is closed on the way out";
     EXPECT_EQ(g_net.joined, 0);
     EXPECT_FALSE(NetBoxIsOpen());
+}
+
+TEST(NetGameScreen, EscapeInTheBoxWhileWaitingForPlayersCancelsTheMatch) { CancelWhileWaitingForPlayers(false); }
+
+TEST(NetGameScreen, TheCancelButtonWhileWaitingForPlayersCancelsTheMatch) { CancelWhileWaitingForPlayers(true); }
+
+// A launch text that cannot be read: the error box lies over the panel until its OK is clicked, then the
+// match ends without a connection and both are gone.
+TEST(NetGameScreen, AConnectionThatCannotBeMadeShowsTheErrorBoxOverThePanel) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    bool panelUnderBox = false;
+    uint64_t shownAt = 0;
+    h.OnPass([&](uint64_t pass) {
+        if (!plat::MessageBoxOpen()) return;
+        if (shownAt == 0) shownAt = pass;
+        if (pass == shownAt + 10) {
+            panelUnderBox = plat::StatusPanelShown();
+            h.Keep("connection_failed");
+            const plat::EntryBox ok = plat::MessageBoxOkButton();
+            h.Click(ok.x + ok.width / 2, ok.y + ok.height / 2);
+        }
+    });
+    h.SetPassLimit(3000);
+    RunMatchScreen(h, 1, "not-an-address 0 1 me 1");
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_GT(shownAt, 0u);
+    EXPECT_TRUE(panelUnderBox);
+    EXPECT_LT(h.Passes(), shownAt + 60) << "the click on OK closed the box";
+    EXPECT_FALSE(plat::MessageBoxOpen());
+    EXPECT_FALSE(NetBoxIsOpen());
+    EXPECT_EQ(g_net.socket, 0u);
 }
 
 TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyForTheOther) {
@@ -107,4 +158,61 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     EXPECT_GE(out[0].digests.size(), 1u) << "hands were played";
     EXPECT_TRUE(controlsSeated);
     std::remove(file.c_str());
+}
+
+// The other player vanishes at its first turn: every machine makes its seat a computer seat, and the
+// in-play menu of this one takes the departure and shows the seat taken over (the seat panels drawn
+// again, the left flag set), while the match goes on.
+TEST(NetGameScreen, APlayerLeavingMidMatchIsShownTakenOverByTheInPlayMenu) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    std::string error;
+    auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    ASSERT_NE(relay, nullptr) << error;
+    const std::string dir = ScratchDir();
+    const std::string file = dir + "/digest1";
+    PlayerPlan leaves;
+    leaves.leaveAt = "act";
+    const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, leaves);
+    ASSERT_GT(other, 0);
+    uint64_t leftAt = 0;
+    int menuSteps = 0; // passes since the departure with the menu shown (so its frame step ran)
+    int notTaken = -1, controller = -1, leftFlag = -1;
+    int river = -1;        // seat 1's river when checked
+    bool playedOn = false; // seat 1 discarded after that, played by this machine's computer
+    h.OnPass([&](uint64_t pass) {
+        if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
+        if (pass % 45 == 0) h.Click(400, 330);
+        if (leftAt == 0 && (g_net.departed & 2) != 0) leftAt = pass;
+        if (leftAt == 0) return;
+        if (notTaken < 0) {
+            menuSteps = PlayMenuHidden() ? 0 : menuSteps + 1;
+            if (menuSteps < 3) return;
+            // The menu has had frame steps since the notice: the departure is taken, so a second take
+            // finds nothing left.
+            notTaken = NetDepartedTake();
+            controller = g_seats[1].controller;
+            leftFlag = g_net.seats[1].left;
+            river = g_seats[1].riverCount;
+            h.Keep("seat_taken_over");
+            return;
+        }
+        if (pass == leftAt + 240) h.Keep("notice_in_chat");
+        if (g_seats[1].riverCount > river) playedOn = true;
+        river = g_seats[1].riverCount;
+        // Then this player leaves, as the in-play menu's leave page does.
+        if (playedOn && pass > leftAt + 240 && g_flowState == kFlowInPlay) g_flowState = kFlowMainMenu;
+    });
+    h.SetPassLimit(20000);
+    RunMatchScreen(h, relay->Port(), "127.0.0.1 0 1 me 1 other 2");
+    const auto out = CollectPlayers({other}, {file}, 60000);
+    std::remove(file.c_str());
+    EXPECT_GT(leftAt, 0u) << "the other player's departure arrived";
+    EXPECT_EQ(notTaken, 0) << "the in-play menu took the departure";
+    EXPECT_EQ(controller, 0) << "the seat is a computer seat";
+    EXPECT_EQ(leftFlag, 1);
+    EXPECT_TRUE(playedOn) << "the match went on with the seat played by the computer";
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(out[0].killed);
 }
