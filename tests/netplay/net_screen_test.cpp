@@ -3,6 +3,7 @@
 // process drawn by the play screen, which the other client sees end cleanly when this one quits.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,26 @@ void RunMatchScreen(harness::ScreenHarness &h, uint16_t port, const char *launch
         g_flowScreens.netGamePlay();
         g_flowState = kFlowQuit;
     });
+}
+
+// The other player of a two-player match: a relay in this process and a client process in seat 1 that
+// follows `plan`, writing its hands to `file`.
+struct OtherPlayer {
+    std::unique_ptr<matchrelay::Relay> relay;
+    std::string file;
+    int pid = -1;
+};
+
+OtherPlayer StartOther(const PlayerPlan &plan) {
+    OtherPlayer o;
+    std::string error;
+    o.relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    EXPECT_NE(o.relay, nullptr) << error;
+    if (o.relay == nullptr) return o;
+    o.file = ScratchDir() + "/digest1";
+    o.pid = StartPlayer(o.relay->Port(), 1, 2, 1, 9, o.file, plan);
+    EXPECT_GT(o.pid, 0);
+    return o;
 }
 
 } // namespace
@@ -125,13 +146,8 @@ TEST(NetGameScreen, AConnectionThatCannotBeMadeShowsTheErrorBoxOverThePanel) {
 TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyForTheOther) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
-    std::string error;
-    auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
-    ASSERT_NE(relay, nullptr) << error;
-    const std::string dir = ScratchDir();
-    const std::string file = dir + "/digest1";
-    const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
-    ASSERT_GT(other, 0);
+    const OtherPlayer other = StartOther(PlayerPlan{});
+    if (other.pid <= 0) return;
     bool controlsSeated = false; // the local seat is the human turn controls'
     h.OnPass([&](uint64_t pass) {
         // This seat on auto-play, as the in-play menu's auto-play page sets it (each game's start clears
@@ -148,8 +164,8 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     // The run ends at the pass limit, as a player quitting would (the other client sees seat 0 leave), or
     // earlier when the match has run to its end.
     h.SetPassLimit(20000);
-    RunMatchScreen(h, relay->Port(), "127.0.0.1 0 1 me 1 other 2");
-    const auto out = CollectPlayers({other}, {file}, 120000);
+    RunMatchScreen(h, other.relay->Port(), "127.0.0.1 0 1 me 1 other 2");
+    const auto out = CollectPlayers({other.pid}, {other.file}, 120000);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
     EXPECT_EQ(out[0].exitCode, 0);
@@ -157,7 +173,7 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     EXPECT_TRUE(clean) << "the other client ended cleanly: " << out[0].end;
     EXPECT_GE(out[0].digests.size(), 1u) << "hands were played";
     EXPECT_TRUE(controlsSeated);
-    std::remove(file.c_str());
+    std::remove(other.file.c_str());
 }
 
 // The other player vanishes at its first turn: every machine makes its seat a computer seat, and the
@@ -166,15 +182,10 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
 TEST(NetGameScreen, APlayerLeavingMidMatchIsShownTakenOverByTheInPlayMenu) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
-    std::string error;
-    auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
-    ASSERT_NE(relay, nullptr) << error;
-    const std::string dir = ScratchDir();
-    const std::string file = dir + "/digest1";
     PlayerPlan leaves;
     leaves.leaveAt = "act";
-    const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, leaves);
-    ASSERT_GT(other, 0);
+    const OtherPlayer other = StartOther(leaves);
+    if (other.pid <= 0) return;
     uint64_t leftAt = 0;
     int menuSteps = 0; // passes since the departure with the menu shown (so its frame step ran)
     int notTaken = -1, controller = -1, leftFlag = -1;
@@ -204,9 +215,9 @@ TEST(NetGameScreen, APlayerLeavingMidMatchIsShownTakenOverByTheInPlayMenu) {
         if (playedOn && pass > leftAt + 240 && g_flowState == kFlowInPlay) g_flowState = kFlowMainMenu;
     });
     h.SetPassLimit(20000);
-    RunMatchScreen(h, relay->Port(), "127.0.0.1 0 1 me 1 other 2");
-    const auto out = CollectPlayers({other}, {file}, 60000);
-    std::remove(file.c_str());
+    RunMatchScreen(h, other.relay->Port(), "127.0.0.1 0 1 me 1 other 2");
+    const auto out = CollectPlayers({other.pid}, {other.file}, 60000);
+    std::remove(other.file.c_str());
     EXPECT_GT(leftAt, 0u) << "the other player's departure arrived";
     EXPECT_EQ(notTaken, 0) << "the in-play menu took the departure";
     EXPECT_EQ(controller, 0) << "the seat is a computer seat";
