@@ -22,7 +22,7 @@ void NetBoxText(int item, const char *text) {
     if (item == kItemCount) plat::StatusPanelLine(1, text != nullptr ? text : "");
 }
 
-bool NetBoxCancelled() { return plat::StatusPanelShown() && plat::StatusPanelCancelled(); }
+bool NetBoxCancelled() { return plat::StatusPanelCancelled(); } // kept after the close, until the next open
 
 void NetBoxFrame() { FrameStep(); }
 
