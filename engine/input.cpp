@@ -91,8 +91,21 @@ void MouseReset() {
     plat::CursorPos(&g_mouseState.x, &g_mouseState.y);
 }
 
+namespace {
+bool (*s_clickTaker)(uint32_t message, int x, int y) = nullptr;
+} // namespace
+
+void MouseSetClickTaker(bool (*taker)(uint32_t message, int x, int y)) { s_clickTaker = taker; }
+
 void MouseMessage(uint32_t message, uintptr_t, intptr_t lparam) {
     MouseState &m = g_mouseState;
+    const bool left =
+        message == plat::kWmLButtonDown || message == plat::kWmLButtonUp || message == plat::kWmLButtonDblClk;
+    if (left && s_clickTaker != nullptr && s_clickTaker(message, plat::LowWord(lparam), plat::HighWord(lparam))) {
+        m.x = plat::LowWord(lparam);
+        m.y = plat::HighWord(lparam);
+        return;
+    }
     switch (message) {
     case plat::kWmMouseMove:
         m.moved = 1;

@@ -47,6 +47,11 @@ int MouseRButtonDown(int clear);
 int MouseLButtonUp();
 int MouseLButtonDblClk();
 int MouseRButtonDblClk();
+// An overlay over every screen (the chat of a network match) takes the left clicks meant for it as
+// they arrive, before any screen's loop reads the flags: the taker sees each left press, release and
+// double-click with its client coordinates, and a message it answers true for sets no flag. Null
+// removes it.
+void MouseSetClickTaker(bool (*taker)(uint32_t message, int x, int y));
 void MouseWaitClick();  // FrameStep until a new left press or the quit flag
 void MouseWaitDblClk(); // FrameStep until the left double-click flag (not cleared first) or the quit flag
 void MouseRepost();     // feeds the current position back as a move

@@ -1,6 +1,7 @@
 #include "netplay/chat_overlay.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/action_group.h"
 #include "engine/blit.h"
@@ -12,6 +13,7 @@
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "platform/dialog.h"
+#include "platform/messages.h"
 
 namespace co = layout::chat_overlay;
 
@@ -134,6 +136,10 @@ struct Overlay {
     int savePoint = -1;
     int background = -1, button = -1;
     int lines[co::kLines] = {};
+    int strips[co::kLines] = {}; // the dark strip behind each line
+    // A left press on the button or the edit, taken as it arrived and waiting for the update.
+    enum { kNone, kButton, kEdit } pending = kNone;
+    bool releaseTaken = false; // the release of a taken press is the overlay's too
     Image *images[co::kLines] = {};
     Palette palettes[co::kLines];
     uint64_t pass = 0, donePass = ~0ull;
@@ -152,9 +158,32 @@ void Place() {
         img->width = static_cast<int16_t>(p.width);
         img->height = static_cast<int16_t>(p.height);
         std::memcpy(img->pixels, p.pixels, static_cast<size_t>(p.width * p.height));
-        DisplayXY(s_overlay.lines[row], g_chatLines.x[row], co::kLineTop + row * co::kLineStep);
-        DisplayShow(s_overlay.lines[row], s_overlay.visible && g_chatLines.shown ? 1 : 0);
+        const int x = g_chatLines.x[row], y = co::kLineTop + row * co::kLineStep;
+        const bool shown = s_overlay.visible && g_chatLines.shown;
+        DisplayXY(s_overlay.lines[row], x, y);
+        DisplayShow(s_overlay.lines[row], shown ? 1 : 0);
+        // The strip follows its line in and keeps the table from showing through thin strokes; a blank
+        // row has none.
+        DisplayActiveHyaline(s_overlay.strips[row], x - co::kStripMargin, y - 1, p.width + 2 * co::kStripMargin,
+                             co::kLineStep - 2, static_cast<Colour>(co::kStripColour), co::kLineLayer - 1, 1.0,
+                             co::kStripAlpha, 0);
+        DisplayShow(s_overlay.strips[row], shown && p.width > 1 ? 1 : 0);
     }
+}
+
+// As a left click arrives (before any screen reads it): a press on the button or the edit is the
+// overlay's, and so is its release.
+bool TakeClick(uint32_t message, int x, int y) {
+    if (!s_overlay.active || !s_overlay.visible) return false;
+    if (message == plat::kWmLButtonUp) return std::exchange(s_overlay.releaseTaken, false);
+    if (co::kButton.Contains(x, y))
+        s_overlay.pending = Overlay::kButton;
+    else if (co::kEdit.Contains(x, y))
+        s_overlay.pending = Overlay::kEdit;
+    else
+        return false;
+    s_overlay.releaseTaken = true;
+    return true;
 }
 
 void ShowButton() {
@@ -172,14 +201,16 @@ void MatchChatCreate(int commonGroup, void (*send)(const char *text)) {
     s_overlay.group = commonGroup;
     s_overlay.send = send;
     s_overlay.savePoint = MemorySavePoint();
+    // The background and the button in the common group's first palette (the one their art is drawn for).
+    const Palette *common = commonGroup >= 0 ? ActionGroupPalette(commonGroup, 0) : nullptr;
     if (const Image *bg = CommonImage(co::kBackgroundAction)) {
         s_overlay.background = DisplayUse();
-        DisplayActive(s_overlay.background, co::kBackground.x, co::kBackground.y, bg, kDrawKey, co::kLayer, nullptr,
-                      1.0, 0);
+        DisplayActive(s_overlay.background, co::kBackground.x, co::kBackground.y, bg, kDrawKey, co::kLayer, common, 1.0,
+                      0);
     }
     if (const Image *b = CommonImage(co::kButtonShownAction)) {
         s_overlay.button = DisplayUse();
-        DisplayActive(s_overlay.button, co::kButton.x, co::kButton.y, b, kDrawKey, co::kLayer + 1, nullptr, 1.0, 0);
+        DisplayActive(s_overlay.button, co::kButton.x, co::kButton.y, b, kDrawKey, co::kLayer + 1, common, 1.0, 0);
     }
     // The line inks: the name gold, the text white, the outline dark, each row at its brightness.
     for (int row = 0; row < co::kLines; ++row) {
@@ -196,18 +227,23 @@ void MatchChatCreate(int commonGroup, void (*send)(const char *text)) {
         s_overlay.lines[row] = DisplayUse();
         DisplayActive(s_overlay.lines[row], co::kLineX, co::kLineTop + row * co::kLineStep, img, kDrawKey,
                       co::kLineLayer, &pal, 1.0, 0);
+        s_overlay.strips[row] = DisplayUse();
     }
     g_chatLines = ChatLines{};
     g_chatLines.Reset();
     Place();
+    MouseSetClickTaker(TakeClick);
 }
 
 void MatchChatDestroy() {
     if (!s_overlay.active) return;
+    MouseSetClickTaker(nullptr);
     if (plat::TextEntryPoll() != plat::EntryState::kClosed) plat::TextEntryEnd();
     for (int d : {s_overlay.background, s_overlay.button})
         if (d >= 0) DisplayFree(d);
     for (int d : s_overlay.lines)
+        DisplayFree(d);
+    for (int d : s_overlay.strips)
         DisplayFree(d);
     if (s_overlay.savePoint >= 0) MemoryLoadPoint(s_overlay.savePoint);
     s_overlay = Overlay{};
@@ -219,15 +255,13 @@ void MatchChatUpdate() {
     if (!s_overlay.active) return;
     if (s_overlay.donePass == s_overlay.pass) return;
     s_overlay.donePass = s_overlay.pass;
+    const auto pending = std::exchange(s_overlay.pending, Overlay::kNone);
     if (s_overlay.visible) {
-        if (MouseLButtonDown(0) && co::kButton.Contains(MouseGetX(), MouseGetY())) {
-            MouseLButtonDown(1);
+        if (pending == Overlay::kButton) {
             CommonSoundPlay(3);
             g_chatLines.shown = !g_chatLines.shown;
             ShowButton();
-        } else if (MouseLButtonDown(0) && co::kEdit.Contains(MouseGetX(), MouseGetY()) &&
-                   plat::TextEntryPoll() == plat::EntryState::kClosed) {
-            MouseLButtonDown(1);
+        } else if (pending == Overlay::kEdit && plat::TextEntryPoll() == plat::EntryState::kClosed) {
             plat::TextEntryBegin({co::kEdit.x, co::kEdit.y, co::kEdit.width, co::kEdit.height}, co::kEditMaxBytes, "");
         }
         switch (plat::TextEntryPoll()) {

@@ -4,8 +4,11 @@
 //
 // ChatLines is the overlay's model and line pictures, with no engine state (tests use it alone); the
 // Match* functions put it on the screen with displays: the background and the button are actions of
-// the common group, the lines 8-bit pictures in five palettes of falling brightness. Places and inks:
-// resources/layout.h (layout::chat_overlay).
+// the common group, the lines 8-bit pictures in five palettes of falling brightness, each over a dark
+// translucent strip of its own width so thin strokes read on any part of the table. Clicks on the
+// button and the edit are taken as they arrive (engine/input.h's click taker) and acted on in the next
+// update, so a screen waiting on its pacing never takes a click meant for the overlay. Places and
+// inks: resources/layout.h (layout::chat_overlay).
 //
 // A line is drawn from the 24-pixel fonts into a 300 x 30 work picture ("<name> : <text>"); what lies
 // beyond is cut, so a line picture is never written past its 302 x 26 pixels.

@@ -651,6 +651,11 @@ constexpr int kBrightness[kLines] = {128, 160, 192, 224, 256}; // oldest dimmest
 constexpr int kEditMaxBytes = 40;
 constexpr unsigned char kNameInk = 144, kTextInk = 32, kOutlineInk = 255;
 constexpr int kLayer = 9000, kLineLayer = 9400;
+// The dark strip behind a line (just under it): its margin left and right of the line's picture, its
+// colour and alpha out of 256.
+constexpr int kStripMargin = 4;
+constexpr unsigned kStripColour = 0x0445; // x1r5g5b5: a deep blue-black
+constexpr int kStripAlpha = 200;
 } // namespace layout::chat_overlay
 
 // The LAN lobby ("menu\localnet.rom"): action numbers of its pictures (each drawn from its top-left

@@ -176,7 +176,7 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     ASSERT_GT(other, 0);
     namespace co = layout::chat_overlay;
     bool echoed = false, typed = false, hiddenKept = false;
-    uint64_t typedAt = 0;
+    uint64_t typedAt = 0, hideClickedAt = 0;
     uint64_t open = 0; // the pass the overlay came up
     h.OnPass([&](uint64_t pass) {
         // This seat on auto-play, as the in-play menu sets it (each game's start clears it): the test is
@@ -195,23 +195,21 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
                 MatchChatAddLine(1, ("line " + std::to_string(i + 3)).c_str(), i % 2 ? "other" : "me");
         }
         if (t == 400) h.Keep("chat_five_lines");
-        // The table's pacing waits take clicks too: the click is repeated until the edit has it.
-        if (t >= 400 && t < 700 && !typed) {
-            if (plat::TextEntryPoll() == plat::EntryState::kEditing) {
-                h.Type("hi all");
-                h.Key(0x1C);
-                typed = true;
-                typedAt = t;
-            } else if (t % 5 == 0) {
-                h.Click(co::kEdit.Centre());
-            }
+        // One click each: the table's pacing waits read clicks too, but a click on the overlay is its own.
+        if (t == 401) h.Click(co::kEdit.Centre());
+        if (t > 401 && t < 410 && !typed && plat::TextEntryPoll() == plat::EntryState::kEditing) {
+            h.Type("hi all");
+            h.Key(0x1C);
+            typed = true;
+            typedAt = t;
         }
         if (typed && !echoed && t > typedAt + 30 && g_chatLines.lastSent == "hi all") {
             echoed = true;
             h.Keep("chat_typed_and_echoed");
+            h.Click(co::kButton.Centre());
+            hideClickedAt = t;
         }
-        if (echoed && g_chatLines.shown && t % 5 == 0) h.Click(co::kButton.Centre());
-        if (echoed && !g_chatLines.shown && !hiddenKept) {
+        if (echoed && !g_chatLines.shown && !hiddenKept && t < hideClickedAt + 10) {
             hiddenKept = true;
             h.Keep("chat_hidden");
         }
@@ -228,6 +226,7 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
         g_flowState = kFlowQuit;
     });
     CollectPlayers({other}, {file}, 60000);
+    EXPECT_TRUE(typed) << "the click on the edit did not open it";
     EXPECT_TRUE(echoed);
     EXPECT_TRUE(hiddenKept);
 }
