@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
+#include "engine/sound_manager.h"
 #include "netplay/lobby_widgets.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -28,7 +29,10 @@ struct Lobby {
     LobbyArt art;
     LobbyChatBox chat;
     LobbyStakes stakes;
-    int area = 0;
+    LobbyAreaSlide areas;
+    LobbyRoleSlide roleSlide;
+    int voiceBase = -1, voicePlaying = -1; // the role voices' archive and the one playing
+    int music = -1;
     bool seatView = false;
     bool leave = false;
     uint32_t randomState = 1;
@@ -85,20 +89,20 @@ bool Browsing() { return g_lan.state == kLanBrowsing && !s.seatView; }
 
 void Draw() {
     s.art.Draw(L::kBackgroundAction, 0, 0, 0);
-    LobbyAreasDraw(s.art, s.area);
-    LobbyRolePickerDraw(s.art, Role());
+    LobbyAreasDraw(s.art, s.areas.Lit());
+    LobbyRolePickerDraw(s.art, Role(), s.roleSlide);
     LobbyRuleSetDraw(s.art, RuleSet());
     s.stakes.Draw(s.art);
     TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", s_name);
     TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", s_name);
     for (int d = 0; d < L::kDesks; ++d) {
-        const int table = s.area * L::kDesks + d;
+        const int table = s.areas.Shown() * L::kDesks + d;
         if (s.seatView && table != g_lan.ownTable) continue;
-        LobbyDeskDraw(s.art, d, DeskOf(table));
+        LobbyDeskDraw(s.art, d, DeskOf(table), s.areas.Offset());
     }
     if (Browsing()) {
-        const int d = LobbyDeskAt(MouseGetX(), MouseGetY());
-        if (d >= 0) LobbyCursorDraw(s.art, d, !DeskOf(s.area * L::kDesks + d).free);
+        const int d = s.areas.Running() ? -1 : LobbyDeskAt(MouseGetX(), MouseGetY());
+        if (d >= 0) LobbyCursorDraw(s.art, d, !DeskOf(s.areas.Shown() * L::kDesks + d).free);
         s.art.Draw(L::kButtonAction, 0, L::kLeave.x, L::kLeave.y);
     }
     if (StartBox().width > 0) s.art.Draw(L::kButtonAction, 1, StartBox().x, StartBox().y);
@@ -133,7 +137,7 @@ uint32_t Random() {
 }
 
 void DeskClick(int desk) {
-    const int table = s.area * L::kDesks + desk;
+    const int table = s.areas.Shown() * L::kDesks + desk;
     if (g_lan.tables[table].address.empty()) {
         LanOpenTable(table);
         return;
@@ -142,6 +146,19 @@ void DeskClick(int desk) {
     // Copies clicking together do not all log in at the same moment.
     Ticks(static_cast<int>(Random() % 60), Draw);
     if (g_lan.state == kLanBrowsing) LanJoinTable(table);
+}
+
+// The next or previous role: the portraits slide, the old role's voice stops and the new one's plays.
+void RoleChange(int step) {
+    const int old = Role();
+    *s.parts->role = static_cast<uint8_t>(LobbyNextRole(old, step));
+    s.roleSlide.Start(old, step);
+    if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
+    // The archive holds one line per role, said under either rule set.
+    s.voicePlaying = s.voiceBase >= 0 && s.voiceBase + Role() < SoundCount() ? s.voiceBase + Role() : -1;
+    if (s.voicePlaying >= 0) SoundPlay(s.voicePlaying, 0);
+    CommonSoundPlay(kSoundSeat);
+    PlayerToSession();
 }
 
 void Click(int x, int y, bool right) {
@@ -161,9 +178,8 @@ void Click(int x, int y, bool right) {
     }
     if (!Browsing()) return; // the rest only while browsing
     if (const int step = LobbyRoleStep(x, y, right); step != 0) {
-        *s.parts->role = static_cast<uint8_t>(LobbyNextRole(Role(), step));
-        CommonSoundPlay(kSoundSeat);
-        PlayerToSession();
+        if (s.roleSlide.Running()) return;
+        RoleChange(step);
         return;
     }
     if (right) return;
@@ -179,11 +195,11 @@ void Click(int x, int y, bool right) {
         return;
     }
     if (const int a = LobbyAreaAt(x, y); a >= 0) {
-        s.area = a;
+        s.areas.Start(a);
         return;
     }
     if (s.stakes.Press(x, y)) return;
-    if (const int d = LobbyDeskAt(x, y); d >= 0) DeskClick(d);
+    if (const int d = LobbyDeskAt(x, y); d >= 0 && !s.areas.Running()) DeskClick(d);
 }
 
 void Input() {
@@ -264,6 +280,10 @@ LanLobbyParts::~LanLobbyParts() = default;
 
 const char *LanLobbyPlayerName() { return s_name; }
 
+LanLobbyShown LanLobbyNow() {
+    return {s.areas.Shown(), s.areas.Running() || s.roleSlide.Running(), s.voicePlaying, s.music};
+}
+
 int LanLobby(int back, const LanLobbyParts &parts) {
     s = Lobby{};
     s.parts = &parts;
@@ -277,11 +297,23 @@ int LanLobby(int back, const LanLobbyParts &parts) {
         if (s.stakes.values[i] != nullptr)
             *s.stakes.values[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *s.stakes.values[i]));
     const int save = MemorySavePoint();
+    const int soundMark = SoundMark();
     s.art.Load((g_app.gameDirectory + L::kFile).c_str());
+    s.voiceBase = SoundLoadArchive((g_app.gameDirectory + L::kVoiceFile).c_str());
+    if (back) {
+        // Back from a match the lobby has its music again (coming from the menus, the menu's goes on).
+        const int music = SoundLoadWav((g_app.gameDirectory + layout::opening::kMenuMusic).c_str());
+        s.music = music < SoundCount() ? music : -1;
+        if (s.music >= 0) MusicPlay(s.music, 1);
+    }
+    auto teardown = [&] {
+        s.art.Free();
+        SoundRelease(soundMark); // stops the voice and the music with the rest
+        MemoryLoadPoint(save);
+    };
     if (!back || s_name[0] == '\0') {
         if (!NameAsk()) {
-            s.art.Free();
-            MemoryLoadPoint(save);
+            teardown();
             return 0;
         }
     }
@@ -291,7 +323,7 @@ int LanLobby(int back, const LanLobbyParts &parts) {
     view.seatView = [](bool open) {
         s.seatView = open;
         CommonSoundPlay(kSoundSeat);
-        if (open && g_lan.ownTable >= 0) s.area = g_lan.ownTable / L::kDesks;
+        if (open && g_lan.ownTable >= 0) s.areas.Jump(g_lan.ownTable / L::kDesks);
     };
     view.frame = Frame;
     view.startServer = parts.startServer;
@@ -304,7 +336,10 @@ int LanLobby(int back, const LanLobbyParts &parts) {
     Ticks(60, Draw);
 
     while (!g_app.quit && !g_lan.goPlay && !s.leave) {
-        FrameUpdate();
+        if (FrameUpdate()) {
+            s.areas.Tick();
+            s.roleSlide.Tick();
+        }
         Input();
         Draw();
         PumpMessage();
@@ -317,7 +352,6 @@ int LanLobby(int back, const LanLobbyParts &parts) {
     LanLeaveLobby(play);
     if (play) Countdown();
     LanSessionEnd();
-    s.art.Free();
-    MemoryLoadPoint(save);
+    teardown();
     return play ? 1 : 0;
 }

@@ -3,9 +3,14 @@
 // standing up; when a match starts, the launch text for the match client. It drives the LAN session
 // (netplay/lan_session.h) from its frame loop.
 //
-// Readings of ours: the desks change area at once and the role portrait changes at once (no slides);
-// no role voice plays; the chat edit opens with a click on it (Enter sends and keeps it open, Esc
-// closes it); the countdown before the match is drawn as a box over the lobby.
+// The desks slide out and back in when the area changes and the role portrait slides when the role
+// does (lobby_widgets.h); the slides advance with the frame timer while the session keeps running,
+// and clicks on desks, areas and the role wait until they end. A role change plays the new role's
+// voice from "wav\selrole.rom" (one line per role, said under either rule set); back from a match the
+// lobby loops the menu music.
+//
+// Readings of ours: the chat edit opens with a click on it (Enter sends and keeps it open, Esc closes
+// it); the countdown before the match is drawn as a box over the lobby.
 #pragma once
 
 #include <cstdint>
@@ -34,3 +39,12 @@ int LanLobby(int back, const LanLobbyParts &parts);
 
 // The player's name as the lobby keeps it between visits (Big5).
 const char *LanLobbyPlayerName();
+
+// What the running screen shows and plays (for tests and the frame reviews): the area whose desks are
+// drawn, whether a slide runs, and the sound slots of the role voice and the music (-1 none).
+struct LanLobbyShown {
+    int area = 0;
+    bool sliding = false;
+    int voice = -1, music = -1;
+};
+LanLobbyShown LanLobbyNow();

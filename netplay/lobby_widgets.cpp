@@ -1,9 +1,12 @@
 #include "netplay/lobby_widgets.h"
 
+#include <vector>
+
 #include "engine/action_group.h"
 #include "engine/blit.h"
 #include "engine/font.h"
 #include "engine/frame_step.h"
+#include "engine/viewport.h"
 #include "platform/dialog.h"
 #include "resources/layout.h"
 #include "resources/role_table.h"
@@ -15,7 +18,15 @@ namespace {
 // The seats' name colours by desk row (the lobby palette's inks 70, 96 and 32 in our art).
 constexpr Colour kRowColour[3] = {RgbColour(255, 236, 150), RgbColour(170, 230, 255), RgbColour(255, 255, 255)};
 
-int TextWidth(const std::string &big5) {
+// Text drawn with a dark shadow so it reads on any ground.
+void ShadowText(int x, int y, Colour colour, const std::string &big5) {
+    TextDraw(0, x + 1, y + 1, RgbColour(0, 0, 0), "%s", big5.c_str());
+    TextDraw(0, x, y, colour, "%s", big5.c_str());
+}
+
+} // namespace
+
+int LobbyTextWidth(const std::string &big5) {
     int w = 0;
     const auto *b = reinterpret_cast<const uint8_t *>(big5.c_str());
     for (size_t i = 0; i < big5.size();) {
@@ -27,13 +38,69 @@ int TextWidth(const std::string &big5) {
     return w;
 }
 
-// Text drawn with a dark shadow so it reads on any ground.
-void ShadowText(int x, int y, Colour colour, const std::string &big5) {
-    TextDraw(0, x + 1, y + 1, RgbColour(0, 0, 0), "%s", big5.c_str());
-    TextDraw(0, x, y, colour, "%s", big5.c_str());
+std::string LobbyFitText(const std::string &big5, int maxWidth) {
+    std::string cut;
+    int w = 0;
+    const auto *b = reinterpret_cast<const uint8_t *>(big5.c_str());
+    for (size_t k = 0; k < big5.size();) {
+        int cw = 0;
+        const int taken = FontGlyph(b[k], k + 1 < big5.size() ? b[k + 1] : 0, &cw);
+        // A lead byte with its trail byte, or a single byte; a lead byte at the very end stands alone.
+        size_t n = taken > 0 ? static_cast<size_t>(taken) : 1;
+        if (n > big5.size() - k) n = big5.size() - k;
+        if (w + cw > maxWidth) break;
+        cut.append(big5, k, n);
+        w += cw;
+        k += n;
+    }
+    return cut;
 }
 
-} // namespace
+void LobbySlide::Start(int from, int stepPerTick, int ticks) {
+    offset_ = from;
+    step_ = stepPerTick;
+    ticks_ = ticks;
+}
+
+void LobbySlide::Tick() {
+    if (ticks_ <= 0) return;
+    offset_ += step_;
+    --ticks_;
+}
+
+void LobbyAreaSlide::Start(int area) {
+    if (area == Target()) return;
+    if (in_.Running()) {
+        // Coming in already: the new change starts from where the desks are.
+        out_.Start(in_.Offset(), -kStep, (in_.Offset() + kStep * kTicks) / kStep);
+        in_ = LobbySlide{};
+    } else if (!out_.Running()) {
+        out_.Start(0, -kStep, kTicks);
+    }
+    target_ = area;
+    lit_ = -1;
+}
+
+void LobbyAreaSlide::Tick() {
+    if (out_.Running()) {
+        out_.Tick();
+        if (!out_.Running()) {
+            shown_ = lit_ = target_;
+            target_ = -1;
+            in_.Start(-kStep * kTicks, kStep, kTicks);
+        }
+        return;
+    }
+    in_.Tick();
+}
+
+void LobbyAreaSlide::Jump(int area) { *this = LobbyAreaSlide(area); }
+
+void LobbyRoleSlide::Start(int oldRole, int step) {
+    oldRole_ = oldRole;
+    direction_ = step > 0 ? 1 : -1;
+    slide_.Start(direction_ * kDistance, -direction_ * kStep, kTicks);
+}
 
 bool LobbyArt::Load(const char *path) {
     group = ActionGroupLoad(path);
@@ -49,12 +116,14 @@ void LobbyArt::Free() {
     group = -1;
 }
 
-void LobbyArt::Draw(int action, int picture, int x, int y, int level) const {
+void LobbyArt::Draw(int action, int picture, int x, int y, int level) const { DrawIn(0, action, picture, x, y, level); }
+
+void LobbyArt::DrawIn(int viewport, int action, int picture, int x, int y, int level) const {
     if (group < 0) return;
     const Image *img = ActionGroupImage(group, action, picture);
     if (img == nullptr) return;
     const unsigned flags = kDrawKey | (level < 256 ? kDrawTranslucent : 0u);
-    ImageDraw(0, x, y, img, flags, ActionGroupPalette(group, 0), level);
+    ImageDraw(viewport, x, y, img, flags, ActionGroupPalette(group, 0), level);
 }
 
 void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offsetX) {
@@ -67,8 +136,9 @@ void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offset
         // The seat's parity picks the facing: seats 1 and 3 sit at the sides.
         art.Draw(L::kRoleSmallAction, role + (s % 2) * roles::kRoleCount, at.x - L::kRoleSmall / 2 + offsetX,
                  at.y - L::kRoleSmall - 2);
-        const int w = TextWidth(d.names[s]);
-        ShadowText(at.x - w / 2 + offsetX, at.y - 4, kRowColour[desk / 2], d.names[s]);
+        const std::string name = LobbyFitText(d.names[s], s % 2 ? L::kSideNameWidth : L::kDeskWidth);
+        const int w = LobbyTextWidth(name);
+        ShadowText(at.x - w / 2 + offsetX, at.y - 4, kRowColour[desk / 2], name);
     }
 }
 
@@ -102,6 +172,20 @@ int LobbyRoleStep(int x, int y, bool right) {
     if (L::kArrowLeft.Contains(x, y)) return -1;
     if (L::kArrowRight.Contains(x, y)) return 1;
     return 0;
+}
+
+void LobbyRolePickerDraw(const LobbyArt &art, int role, const LobbyRoleSlide &slide) {
+    if (!slide.Running()) {
+        LobbyRolePickerDraw(art, role);
+        return;
+    }
+    const int viewport = ViewportUse();
+    ViewportSet(viewport, L::kPortrait.x, L::kPortrait.y, L::kPortrait.width, L::kPortrait.height);
+    art.DrawIn(viewport, L::kPortraitAction, slide.OldRole(), slide.OldOffset(), 0);
+    art.DrawIn(viewport, L::kPortraitAction, role, slide.Offset(), 0);
+    ViewportFree(viewport);
+    art.Draw(L::kArrowAction, 0, L::kArrowLeft.x, L::kArrowLeft.y);
+    art.Draw(L::kArrowAction, 1, L::kArrowRight.x, L::kArrowRight.y);
 }
 
 void LobbyRolePickerDraw(const LobbyArt &art, int role) {
@@ -206,23 +290,21 @@ void LobbyChatBox::Close() {
 
 void LobbyChatBox::Draw() const {
     const layout::Box c = L::kChat;
-    const int shown = static_cast<int>(lines_.size()) < L::kChatLines ? static_cast<int>(lines_.size()) : L::kChatLines;
-    for (int i = 0; i < shown; ++i) {
-        const std::string &line = lines_[lines_.size() - shown + i];
-        // Cut to the box's width (whole characters).
-        std::string cut;
-        int w = 0;
-        const auto *b = reinterpret_cast<const uint8_t *>(line.c_str());
-        for (size_t k = 0; k < line.size();) {
-            int cw = 0;
-            const int taken = FontGlyph(b[k], k + 1 < line.size() ? b[k + 1] : 0, &cw);
-            const size_t n = taken > 0 ? static_cast<size_t>(taken) : 1;
-            if (w + cw > c.width - 8) break;
-            cut.append(line, k, n);
-            w += cw;
-            k += n;
+    // The last lines, each wrapped at whole characters into rows of the box's width; the newest rows
+    // are shown.
+    std::deque<std::string> rows;
+    for (size_t n = lines_.size(); n-- > 0 && static_cast<int>(rows.size()) < L::kChatLines;) {
+        std::vector<std::string> wrapped;
+        for (std::string rest = lines_[n]; !rest.empty() && wrapped.size() < 8;) {
+            std::string row = LobbyFitText(rest, c.width - 8);
+            if (row.empty()) row = rest.substr(0, 1); // a character wider than the box: alone
+            rest.erase(0, row.size());
+            wrapped.push_back(row);
         }
-        TextDraw(0, c.x + 4, c.y + 2 + 25 * i, RgbColour(230, 240, 230), "%s", cut.c_str());
+        for (size_t k = wrapped.size(); k-- > 0 && static_cast<int>(rows.size()) < L::kChatLines;)
+            rows.push_front(wrapped[k]);
     }
+    for (size_t i = 0; i < rows.size(); ++i)
+        TextDraw(0, c.x + 4, c.y + 2 + 25 * static_cast<int>(i), RgbColour(230, 240, 230), "%s", rows[i].c_str());
     TextDraw(0, L::kChatStatus.x + 4, L::kChatStatus.y, RgbColour(255, 220, 120), "%s", status_.c_str());
 }

@@ -19,9 +19,71 @@ struct LobbyArt {
     void Free();
     // Picture `picture` of an action, its top-left corner at (x, y), at a brightness 0..256.
     void Draw(int action, int picture, int x, int y, int level = 256) const;
+    // The same inside a viewport (x, y from its corner; what lies outside is cut).
+    void DrawIn(int viewport, int action, int picture, int x, int y, int level = 256) const;
 };
 
-// The desks: desk d of the shown area; a seat's name in its row's colour and its role picture.
+// Big5 text cut at a character boundary to at most maxWidth pixels of the 24-pixel font.
+std::string LobbyFitText(const std::string &big5, int maxWidth);
+int LobbyTextWidth(const std::string &big5);
+
+// A slide of either lobby: an offset in pixels that moves by a step each frame tick for a number of
+// ticks. The screens advance it on every tick of the frame timer and draw what slides at Offset().
+class LobbySlide {
+public:
+    void Start(int from, int stepPerTick, int ticks);
+    void Tick();
+    bool Running() const { return ticks_ > 0; }
+    int Offset() const { return offset_; }
+
+private:
+    int offset_ = 0, step_ = 0, ticks_ = 0;
+};
+
+// The change of the shown area: the desks slide out to the left (the old area's button dimmed), the
+// new area's desks are put in place and slide back in (its button lit), 50 pixels a tick for 10 ticks
+// each way. Shown() is the area whose desks to draw and Lit() the button to light (-1 none).
+class LobbyAreaSlide {
+public:
+    static constexpr int kStep = 50, kTicks = 10;
+    LobbyAreaSlide() = default;
+    explicit LobbyAreaSlide(int area) : shown_(area), lit_(area) {}
+    // Starts a change; nothing happens when the area is the shown one.
+    void Start(int area);
+    void Tick();
+    bool Running() const { return out_.Running() || in_.Running(); }
+    // Put at an area at once (the player sat down at a table of another area).
+    void Jump(int area);
+    int Shown() const { return shown_; }
+    int Target() const { return target_ >= 0 ? target_ : shown_; }
+    int Lit() const { return lit_; }
+    int Offset() const { return in_.Running() ? in_.Offset() : out_.Running() ? out_.Offset() : 0; }
+
+private:
+    int shown_ = 0, lit_ = 0, target_ = -1;
+    LobbySlide out_, in_;
+};
+
+// The role picker's change: the old portrait leaves to one side as the new one comes in from the
+// other, 12 pixels a tick for 8 ticks (step +1 comes in from the right).
+class LobbyRoleSlide {
+public:
+    static constexpr int kDistance = 96, kStep = 12, kTicks = 8;
+    void Start(int oldRole, int step);
+    void Tick() { slide_.Tick(); }
+    bool Running() const { return slide_.Running(); }
+    int OldRole() const { return oldRole_; }
+    int Offset() const { return slide_.Offset(); } // the new portrait's, 0 when in place
+    int OldOffset() const { return slide_.Offset() - direction_ * kDistance; }
+
+private:
+    LobbySlide slide_;
+    int oldRole_ = 0, direction_ = 1;
+};
+
+// The desks: desk d of the shown area; a seat's name in its row's colour and its role picture. Names
+// are cut to fit: at the side seats to the room beside the table picture, at the front and back to
+// the desk's width.
 struct LobbyDesk {
     bool free = true;
     int ruleSet = 0;
@@ -40,6 +102,8 @@ int LobbyAreaAt(int x, int y); // or -1
 // or a right click on the portrait, 0 elsewhere.
 int LobbyRoleStep(int x, int y, bool right);
 void LobbyRolePickerDraw(const LobbyArt &art, int role);
+// The same while a change slides: both portraits inside the portrait's frame.
+void LobbyRolePickerDraw(const LobbyArt &art, int role, const LobbyRoleSlide &slide);
 int LobbyNextRole(int role, int step); // cyclic over the 14 roles
 
 int LobbyRuleSetAt(int x, int y); // 0, 1 or -1

@@ -662,20 +662,26 @@ constexpr int kStripAlpha = 200;
 // corner) and the places of its controls.
 namespace layout::lan_lobby {
 constexpr const char kFile[] = "menu\\localnet.rom";
-constexpr int kBackgroundAction = 0; // 800 x 600
-constexpr int kDeskAction = 1;       // 2 pictures: the Taiwan and the Hong Kong table
-constexpr int kRoleSmallAction = 2;  // 14 x 2 pictures: each role facing right, then facing left
-constexpr int kAreaAction = 3;       // 12 pictures: the area buttons A to L
-constexpr int kPortraitAction = 4;   // 14 pictures: the role picker's portraits
-constexpr int kArrowAction = 5;      // 2 pictures: left, right
-constexpr int kMarkerAction = 6;     // the rule-set marker
-constexpr int kKnobAction = 7;       // a slider knob
-constexpr int kButtonAction = 8;     // 3 pictures: leave, start, stand up
-constexpr int kCursorAction = 9;     // 2 pictures: over a free desk, over an open one
-constexpr int kNamePanelAction = 10; // the name entry's panel
+constexpr const char kVoiceFile[] = "wav\\selrole.rom"; // voice r: role r says its name
+constexpr int kBackgroundAction = 0;                    // 800 x 600
+constexpr int kDeskAction = 1;                          // 2 pictures: the Taiwan and the Hong Kong table
+constexpr int kRoleSmallAction = 2;                     // 14 x 2 pictures: each role facing right, then facing left
+constexpr int kAreaAction = 3;                          // 12 pictures: the area buttons A to L
+constexpr int kPortraitAction = 4;                      // 14 pictures: the role picker's portraits
+constexpr int kArrowAction = 5;                         // 2 pictures: left, right
+constexpr int kMarkerAction = 6;                        // the rule-set marker
+constexpr int kKnobAction = 7;                          // a slider knob
+constexpr int kButtonAction = 8;                        // 3 pictures: leave, start, stand up
+constexpr int kCursorAction = 9;                        // 2 pictures: over a free desk, over an open one
+constexpr int kNamePanelAction = 10;                    // the name entry's panel
 constexpr int kActions = 11;
 
 constexpr int kDeskWidth = 150, kDeskHeight = 96;
+// The table picture inside a desk (centred), and the widest name of a side seat: centred on its place
+// it stays clear of the table and of the next desk's names.
+constexpr int kTableWidth = 80, kTableHeight = 64;
+constexpr int kSideNameWidth = 60;
+constexpr int kDividerX = 486; // the line between the desks and the area buttons
 constexpr int kRoleSmall = 32; // a seat's role picture, square
 constexpr Point DeskCentre(int desk) { return {150 + 230 * (desk % 2), 115 + 133 * (desk / 2)}; }
 // Where seat s's name is centred at desk d.

@@ -16,18 +16,23 @@
 #include <unistd.h>
 
 #include "engine/frame_step.h"
+#include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
+#include "frontend/settings.h"
 #include "mahjong/core/play_state.h"
 #include "match_support.h"
 #include "netplay/chat_overlay.h"
+#include "netplay/lan_lobby.h"
 #include "netplay/lan_protocol.h"
 #include "netplay/lan_session.h"
+#include "netplay/lobby_widgets.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
+#include "resources/role_table.h"
 #include "tests/harness/screen_harness.h"
 #include "tests/netplay/loopback.h"
 #include "tools/matchrelay/relay.h"
@@ -44,6 +49,36 @@ void SendUdp(uint16_t port, const void *d, size_t n) {
     sockaddr_in a = Address("127.255.255.255", port);
     ::sendto(fd, d, n, 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
     ::close(fd);
+}
+
+// LobbyFitText over a table of names, with the program's fonts loaded: never wider than asked, never
+// a lead byte without its trail byte, and the next character would not have fitted.
+bool FitCutsAtCharacters() {
+    const std::string big5 = mjtext::Big5("歐陽小明明");
+    const int han = LobbyTextWidth(mjtext::Big5("明")), latin = LobbyTextWidth("a");
+    if (han <= 0 || latin <= 0) return false;
+    struct Case {
+        std::string text;
+        int maxWidth;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {big5, L::kSideNameWidth, big5.substr(0, 2 * (L::kSideNameWidth / han))},
+        {big5, 2 * han + 1, big5.substr(0, 4)}, // one pixel more than two characters: still two
+        {big5, 2 * han - 1, big5.substr(0, 2)},
+        {"a" + big5, latin + han - 1, "a"}, // the double-byte character after a single byte
+        {"bartholomew", 5 * latin, "barth"},
+        {big5, 1000, big5},
+        {"", 60, ""},
+    };
+    bool ok = true;
+    for (const Case &c : cases) {
+        const std::string got = LobbyFitText(c.text, c.maxWidth);
+        EXPECT_EQ(got, c.expected) << c.maxWidth;
+        EXPECT_LE(LobbyTextWidth(got), c.maxWidth);
+        ok = ok && got == c.expected;
+    }
+    return ok;
 }
 
 int g_lobbyResult = -1;
@@ -66,6 +101,10 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
     uint64_t at = 0;
     int member = -1;
     bool startShown = false;
+    bool fitChecked = false, sawRoleSlide = false, voiceHeard = false, clickIgnored = false;
+    int roleBefore = -1, areaB = -1, ownTable = -1;
+    uint64_t slideAt = 0;
+    h.Config().sound = true; // the headless back end's virtual device: the role voice plays
     h.OnPass([&](uint64_t pass) {
         auto next = [&] {
             ++step;
@@ -92,15 +131,17 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
             if (g_lan.state == kLanBrowsing && pass > at + 80) {
                 Announcement a;
                 a.address = "127.0.0.1";
-                a.count = 3;
+                a.count = 4;
                 a.table = 1;
                 a.ruleSet = 1;
                 a.names[0] = "alice";
-                a.names[1] = mjtext::Big5("小明");
+                a.names[1] = mjtext::Big5("歐陽小明明"); // too long for a side seat: cut
                 a.names[2] = "cy";
+                a.names[3] = "bartholomew";
                 a.roles[0] = 2;
                 a.roles[1] = 5;
                 a.roles[2] = 11;
+                a.roles[3] = 7;
                 uint8_t d[kAnnounceBytes];
                 EncodeAnnouncement(a, d);
                 SendUdp(udp, d, sizeof d);
@@ -114,20 +155,58 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
         case 3:
             if (!g_lan.tables[1].address.empty() && pass > at + 20) {
                 h.Keep("lobby_browsing");
+                fitChecked = FitCutsAtCharacters();
+                roleBefore = g_settings.role[0];
+                h.Click(L::kArrowRight.Centre());
+                next();
+            }
+            break;
+        case 4: // the portraits slide; the new role says its name
+            if (!sawRoleSlide && LanLobbyNow().sliding) {
+                sawRoleSlide = true;
+                slideAt = pass;
+                const int voice = LanLobbyNow().voice;
+                voiceHeard = voice >= 0 && SoundIsPlaying(voice);
+            }
+            if (sawRoleSlide && pass == slideAt + 6) h.Keep("role_sliding");
+            if (sawRoleSlide && pass > slideAt + 6 && !LanLobbyNow().sliding) {
+                h.Keep("role_changed");
+                h.Click(L::AreaButton(1).Centre());
+                next();
+            }
+            break;
+        case 5: // area B: the desks slide out and back; a click on a desk meanwhile does nothing
+            if (pass == at + 8) {
+                h.Keep("area_sliding_out");
+                h.Click(L::DeskCentre(2).x, L::DeskCentre(2).y);
+            }
+            if (pass == at + 30) h.Keep("area_sliding_in");
+            if (pass > at + 60 && !LanLobbyNow().sliding) {
+                areaB = LanLobbyNow().area;
+                clickIgnored = g_lan.state == kLanBrowsing;
+                h.Keep("area_b");
+                h.Click(L::AreaButton(0).Centre());
+                next();
+            }
+            break;
+        case 6:
+            if (pass > at + 10 && !LanLobbyNow().sliding) {
+                h.Move(L::DeskCentre(0).x, L::DeskCentre(0).y);
                 h.Click(L::DeskCentre(0).x, L::DeskCentre(0).y);
                 next();
             }
             break;
-        case 4: // hosting: a member connects and logs in
+        case 7: // hosting: a member connects and logs in
             if (g_lan.state == kLanHost && pass > at + 20) {
                 h.Keep("lobby_host_alone");
+                ownTable = g_lan.ownTable;
                 member = ::socket(AF_INET, SOCK_STREAM, 0);
                 sockaddr_in a = Address("127.0.0.1", tcp);
                 ASSERT_EQ(::connect(member, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
                 next();
             }
             break;
-        case 5:
+        case 8:
             if (pass > at + 20) {
                 TcpMessage m;
                 EncodeLogin("guest", 7, m);
@@ -135,7 +214,7 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
                 next();
             }
             break;
-        case 6:
+        case 9:
             if (g_lan.memberCount == 2 && pass > at + 20) {
                 h.Keep("lobby_host_with_member");
                 startShown = true;
@@ -144,7 +223,7 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
                 next();
             }
             break;
-        case 7:
+        case 10:
             if (pass > at + 45) {
                 h.Keep("countdown");
                 next();
@@ -160,8 +239,56 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
     if (member >= 0) ::close(member);
     EXPECT_TRUE(h.Finished()) << h.FatalMessage() << " at step " << step;
     EXPECT_TRUE(startShown);
+    EXPECT_TRUE(fitChecked);
+    EXPECT_TRUE(sawRoleSlide);
+    EXPECT_TRUE(voiceHeard);
+    EXPECT_EQ(g_settings.role[0], (roleBefore + 1) % roles::kRoleCount);
+    EXPECT_EQ(areaB, 1);
+    EXPECT_TRUE(clickIgnored) << "a desk clicked while the desks slid was opened";
+    EXPECT_EQ(ownTable, 0) << "area A's first desk";
     EXPECT_EQ(g_lobbyResult, 1);
     EXPECT_EQ(std::string(g_netLaunchText), "127.0.0.1 0 1 Tester 1 guest 2");
+}
+
+TEST(LanScreens, BackFromAMatchTheLobbyLoopsItsMusicUntilLeft) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    h.Config().lanBroadcast = "127.255.255.255";
+    h.Config().lanAddress = "127.0.0.1";
+    h.Config().lanUdpPort = FreePort(SOCK_DGRAM);
+    h.Config().lanTcpPort = FreePort(SOCK_STREAM);
+    h.Config().sound = true;
+    bool named = false, heard = false, left = false;
+    int music = -1, count = 0;
+    uint64_t browsingAt = 0;
+    h.OnPass([&](uint64_t pass) {
+        // Run alone, this test's lobby has no name yet and asks for one first.
+        if (!named && plat::TextEntryPoll() == plat::EntryState::kEditing) {
+            h.Type("Tester");
+            h.Key(0x1C);
+            named = true;
+        }
+        if (g_lan.state != kLanBrowsing) return;
+        if (browsingAt == 0) browsingAt = pass;
+        if (!left && pass == browsingAt + 150) { // past the greeting's two seconds
+            music = LanLobbyNow().music;
+            heard = music >= 0 && SoundIsPlaying(music);
+            h.Keep("back_in_the_lobby");
+            h.Click(L::kLeave.Centre());
+            left = true;
+        }
+    });
+    h.SetPassLimit(3000);
+    h.Run([&] {
+        count = SoundCount();
+        g_lobbyResult = g_flowScreens.lanLobby(1);
+        // Left: the music and the voices are released with the screen.
+        EXPECT_EQ(SoundCount(), count);
+        EXPECT_FALSE(music >= 0 && music < SoundCount() && SoundIsPlaying(music));
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_TRUE(heard) << "no menu music back in the lobby";
+    EXPECT_EQ(g_lobbyResult, 0);
 }
 
 TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {

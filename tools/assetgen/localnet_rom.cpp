@@ -37,7 +37,7 @@ bool LocalNetFile(const std::string &gameDir) {
     {
         Canvas c = art::Ground(800, 600);
         art::ShadowLabel(c, "區域網路對戰", 30, art::kInkGold, 20, 40);
-        c.Fill(470, 70, 2, 400, art::kInkGold);
+        c.Fill(L::kDividerX, 70, 2, 400, art::kInkGold);
         art::ShadowLabel(c, "規則", 18, kInkText, 610, 318);
         art::ShadowLabel(c, "香港", 18, kInkWhite, 700, 320); // rule set 0
         art::ShadowLabel(c, "台灣", 18, kInkWhite, 700, 346); // rule set 1
@@ -59,8 +59,9 @@ bool LocalNetFile(const std::string &gameDir) {
         std::vector<mjw::ActionPictureEntry> desks;
         for (int rules = 0; rules < 2; ++rules) {
             Canvas c(L::kDeskWidth, L::kDeskHeight);
-            c.Fill(20, 14, L::kDeskWidth - 40, L::kDeskHeight - 28, kInkOutline)
-                .Fill(23, 17, L::kDeskWidth - 46, L::kDeskHeight - 34,
+            const int tx = (L::kDeskWidth - L::kTableWidth) / 2, ty = (L::kDeskHeight - L::kTableHeight) / 2;
+            c.Fill(tx, ty, L::kTableWidth, L::kTableHeight, kInkOutline)
+                .Fill(tx + 3, ty + 3, L::kTableWidth - 6, L::kTableHeight - 6,
                       static_cast<uint8_t>(kInkRampFirst + (rules ? 6 : 2)));
             c.Label(rules ? "台" : "港", 22, kInkWhite);
             desks.push_back(f.Picture(c));
