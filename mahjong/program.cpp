@@ -130,10 +130,12 @@ void SocketEventRoute(uintptr_t wparam, intptr_t lparam) {
         NetSocketEvent(wparam, lparam);
 }
 
-// First in every frame update: the match client's poll and the chat overlay's frame.
+// First in every frame update: the match client's poll and the chat overlay's frame. The overlay goes
+// away with the in-play menu, which the driver hides under the win and the hand result.
 void FramePoll() {
     NetPoll();
     MatchChatNextPass();
+    MatchChatShow(!PlayMenuHidden());
     MatchChatUpdate();
 }
 

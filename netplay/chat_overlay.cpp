@@ -286,7 +286,7 @@ void MatchChatUpdate() {
 void MatchChatNextPass() { ++s_overlay.pass; }
 
 void MatchChatShow(bool show) {
-    if (!s_overlay.active) return;
+    if (!s_overlay.active || s_overlay.visible == show) return;
     s_overlay.visible = show;
     for (int d : {s_overlay.background, s_overlay.button})
         if (d >= 0) DisplayShow(d, show ? 1 : 0);

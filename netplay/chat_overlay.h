@@ -66,7 +66,8 @@ bool MatchChatActive();
 // Once a frame in a match: the button, the edit and the sliding. Returns at once without an overlay,
 // and does its work once per frame however often it is called.
 void MatchChatUpdate();
-// Shows or hides the whole overlay (the game driver hides it under the hand result).
+// Shows or hides the whole overlay, the open edit closed with it (the program follows the in-play
+// menu, which the driver hides under the hand result).
 void MatchChatShow(bool show);
 // A chat line of a player (the seat is not used).
 void MatchChatAddLine(int seat, const char *text, const char *name);

@@ -134,11 +134,14 @@ void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offset
         const layout::Point at = L::SeatName(desk, s);
         const int role = d.roles[s] >= 0 && d.roles[s] < roles::kRoleCount ? d.roles[s] : 0;
         // The seat's parity picks the facing: seats 1 and 3 sit at the sides.
+        // The name centred on its place (the own desk's controls begin just below the front seat's),
+        // the role picture above it.
+        const int top = at.y - L::kNameHeight / 2;
         art.Draw(L::kRoleSmallAction, role + (s % 2) * roles::kRoleCount, at.x - L::kRoleSmall / 2 + offsetX,
-                 at.y - L::kRoleSmall - 2);
+                 top - L::kRoleSmall - 1);
         const std::string name = LobbyFitText(d.names[s], s % 2 ? L::kSideNameWidth : L::kDeskWidth);
         const int w = LobbyTextWidth(name);
-        ShadowText(at.x - w / 2 + offsetX, at.y - 4, kRowColour[desk / 2], name);
+        ShadowText(at.x - w / 2 + offsetX, top, kRowColour[desk / 2], name);
     }
 }
 
@@ -306,5 +309,6 @@ void LobbyChatBox::Draw() const {
     }
     for (size_t i = 0; i < rows.size(); ++i)
         TextDraw(0, c.x + 4, c.y + 2 + 25 * static_cast<int>(i), RgbColour(230, 240, 230), "%s", rows[i].c_str());
-    TextDraw(0, L::kChatStatus.x + 4, L::kChatStatus.y, RgbColour(255, 220, 120), "%s", status_.c_str());
+    TextDraw(0, L::kChatStatus.x + 4, L::kChatStatus.y, RgbColour(255, 220, 120), "%s",
+             LobbyFitText(status_, L::kChatStatus.width - 8).c_str());
 }

@@ -681,8 +681,9 @@ constexpr int kDeskWidth = 150, kDeskHeight = 96;
 // it stays clear of the table and of the next desk's names.
 constexpr int kTableWidth = 80, kTableHeight = 64;
 constexpr int kSideNameWidth = 60;
-constexpr int kDividerX = 486; // the line between the desks and the area buttons
-constexpr int kRoleSmall = 32; // a seat's role picture, square
+constexpr int kNameHeight = 24; // the fonts' glyph height
+constexpr int kDividerX = 486;  // the line between the desks and the area buttons
+constexpr int kRoleSmall = 32;  // a seat's role picture, square
 constexpr Point DeskCentre(int desk) { return {150 + 230 * (desk % 2), 115 + 133 * (desk / 2)}; }
 // Where seat s's name is centred at desk d.
 constexpr Point SeatName(int desk, int seat) {
@@ -710,6 +711,7 @@ constexpr Slider kSliders[3] = {
 constexpr int kSliderTravel = 50;
 constexpr int kKnobWidth = 12, kKnobHeight = 20;
 constexpr Point kNamePlate = {600, 90};
+constexpr Point kTitle = {600, 44}; // the screen's title (its baseline), clear of the top desks' back seats
 constexpr Box kLeave = {690 - 50, 590 - 36, 100, 36};
 constexpr int kButtonWidth = 80, kButtonHeight = 28;
 constexpr Box kChat = {26, 479, 555, 101};

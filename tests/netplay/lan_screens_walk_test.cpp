@@ -22,6 +22,7 @@
 #include "frontend/main_flow.h"
 #include "frontend/settings.h"
 #include "mahjong/core/play_state.h"
+#include "mahjong/play_menu.h"
 #include "match_support.h"
 #include "netplay/chat_overlay.h"
 #include "netplay/lan_lobby.h"
@@ -302,7 +303,7 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
     ASSERT_GT(other, 0);
     namespace co = layout::chat_overlay;
-    bool echoed = false, typed = false, hiddenKept = false;
+    bool echoed = false, typed = false, hiddenKept = false, underResult = false, entryClosedUnder = true;
     uint64_t typedAt = 0, hideClickedAt = 0;
     uint64_t open = 0; // the pass the overlay came up
     h.OnPass([&](uint64_t pass) {
@@ -311,6 +312,12 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
         if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
         if (open == 0 && MatchChatActive()) open = pass;
         if (open == 0) return;
+        // Under a win and the hand result the in-play menu hides, and the overlay and its edit with it.
+        if (typed && PlayMenuHidden() && MatchChatActive()) {
+            if (!underResult) h.Keep("chat_under_the_win");
+            underResult = true;
+            entryClosedUnder = entryClosedUnder && plat::TextEntryPoll() == plat::EntryState::kClosed;
+        }
         const uint64_t t = pass - open;
         if (t == 300) {
             MatchChatAddLine(1, mjtext::Big5("你好，來打牌吧"), "other");
@@ -356,4 +363,6 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     EXPECT_TRUE(typed) << "the click on the edit did not open it";
     EXPECT_TRUE(echoed);
     EXPECT_TRUE(hiddenKept);
+    EXPECT_TRUE(underResult) << "no hand was won while the overlay was up";
+    EXPECT_TRUE(entryClosedUnder) << "the chat edit stayed open over the hand result";
 }

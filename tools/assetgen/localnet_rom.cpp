@@ -36,7 +36,7 @@ bool LocalNetFile(const std::string &gameDir) {
     // 0: the background.
     {
         Canvas c = art::Ground(800, 600);
-        art::ShadowLabel(c, "區域網路對戰", 30, art::kInkGold, 20, 40);
+        art::ShadowLabel(c, "區域網路對戰", 30, art::kInkGold, L::kTitle.x, L::kTitle.y);
         c.Fill(L::kDividerX, 70, 2, 400, art::kInkGold);
         art::ShadowLabel(c, "規則", 18, kInkText, 610, 318);
         art::ShadowLabel(c, "香港", 18, kInkWhite, 700, 320); // rule set 0
