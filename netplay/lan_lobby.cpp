@@ -221,17 +221,22 @@ void Input() {
 }
 
 // The name entry: the panel slides in, the name is typed; false when the player left.
-bool NameAsk() {
-    const int startX = -L::kNamePanelWidth, steps = 15;
-    auto panelPass = [](int x) { return [x] { s.art.Draw(L::kNamePanelAction, 0, x, L::kNamePanel.y); }; };
-    for (int i = 1; i <= steps && !g_app.quit; ++i) {
-        const int x = startX + (L::kNamePanel.x - startX) * i / steps;
-        FrameUpdate();
+// The name panel moving with the frame timer until the slide ends (its x is the panel's place plus
+// the slide's offset).
+void NamePanelSlide(LobbySlide slide) {
+    for (int passes = 0; slide.Running() && !g_app.quit && passes < 2000; ++passes) {
+        if (FrameUpdate()) slide.Tick();
         s.art.Draw(L::kBackgroundAction, 0, 0, 0);
-        panelPass(x)();
+        s.art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x + slide.Offset(), L::kNamePanel.y);
         PumpMessage();
         ScreenPresent();
     }
+}
+
+bool NameAsk() {
+    LobbySlide in;
+    in.Start(-L::kNamePanelInStep * L::kNamePanelInTicks, L::kNamePanelInStep, L::kNamePanelInTicks);
+    NamePanelSlide(in);
     std::string initial = s_name;
     if (initial.empty()) initial = plat::UserNameBig5(17);
     // The click that opened the lobby must not answer the entry.
@@ -255,6 +260,9 @@ bool NameAsk() {
     }
     const std::string typed = plat::TextEntryText();
     plat::TextEntryEnd();
+    LobbySlide out;
+    out.Start(0, -L::kNamePanelOutStep, L::kNamePanelOutTicks);
+    NamePanelSlide(out);
     if (result != 1) return false;
     std::snprintf(s_name, sizeof s_name, "%s", lanproto::Cut(typed, sizeof s_name - 1).c_str());
     if (s_name[0] == '\0') std::snprintf(s_name, sizeof s_name, "(noname)");

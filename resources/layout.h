@@ -721,5 +721,7 @@ constexpr int kChatLines = 3;
 constexpr int kNamePanelWidth = 260, kNamePanelHeight = 120;
 constexpr Box kNameEntry = {380, 236, 200, 28};
 constexpr Point kNamePanel = {350, 196}; // its top-left corner when in place (it slides in from the left)
+// The panel comes in from the left edge, 40 pixels a frame for 15 frames, and goes out 46 a frame for 13.
+constexpr int kNamePanelInStep = 40, kNamePanelInTicks = 15, kNamePanelOutStep = 46, kNamePanelOutTicks = 13;
 constexpr unsigned char kRowInk[3] = {70, 96, 32};
 } // namespace layout::lan_lobby

@@ -113,6 +113,7 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
         };
         switch (step) {
         case 0:
+            if (pass == 14) h.Keep("name_panel_sliding_in");
             if (pass == 40) {
                 h.Keep("name_entry_start"); // the login name is offered
                 for (int i = 0; i < 20; ++i)
