@@ -489,40 +489,87 @@ bool LobbySession::DeskStandUp() {
     return ok;
 }
 
+bool LobbySession::ConnectionLost(int result) {
+    if (!client_) return true;
+    auto idle = [this] {
+        const int st = ClientState();
+        return st == 0 || st == lobby::S_IDLE;
+    };
+    // A server's refusal (a positive code) came over a working connection. A call that got no answer
+    // may have met a closing connection, whose close wakes the call before the library marks the
+    // client idle: give the close a moment to land.
+    for (int i = 0; result < 0 && i < 100 && !idle(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return idle();
+}
+
+bool LobbySession::DeskGoneUnder() {
+    if (!client_) return false;
+    const int st = ClientState();
+    // A dismiss or kick already brought the client back to the lobby.
+    if (st == lobby::S_JOINEDLOBBY) return true;
+    if (st < lobby::S_JOINEDLOBBY) return false;
+    // The library takes no dismiss while playing, so a desk dismissed during the match (its host
+    // vanished) still looks like a desk to it: ask the server whether this player sits anywhere.
+    lobby::SessionList sessions;
+    if (client_->LobbyListSessions(sessions, 0, 0) != 0) return false;
+    for (int i = 0; i < sessions.Size(); ++i) {
+        auto members = lobby::NameSet::Create(1);
+        members->Parse(sessions.Item(i)->players);
+        if (members->Contains(playerName)) return false;
+    }
+    if (lobby::ClientState *s = client_->GetClientState()) s->CommitState(0, lobby::S_JOINEDLOBBY);
+    return true;
+}
+
+void LobbySession::Drop() {
+    if (!client_) return;
+    client_->ClearHandlers();
+    client_->Uninitialize();
+    client_.reset();
+    queue_->TakeAll();
+}
+
+bool LobbySession::LeaveCallFailed(int result, const char *lineBig5) {
+    if (ConnectionLost(result)) {
+        // Nothing left to leave or log out of: say so once, plainly, and let the client go.
+        MessageBox(Big5("網際網路 伺服器程式 服務中斷"), Big5("錯誤"));
+        Drop();
+        return false;
+    }
+    // The desk went away under this player (its host vanished, the dismiss crossed this leave): it is
+    // out all the same and stays logged in, whichever came first.
+    if (DeskGoneUnder()) return true;
+    ChatAddLine(lineBig5);
+    Reset();
+    return false;
+}
+
 bool LobbySession::DeskLeave() {
     if (state == kLobbyInLobby || state == kLobbyIdle) return true;
     if (!client_) return false;
     client_->StartPollTask();
-    if (state == kLobbyPlaying) {
-        if (client_->SessionStop() != 0) {
-            ChatAddLine(Big5("網路傳輸異常, 桌長停止失敗"));
-            Reset();
-            return false;
-        }
-    }
-    if (state == kLobbyPlaying || state == kLobbyHost) {
-        if (client_->SessionDismiss() != 0) {
-            ChatAddLine(Big5("網路傳輸異常, 桌長取消失敗"));
-            Reset();
-            return false;
-        }
-        ChatNotice(Big5("解散"));
-    } else if (state == kLobbyJoined) {
+    bool gone = false; // the desk is gone already: nothing more to leave
+    auto call = [&](int result, const char *failureBig5) {
+        if (result == 0) return true;
+        if (!LeaveCallFailed(result, failureBig5)) return false;
+        gone = true;
+        return true;
+    };
+    if (state == kLobbyPlaying && !call(client_->SessionStop(), Big5("網路傳輸異常, 桌長停止失敗"))) return false;
+    if (!gone && (state == kLobbyPlaying || state == kLobbyHost)) {
+        if (!call(client_->SessionDismiss(), Big5("網路傳輸異常, 桌長取消失敗"))) return false;
+        if (!gone) ChatNotice(Big5("解散"));
+    } else if (!gone && state == kLobbyJoined) {
         if (ClientState() == lobby::S_PLAYING) {
             lobby::SessionPlayerList players;
             lobby::SessionInfo info;
-            if (client_->SessionBack(players, info) != 0) {
-                ChatAddLine(Big5("網路傳輸異常, 加入者返回失敗"));
-                Reset();
-                return false;
-            }
+            if (!call(client_->SessionBack(players, info), Big5("網路傳輸異常, 加入者返回失敗"))) return false;
         }
-        if (client_->SessionLeave() != 0) {
-            ChatAddLine(Big5("網路傳輸異常, 加入取消失敗"));
-            Reset();
-            return false;
+        if (!gone) {
+            if (!call(client_->SessionLeave(), Big5("網路傳輸異常, 加入取消失敗"))) return false;
+            if (!gone) ChatNotice(Big5("離桌"));
         }
-        ChatNotice(Big5("離桌"));
     }
     if (selectedDesk >= 0 && selectedDesk < kDesks) deskDisplay[selectedDesk] = kDeskFree;
     state = kLobbyInLobby;
@@ -544,6 +591,8 @@ void LobbySession::Reset() {
     if (!client_) return;
     client_->StopPollTask();
     if (client_->Disconnect() == 0) return;
+    // Nothing to disconnect: the connection was lost before (the close was already said in the chat).
+    if (ClientState() == lobby::S_IDLE) return;
     char text[160];
     std::snprintf(text, sizeof text, "%s, TAVOClient disconnect fail, TAVO Reset", Big5("網路傳輸異常"));
     MessageBox(text, Big5("錯誤"));

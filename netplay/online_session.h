@@ -179,6 +179,13 @@ public:
 
 private:
     void MessageBox(const char *textBig5, const char *captionBig5);
+    // After a failed call while leaving a desk: true when this player is out of the desk all the same
+    // (it was dismissed under it); a lost connection gets its message box and the client is dropped;
+    // else the failure line and a reset.
+    bool LeaveCallFailed(int result, const char *lineBig5);
+    bool ConnectionLost(int result);
+    bool DeskGoneUnder();
+    void Drop(); // the client goes without any call to the server
     void ApplyEvent(const QueuedEvent &e);
     void DeskButtonsShow(int open);
 

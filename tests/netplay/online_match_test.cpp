@@ -3,8 +3,13 @@
 // same table after every hand, and go back to the online lobby, leaving the desk.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include "lobby_support.h"
@@ -47,4 +52,44 @@ TEST(OnlineMatch, ThreePlayersMeetAtADeskPlayTheMatchAlikeAndComeBackToTheLobby)
         EXPECT_EQ(lobby.Count(joined, "SESSION.LEAVE"), 1u) << joined;
     for (const auto &f : files)
         std::remove(f.c_str());
+}
+
+// The host's copy vanishes after the first hand: the match server tells the other copy that seat 0 left
+// while the lobby server dismisses the desk, in whatever order they come; the other copy's match ends and
+// it is back in the lobby, logged in.
+TEST(OnlineMatch, HostVanishingMidMatchLeavesTheOtherPlayerInTheLobby) {
+    TestLobby lobby;
+    std::string error;
+    auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    ASSERT_NE(relay, nullptr) << error;
+    const std::string dir = ScratchDir();
+    const std::string hostFile = dir + "/hal", otherFile = dir + "/ivy";
+    const int host = StartLobbyPlayer(lobby.Port(), "hal", true, 0, 2, relay->Port(), 1, 17, hostFile);
+    ASSERT_GT(host, 0);
+    const int other = StartLobbyPlayer(lobby.Port(), "ivy", false, 0, 2, relay->Port(), 1, 17, otherFile);
+    ASSERT_GT(other, 0);
+    auto handsIn = [](const std::string &file) {
+        std::ifstream in(file);
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            n += !line.empty() && line.rfind("END", 0) != 0;
+        return n;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (handsIn(hostFile) < 1 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(handsIn(hostFile), 1) << "the first hand never ended";
+    ::kill(host, SIGKILL);
+    ::waitpid(host, nullptr, 0);
+    const auto out = CollectPlayers({other}, {otherFile}, 60000);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(out[0].killed);
+    EXPECT_EQ(out[0].end.rfind("END ended", 0), 0u) << out[0].end;
+    const std::string back = " LOBBY 3 1";
+    EXPECT_TRUE(out[0].end.size() > back.size() &&
+                out[0].end.compare(out[0].end.size() - back.size(), back.size(), back) == 0)
+        << "back in the lobby with the client: " << out[0].end;
+    std::remove(hostFile.c_str());
+    std::remove(otherFile.c_str());
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 
 using mjtext::Big5;
@@ -326,6 +327,87 @@ TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
         EXPECT_FALSE(s.Connect());
         EXPECT_EQ(s.errorKind, kLobbyNothingToClose);
         EXPECT_EQ(g_lastBox, Big5("網路傳輸異常, 網址取得失敗"));
+        s.LogoutAll();
+    }
+}
+
+// A joined player's desk goes away during the match (its host vanished, or quit and dismissed it): in
+// whichever order the dismiss and the player's own leaving come, the player ends in the lobby, logged
+// in, and can open a desk; only a lost lobby connection ends it, with its message.
+TEST(OnlineSession, DeskGoneDuringTheMatchLeavesThePlayerInTheLobby) {
+    enum How { kVanishSettled, kVanishAtOnce, kStopDismissCrossing, kStopDismissApplied, kServerGone };
+    const struct {
+        How how;
+        const char *what;
+    } cases[] = {{kVanishSettled, "host vanished, the server has dismissed the desk"},
+                 {kVanishAtOnce, "host vanished, the player leaves at once"},
+                 {kStopDismissCrossing, "host stopped and dismissed, crossing the player's leave"},
+                 {kStopDismissApplied, "host stopped and dismissed, the dismiss applied first"},
+                 {kServerGone, "the lobby server went away"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLobby srv;
+        auto host = std::make_unique<LobbyPlayer>(srv.Port(), "hank");
+        LobbyPlayer watcher(srv.Port(), "wes");
+        const int id = host->Reserve(2);
+        LobbySession s;
+        Prepare(s, srv.Port(), "mia");
+        ASSERT_TRUE(s.Connect());
+        s.state = kLobbyInLobby;
+        s.DeskRefreshAll(true);
+        ASSERT_EQ(s.desks[2].sessionId, id);
+        s.selectedDesk = 2;
+        s.state = kLobbyJoined;
+        ASSERT_TRUE(s.DeskJoin());
+        ASSERT_EQ(host->client->SessionStart(), 0);
+        ASSERT_TRUE(ApplyUntil(s, [&] { return s.goPlay == 1; }));
+        ASSERT_EQ(s.ClientState(), lobby::S_PLAYING);
+        s.goPlay = 0; // back from the match, as the lobby screen comes back
+        g_lastBox.clear();
+        auto noSessions = [&] {
+            lobby::SessionList list;
+            return watcher.client->LobbyListSessions(list, 0, 0) == 0 && list.Size() == 0;
+        };
+        switch (c.how) {
+        case kVanishSettled:
+            host.reset();
+            ASSERT_TRUE(WaitFor(noSessions));
+            break;
+        case kVanishAtOnce:
+            host.reset();
+            break;
+        case kStopDismissCrossing:
+            ASSERT_EQ(host->client->SessionStop(), 0);
+            ASSERT_TRUE(WaitFor([&] { return s.ClientState() == lobby::S_WAITING; }));
+            ASSERT_EQ(host->client->SessionDismiss(), 0);
+            break;
+        case kStopDismissApplied:
+            ASSERT_EQ(host->client->SessionStop(), 0);
+            ASSERT_EQ(host->client->SessionDismiss(), 0);
+            ASSERT_TRUE(ApplyUntil(s, [&] { return s.state == kLobbyInLobby; }));
+            break;
+        case kServerGone:
+            srv.server.Stop();
+            break;
+        }
+        s.ApplyEvents();
+        if (c.how == kServerGone) {
+            EXPECT_FALSE(s.DeskLeave());
+            EXPECT_EQ(s.Client(), nullptr);
+            EXPECT_EQ(g_lastBox, Big5("網際網路 伺服器程式 服務中斷"));
+            continue;
+        }
+        EXPECT_TRUE(s.DeskLeave());
+        EXPECT_TRUE(g_lastBox.empty()) << mjtext::Big5ToUtf8(g_lastBox.c_str());
+        EXPECT_EQ(s.state, kLobbyInLobby);
+        ASSERT_NE(s.Client(), nullptr);
+        EXPECT_EQ(s.ClientState(), lobby::S_JOINEDLOBBY);
+        // Still logged in: a desk of its own opens.
+        ASSERT_TRUE(WaitFor(noSessions));
+        s.ApplyEvents();
+        s.selectedDesk = 4;
+        s.state = kLobbyHost;
+        EXPECT_TRUE(s.DeskCreate());
         s.LogoutAll();
     }
 }
