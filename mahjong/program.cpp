@@ -130,6 +130,14 @@ void SocketEventRoute(uintptr_t wparam, intptr_t lparam) {
         NetSocketEvent(wparam, lparam);
 }
 
+// The main flow, then the online lobby's client, if the program quit while it was kept (during a match):
+// logged out here, on the way out, never by a static destructor after the library's own statics.
+int ProgramMain() {
+    const int result = GameMain();
+    OnlineLobbyClose();
+    return result;
+}
+
 // First in every frame update: the match client's poll and the chat overlay's frame. The overlay goes
 // away with the in-play menu, which the driver hides under the win and the hand result.
 void FramePoll() {
@@ -168,7 +176,7 @@ void ProgramInstall(const plat::Config &config) {
 
 AppParts ProgramParts() {
     AppParts parts;
-    parts.gameMain = GameMain;
+    parts.gameMain = ProgramMain;
     parts.netPoll = FramePoll;
     parts.netSocketEvent = SocketEventRoute;
     parts.dialogPlace = DialogPlace;

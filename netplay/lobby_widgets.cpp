@@ -131,6 +131,7 @@ void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offset
     art.Draw(L::kDeskAction, d.ruleSet == 1 ? 1 : 0, box.x + offsetX, box.y, d.free ? 96 : 256);
     if (d.free) return;
     for (int s = 0; s < d.count && s < 4; ++s) {
+        if (d.names[s].empty()) continue; // a seat left empty between others (online desks)
         const layout::Point at = L::SeatName(desk, s);
         const int role = d.roles[s] >= 0 && d.roles[s] < roles::kRoleCount ? d.roles[s] : 0;
         // The seat's parity picks the facing: seats 1 and 3 sit at the sides.

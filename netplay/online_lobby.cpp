@@ -15,169 +15,172 @@
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/sound_manager.h"
+#include "lobbyclient/client_state.h"
+#include "netplay/lobby_widgets.h"
 #include "netplay/net_game.h"
 #include "netplay/net_game_box.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
-#include "resources/online_layout.h"
+#include "resources/layout.h"
 
 using mjtext::Big5;
 
 namespace {
 
-namespace L = layout::online;
+namespace L = layout::lan_lobby;
+namespace O = layout::online;
 
-constexpr int kRoles = 14;
-constexpr int kSoundLeave = 3, kSoundDesk = 4;
-constexpr int kEnter = 0x1C;
+constexpr int kSoundLeave = 3, kSoundDesk = 4, kSoundRules = 5;
+constexpr int kEscape = 0x01;
 constexpr int kRefreshTicks = 60; // two seconds of frame-timer ticks
 constexpr int kTicksPerSecond = 30;
 
-LobbySession g_session;
+LobbySession &Session() {
+    // Never destroyed: a destructor at the program's end would call into the lobby client library after
+    // its own statics are gone. OnlineLobbyClose ends the client on the way out instead.
+    static LobbySession *session = new LobbySession();
+    return *session;
+}
 
 struct Screen {
-    int group = -1;
+    LobbyArt art; // the LAN lobby's pictures
+    int own = -1; // the online lobby's own pictures
     int voiceBase = -1;
     int voicePlaying = -1;
-    int background = -1, leave = -1, start = -1, standUp = -1, kick = -1, cursor = -1;
-    int portrait = -1, arrows[2] = {-1, -1}, ruleMarker = -1;
-    int desks[LobbySession::kDesks] = {-1, -1, -1, -1, -1, -1};
-    int areas[LobbySession::kAreas] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int background = -1, title = -1; // displays, so boxes of other loops show over the hall
+    LobbyChatBox chat;
+    LobbyStakes stakes;
+    uint64_t chatShown = 0; // the session's chat lines already in the box
+    layout::Point kickAt{}; // where the kick control was put (the pointer when the seat was picked)
     bool built = false;
+    bool pressed = false;
     int leaveFlag = 0;
     OnlineLobbyParts *parts = nullptr;
 };
 Screen g_lobby;
 
-const Image *Pic(int action, int picture) {
-    const int g = g_lobby.group;
+const Image *OwnPicture(int action) {
+    const int g = g_lobby.own;
     if (!ActionGroupLoaded(g) || action < 0 || action >= g_actionGroups[g].actionCount) return nullptr;
     const ActionRecord *a = g_actionGroups[g].actions[action];
-    if (a == nullptr || picture < 0 || picture >= a->pictureCount) return nullptr;
-    return ActionGroupImage(g, action, picture);
+    if (a == nullptr || a->pictureCount < 1) return nullptr;
+    return ActionGroupImage(g, action, 0);
 }
 
-const Palette *Pal() {
-    return ActionGroupLoaded(g_lobby.group) && g_actionGroups[g_lobby.group].paletteCount > 0
-               ? g_actionGroups[g_lobby.group].palettes[0]
-               : nullptr;
+void OwnDraw(int action, int x, int y) {
+    if (const Image *p = OwnPicture(action)) ImageDraw(0, x, y, p, kDrawKey, ActionGroupPalette(g_lobby.own, 0), 256);
 }
 
-// Which displays are shown (the controls are hit-tested only while shown).
-bool g_shown[kDisplayCount];
-
-void Visible(int d, bool on) {
-    if (d < 0) return;
-    DisplayShow(d, on ? 1 : 0);
-    g_shown[d] = on;
-}
-
-int Show(int action, int picture, int x, int y, int32_t priority, bool visible = true) {
-    const Image *p = Pic(action, picture);
+int ShowDisplay(const Image *p, const Palette *palette, int x, int y, int32_t priority) {
     if (p == nullptr) return -1;
     const int d = DisplayUse();
-    DisplayActive(d, x, y, p, kDrawKey, priority, Pal(), 1.0, 0);
-    Visible(d, visible);
+    DisplayActive(d, x, y, p, kDrawKey, priority, palette, 1.0, 0);
+    DisplayShow(d, 1);
     return d;
 }
 
-void Free(int &d) {
-    if (d >= 0) {
-        DisplayFree(d);
-        g_shown[d] = false;
-    }
+void FreeDisplay(int &d) {
+    if (d >= 0) DisplayFree(d);
     d = -1;
 }
 
-void Picture(int d, int action, int picture) {
-    if (d < 0) return;
-    if (const Image *p = Pic(action, picture)) DisplayImage(d, p);
+bool Seated() {
+    const int st = Session().state;
+    return st == kLobbyHost || st == kLobbyJoined;
+}
+bool InLobby() { return Session().state == kLobbyInLobby; }
+int OwnDesk() {
+    const int d = Session().selectedDesk;
+    return d >= 0 && d < LobbySession::kDesks ? d : 0;
 }
 
-bool Inside(int x, int y, int bx, int by, int w, int h) { return x >= bx && x < bx + w && y >= by && y < by + h; }
-
-bool Shown(int display) { return display >= 0 && g_shown[display]; }
-
-// Inside a shown display of the given size.
-bool Hit(int display, int x, int y, int w, int h) {
-    if (!Shown(display)) return false;
-    int dx = 0, dy = 0;
-    DisplayGetXY(display, &dx, &dy);
-    return Inside(x, y, dx, dy, w, h);
+// The own desk's controls (boxes with (x, y) their top centre; width 0 when not shown).
+layout::Box ControlAt(layout::Point offset) {
+    const layout::Point c = L::DeskCentre(OwnDesk());
+    return {c.x + offset.x - L::kButtonWidth / 2, c.y + offset.y, L::kButtonWidth, L::kButtonHeight};
+}
+layout::Box StartBox() { return Session().state == kLobbyHost ? ControlAt(O::kStartAt) : layout::Box{}; }
+layout::Box StandBox() {
+    if (!Seated()) return {};
+    return ControlAt(Session().state == kLobbyHost ? O::kStandUpAt : O::kStandUpAloneAt);
+}
+// The kick control, put at the pointer when the host pointed at a seat it may kick.
+layout::Box KickBox() {
+    LobbySession &l = Session();
+    if (l.state != kLobbyHost || l.desks[OwnDesk()].kickSeat <= 0) return {};
+    const layout::Point at = g_lobby.kickAt;
+    return {at.x - O::kKickWidth / 2, at.y - O::kKickHeight / 2, O::kKickWidth, O::kKickHeight};
 }
 
-bool Seated() { return g_session.state == kLobbyHost || g_session.state == kLobbyJoined; }
-
-// The box of a seat's name row under a desk.
-layout::Box NameBox(int desk, int seat) {
-    const layout::Point d = L::kDeskAt[desk];
-    return {d.x + L::kNameDx, d.y + L::kNameDy + L::kNameRow * seat, L::kNameWidth, L::kNameRow};
+LobbyDesk DeskOf(int d) {
+    const LobbySession &l = Session();
+    const OnlineDesk &o = l.desks[d];
+    LobbyDesk desk;
+    desk.free = l.deskDisplay[d] == kDeskFree;
+    desk.ruleSet = o.mode;
+    desk.count = 4; // seats by position: the empty ones between are skipped
+    for (int p = 0; p < 4; ++p) {
+        desk.names[p] = o.names[p];
+        desk.roles[p] = o.roles[p];
+    }
+    return desk;
 }
 
-int DeskAt(int x, int y) {
-    for (int d = 0; d < LobbySession::kDesks; ++d)
-        if (Inside(x, y, L::kDeskAt[d].x, L::kDeskAt[d].y, L::kDeskWidth, L::kDeskHeight)) return d;
-    return -1;
+// The session's new chat lines go to the box; its status line tells the log-in state.
+void ChatSync() {
+    LobbySession &l = Session();
+    const auto &lines = l.ChatLines();
+    const uint64_t added = l.ChatLinesAdded();
+    uint64_t fresh = added - g_lobby.chatShown;
+    if (fresh > lines.size()) fresh = lines.size();
+    for (size_t i = lines.size() - fresh; i < lines.size(); ++i)
+        g_lobby.chat.Add(lines[i]);
+    g_lobby.chatShown = added;
+    char status[300];
+    if (l.Client() != nullptr && l.ClientState() >= lobby::S_JOINEDLOBBY)
+        std::snprintf(status, sizeof status, "%s %s %c%s", Big5("已登入"), l.serverAddress, 'A' + l.area, Big5("區"));
+    else
+        std::snprintf(status, sizeof status, "%s", Big5("未登入"));
+    g_lobby.chat.Status(status);
 }
 
-// The displays follow the lobby's state: a seated player sees only the own desk and its controls.
-void Sync() {
+void Draw() {
     Screen &s = g_lobby;
-    const LobbySession &l = g_session;
+    LobbySession &l = Session();
+    if (!s.built || g_screen.drawBuffer == nullptr) return;
+    LobbyAreasDraw(s.art, l.area);
+    LobbyRolePickerDraw(s.art, s.parts->settings.role);
+    LobbyRuleSetDraw(s.art, s.parts->settings.ruleSet);
+    s.stakes.Draw(s.art);
+    TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", l.playerName);
+    TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", l.playerName);
     for (int d = 0; d < LobbySession::kDesks; ++d) {
-        const bool shown = l.deskDisplay[d] != kDeskFree && (!Seated() || d == l.selectedDesk);
-        Picture(s.desks[d], L::kDesk, l.desks[d].mode == 1 ? 1 : 0);
-        Visible(s.desks[d], shown || (Seated() && d == l.selectedDesk));
+        if (Seated() && d != OwnDesk()) continue;
+        LobbyDeskDraw(s.art, d, DeskOf(d));
     }
-    const layout::Point own = L::kDeskAt[l.selectedDesk >= 0 && l.selectedDesk < 6 ? l.selectedDesk : 0];
-    if (s.start >= 0) DisplaySetXY(s.start, own.x + L::kStartAt.x, own.y + L::kStartAt.y);
-    if (s.standUp >= 0) {
-        const layout::Point at = l.state == kLobbyHost ? L::kStandUpAt : L::kStandUpAloneAt;
-        DisplaySetXY(s.standUp, own.x + at.x, own.y + at.y);
-    }
-    Visible(s.start, l.state == kLobbyHost);
-    Visible(s.standUp, Seated());
-    Visible(s.leave, !Seated());
-    for (int a = 0; a < LobbySession::kAreas; ++a)
-        if (s.areas[a] >= 0) DisplayHyaline(s.areas[a], a == l.area ? L::kAreaLit : L::kAreaDim);
-    if (s.ruleMarker >= 0)
-        DisplaySetXY(s.ruleMarker, L::kRuleMarkerAt.x,
-                     L::kRuleMarkerAt.y + L::kRuleMarkerStep * s.parts->settings.ruleSet);
-    Picture(s.portrait, L::kPortrait, s.parts->settings.role);
-}
-
-// What is text is drawn over the frame each pass: names, the chat's last lines, the name plate and stakes.
-void DrawTexts() {
-    if (g_screen.drawBuffer == nullptr) return;
-    const LobbySession &l = g_session;
-    const Colour name = RgbColour(255, 255, 255), own = RgbColour(255, 224, 96), chat = RgbColour(230, 240, 255);
-    for (int d = 0; d < LobbySession::kDesks; ++d) {
-        if (l.deskDisplay[d] == kDeskFree || (Seated() && d != l.selectedDesk)) continue;
-        for (int p = 0; p < 4; ++p) {
-            if (l.desks[d].names[p][0] == '\0') continue;
-            const layout::Box b = NameBox(d, p);
-            TextDraw(0, b.x, b.y, std::strcmp(l.desks[d].names[p], l.playerName) == 0 ? own : name, "%d %s", p + 1,
-                     l.desks[d].names[p]);
+    if (InLobby()) {
+        const int d = LobbyDeskAt(MouseGetX(), MouseGetY());
+        if (d >= 0 && l.deskDisplay[d] == kDeskShowsPlaying) {
+            const layout::Box box = L::kDeskBox(d);
+            OwnDraw(O::kPlayingCursorAction, box.x, box.y - O::kCursorPlayingLift);
+        } else if (d >= 0) {
+            LobbyCursorDraw(s.art, d, l.deskDisplay[d] != kDeskFree);
         }
     }
-    const auto &lines = l.ChatLines();
-    const int first =
-        static_cast<int>(lines.size()) > L::kChatLines ? static_cast<int>(lines.size()) - L::kChatLines : 0;
-    for (int i = first; i < static_cast<int>(lines.size()); ++i)
-        TextDraw(0, L::kChatText.x, L::kChatText.y + L::kChatLineHeight * (i - first), chat, "%s", lines[i].c_str());
-    TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, own, "%s", l.playerName);
-    const OnlineDeskSettings &st = g_lobby.parts->settings;
-    TextDraw(0, L::kStakesText.x, L::kStakesText.y, name, "%s %d", Big5("底"), st.basePoints);
-    TextDraw(0, L::kStakesText.x, L::kStakesText.y + 20, name, "%s %d", Big5("台"), st.pointsPerTai);
-    TextDraw(0, L::kStakesText.x, L::kStakesText.y + 40, name, "%s %d", Big5("起台"), st.minimumTai);
+    if (!Seated()) s.art.Draw(L::kButtonAction, 0, L::kLeave.x, L::kLeave.y);
+    if (const layout::Box b = StartBox(); b.width > 0) s.art.Draw(L::kButtonAction, 1, b.x, b.y);
+    if (const layout::Box b = StandBox(); b.width > 0) s.art.Draw(L::kButtonAction, 2, b.x, b.y);
+    if (const layout::Box b = KickBox(); b.width > 0) OwnDraw(O::kKickAction, b.x, b.y);
+    s.chat.Draw();
 }
 
-// One pass of the lobby: the queued events, the engine's update, the texts, one message, the present.
+// One pass of the lobby: the queued events, the engine's update, the lobby drawn over it, one message,
+// the present. Returns whether the frame timer fired.
 int Frame() {
-    g_session.ApplyEvents();
-    if (g_lobby.built) Sync();
+    Session().ApplyEvents();
+    ChatSync();
     const int fired = FrameUpdate();
-    if (g_lobby.built) DrawTexts();
+    Draw();
     PumpMessage();
     ScreenPresent();
     return fired;
@@ -203,169 +206,99 @@ void HookConnectRound(int round) {
     NetBoxFrame();
 }
 
-// A text entry with a caption over the frame until Enter, Esc or quit; true when confirmed.
-bool EntryLoop(const layout::Box &box, int maxBytes, const char *initial, const char *caption, std::string &out) {
-    plat::TextEntryBegin({box.x, box.y, box.width, box.height}, maxBytes, initial);
+// The host entry with its caption over the hall until Enter, Esc or quit; true when confirmed.
+bool HookHostName(char *host, int bytes) {
+    const layout::Box box = O::kHostEntry;
+    plat::TextEntryBegin({box.x, box.y, box.width, box.height}, bytes - 1, host);
     bool confirmed = false;
     while (!g_app.quit) {
-        g_session.ApplyEvents();
         FrameUpdate();
         if (g_screen.drawBuffer != nullptr) {
-            ScreenBlendBox(0, box.x - 10, L::kEntryCaption.y - 6, box.width + 20,
-                           box.y + box.height + 10 - L::kEntryCaption.y, RgbColour(16, 24, 48), 200);
-            TextDraw(0, box.x, L::kEntryCaption.y, RgbColour(255, 255, 255), "%s", caption);
+            ScreenBlendBox(0, box.x - 10, O::kEntryCaption.y - 6, box.width + 20,
+                           box.y + box.height + 10 - O::kEntryCaption.y, RgbColour(16, 24, 48), 200);
+            TextDraw(0, box.x, O::kEntryCaption.y, RgbColour(255, 255, 255), "%s",
+                     Big5("登錄失敗! 請輸入網址 (Domain Name)"));
         }
         PumpMessage();
         ScreenPresent();
         const plat::EntryState st = plat::TextEntryPoll();
-        if (st == plat::EntryState::kConfirmed) {
-            confirmed = true;
-            break;
-        }
-        if (st == plat::EntryState::kCancelled) break;
+        if (st == plat::EntryState::kConfirmed) confirmed = true;
+        if (st == plat::EntryState::kConfirmed || st == plat::EntryState::kCancelled) break;
     }
-    out = std::string(mjtext::Big5Cut(plat::TextEntryText(), static_cast<size_t>(maxBytes)));
+    const std::string typed(mjtext::Big5Cut(plat::TextEntryText(), static_cast<size_t>(bytes - 1)));
     plat::TextEntryEnd();
+    if (confirmed) CopyBounded(host, static_cast<size_t>(bytes), typed);
     return confirmed;
 }
 
-bool HookHostName(char *host, int bytes) {
-    std::string typed;
-    if (!EntryLoop(L::kHostEntry, bytes - 1, host, Big5("登錄失敗! 請輸入網址 (Domain Name)"), typed)) return false;
-    CopyBounded(host, static_cast<size_t>(bytes), typed);
-    return true;
-}
-
+// The name entry on the LAN lobby's panel, sliding in: Enter or a click accepts, Esc or the leave
+// button leaves. False when the player left.
 bool PlayerNameAsk() {
-    std::string initial = g_session.playerName[0] ? std::string(g_session.playerName) : plat::UserNameBig5(19);
-    std::string typed;
-    const bool ok = EntryLoop(L::kNameEntry, 19, initial.c_str(), Big5("請輸入您的名稱"), typed);
+    Screen &s = g_lobby;
+    LobbySession &l = Session();
+    const int startX = -L::kNamePanelWidth, steps = 15;
+    for (int i = 1; i <= steps && !g_app.quit; ++i) {
+        FrameUpdate();
+        s.art.Draw(L::kNamePanelAction, 0, startX + (L::kNamePanel.x - startX) * i / steps, L::kNamePanel.y);
+        PumpMessage();
+        ScreenPresent();
+    }
+    const std::string initial = l.playerName[0] ? std::string(l.playerName) : plat::UserNameBig5(17);
+    // The click that opened the lobby must not answer the entry.
+    MouseLButtonDown(1);
+    MouseLButtonUp();
+    KeyPressed(kEscape);
+    plat::TextEntryBegin({L::kNameEntry.x, L::kNameEntry.y, L::kNameEntry.width, L::kNameEntry.height}, 17, initial);
+    const layout::Box leaveBox = {400 - L::kLeave.width / 2, 400 - L::kLeave.height, L::kLeave.width, L::kLeave.height};
+    int result = 0; // 1 accepted, -1 left
+    while (result == 0 && !g_app.quit) {
+        FrameUpdate();
+        s.art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x, L::kNamePanel.y);
+        s.art.Draw(L::kButtonAction, 0, leaveBox.x, leaveBox.y);
+        const plat::EntryState state = plat::TextEntryPoll();
+        if (state == plat::EntryState::kConfirmed) result = 1;
+        if (state == plat::EntryState::kCancelled || KeyPressed(kEscape)) result = -1;
+        if (MouseLButtonDown(1)) result = leaveBox.Contains(MouseGetX(), MouseGetY()) ? -1 : 1;
+        PumpMessage();
+        ScreenPresent();
+    }
+    std::string typed(mjtext::Big5Cut(plat::TextEntryText(), 17));
+    plat::TextEntryEnd();
+    if (result != 1) return false;
     // Lobby names are single words: blanks would split the launch text.
     for (char &c : typed)
         if (c == ' ') c = '_';
     if (typed.empty()) typed = "(noname)";
-    CopyBounded(g_session.playerName, sizeof g_session.playerName, typed);
-    return ok;
+    CopyBounded(l.playerName, sizeof l.playerName, typed);
+    return true;
 }
 
-// --- Building and freeing the controls ---
-
-void Build() {
+void RoleCycle(int step) {
     Screen &s = g_lobby;
-    for (int d = 0; d < LobbySession::kDesks; ++d)
-        s.desks[d] = Show(L::kDesk, 0, L::kDeskAt[d].x, L::kDeskAt[d].y, 20, false);
-    for (int a = 0; a < LobbySession::kAreas; ++a)
-        s.areas[a] = Show(L::kAreaButton, a, L::kAreaX, L::kAreaY + L::kAreaStep * a, 20);
-    s.portrait = Show(L::kPortrait, s.parts->settings.role, L::kPortraitBox.x, L::kPortraitBox.y, 20);
-    s.arrows[0] = Show(L::kArrowLeft, 0, L::kArrowLeftBox.x, L::kArrowLeftBox.y, 20);
-    s.arrows[1] = Show(L::kArrowRight, 0, L::kArrowRightBox.x, L::kArrowRightBox.y, 20);
-    s.ruleMarker = Show(L::kRuleMarker, 0, L::kRuleMarkerAt.x, L::kRuleMarkerAt.y, 25);
-    s.start = Show(L::kStart, 0, 0, 0, 40, false);
-    s.standUp = Show(L::kStandUp, 0, 0, 0, 40, false);
-    s.kick = Show(L::kKick, 0, 0, 0, 60, false);
-    s.cursor = Show(L::kCursor, 0, 0, 0, 30, false);
-    s.built = true;
-}
-
-void FreeControls() {
-    Screen &s = g_lobby;
-    s.built = false;
-    for (int &d : s.desks)
-        Free(d);
-    for (int &a : s.areas)
-        Free(a);
-    for (int *d : {&s.portrait, &s.arrows[0], &s.arrows[1], &s.ruleMarker, &s.start, &s.standUp, &s.kick, &s.cursor})
-        Free(*d);
-}
-
-void RoleCycle(bool next) {
-    int &role = g_lobby.parts->settings.role;
-    role = ((next ? role + 1 : role - 1) % kRoles + kRoles) % kRoles;
-    Screen &s = g_lobby;
+    int &role = s.parts->settings.role;
+    role = LobbyNextRole(role, step);
+    CommonSoundPlay(kSoundDesk);
     if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
     s.voicePlaying = s.voiceBase >= 0 ? s.voiceBase + role : -1;
     if (s.voicePlaying >= 0) SoundPlay(s.voicePlaying, 0);
 }
 
-// The pointer over a desk (in the lobby) shows the cursor; the host over a name of its desk, the kick mark.
-void Hover(int x, int y) {
-    Screen &s = g_lobby;
-    LobbySession &l = g_session;
-    const int d = DeskAt(x, y);
-    if (!Seated() && d >= 0) {
-        const int display = l.deskDisplay[d];
-        const int picture = display == kDeskFree ? 0 : display == kDeskShowsPlaying ? 2 : 1;
-        const int lift = display == kDeskShowsPlaying ? L::kCursorPlayingLift : 0;
-        Picture(s.cursor, L::kCursor, picture);
-        if (s.cursor >= 0)
-            DisplaySetXY(s.cursor, L::kDeskAt[d].x - L::kCursorMargin, L::kDeskAt[d].y - L::kCursorMargin - lift);
-        Visible(s.cursor, true);
-    } else {
-        Visible(s.cursor, false);
-    }
-    if (l.state != kLobbyHost || l.selectedDesk < 0 || l.selectedDesk >= LobbySession::kDesks) {
-        Visible(s.kick, false);
-        return;
-    }
-    OnlineDesk &desk = l.desks[l.selectedDesk];
-    // Over the kick mark itself the pick stays, so it can be clicked.
-    if (desk.kickSeat > 0 && Hit(s.kick, x, y, L::kKickWidth, L::kKickHeight)) return;
+// The host pointing at the role picture or name of seat 1, 2 or 3 of its desk picks it for a kick;
+// over the kick control itself the pick stays, so it can be clicked.
+void KickPick(int x, int y) {
+    LobbySession &l = Session();
+    if (l.state != kLobbyHost) return;
+    OnlineDesk &desk = l.desks[OwnDesk()];
+    if (desk.kickSeat > 0 && KickBox().Contains(x, y)) return;
     desk.kickSeat = 0;
-    for (int p = 1; p < 4; ++p) {
-        const layout::Box b = NameBox(l.selectedDesk, p);
-        if (desk.names[p][0] != '\0' && b.Contains(x, y)) desk.kickSeat = p;
-    }
-    if (desk.kickSeat > 0 && s.kick >= 0) DisplaySetXY(s.kick, x - L::kKickWidth / 2, y - L::kKickHeight / 2);
-    Visible(s.kick, desk.kickSeat > 0);
+    for (int p = 1; p < 4; ++p)
+        if (desk.names[p][0] != '\0' && O::SeatBox(OwnDesk(), p).Contains(x, y)) desk.kickSeat = p;
+    if (desk.kickSeat > 0) g_lobby.kickAt = {x, y};
 }
 
-void Click(int x, int y) {
-    Screen &s = g_lobby;
-    LobbySession &l = g_session;
-    OnlineDeskSettings &st = s.parts->settings;
-    if (l.state == kLobbyInLobby) {
-        if (L::kArrowLeftBox.Contains(x, y) || L::kPortraitBox.Contains(x, y)) return RoleCycle(false);
-        if (L::kArrowRightBox.Contains(x, y)) return RoleCycle(true);
-        for (int r = 0; r < 2; ++r)
-            if (L::kRuleBox[r].Contains(x, y)) {
-                st.ruleSet = r;
-                l.settings = st;
-                return;
-            }
-        for (int a = 0; a < LobbySession::kAreas; ++a)
-            if (Inside(x, y, L::kAreaX, L::kAreaY + L::kAreaStep * a, L::kAreaWidth, L::kAreaHeight)) {
-                if (!l.AreaChange(a, true)) s.leaveFlag = 1;
-                return;
-            }
-    }
-    if (Hit(s.kick, x, y, L::kKickWidth, L::kKickHeight)) {
-        l.DeskKick();
-        Visible(s.kick, false);
-        return;
-    }
-    if (Shown(s.leave) && L::kLeaveBox.Contains(x, y)) {
-        CommonSoundPlay(kSoundLeave);
-        g_netLaunchText[0] = '\0';
-        s.leaveFlag = 1;
-        return;
-    }
-    if (Hit(s.start, x, y, L::kControlWidth, L::kControlHeight)) {
-        if (l.DeskStart()) {
-            CommonSoundPlay(kSoundLeave);
-            l.goPlay = 1;
-        } else {
-            CommonSoundPlay(kSoundDesk);
-        }
-        return;
-    }
-    if (Hit(s.standUp, x, y, L::kControlWidth, L::kControlHeight)) {
-        CommonSoundPlay(kSoundDesk);
-        if (!l.DeskStandUp()) s.leaveFlag = 1;
-        return;
-    }
-    const int d = DeskAt(x, y);
-    if (d < 0 || l.state != kLobbyInLobby) return;
-    l.settings = st;
+void DeskClick(int d) {
+    LobbySession &l = Session();
+    l.settings = g_lobby.parts->settings;
     if (l.deskDisplay[d] == kDeskFree) {
         l.state = kLobbyHost;
         l.selectedDesk = d;
@@ -393,41 +326,119 @@ void Click(int x, int y) {
     }
 }
 
-void ChatBegin() {
-    plat::TextEntryBegin({L::kChatEntry.x, L::kChatEntry.y, L::kChatEntry.width, L::kChatEntry.height},
-                         L::kChatEntryBytes, "");
+void Click(int x, int y, bool right) {
+    Screen &s = g_lobby;
+    LobbySession &l = Session();
+    OnlineDeskSettings &st = s.parts->settings;
+    if (!right && s.chat.Click(x, y, O::kChatEntryBytes)) return;
+    if (!right && KickBox().Contains(x, y)) {
+        l.DeskKick();
+        return;
+    }
+    if (!right && StartBox().Contains(x, y)) {
+        if (l.DeskStart()) {
+            CommonSoundPlay(kSoundLeave);
+            l.goPlay = 1;
+        } else {
+            CommonSoundPlay(kSoundDesk);
+        }
+        return;
+    }
+    if (!right && StandBox().Contains(x, y)) {
+        CommonSoundPlay(kSoundDesk);
+        if (!l.DeskStandUp()) s.leaveFlag = 1;
+        return;
+    }
+    if (!InLobby()) return; // the rest only in the lobby
+    if (const int step = LobbyRoleStep(x, y, right); step != 0) return RoleCycle(step);
+    if (right) return;
+    if (L::kLeave.Contains(x, y)) {
+        CommonSoundPlay(kSoundLeave);
+        g_netLaunchText[0] = '\0';
+        s.leaveFlag = 1;
+        return;
+    }
+    if (const int r = LobbyRuleSetAt(x, y); r >= 0) {
+        st.ruleSet = r;
+        CommonSoundPlay(kSoundRules);
+        return;
+    }
+    if (const int a = LobbyAreaAt(x, y); a >= 0) {
+        if (!l.AreaChange(a, true)) s.leaveFlag = 1;
+        return;
+    }
+    if (s.stakes.Press(x, y)) return;
+    if (const int d = LobbyDeskAt(x, y); d >= 0) DeskClick(d);
 }
 
-void ChatPoll() {
-    const plat::EntryState st = plat::TextEntryPoll();
-    if (st == plat::EntryState::kConfirmed) {
-        const std::string text(mjtext::Big5Cut(plat::TextEntryText(), 127));
-        if (!text.empty()) {
-            char line[256];
-            std::snprintf(line, sizeof line, "%s>%s", g_session.playerName, text.c_str());
-            g_session.ChatSend(line);
-        }
-        ChatBegin();
-    } else if (st == plat::EntryState::kCancelled || st == plat::EntryState::kClosed) {
-        ChatBegin();
+void Input() {
+    Screen &s = g_lobby;
+    // A press; or a release whose press this pass never saw (a release clears the press, so both may
+    // arrive between two passes).
+    const bool down = MouseLButtonDown(1) != 0;
+    const bool up = MouseLButtonUp() != 0;
+    bool left = down;
+    if (down) s.pressed = true;
+    if (up) {
+        if (!s.pressed && !down) left = true;
+        s.pressed = false;
+    }
+    if (s.stakes.dragging >= 0) {
+        if (InLobby())
+            s.stakes.Drag(MouseGetX(), !up);
+        else
+            s.stakes.dragging = -1;
+    }
+    KickPick(MouseGetX(), MouseGetY());
+    const bool right = MouseRButtonDown(1) != 0;
+    if (left || right) Click(MouseGetX(), MouseGetY(), right);
+    std::string text;
+    if (s.chat.Poll(&text)) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%s>%s", Session().playerName,
+                      std::string(mjtext::Big5Cut(text, 127)).c_str());
+        Session().ChatSend(line);
     }
 }
 
 } // namespace
 
-LobbySession &OnlineLobbySession() { return g_session; }
+LobbySession &OnlineLobbySession() { return Session(); }
+
+void OnlineLobbyClose() {
+    LobbySession &l = Session();
+    if (l.Client() == nullptr) return;
+    // On the way out nothing is shown and no frame runs: the screens are gone.
+    l.hooks = OnlineLobbyHooks{};
+    l.ApplyEvents();
+    l.LogoutAll();
+}
 
 int OnlineLobby(int back, OnlineLobbyParts &parts) {
     Screen &s = g_lobby;
     s = Screen();
     s.parts = &parts;
-    LobbySession &l = g_session;
+    LobbySession &l = Session();
+    // The box starts empty each visit, as the LAN lobby's does.
+    s.chatShown = l.ChatLinesAdded();
     const int memory = MemorySavePoint();
     const int soundMark = SoundMark();
-    s.group = ActionGroupLoad((g_app.gameDirectory + "menu/onlinenet.rom").c_str());
-    s.voiceBase = SoundLoadArchive((g_app.gameDirectory + "wav/selrole.rom").c_str());
-    s.background = Show(L::kBackground, 0, 0, 0, 0);
-    s.leave = Show(L::kLeave, 0, L::kLeaveBox.x, L::kLeaveBox.y, 40);
+    s.art.Load((g_app.gameDirectory + L::kFile).c_str());
+    s.own = ActionGroupLoad((g_app.gameDirectory + O::kFile).c_str());
+    s.voiceBase = SoundLoadArchive((g_app.gameDirectory + O::kVoiceFile).c_str());
+    if (s.art.group >= 0)
+        s.background = ShowDisplay(ActionGroupImage(s.art.group, L::kBackgroundAction, 0),
+                                   ActionGroupPalette(s.art.group, 0), 0, 0, 0);
+    s.title = ShowDisplay(OwnPicture(O::kTitleAction), s.own >= 0 ? ActionGroupPalette(s.own, 0) : nullptr, O::kTitle.x,
+                          O::kTitle.y, 1);
+    // The sliders show what they can reach: stakes outside are brought to the nearest end.
+    int *stakes[3] = {&parts.settings.basePoints, &parts.settings.pointsPerTai, &parts.settings.minimumTai};
+    for (int i = 0; i < 3; ++i) {
+        s.stakes.values[i] = stakes[i];
+        *stakes[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *stakes[i]));
+    }
+    parts.settings.role = LobbyNextRole(parts.settings.role, 0);
+    parts.settings.ruleSet = parts.settings.ruleSet == 1 ? 1 : 0;
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
     l.hooks.messageBox = HookMessageBox;
@@ -436,13 +447,12 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
     l.hooks.connectRound = HookConnectRound;
     l.goPlay = 0;
     bool entered = true;
-    // The name is asked over the lobby's own hall (a frozen, darkened copy would hide what it is for).
     if (!back) entered = PlayerNameAsk();
     if (entered && !g_app.quit) {
         s.leaveFlag = 0;
         l.goPlay = 0;
         l.settings = parts.settings;
-        Build();
+        s.built = true;
         bool ok;
         if (back) {
             // What came during the match first (a dismiss frees the desk), then the desk is left.
@@ -462,39 +472,34 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
         l.ChatForgetLast();
         l.state = kLobbyInLobby;
         if (ok) l.ChatNotice(Big5("進入大廳"));
-        ChatBegin();
         MouseLButtonDown(1);
+        MouseLButtonUp();
         MouseRButtonDown(1);
         int ticks = 0;
         while (!g_app.quit && !l.goPlay && !s.leaveFlag) {
-            if (Frame()) {
-                if (++ticks >= kRefreshTicks) {
-                    ticks = 0;
-                    if (l.state != kLobbyIdle) l.DeskRefreshAll(false);
-                }
+            if (Frame() && ++ticks >= kRefreshTicks) {
+                ticks = 0;
+                if (l.state != kLobbyIdle) l.DeskRefreshAll(false);
             }
-            ChatPoll();
-            Hover(MouseGetX(), MouseGetY());
-            if (MouseLButtonDown(1)) Click(MouseGetX(), MouseGetY());
-            if (MouseRButtonDown(1) && l.state == kLobbyInLobby && L::kPortraitBox.Contains(MouseGetX(), MouseGetY()))
-                RoleCycle(true);
+            Input();
         }
-        plat::TextEntryEnd();
-        FreeControls();
+        s.chat.Close();
         static_assert(sizeof g_netLaunchText == sizeof l.launchText);
         if (l.goPlay) std::memcpy(g_netLaunchText, l.launchText, sizeof g_netLaunchText);
         if (s.leaveFlag || g_app.quit) {
             l.LogoutAll();
             RunSecondsOfFrames(kTicksPerSecond);
         }
+        s.built = false;
     }
-    parts.settings.role = parts.settings.role % kRoles;
-    Free(s.background);
-    Free(s.leave);
+    FreeDisplay(s.background);
+    FreeDisplay(s.title);
     DisplayFrame();
     ScreenFade(0, kFadeOutToBlack, 1, 8, 8);
     if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
-    if (s.group >= 0) ActionGroupFree(s.group);
+    if (s.own >= 0) ActionGroupFree(s.own);
+    s.own = -1;
+    s.art.Free();
     SoundRelease(soundMark);
     MemoryLoadPoint(memory);
     return l.goPlay;

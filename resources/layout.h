@@ -725,3 +725,32 @@ constexpr Point kNamePanel = {350, 196}; // its top-left corner when in place (i
 constexpr int kNamePanelInStep = 40, kNamePanelInTicks = 15, kNamePanelOutStep = 46, kNamePanelOutTicks = 13;
 constexpr unsigned char kRowInk[3] = {70, 96, 32};
 } // namespace layout::lan_lobby
+
+// The online lobby: the LAN lobby's art and places (layout::lan_lobby, "menu\localnet.rom") with the
+// role voices, and the pictures only the online lobby has ("menu\onlinenet.rom"), each drawn from its
+// top-left corner: the title plate laid over the hall's title, the host's kick control and the cursor
+// over a desk whose match is on.
+namespace layout::online {
+constexpr char kFile[] = "menu\\onlinenet.rom";
+constexpr char kVoiceFile[] = "wav\\selrole.rom"; // voice r: role r's selection line
+constexpr int kTitleAction = 0;
+constexpr int kKickAction = 1;
+constexpr int kPlayingCursorAction = 2; // the desk cursor's size, 12 pixels higher than the others
+constexpr int kActions = 3;
+
+constexpr Box kTitle = {10, 6, 280, 46};
+constexpr int kKickWidth = 40, kKickHeight = 22;
+constexpr int kCursorPlayingLift = 12;
+// Where the host points to pick a seat of its desk for the kick: the seat's role picture and name.
+constexpr Box SeatBox(int desk, int seat) {
+    const Point p = lan_lobby::SeatName(desk, seat);
+    return {p.x - 35, p.y - lan_lobby::kRoleSmall - 2, 70, lan_lobby::kRoleSmall + 2 + 26};
+}
+// The own desk's controls (the top centre of each, from the desk's centre): a host's start and
+// stand-up, a joined player's stand-up.
+constexpr Point kStartAt = {-40, 53}, kStandUpAt = {50, 53}, kStandUpAloneAt = {0, 53};
+// The lobby host entry (asked when the host cannot be found) and its caption.
+constexpr Box kHostEntry = {250, 236, 320, 24};
+constexpr Point kEntryCaption = {250, 210};
+constexpr int kChatEntryBytes = 98;
+} // namespace layout::online

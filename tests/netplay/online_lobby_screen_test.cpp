@@ -7,17 +7,20 @@
 #include <cstring>
 #include <string>
 
+#include "engine/frame_step.h"
 #include "lobby_support.h"
+#include "mahjong/program.h"
 #include "netplay/net_game.h"
 #include "netplay/online_lobby.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
-#include "resources/online_layout.h"
+#include "resources/layout.h"
 #include "tests/harness/screen_harness.h"
 
 namespace {
 
-namespace L = layout::online;
+namespace L = layout::lan_lobby;
+namespace O = layout::online;
 
 constexpr int kEnter = 0x1C, kBackspace = 0x0E;
 
@@ -47,8 +50,10 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     int phase = 0;
     uint64_t since = 0;
     bool kickShown = false;
-    const layout::Box carolName = {L::kDeskAt[1].x + L::kNameDx, L::kDeskAt[1].y + L::kNameDy + L::kNameRow,
-                                   L::kNameWidth, L::kNameRow};
+    const layout::Point carol1 = O::SeatBox(1, 1).Centre();
+    const layout::Point desk1 = L::DeskCentre(1);
+    // The base points slider moved 20 pixels from its start: 500 + 20 x 100.
+    const L::Slider &base = L::kSliders[0];
     h.OnPass([&](uint64_t pass) {
         switch (phase) {
         case 0: // the name entry is open: the user's name is replaced by ours
@@ -69,15 +74,16 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
             break;
         case 2: // logged in, bob's desk shown: open desk 1
             if (lobby.Client() && lobby.state == kLobbyInLobby && lobby.deskDisplay[4] == kDeskOpen) {
-                h.Move(L::kDeskAt[4].x + 10, L::kDeskAt[4].y + 10);
+                h.Click(base.origin.x + L::kKnobWidth / 2 + 20, base.origin.y + 5);
+                h.Move(L::DeskCentre(4).x, L::DeskCentre(4).y);
                 phase = 3;
                 since = pass;
             }
             break;
         case 3:
-            if (pass == since + 3) {
+            if (pass == since + 6) {
                 h.Keep("lobby_with_an_open_desk");
-                h.Click(L::kDeskAt[1].x + 20, L::kDeskAt[1].y + 20);
+                h.Click(desk1.x, desk1.y);
                 phase = 4;
             }
             break;
@@ -91,7 +97,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
             break;
         case 5: // her name arrives through the event queue: point at it for the kick mark
             if (std::strcmp(lobby.desks[1].names[1], "carol") == 0) {
-                h.Move(carolName.x + 30, carolName.y + 8);
+                h.Move(carol1.x, carol1.y);
                 phase = 6;
                 since = pass;
             }
@@ -100,7 +106,13 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
             if (pass == since + 3) {
                 kickShown = lobby.desks[1].kickSeat == 1;
                 h.Keep("own_desk_with_the_kick_mark");
-                h.Move(700, 200);
+                h.Click(L::kChatEdit.Centre()); // opens the chat edit
+                phase = 61;
+                since = pass;
+            }
+            break;
+        case 61:
+            if (pass == since + 3) {
                 h.Type("hello");
                 h.Key(kEnter);
                 phase = 7;
@@ -121,7 +133,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
         case 9:
             if (pass == since + 3) {
                 h.Keep("chat");
-                h.Click(L::kDeskAt[1].x + L::kStartAt.x + 10, L::kDeskAt[1].y + L::kStartAt.y + 10);
+                h.Click(desk1.x + O::kStartAt.x, desk1.y + O::kStartAt.y + 10);
                 phase = 10;
             }
             break;
@@ -139,10 +151,58 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_EQ(phase, 10);
     EXPECT_TRUE(kickShown);
+    EXPECT_EQ(lobby.desks[1].basePoints, 2500);
     EXPECT_EQ(g_result, 1);
     EXPECT_STREQ(g_netLaunchText, "127.0.0.1 0 1 alice 100 carol 101");
     EXPECT_EQ(lobby.state, kLobbyPlaying);
     ASSERT_TRUE(carol);
     EXPECT_TRUE(WaitFor([&] { return carol->client->GetClientState()->GetState() == lobby::S_PLAYING; }));
     lobby.LogoutAll();
+}
+
+// The player quits (closes the window) during a match: the lobby kept its client for the way back, so the
+// program's own way out leaves the desk and logs out, before anything of the process is torn down.
+TEST(OnlineLobbyScreen, QuittingDuringTheMatchLogsOutOnTheProgramsWayOut) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    TestLobby srv;
+    LobbyPlayer bob(srv.Port(), "bob");
+    bob.Reserve(0);
+    LobbySession &lobby = OnlineLobbySession();
+    lobby.port = srv.Port();
+    lobby.playerName[0] = '\0';
+    int phase = 0;
+    h.OnPass([&](uint64_t) {
+        if (phase == 0 && plat::TextEntryPoll() == plat::EntryState::kEditing) {
+            for (int i = 0; i < 20; ++i)
+                h.Key(kBackspace);
+            h.Type("alice");
+            h.Key(kEnter);
+            phase = 1;
+        } else if (phase == 1 && lobby.state == kLobbyInLobby && lobby.deskDisplay[0] == kDeskOpen) {
+            h.Click(layout::lan_lobby::DeskCentre(0));
+            phase = 2;
+        } else if (phase == 2 && lobby.state == kLobbyJoined && std::strcmp(lobby.desks[0].names[1], "alice") == 0) {
+            EXPECT_EQ(bob.client->SessionStart(), 0);
+            phase = 3;
+        }
+    });
+    bool kept = false;
+    h.Run([&] {
+        OnlineLobbyParts parts;
+        parts.loginText = g_login;
+        parts.lobbyHost = g_host;
+        g_result = OnlineLobby(0, parts);
+        kept = lobby.Client() != nullptr;
+        g_app.quit = 1; // the window closed during the match
+        ProgramParts().gameMain();
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(phase, 3);
+    EXPECT_EQ(g_result, 1);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(lobby.Client(), nullptr);
+    EXPECT_EQ(srv.Count("alice", "SESSION.LEAVE"), 1u);
+    EXPECT_EQ(srv.Count("alice", "TAVO.LEAVE"), 1u);
+    EXPECT_EQ(srv.Count("", "LOGOUT"), 1u); // logged as nobody's: the log-out is done when it is logged
 }

@@ -7,7 +7,6 @@
 
 #include "resources/king_story_layout.h"
 #include "resources/layout.h"
-#include "resources/online_layout.h"
 #include "resources/pattern_art.h"
 #include "resources/result_layout.h"
 #include "resources/setup_layout.h"
@@ -94,10 +93,8 @@ constexpr NeededAction kResultActions[] = {{0, 1}, {1, 5}, {3, 5}, {5, 4}, {6, 4
 // The set-up screen: background, buttons, knobs, digits, arrows and the 14 portraits.
 constexpr NeededAction kSettingActions[] = {{0, 1}, {1, 2},  {2, 2}, {3, 2}, {4, 1},
                                             {5, 2}, {6, 10}, {7, 2}, {8, 2}, {9, 14}};
-// The online lobby: hall, desks of both rule sets, the twelve area buttons, the 14 role cards, the
-// controls and the three cursor colours.
-constexpr NeededAction kOnlineLobbyActions[] = {{0, 1}, {1, 2}, {2, 12}, {3, 14}, {4, 1},  {5, 1},
-                                                {6, 1}, {7, 1}, {8, 1},  {9, 1},  {10, 3}, {11, 1}};
+// The online lobby's own pictures: the title plate, the kick control, the cursor over a playing desk.
+constexpr NeededAction kOnlineLobbyActions[] = {{0, 1}, {1, 1}, {2, 1}};
 // The thinking bubbles by side.
 constexpr NeededAction kEffectActions[] = {{27, 1}, {28, 1}, {29, 1}, {30, 1}};
 // A role's picture file: small portrait, expression effect, panel effect.
@@ -175,8 +172,7 @@ constexpr DataFile kDataSet[] = {
     {layout::result::kFile, DataKind::kActionFile, layout::result::kActions, 1, MJ_ACTIONS(kResultActions)},
     {layout::setting::kFile, DataKind::kActionFile, layout::setting::kActions, 15, MJ_ACTIONS(kSettingActions)},
     {layout::setting::kVoiceFile, DataKind::kSoundArchive, 14, 0, nullptr, 0},
-    {layout::online::kFile, DataKind::kActionFile, layout::online::kActions, layout::online::kPalettes,
-     MJ_ACTIONS(kOnlineLobbyActions)},
+    {layout::online::kFile, DataKind::kActionFile, layout::online::kActions, 1, MJ_ACTIONS(kOnlineLobbyActions)},
     {"role\\pic00.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
     {"role\\pic00s.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
     {"role\\pic01.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
