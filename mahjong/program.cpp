@@ -79,8 +79,8 @@ void NetMatchScreen() {
     if (screen) TableViewScreenRemove();
 }
 
-// The online lobby with the host file's fields and the settings' role, rule set and stakes; the role
-// and rule set chosen there are kept.
+// The online lobby with the host file's fields and the settings' role, rule set and stakes; what the
+// player chose there is kept (the match brings it to the table, as the LAN lobby's sliders do).
 int OnlineLobbyScreen(int back) {
     OnlineLobbyParts parts;
     parts.loginText = g_loginText;
@@ -93,6 +93,9 @@ int OnlineLobbyScreen(int back) {
     const int play = OnlineLobby(back, parts);
     g_settings.role[0] = static_cast<uint8_t>(parts.settings.role);
     g_settings.ruleSet = static_cast<uint8_t>(parts.settings.ruleSet);
+    g_settings.baseStake = parts.settings.basePoints;
+    g_settings.stakePerPoint = parts.settings.pointsPerTai;
+    g_settings.minPoints = parts.settings.minimumTai;
     return play;
 }
 

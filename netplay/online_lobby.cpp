@@ -53,7 +53,6 @@ struct Screen {
     uint64_t chatShown = 0; // the session's chat lines already in the box
     layout::Point kickAt{}; // where the kick control was put (the pointer when the seat was picked)
     bool built = false;
-    bool pressed = false;
     int leaveFlag = 0;
     OnlineLobbyParts *parts = nullptr;
 };
@@ -373,16 +372,11 @@ void Click(int x, int y, bool right) {
 
 void Input() {
     Screen &s = g_lobby;
-    // A press; or a release whose press this pass never saw (a release clears the press, so both may
-    // arrive between two passes).
-    const bool down = MouseLButtonDown(1) != 0;
+    // A press counts; a release only ends a drag. Every pass takes one message and no wait of this
+    // screen runs passes of its own without this, so no press of the lobby's is lost; a release whose
+    // press a message box took (its OK button over an area button, say) must not count as a click.
+    const bool left = MouseLButtonDown(1) != 0;
     const bool up = MouseLButtonUp() != 0;
-    bool left = down;
-    if (down) s.pressed = true;
-    if (up) {
-        if (!s.pressed && !down) left = true;
-        s.pressed = false;
-    }
     if (s.stakes.dragging >= 0) {
         if (InLobby())
             s.stakes.Drag(MouseGetX(), !up);

@@ -13,6 +13,7 @@
 #include "netplay/net_game.h"
 #include "netplay/online_lobby.h"
 #include "platform/dialog.h"
+#include "platform/message_queue.h"
 #include "platform/text/big5.h"
 #include "resources/layout.h"
 #include "tests/harness/screen_harness.h"
@@ -74,6 +75,8 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
             break;
         case 2: // logged in, bob's desk shown: open desk 1
             if (lobby.Client() && lobby.state == kLobbyInLobby && lobby.deskDisplay[4] == kDeskOpen) {
+                // A release whose press something else took (a message box's OK over area J) is no click.
+                plat::InputMouseButton(0, false, L::AreaButton(9).Centre().x, L::AreaButton(9).Centre().y);
                 h.Click(base.origin.x + L::kKnobWidth / 2 + 20, base.origin.y + 5);
                 h.Move(L::DeskCentre(4).x, L::DeskCentre(4).y);
                 phase = 3;
@@ -152,6 +155,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     EXPECT_EQ(phase, 10);
     EXPECT_TRUE(kickShown);
     EXPECT_EQ(lobby.desks[1].basePoints, 2500);
+    EXPECT_EQ(lobby.area, 0);
     EXPECT_EQ(g_result, 1);
     EXPECT_STREQ(g_netLaunchText, "127.0.0.1 0 1 alice 100 carol 101");
     EXPECT_EQ(lobby.state, kLobbyPlaying);
