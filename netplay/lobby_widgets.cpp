@@ -6,6 +6,7 @@
 #include "engine/blit.h"
 #include "engine/font.h"
 #include "engine/frame_step.h"
+#include "engine/input.h"
 #include "engine/viewport.h"
 #include "platform/dialog.h"
 #include "resources/layout.h"
@@ -312,4 +313,52 @@ void LobbyChatBox::Draw() const {
         TextDraw(0, c.x + 4, c.y + 2 + 25 * static_cast<int>(i), RgbColour(230, 240, 230), "%s", rows[i].c_str());
     TextDraw(0, L::kChatStatus.x + 4, L::kChatStatus.y, RgbColour(255, 220, 120), "%s",
              LobbyFitText(status_, L::kChatStatus.width - 8).c_str());
+}
+
+namespace {
+
+// Frames of the name panel sliding over the lobby's background (every tick of the frame timer moves it).
+void NamePanelSlide(const LobbyArt &art, LobbySlide slide) {
+    for (int passes = 0; slide.Running() && !g_app.quit && passes < 2000; ++passes) {
+        if (FrameUpdate()) slide.Tick();
+        art.Draw(L::kBackgroundAction, 0, 0, 0);
+        art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x + slide.Offset(), L::kNamePanel.y);
+        PumpMessage();
+        ScreenPresent();
+    }
+}
+
+} // namespace
+
+bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int maxBytes, std::string *typed) {
+    constexpr int kEscape = 0x01;
+    LobbySlide in;
+    in.Start(-L::kNamePanelInStep * L::kNamePanelInTicks, L::kNamePanelInStep, L::kNamePanelInTicks);
+    NamePanelSlide(art, in);
+    // The click that opened the lobby must not answer the entry.
+    MouseLButtonDown(1);
+    MouseLButtonUp();
+    KeyPressed(kEscape);
+    plat::TextEntryBegin({L::kNameEntry.x, L::kNameEntry.y, L::kNameEntry.width, L::kNameEntry.height}, maxBytes,
+                         initialBig5);
+    const layout::Box leaveBox = {400 - L::kLeave.width / 2, 400 - L::kLeave.height, L::kLeave.width, L::kLeave.height};
+    int result = 0; // 1 accepted, -1 left
+    while (result == 0 && !g_app.quit) {
+        FrameUpdate();
+        art.Draw(L::kBackgroundAction, 0, 0, 0);
+        art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x, L::kNamePanel.y);
+        art.Draw(L::kButtonAction, 0, leaveBox.x, leaveBox.y);
+        const plat::EntryState state = plat::TextEntryPoll();
+        if (state == plat::EntryState::kConfirmed) result = 1;
+        if (state == plat::EntryState::kCancelled || KeyPressed(kEscape)) result = -1;
+        if (MouseLButtonDown(1)) result = leaveBox.Contains(MouseGetX(), MouseGetY()) ? -1 : 1;
+        PumpMessage();
+        ScreenPresent();
+    }
+    *typed = plat::TextEntryText();
+    plat::TextEntryEnd();
+    LobbySlide out;
+    out.Start(0, -L::kNamePanelOutStep, L::kNamePanelOutTicks);
+    NamePanelSlide(art, out);
+    return result == 1;
 }

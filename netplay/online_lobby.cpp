@@ -31,7 +31,6 @@ namespace L = layout::lan_lobby;
 namespace O = layout::online;
 
 constexpr int kSoundLeave = 3, kSoundDesk = 4, kSoundRules = 5;
-constexpr int kEscape = 0x01;
 constexpr int kRefreshTicks = 60; // two seconds of frame-timer ticks
 constexpr int kTicksPerSecond = 30;
 
@@ -50,6 +49,9 @@ struct Screen {
     int background = -1, title = -1; // displays, so boxes of other loops show over the hall
     LobbyChatBox chat;
     LobbyStakes stakes;
+    LobbyRoleSlide roleSlide;
+    LobbyAreaSlide areas;   // the desks and area buttons as they slide on an area change
+    LobbyDesk leaving[6];   // the old area's desks while they slide out
     uint64_t chatShown = 0; // the session's chat lines already in the box
     layout::Point kickAt{}; // where the kick control was put (the pointer when the seat was picked)
     bool built = false;
@@ -137,7 +139,7 @@ void ChatSync() {
     g_lobby.chatShown = added;
     char status[300];
     if (l.Client() != nullptr && l.ClientState() >= lobby::S_JOINEDLOBBY)
-        std::snprintf(status, sizeof status, "%s %s %c%s", Big5("已登入"), l.serverAddress, 'A' + l.area, Big5("區"));
+        std::snprintf(status, sizeof status, "%s %s", Big5("已登入"), l.serverAddress);
     else
         std::snprintf(status, sizeof status, "%s", Big5("未登入"));
     g_lobby.chat.Status(status);
@@ -147,18 +149,22 @@ void Draw() {
     Screen &s = g_lobby;
     LobbySession &l = Session();
     if (!s.built || g_screen.drawBuffer == nullptr) return;
-    LobbyAreasDraw(s.art, l.area);
-    LobbyRolePickerDraw(s.art, s.parts->settings.role);
+    // An area change slides the old area's desks out and the new one's in; the glue has the new desks
+    // as soon as the change is made, so what slides out is a copy.
+    if (!s.areas.Running() && s.areas.Shown() != l.area) s.areas.Jump(l.area);
+    const bool oldArea = s.areas.Shown() != l.area;
+    LobbyAreasDraw(s.art, s.areas.Lit());
+    LobbyRolePickerDraw(s.art, s.parts->settings.role, s.roleSlide);
     LobbyRuleSetDraw(s.art, s.parts->settings.ruleSet);
     s.stakes.Draw(s.art);
     TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", l.playerName);
     TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", l.playerName);
     for (int d = 0; d < LobbySession::kDesks; ++d) {
         if (Seated() && d != OwnDesk()) continue;
-        LobbyDeskDraw(s.art, d, DeskOf(d));
+        LobbyDeskDraw(s.art, d, oldArea ? s.leaving[d] : DeskOf(d), s.areas.Offset());
     }
     if (InLobby()) {
-        const int d = LobbyDeskAt(MouseGetX(), MouseGetY());
+        const int d = s.areas.Running() ? -1 : LobbyDeskAt(MouseGetX(), MouseGetY());
         if (d >= 0 && l.deskDisplay[d] == kDeskShowsPlaying) {
             const layout::Box box = L::kDeskBox(d);
             OwnDraw(O::kPlayingCursorAction, box.x, box.y - O::kCursorPlayingLift);
@@ -179,6 +185,10 @@ int Frame() {
     Session().ApplyEvents();
     ChatSync();
     const int fired = FrameUpdate();
+    if (fired) {
+        g_lobby.areas.Tick();
+        g_lobby.roleSlide.Tick();
+    }
     Draw();
     PumpMessage();
     ScreenPresent();
@@ -230,40 +240,13 @@ bool HookHostName(char *host, int bytes) {
     return confirmed;
 }
 
-// The name entry on the LAN lobby's panel, sliding in: Enter or a click accepts, Esc or the leave
-// button leaves. False when the player left.
+// The name entry on the LAN lobby's panel; false when the player left.
 bool PlayerNameAsk() {
-    Screen &s = g_lobby;
     LobbySession &l = Session();
-    const int startX = -L::kNamePanelWidth, steps = 15;
-    for (int i = 1; i <= steps && !g_app.quit; ++i) {
-        FrameUpdate();
-        s.art.Draw(L::kNamePanelAction, 0, startX + (L::kNamePanel.x - startX) * i / steps, L::kNamePanel.y);
-        PumpMessage();
-        ScreenPresent();
-    }
     const std::string initial = l.playerName[0] ? std::string(l.playerName) : plat::UserNameBig5(17);
-    // The click that opened the lobby must not answer the entry.
-    MouseLButtonDown(1);
-    MouseLButtonUp();
-    KeyPressed(kEscape);
-    plat::TextEntryBegin({L::kNameEntry.x, L::kNameEntry.y, L::kNameEntry.width, L::kNameEntry.height}, 17, initial);
-    const layout::Box leaveBox = {400 - L::kLeave.width / 2, 400 - L::kLeave.height, L::kLeave.width, L::kLeave.height};
-    int result = 0; // 1 accepted, -1 left
-    while (result == 0 && !g_app.quit) {
-        FrameUpdate();
-        s.art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x, L::kNamePanel.y);
-        s.art.Draw(L::kButtonAction, 0, leaveBox.x, leaveBox.y);
-        const plat::EntryState state = plat::TextEntryPoll();
-        if (state == plat::EntryState::kConfirmed) result = 1;
-        if (state == plat::EntryState::kCancelled || KeyPressed(kEscape)) result = -1;
-        if (MouseLButtonDown(1)) result = leaveBox.Contains(MouseGetX(), MouseGetY()) ? -1 : 1;
-        PumpMessage();
-        ScreenPresent();
-    }
-    std::string typed(mjtext::Big5Cut(plat::TextEntryText(), 17));
-    plat::TextEntryEnd();
-    if (result != 1) return false;
+    std::string typed;
+    if (!LobbyNameEntry(g_lobby.art, initial, 17, &typed)) return false;
+    typed = std::string(mjtext::Big5Cut(typed, 17));
     // Lobby names are single words: blanks would split the launch text.
     for (char &c : typed)
         if (c == ' ') c = '_';
@@ -272,13 +255,16 @@ bool PlayerNameAsk() {
     return true;
 }
 
+// The next or previous role: the portraits slide, the old role's voice stops and the new one's plays.
 void RoleCycle(int step) {
     Screen &s = g_lobby;
     int &role = s.parts->settings.role;
+    const int old = role;
     role = LobbyNextRole(role, step);
+    s.roleSlide.Start(old, step);
     CommonSoundPlay(kSoundDesk);
     if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
-    s.voicePlaying = s.voiceBase >= 0 ? s.voiceBase + role : -1;
+    s.voicePlaying = s.voiceBase >= 0 && s.voiceBase + role < SoundCount() ? s.voiceBase + role : -1;
     if (s.voicePlaying >= 0) SoundPlay(s.voicePlaying, 0);
 }
 
@@ -349,7 +335,10 @@ void Click(int x, int y, bool right) {
         return;
     }
     if (!InLobby()) return; // the rest only in the lobby
-    if (const int step = LobbyRoleStep(x, y, right); step != 0) return RoleCycle(step);
+    if (const int step = LobbyRoleStep(x, y, right); step != 0) {
+        if (!s.roleSlide.Running()) RoleCycle(step);
+        return;
+    }
     if (right) return;
     if (L::kLeave.Contains(x, y)) {
         CommonSoundPlay(kSoundLeave);
@@ -363,10 +352,18 @@ void Click(int x, int y, bool right) {
         return;
     }
     if (const int a = LobbyAreaAt(x, y); a >= 0) {
-        if (!l.AreaChange(a, true)) s.leaveFlag = 1;
+        if (a == l.area || s.areas.Running()) return;
+        for (int d = 0; d < LobbySession::kDesks; ++d)
+            s.leaving[d] = DeskOf(d);
+        if (!l.AreaChange(a, true)) {
+            s.leaveFlag = 1;
+            return;
+        }
+        s.areas.Start(a);
         return;
     }
     if (s.stakes.Press(x, y)) return;
+    if (s.areas.Running()) return;
     if (const int d = LobbyDeskAt(x, y); d >= 0) DeskClick(d);
 }
 
@@ -466,6 +463,7 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
         l.ChatForgetLast();
         l.state = kLobbyInLobby;
         if (ok) l.ChatNotice(Big5("進入大廳"));
+        s.areas.Jump(l.area);
         MouseLButtonDown(1);
         MouseLButtonUp();
         MouseRButtonDown(1);

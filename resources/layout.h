@@ -738,7 +738,8 @@ constexpr int kKickAction = 1;
 constexpr int kPlayingCursorAction = 2; // the desk cursor's size, 12 pixels higher than the others
 constexpr int kActions = 3;
 
-constexpr Box kTitle = {10, 6, 280, 46};
+// Over the hall's own title (lan_lobby::kTitle, its baseline), hiding it.
+constexpr Box kTitle = {lan_lobby::kTitle.x - 8, lan_lobby::kTitle.y - 38, 196, 48};
 constexpr int kKickWidth = 40, kKickHeight = 22;
 constexpr int kCursorPlayingLift = 12;
 // Where the host points to pick a seat of its desk for the kick: the seat's role picture and name.

@@ -1,5 +1,6 @@
 // The online lobby as the running program shows it (screen harness, headless, the data set) against the
-// lobby server stand-in on loopback: the name entry, the log-in, a desk another player opened, creating
+// lobby server stand-in on loopback: the name entry, the log-in, a desk another player opened, area B
+// and back with the desks sliding, a stake slider, creating
 // a desk, a second player (a plain lobby client in the test) joining it, the host's kick mark over that
 // player's name, chat both ways, and the start that leads into the match's launch text.
 #include <gtest/gtest.h>
@@ -70,6 +71,20 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
             if (pass == since + 5) {
                 h.Keep("name_entry");
                 h.Key(kEnter);
+                phase = 20;
+            }
+            break;
+        case 20: // logged in: to area B and back, the desks sliding each time
+            if (lobby.Client() && lobby.state == kLobbyInLobby && lobby.deskDisplay[4] == kDeskOpen) {
+                h.Click(L::AreaButton(1).Centre());
+                phase = 21;
+                since = pass;
+            }
+            break;
+        case 21:
+            if (pass == since + 12) h.Keep("desks_sliding_to_area_b");
+            if (pass > since + 12 && lobby.area == 1 && lobby.deskDisplay[4] == kDeskFree && pass > since + 60) {
+                h.Click(L::AreaButton(0).Centre());
                 phase = 2;
             }
             break;
@@ -83,8 +98,8 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
                 since = pass;
             }
             break;
-        case 3:
-            if (pass == since + 6) {
+        case 3: // once the desks have slid back in
+            if (pass == since + 60) {
                 h.Keep("lobby_with_an_open_desk");
                 h.Click(desk1.x, desk1.y);
                 phase = 4;

@@ -20,7 +20,7 @@ bool OnlineLobbyFile(const std::string &gameDir) {
     Canvas title(O::kTitle.width, O::kTitle.height);
     title.Fill(0, 0, title.Width(), title.Height(), kInkOutline)
         .Frame(0, 0, title.Width(), title.Height(), art::kInkGold, 2);
-    art::ShadowLabel(title, "網際網路對戰", 30, art::kInkGold, 10, 34);
+    art::ShadowLabel(title, "網際網路對戰", 30, art::kInkGold, 8, 38);
     f.Animation("title", {f.Picture(title)}, 0, 255);
     f.Animation("kick", {f.Picture(art::Button(O::kKickWidth, O::kKickHeight, "踢", 18, true))}, 0, 255);
     Canvas cursor(L::kDeskWidth, L::kDeskHeight);
