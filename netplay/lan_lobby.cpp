@@ -22,7 +22,6 @@ namespace L = layout::lan_lobby;
 namespace {
 
 constexpr int kSoundLeave = 3, kSoundSeat = 4, kSoundRules = 5;
-constexpr int kEscape = 0x01;
 
 struct Lobby {
     const LanLobbyParts *parts = nullptr;
@@ -220,50 +219,12 @@ void Input() {
     if (s.chat.Poll(&text)) LanChatSubmit(text);
 }
 
-// The name entry: the panel slides in, the name is typed; false when the player left.
-// The name panel moving with the frame timer until the slide ends (its x is the panel's place plus
-// the slide's offset).
-void NamePanelSlide(LobbySlide slide) {
-    for (int passes = 0; slide.Running() && !g_app.quit && passes < 2000; ++passes) {
-        if (FrameUpdate()) slide.Tick();
-        s.art.Draw(L::kBackgroundAction, 0, 0, 0);
-        s.art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x + slide.Offset(), L::kNamePanel.y);
-        PumpMessage();
-        ScreenPresent();
-    }
-}
-
+// The name entry (the shared panel, sliding in and out); false when the player left.
 bool NameAsk() {
-    LobbySlide in;
-    in.Start(-L::kNamePanelInStep * L::kNamePanelInTicks, L::kNamePanelInStep, L::kNamePanelInTicks);
-    NamePanelSlide(in);
     std::string initial = s_name;
     if (initial.empty()) initial = plat::UserNameBig5(17);
-    // The click that opened the lobby must not answer the entry.
-    MouseLButtonDown(1);
-    MouseLButtonUp();
-    KeyPressed(kEscape);
-    plat::TextEntryBegin({L::kNameEntry.x, L::kNameEntry.y, L::kNameEntry.width, L::kNameEntry.height}, 17, initial);
-    const layout::Box leaveBox = {400 - L::kLeave.width / 2, 400 - L::kLeave.height, L::kLeave.width, L::kLeave.height};
-    int result = 0; // 1 accepted, -1 left
-    while (result == 0 && !g_app.quit) {
-        FrameUpdate();
-        s.art.Draw(L::kBackgroundAction, 0, 0, 0);
-        s.art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x, L::kNamePanel.y);
-        s.art.Draw(L::kButtonAction, 0, leaveBox.x, leaveBox.y);
-        const plat::EntryState state = plat::TextEntryPoll();
-        if (state == plat::EntryState::kConfirmed) result = 1;
-        if (state == plat::EntryState::kCancelled || KeyPressed(kEscape)) result = -1;
-        if (MouseLButtonDown(1)) result = leaveBox.Contains(MouseGetX(), MouseGetY()) ? -1 : 1;
-        PumpMessage();
-        ScreenPresent();
-    }
-    const std::string typed = plat::TextEntryText();
-    plat::TextEntryEnd();
-    LobbySlide out;
-    out.Start(0, -L::kNamePanelOutStep, L::kNamePanelOutTicks);
-    NamePanelSlide(out);
-    if (result != 1) return false;
+    std::string typed;
+    if (!LobbyNameEntry(s.art, initial, 17, &typed)) return false;
     std::snprintf(s_name, sizeof s_name, "%s", lanproto::Cut(typed, sizeof s_name - 1).c_str());
     if (s_name[0] == '\0') std::snprintf(s_name, sizeof s_name, "(noname)");
     return true;
