@@ -318,10 +318,11 @@ void LobbyChatBox::Draw() const {
 namespace {
 
 // Frames of the name panel sliding over the lobby's background (every tick of the frame timer moves it).
-void NamePanelSlide(const LobbyArt &art, LobbySlide slide) {
+void NamePanelSlide(const LobbyArt &art, LobbySlide slide, void (*overBackground)()) {
     for (int passes = 0; slide.Running() && !g_app.quit && passes < 2000; ++passes) {
         if (FrameUpdate()) slide.Tick();
         art.Draw(L::kBackgroundAction, 0, 0, 0);
+        if (overBackground != nullptr) overBackground();
         art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x + slide.Offset(), L::kNamePanel.y);
         PumpMessage();
         ScreenPresent();
@@ -330,11 +331,12 @@ void NamePanelSlide(const LobbyArt &art, LobbySlide slide) {
 
 } // namespace
 
-bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int maxBytes, std::string *typed) {
+bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int maxBytes, std::string *typed,
+                    void (*overBackground)()) {
     constexpr int kEscape = 0x01;
     LobbySlide in;
     in.Start(-L::kNamePanelInStep * L::kNamePanelInTicks, L::kNamePanelInStep, L::kNamePanelInTicks);
-    NamePanelSlide(art, in);
+    NamePanelSlide(art, in, overBackground);
     // The click that opened the lobby must not answer the entry.
     MouseLButtonDown(1);
     MouseLButtonUp();
@@ -346,6 +348,7 @@ bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int max
     while (result == 0 && !g_app.quit) {
         FrameUpdate();
         art.Draw(L::kBackgroundAction, 0, 0, 0);
+        if (overBackground != nullptr) overBackground();
         art.Draw(L::kNamePanelAction, 0, L::kNamePanel.x, L::kNamePanel.y);
         art.Draw(L::kButtonAction, 0, leaveBox.x, leaveBox.y);
         const plat::EntryState state = plat::TextEntryPoll();
@@ -359,6 +362,6 @@ bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int max
     plat::TextEntryEnd();
     LobbySlide out;
     out.Start(0, -L::kNamePanelOutStep, L::kNamePanelOutTicks);
-    NamePanelSlide(art, out);
+    NamePanelSlide(art, out, overBackground);
     return result == 1;
 }

@@ -127,7 +127,9 @@ struct LobbyStakes {
 // The name entry on the lobby's name panel: the panel slides in with the frame timer, the in-window
 // entry takes at most maxBytes bytes (Enter or a click elsewhere accepts, Esc or the leave button under
 // it leaves), the panel slides out. True with the typed text (Big5, possibly empty) when accepted.
-bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int maxBytes, std::string *typed);
+// overBackground, when given, draws what a screen lays over the background (the online lobby's title).
+bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int maxBytes, std::string *typed,
+                    void (*overBackground)() = nullptr);
 
 // The chat box: the last lines, the edit (opened by a click on it; Enter hands the text over and keeps
 // it open for the next, Esc closes it) and a status text.

@@ -245,7 +245,8 @@ bool PlayerNameAsk() {
     LobbySession &l = Session();
     const std::string initial = l.playerName[0] ? std::string(l.playerName) : plat::UserNameBig5(17);
     std::string typed;
-    if (!LobbyNameEntry(g_lobby.art, initial, 17, &typed)) return false;
+    if (!LobbyNameEntry(g_lobby.art, initial, 17, &typed, [] { OwnDraw(O::kTitleAction, O::kTitle.x, O::kTitle.y); }))
+        return false;
     typed = std::string(mjtext::Big5Cut(typed, 17));
     // Lobby names are single words: blanks would split the launch text.
     for (char &c : typed)
