@@ -440,11 +440,20 @@ bool LobbySession::GameLaunchText() {
 }
 
 bool LobbySession::DeskStart() {
-    GameLaunchText();
     if (!client_ || client_->SessionStart() != 0) {
+        launchText[0] = '\0';
         ChatAddLine(Big5("需兩人(含兩人)以上 才可以開桌"));
         return false;
     }
+    // Who sits at the desk is settled once its match has started (nobody joins a playing desk): the
+    // launch text is built from the server's list of that moment, not from a view that a player who
+    // has just sat down may not have reached yet (that player would be left out of the match).
+    if (selectedDesk >= 0 && selectedDesk < kDesks) {
+        const OnlineDesk seen = desks[selectedDesk];
+        DeskRefresh(true);
+        if (desks[selectedDesk].names[ownSeat][0] == '\0') desks[selectedDesk] = seen; // the list failed
+    }
+    GameLaunchText();
     state = kLobbyPlaying;
     if (selectedDesk >= 0 && selectedDesk < kDesks) deskDisplay[selectedDesk] = kDeskShowsPlaying;
     client_->StopPollTask();
@@ -489,16 +498,15 @@ bool LobbySession::DeskStandUp() {
     return ok;
 }
 
-bool LobbySession::ConnectionLost(int result) {
+bool LobbySession::ConnectionLost(int waitMs) {
     if (!client_) return true;
     auto idle = [this] {
         const int st = ClientState();
         return st == 0 || st == lobby::S_IDLE;
     };
-    // A server's refusal (a positive code) came over a working connection. A call that got no answer
-    // may have met a closing connection, whose close wakes the call before the library marks the
-    // client idle: give the close a moment to land.
-    for (int i = 0; result < 0 && i < 100 && !idle(); ++i)
+    // A closing connection wakes a waiting call before the library marks the client idle: give the
+    // close a moment to land.
+    for (int waited = 0; waited < waitMs && !idle(); waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return idle();
 }
@@ -531,15 +539,21 @@ void LobbySession::Drop() {
 }
 
 bool LobbySession::LeaveCallFailed(int result, const char *lineBig5) {
-    if (ConnectionLost(result)) {
+    // A refusal from the server (a positive code) came over a working connection; a call that got no
+    // answer may have met a closing one.
+    bool lost = ConnectionLost(result < 0 ? 100 : 0);
+    if (!lost) {
+        // The desk went away under this player (its host vanished, the dismiss crossed this leave): it
+        // is out all the same and stays logged in, whichever came first.
+        if (DeskGoneUnder()) return true;
+        lost = ConnectionLost(1000);
+    }
+    if (lost) {
         // Nothing left to leave or log out of: say so once, plainly, and let the client go.
         MessageBox(Big5("網際網路 伺服器程式 服務中斷"), Big5("錯誤"));
         Drop();
         return false;
     }
-    // The desk went away under this player (its host vanished, the dismiss crossed this leave): it is
-    // out all the same and stays logged in, whichever came first.
-    if (DeskGoneUnder()) return true;
     ChatAddLine(lineBig5);
     Reset();
     return false;

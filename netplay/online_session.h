@@ -183,7 +183,7 @@ private:
     // (it was dismissed under it); a lost connection gets its message box and the client is dropped;
     // else the failure line and a reset.
     bool LeaveCallFailed(int result, const char *lineBig5);
-    bool ConnectionLost(int result);
+    bool ConnectionLost(int waitMs); // the connection is gone (waiting up to waitMs for its close to land)
     bool DeskGoneUnder();
     void Drop(); // the client goes without any call to the server
     void ApplyEvent(const QueuedEvent &e);

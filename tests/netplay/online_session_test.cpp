@@ -411,3 +411,25 @@ TEST(OnlineSession, DeskGoneDuringTheMatchLeavesThePlayerInTheLobby) {
         s.LogoutAll();
     }
 }
+
+// The host starts its desk before the event of a player who has just sat down reached its view: the
+// launch text still names every player at the desk (a player left out would play a match of its own).
+TEST(OnlineSession, TheStartNamesAPlayerTheHostsViewHasNotSeenYet) {
+    TestLobby srv;
+    LobbySession host;
+    Prepare(host, srv.Port(), "alice");
+    ASSERT_TRUE(host.Connect());
+    host.state = kLobbyInLobby;
+    host.selectedDesk = 3;
+    host.state = kLobbyHost;
+    ASSERT_TRUE(host.DeskCreate());
+    host.DeskRefreshAll(true);
+    ASSERT_NE(host.desks[3].sessionId, 0);
+    LobbyPlayer bob(srv.Port(), "bob");
+    ASSERT_EQ(bob.Join(host.desks[3].sessionId), 0);
+    // No event applied: the host's view has alice alone.
+    ASSERT_EQ(host.desks[3].names[1][0], '\0');
+    ASSERT_TRUE(host.DeskStart());
+    EXPECT_STREQ(host.launchText, "127.0.0.1 0 3 alice 300 bob 301");
+    host.LogoutAll();
+}
