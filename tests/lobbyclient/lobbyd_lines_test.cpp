@@ -50,7 +50,8 @@ TEST(LobbydLines, RelayedTextsThatWouldNotFitOrHoldNulAreRefused) {
     };
     // The kick goes last: once it succeeds bob is out of the session.
     const Case cases[] = {
-        {"LOBBY.CHAT :", ":ann LOBBY.CHAT :", {2, 3}},
+        {"LOBBY.CHAT :", ":ann LOBBY.CHAT :", {3}}, // bob sits at the desk: a line without a target passes him by
+        {"LOBBY.CHAT bob :", ":ann LOBBY.CHAT bob :", {2}},
         {"LOBBY.CHAT cat :", ":ann LOBBY.CHAT cat :", {3}},
         {"GAME.CHAT :", ":ann GAME.CHAT :", {2, 3}},
         {"TAVO.CHAT bob :", ":ann TAVO.CHAT bob :", {2}},

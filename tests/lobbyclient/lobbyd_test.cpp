@@ -83,9 +83,11 @@ TEST_F(LobbydTest, TwoPlayersFromLogInToSessionStart) {
     Expect(*ann, "PLAYER.STATUS ann,bob,nobody",
            {"110 ann (role=3) GM=RUZED,LB=A,SS=1,POS=0 0", "110 bob (role=7) GM=RUZED,LB=A,SS=1,POS=1 0", "215 2 2"});
 
-    // Chats go to the others only; a target narrows them down.
+    // Chats go to the others only; a target narrows them down. A lobby line without a target passes the
+    // seated players by (the client addresses them in a second line), so bob hears only the addressed one.
     Expect(*ann, "LOBBY.CHAT :hello all", {"210 :sent"});
-    EXPECT_EQ(bob->Line(), ":ann LOBBY.CHAT :hello all");
+    Expect(*ann, "LOBBY.CHAT bob :hello all", {"210 :sent"});
+    EXPECT_EQ(bob->Line(), ":ann LOBBY.CHAT bob :hello all");
     Expect(*bob, "SESSION.CHAT ann :psst", {"210 :sent"});
     EXPECT_EQ(ann->Line(), ":bob SESSION.CHAT ann :psst");
 

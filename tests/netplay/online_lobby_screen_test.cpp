@@ -138,7 +138,8 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
             break;
         case 7:
             if (HasLine(lobby, "alice>hello")) {
-                EXPECT_EQ(carol->client->LobbyChat("carol>hi alice"), 0);
+                // Addressed, as the relay reaches players seated at a desk.
+                EXPECT_EQ(carol->client->LobbyChatTo("alice", "carol>hi alice"), 0);
                 phase = 8;
             }
             break;

@@ -100,7 +100,9 @@ TEST(OnlineSession, HostRoadDesksChatKickStartAndLogout) {
     const size_t chats = srv.Count("alice", "LOBBY.CHAT");
     EXPECT_FALSE(host.ChatSend("alice>hi"));
     EXPECT_EQ(srv.Count("alice", "LOBBY.CHAT"), chats);
-    ASSERT_EQ(bob.client->LobbyChat("bob>yo"), 0);
+    // A seated player is reached by a line addressed to it (the relay's second line; a plain lobby line
+    // passes desks by).
+    ASSERT_EQ(bob.client->LobbyChatTo("alice", "bob>yo"), 0);
     ASSERT_TRUE(ApplyUntil(host, [&] { return HasLine(host, "bob>yo"); }));
 
     // Kick bob, who sees the kick; then he comes back and the host starts.
@@ -173,7 +175,7 @@ TEST(OnlineSession, JoinedPlayerStartKickAndEventsDuringMatch) {
     guest.goPlay = 0;
     ASSERT_TRUE(WaitFor([&] { return guest.ClientState() == lobby::S_PLAYING; }));
     const uint64_t lines = guest.ChatLinesAdded();
-    ASSERT_EQ(carol.client->LobbyChat("carol>during"), 0);
+    ASSERT_EQ(carol.client->LobbyChatTo("bob", "carol>during"), 0);
     ASSERT_EQ(carol.client->SessionStop(), 0);
     ASSERT_EQ(carol.client->SessionDismiss(), 0);
     ASSERT_TRUE(ApplyUntil(guest, [&] { return guest.state == kLobbyInLobby; }));

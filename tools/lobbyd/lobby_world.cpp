@@ -367,6 +367,12 @@ void LobbyWorld::Chat(Player &p, const Request &req, Result &r) {
         scope = Members(*SessionOf(p));
     } else {
         scope = PlayersWhere(depth, depth >= kInGame ? p.game : "", depth >= kInLobby ? p.lobby : "");
+        // A lobby line without a target reaches only those not seated at a desk: the client sends the
+        // same line once more addressed to the seated players (its poll task's summary), so they would
+        // otherwise read it twice.
+        if (c == "LOBBY.CHAT" && req.Word(0).empty())
+            for (const auto &[connection, other] : players_)
+                if (other.session != 0 && sessions_.count(other.session) != 0) scope.erase(other.name);
     }
     std::string line;
     if (c == "TAVO.INFO" || c == "TAVO.NOTICE") {
