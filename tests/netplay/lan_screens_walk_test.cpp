@@ -304,8 +304,12 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
     ASSERT_GT(other, 0);
     namespace co = layout::chat_overlay;
+    // A fixed deal: from the clock, some deals draw their first hands and win none for thousands of
+    // passes. This one's first win comes well after the chat steps below.
+    h.Config().seedGiven = true;
+    h.Config().seed = 9;
     bool echoed = false, typed = false, hiddenKept = false, underResult = false, entryClosedUnder = true;
-    uint64_t typedAt = 0, hideClickedAt = 0;
+    uint64_t typedAt = 0, hideClickedAt = 0, underAt = 0;
     uint64_t open = 0; // the pass the overlay came up
     h.OnPass([&](uint64_t pass) {
         // This seat on auto-play, as the in-play menu sets it (each game's start clears it): the test is
@@ -315,9 +319,17 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
         if (open == 0) return;
         // Under a win and the hand result the in-play menu hides, and the overlay and its edit with it.
         if (typed && PlayMenuHidden() && MatchChatActive()) {
-            if (!underResult) h.Keep("chat_under_the_win");
+            if (!underResult) {
+                h.Keep("chat_under_the_win");
+                underAt = pass;
+            }
             underResult = true;
             entryClosedUnder = entryClosedUnder && plat::TextEntryPoll() == plat::EntryState::kClosed;
+        }
+        // Everything seen once the hand result is gone (or has stood long enough): the run ends here.
+        if (underResult && (!PlayMenuHidden() || pass > underAt + 600)) {
+            g_app.quit = 1;
+            return;
         }
         const uint64_t t = pass - open;
         if (t == 300) {
@@ -349,7 +361,7 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
             h.Keep("chat_hidden");
         }
     });
-    h.SetPassLimit(4000);
+    h.SetPassLimit(20000); // a bound only: the run ends on the first win seen under the overlay
     g_relayPort = relay->Port();
     h.Run([] {
         NetSetPort(g_relayPort);
@@ -361,6 +373,7 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
         g_flowState = kFlowQuit;
     });
     CollectPlayers({other}, {file}, 60000);
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage() << " (passes: " << h.Passes() << ")";
     EXPECT_TRUE(typed) << "the click on the edit did not open it";
     EXPECT_TRUE(echoed);
     EXPECT_TRUE(hiddenKept);
