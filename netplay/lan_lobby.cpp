@@ -153,8 +153,7 @@ void RoleChange(int step) {
     *s.parts->role = static_cast<uint8_t>(LobbyNextRole(old, step));
     s.roleSlide.Start(old, step);
     if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
-    // The archive holds one line per role, said under either rule set.
-    s.voicePlaying = s.voiceBase >= 0 && s.voiceBase + Role() < SoundCount() ? s.voiceBase + Role() : -1;
+    s.voicePlaying = LobbyRoleVoice(s.voiceBase, Role(), RuleSet());
     if (s.voicePlaying >= 0) SoundPlay(s.voicePlaying, 0);
     CommonSoundPlay(kSoundSeat);
     PlayerToSession();

@@ -7,6 +7,7 @@
 #include "engine/font.h"
 #include "engine/frame_step.h"
 #include "engine/input.h"
+#include "engine/sound_manager.h"
 #include "engine/viewport.h"
 #include "platform/dialog.h"
 #include "resources/layout.h"
@@ -202,6 +203,12 @@ void LobbyRolePickerDraw(const LobbyArt &art, int role) {
 int LobbyNextRole(int role, int step) {
     const int n = roles::kRoleCount;
     return ((role + step) % n + n) % n;
+}
+
+int LobbyRoleVoice(int voiceBase, int role, int ruleSet) {
+    if (voiceBase < 0 || role < 0 || role >= roles::kRoleCount) return -1;
+    const int sound = voiceBase + L::RoleVoice(role, ruleSet);
+    return sound < SoundCount() ? sound : -1;
 }
 
 int LobbyRuleSetAt(int x, int y) {

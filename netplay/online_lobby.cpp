@@ -265,7 +265,7 @@ void RoleCycle(int step) {
     s.roleSlide.Start(old, step);
     CommonSoundPlay(kSoundDesk);
     if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
-    s.voicePlaying = s.voiceBase >= 0 && s.voiceBase + role < SoundCount() ? s.voiceBase + role : -1;
+    s.voicePlaying = LobbyRoleVoice(s.voiceBase, role, s.parts->settings.ruleSet);
     if (s.voicePlaying >= 0) SoundPlay(s.voicePlaying, 0);
 }
 

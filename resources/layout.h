@@ -675,6 +675,11 @@ constexpr int kButtonAction = 8;                        // 3 pictures: leave, st
 constexpr int kCursorAction = 9;                        // 2 pictures: over a free desk, over an open one
 constexpr int kNamePanelAction = 10;                    // the name entry's panel
 constexpr int kActions = 11;
+// Voices 14 + r of the voice file: role r's line in Cantonese (0-13 are in Mandarin). The lobbies say a
+// role's line in the language of the rule set chosen (rule set 0, Hong Kong: Cantonese); the single
+// game's set-up screen says the Mandarin one.
+constexpr int kVoiceCantonese = 14;
+constexpr int RoleVoice(int role, int ruleSet) { return ruleSet == 0 ? kVoiceCantonese + role : role; }
 
 constexpr int kDeskWidth = 150, kDeskHeight = 96;
 // The table picture inside a desk (centred), and the widest name of a side seat: centred on its place
@@ -732,7 +737,7 @@ constexpr unsigned char kRowInk[3] = {70, 96, 32};
 // over a desk whose match is on.
 namespace layout::online {
 constexpr char kFile[] = "menu\\onlinenet.rom";
-constexpr char kVoiceFile[] = "wav\\selrole.rom"; // voice r: role r's selection line
+constexpr const char *kVoiceFile = lan_lobby::kVoiceFile; // the same voices, by lan_lobby::RoleVoice
 constexpr int kTitleAction = 0;
 constexpr int kKickAction = 1;
 constexpr int kPlayingCursorAction = 2; // the desk cursor's size, 12 pixels higher than the others

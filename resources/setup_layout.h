@@ -6,7 +6,7 @@
 
 namespace layout::setting {
 constexpr char kFile[] = "menu\\setting.rom";
-constexpr char kVoiceFile[] = "wav\\selrole.rom"; // voice r: role r's selection line
+constexpr const char *kVoiceFile = lan_lobby::kVoiceFile; // voice r: role r's selection line
 
 constexpr int kBackground = 0;   // the whole screen, hot spot top left
 constexpr int kBackButton = 1;   // picture 0 plain, 1 lit; hot spot top left

@@ -171,7 +171,7 @@ constexpr DataFile kDataSet[] = {
     {"play\\snd_sys.hk", DataKind::kSoundArchive, pattern_art::kVoicesHk, 0, nullptr, 0},
     {layout::result::kFile, DataKind::kActionFile, layout::result::kActions, 1, MJ_ACTIONS(kResultActions)},
     {layout::setting::kFile, DataKind::kActionFile, layout::setting::kActions, 15, MJ_ACTIONS(kSettingActions)},
-    {layout::setting::kVoiceFile, DataKind::kSoundArchive, 14, 0, nullptr, 0},
+    {layout::setting::kVoiceFile, DataKind::kSoundArchive, 2 * layout::lan_lobby::kVoiceCantonese, 0, nullptr, 0},
     {layout::online::kFile, DataKind::kActionFile, layout::online::kActions, 1, MJ_ACTIONS(kOnlineLobbyActions)},
     {"role\\pic00.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},
     {"role\\pic00s.rom", DataKind::kActionFile, 3, 1, MJ_ACTIONS(kRolePictureActions)},

@@ -265,13 +265,19 @@ MJ_ASSET_GENERATOR(result_roms) { return assetgen::ResultRom().Save(gameDir, lay
 MJ_ASSET_GENERATOR(setting_rom) {
     using namespace assetgen;
     bool ok = SettingRom().Save(gameDir, layout::setting::kFile);
-    // The role voices: each role says its name.
+    // The role voices: each role says its name, in Mandarin and then in Cantonese.
     std::vector<std::string> lines;
-    for (int r = 0; r < roles::kRoleCount; ++r)
-        lines.push_back(mjtext::Utf8ToBig5(std::string(roles::kRoleNames[r]) + "，請多指教"));
-    VoiceStyle style;
-    style.speed = 190;
-    style.maxSeconds = 1.6;
-    style.eightBit = true;
-    return WriteVoiceBank(gameDir + "wav/selrole.rom", lines, style) && ok;
+    std::vector<VoiceStyle> styles;
+    for (const VoiceLanguage language : {VoiceLanguage::Mandarin, VoiceLanguage::Cantonese})
+        for (int r = 0; r < roles::kRoleCount; ++r) {
+            lines.push_back(mjtext::Utf8ToBig5(std::string(roles::kRoleNames[r]) + "，請多指教"));
+            VoiceStyle style;
+            style.language = language;
+            style.speed = 190;
+            style.maxSeconds = 1.6;
+            style.eightBit = true;
+            styles.push_back(style);
+        }
+    static_assert(layout::lan_lobby::kVoiceCantonese == roles::kRoleCount);
+    return WriteVoiceBank(gameDir + "wav/selrole.rom", lines, styles) && ok;
 }

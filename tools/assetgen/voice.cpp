@@ -252,7 +252,12 @@ bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big
 }
 
 bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts, const VoiceStyle &style) {
-    const size_t n = big5Texts.size();
+    return WriteVoiceBank(path, big5Texts, std::vector<VoiceStyle>(big5Texts.size(), style));
+}
+
+bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts,
+                    const std::vector<VoiceStyle> &styles) {
+    const size_t n = std::min(big5Texts.size(), styles.size());
     std::vector<mjw::WavSound> sounds(n);
     std::vector<char> spoken(n, 0);
     // espeak-ng runs as a process of its own per line, so lines are spoken a few at a time.
@@ -261,7 +266,7 @@ bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big
     auto work = [&] {
         for (size_t i = next++; i < n; i = next++) {
             bool ok = false;
-            sounds[i] = SpeakStyled(big5Texts[i], style, &ok);
+            sounds[i] = SpeakStyled(big5Texts[i], styles[i], &ok);
             spoken[i] = ok;
         }
     };
@@ -273,7 +278,7 @@ bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big
         t.join();
     for (size_t i = 0; i < n; ++i) {
         ++(spoken[i] ? VoiceCounts().spoken : VoiceCounts().toned);
-        if (style.maxSeconds > 0 && SoundSeconds(sounds[i]) >= style.maxSeconds - 0.001) ++VoiceCounts().cut;
+        if (styles[i].maxSeconds > 0 && SoundSeconds(sounds[i]) >= styles[i].maxSeconds - 0.001) ++VoiceCounts().cut;
     }
     return SaveDataFile(path, mjw::SoundArchiveBytes(sounds));
 }

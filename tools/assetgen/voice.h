@@ -43,6 +43,9 @@ mjw::WavSound SpeakStyled(const std::string &big5Text, const VoiceStyle &style, 
 // cannot be written. The lines are spoken on several threads at once.
 bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts);
 bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts, const VoiceStyle &style);
+// The same with a style per line (as many styles as texts).
+bool WriteVoiceBank(const std::string &path, const std::vector<std::string> &big5Texts,
+                    const std::vector<VoiceStyle> &styles);
 
 // The length of a sound in seconds.
 double SoundSeconds(const mjw::WavSound &sound);
