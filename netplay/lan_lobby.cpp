@@ -249,7 +249,7 @@ LanLobbyParts::~LanLobbyParts() = default;
 const char *LanLobbyPlayerName() { return s_name; }
 
 LanLobbyShown LanLobbyNow() {
-    return {s.areas.Shown(), s.areas.Running() || s.roleSlide.Running(), s.voicePlaying, s.music};
+    return {s.areas.Shown(), s.areas.Running() || s.roleSlide.Running(), s.voicePlaying, s.music, s.voiceBase};
 }
 
 int LanLobby(int back, const LanLobbyParts &parts) {

@@ -6,7 +6,7 @@
 // The desks slide out and back in when the area changes and the role portrait slides when the role
 // does (lobby_widgets.h); the slides advance with the frame timer while the session keeps running,
 // and clicks on desks, areas and the role wait until they end. A role change plays the new role's
-// voice from "wav\selrole.rom" (one line per role, said under either rule set); back from a match the
+// voice from "wav\selrole.rom" (in Cantonese under Hong Kong rules, else Mandarin); back from a match the
 // lobby loops the menu music.
 //
 // Readings of ours: the chat edit opens with a click on it (Enter sends and keeps it open, Esc closes
@@ -41,10 +41,11 @@ int LanLobby(int back, const LanLobbyParts &parts);
 const char *LanLobbyPlayerName();
 
 // What the running screen shows and plays (for tests and the frame reviews): the area whose desks are
-// drawn, whether a slide runs, and the sound slots of the role voice and the music (-1 none).
+// drawn, whether a slide runs, and the sound slots of the role voice and the music (-1 none) and of the
+// role voices' first line.
 struct LanLobbyShown {
     int area = 0;
     bool sliding = false;
-    int voice = -1, music = -1;
+    int voice = -1, music = -1, voiceBase = -1;
 };
 LanLobbyShown LanLobbyNow();

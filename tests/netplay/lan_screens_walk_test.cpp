@@ -169,6 +169,8 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
                 slideAt = pass;
                 const int voice = LanLobbyNow().voice;
                 voiceHeard = voice >= 0 && SoundIsPlaying(voice);
+                // The line in the rule set's language: Cantonese under Hong Kong rules.
+                EXPECT_EQ(voice, LanLobbyNow().voiceBase + L::RoleVoice(g_settings.role[0], g_settings.ruleSet));
             }
             if (sawRoleSlide && pass == slideAt + 6) h.Keep("role_sliding");
             if (sawRoleSlide && pass > slideAt + 6 && !LanLobbyNow().sliding) {
