@@ -229,17 +229,17 @@ bool NameAsk() {
     return true;
 }
 
-// The wait for the match server: "等待伺服器開啟..." over the lobby with 3, 2, 1, 0, a second each.
+// The wait for the match server: the "Net Game" panel, its Cancel disabled, says "等待伺服器開啟..."
+// over the lobby and counts 3, 2, 1, 0, a second each.
 int s_countdown = 3;
 void Countdown() {
+    plat::StatusPanelOpen("Net Game", false);
+    plat::StatusPanelLine(0, mjtext::Big5("等待伺服器開啟..."));
     for (s_countdown = 3; s_countdown >= 0 && !g_app.quit; --s_countdown) {
-        Ticks(30, [] {
-            Draw();
-            ScreenBlendBox(0, 250, 250, 300, 90, RgbColour(16, 24, 48), 224);
-            TextDraw(0, 280, 265, RgbColour(255, 255, 255), "%s", mjtext::Big5("等待伺服器開啟..."));
-            TextDraw(0, 392, 300, RgbColour(255, 232, 128), "%d", s_countdown);
-        });
+        plat::StatusPanelLine(1, std::to_string(s_countdown));
+        Ticks(30, Draw);
     }
+    plat::StatusPanelClose();
 }
 
 } // namespace

@@ -230,6 +230,11 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
         case 10:
             if (pass > at + 45) {
                 h.Keep("countdown");
+                // The "Net Game" panel counts down over the lobby.
+                EXPECT_TRUE(plat::StatusPanelShown());
+                EXPECT_EQ(plat::StatusPanelLineText(0), mjtext::Big5("等待伺服器開啟..."));
+                const std::string count = plat::StatusPanelLineText(1);
+                EXPECT_TRUE(count == "3" || count == "2" || count == "1" || count == "0") << count;
                 next();
             }
             break;
