@@ -75,7 +75,8 @@ LobbyDesk DeskOf(int table) {
     }
     const LanTable &t = g_lan.tables[table];
     d.free = t.address.empty();
-    d.ruleSet = t.ruleSet;
+    // A free desk shows, dimmed, the table the player would open there: the rule set chosen.
+    d.ruleSet = d.free ? RuleSet() : t.ruleSet;
     d.count = t.count;
     for (int i = 0; i < 4; ++i) {
         d.names[i] = t.names[i];

@@ -118,7 +118,8 @@ LobbyDesk DeskOf(int d) {
     const OnlineDesk &o = l.desks[d];
     LobbyDesk desk;
     desk.free = l.deskDisplay[d] == kDeskFree;
-    desk.ruleSet = o.mode;
+    // A free desk shows, dimmed, the table the player would open there: the rule set chosen.
+    desk.ruleSet = desk.free ? g_lobby.parts->settings.ruleSet : o.mode;
     desk.count = 4; // seats by position: the empty ones between are skipped
     for (int p = 0; p < 4; ++p) {
         desk.names[p] = o.names[p];
