@@ -69,14 +69,18 @@ void FontFree() {
 
 const uint8_t *FontGlyphBuffer() { return s_loaded ? s_glyphBuffer : nullptr; }
 
+int FontCharWidth(uint8_t b, uint8_t t, int *width) {
+    const bool single = b <= 0x80 || b == 0xFF || mjtext::Big5TrailOffset(t) < 0;
+    *width = single ? 16 : 24;
+    return single ? 1 : 2;
+}
+
 int FontGlyph(uint8_t b, uint8_t t, int *width) {
-    const int trail = mjtext::Big5TrailOffset(t);
-    if (b <= 0x80 || b == 0xFF || trail < 0) {
-        *width = 16;
+    if (FontCharWidth(b, t, width) == 1) {
         Expand(s_single, b, 16);
         return 1;
     }
-    *width = 24;
+    const int trail = mjtext::Big5TrailOffset(t);
     if (b >= 0xA4)
         Expand(s_large, static_cast<long>(b - 0xA4) * 157 + trail, 24);
     else if (b >= 0xA1)

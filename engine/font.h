@@ -31,4 +31,6 @@ int TextDraw(int viewport, int x, int y, Colour colour, const char *format, ...)
 // Expands one glyph into the 576-byte glyph buffer (0x80 lit, 0 not), by the byte b and the byte t
 // after it; returns the bytes the character takes (1 or 2) and its width through *width.
 int FontGlyph(uint8_t b, uint8_t t, int *width);
+// The same measure without expanding the glyph: the bytes the character takes and its width.
+int FontCharWidth(uint8_t b, uint8_t t, int *width);
 const uint8_t *FontGlyphBuffer();

@@ -33,7 +33,7 @@ int LobbyTextWidth(const std::string &big5) {
     const auto *b = reinterpret_cast<const uint8_t *>(big5.c_str());
     for (size_t i = 0; i < big5.size();) {
         int cw = 0;
-        const int taken = FontGlyph(b[i], i + 1 < big5.size() ? b[i + 1] : 0, &cw);
+        const int taken = FontCharWidth(b[i], i + 1 < big5.size() ? b[i + 1] : 0, &cw);
         w += cw;
         i += taken > 0 ? static_cast<size_t>(taken) : 1;
     }
@@ -46,7 +46,7 @@ std::string LobbyFitText(const std::string &big5, int maxWidth) {
     const auto *b = reinterpret_cast<const uint8_t *>(big5.c_str());
     for (size_t k = 0; k < big5.size();) {
         int cw = 0;
-        const int taken = FontGlyph(b[k], k + 1 < big5.size() ? b[k + 1] : 0, &cw);
+        const int taken = FontCharWidth(b[k], k + 1 < big5.size() ? b[k + 1] : 0, &cw);
         // A lead byte with its trail byte, or a single byte; a lead byte at the very end stands alone.
         size_t n = taken > 0 ? static_cast<size_t>(taken) : 1;
         if (n > big5.size() - k) n = big5.size() - k;

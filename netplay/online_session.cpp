@@ -297,10 +297,7 @@ void LobbySession::DeskRefresh(bool direct) {
     if (refreshRunning_ || !client_) return;
     refreshRunning_ = true;
     // The own desk keeps its display while this player sits at it.
-    for (int d = 0; d < kDesks; ++d) {
-        desks[d] = OnlineDesk();
-        deskDisplay[d] = kDeskFree;
-    }
+    DeskClearAll();
     lobby::SessionList sessions;
     const int r = direct ? client_->LobbyListSessions(sessions, 0, 0) : client_->GetPolledSessions(sessions);
     if (r != 0) {

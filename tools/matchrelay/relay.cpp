@@ -177,7 +177,6 @@ struct Relay::Impl {
     void Loop() {
         startMs = NowMs();
         std::vector<pollfd> fds;
-        std::vector<int> order;
         while (!stop.load()) {
             fds.clear();
             fds.push_back(pollfd{listenFd, POLLIN, 0});
@@ -189,9 +188,6 @@ struct Relay::Impl {
             }
             if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
             if ((fds[0].revents & POLLIN) != 0) Accept();
-            order.clear();
-            for (size_t i = 2; i < fds.size(); ++i)
-                if (fds[i].revents != 0) order.push_back(fds[i].fd);
             for (size_t i = 2; i < fds.size(); ++i) {
                 auto it = clients.find(fds[i].fd);
                 if (it == clients.end()) continue;
