@@ -150,14 +150,17 @@ const Image *CommonImage(int action) {
     return ActionGroupImage(s_overlay.group, action, 0);
 }
 
-// Copies the rows' pictures into their images and places the line displays.
-void Place() {
+// Places the line displays and their strips; with `copy`, first copies the rows' pictures into their
+// images (only a line added or cleared changes them, not the slide of a pass).
+void Place(bool copy) {
     for (int row = 0; row < co::kLines; ++row) {
         const ChatLinePicture &p = g_chatLines.pictures[g_chatLines.picture[row]];
-        Image *img = s_overlay.images[row];
-        img->width = static_cast<int16_t>(p.width);
-        img->height = static_cast<int16_t>(p.height);
-        std::memcpy(img->pixels, p.pixels, static_cast<size_t>(p.width * p.height));
+        if (copy) {
+            Image *img = s_overlay.images[row];
+            img->width = static_cast<int16_t>(p.width);
+            img->height = static_cast<int16_t>(p.height);
+            std::memcpy(img->pixels, p.pixels, static_cast<size_t>(p.width * p.height));
+        }
         const int x = g_chatLines.x[row], y = co::kLineTop + row * co::kLineStep;
         const bool shown = s_overlay.visible && g_chatLines.shown;
         DisplayXY(s_overlay.lines[row], x, y);
@@ -231,7 +234,7 @@ void MatchChatCreate(int commonGroup, void (*send)(const char *text)) {
     }
     g_chatLines = ChatLines{};
     g_chatLines.Reset();
-    Place();
+    Place(true);
     MouseSetClickTaker(TakeClick);
 }
 
@@ -279,7 +282,7 @@ void MatchChatUpdate() {
         }
     }
     g_chatLines.Slide();
-    Place();
+    Place(false);
 }
 
 // Called first in every frame update (the program's poll): a new pass for MatchChatUpdate.
@@ -291,17 +294,17 @@ void MatchChatShow(bool show) {
     for (int d : {s_overlay.background, s_overlay.button})
         if (d >= 0) DisplayShow(d, show ? 1 : 0);
     if (!show && plat::TextEntryPoll() != plat::EntryState::kClosed) plat::TextEntryEnd();
-    Place();
+    Place(false);
 }
 
 void MatchChatAddLine(int, const char *text, const char *name) {
     if (!s_overlay.active) return;
     g_chatLines.Add(name ? name : "", text ? text : "");
-    Place();
+    Place(true);
 }
 
 void MatchChatClear() {
     if (!s_overlay.active) return;
     g_chatLines.Clear();
-    Place();
+    Place(true);
 }

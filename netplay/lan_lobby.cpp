@@ -153,9 +153,7 @@ void RoleChange(int step) {
     const int old = Role();
     *s.parts->role = static_cast<uint8_t>(LobbyNextRole(old, step));
     s.roleSlide.Start(old, step);
-    if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
-    s.voicePlaying = LobbyRoleVoice(s.voiceBase, Role(), RuleSet());
-    if (s.voicePlaying >= 0) SoundPlay(s.voicePlaying, 0);
+    s.voicePlaying = LobbyRoleVoiceSwitch(s.voiceBase, s.voicePlaying, Role(), RuleSet());
     CommonSoundPlay(kSoundSeat);
     PlayerToSession();
 }

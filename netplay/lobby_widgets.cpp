@@ -205,10 +205,13 @@ int LobbyNextRole(int role, int step) {
     return ((role + step) % n + n) % n;
 }
 
-int LobbyRoleVoice(int voiceBase, int role, int ruleSet) {
+int LobbyRoleVoiceSwitch(int voiceBase, int playing, int role, int ruleSet) {
+    if (playing >= 0) SoundStop(playing);
     if (voiceBase < 0 || role < 0 || role >= roles::kRoleCount) return -1;
     const int sound = voiceBase + L::RoleVoice(role, ruleSet);
-    return sound < SoundCount() ? sound : -1;
+    if (sound >= SoundCount()) return -1;
+    SoundPlay(sound, 0);
+    return sound;
 }
 
 int LobbyRuleSetAt(int x, int y) {

@@ -105,9 +105,9 @@ void LobbyRolePickerDraw(const LobbyArt &art, int role);
 // The same while a change slides: both portraits inside the portrait's frame.
 void LobbyRolePickerDraw(const LobbyArt &art, int role, const LobbyRoleSlide &slide);
 int LobbyNextRole(int role, int step); // cyclic over the 14 roles
-// The sound of a role's line in the rule set's language, from the voices loaded at `voiceBase`; -1 when
-// the voices or that line are missing.
-int LobbyRoleVoice(int voiceBase, int role, int ruleSet);
+// Stops the voice `playing` (-1 none) and plays the role's line in the rule set's language from the
+// voices loaded at `voiceBase`; returns its sound, -1 when the voices or that line are missing.
+int LobbyRoleVoiceSwitch(int voiceBase, int playing, int role, int ruleSet);
 
 int LobbyRuleSetAt(int x, int y); // 0, 1 or -1
 void LobbyRuleSetDraw(const LobbyArt &art, int ruleSet);

@@ -265,9 +265,7 @@ void RoleCycle(int step) {
     role = LobbyNextRole(role, step);
     s.roleSlide.Start(old, step);
     CommonSoundPlay(kSoundDesk);
-    if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
-    s.voicePlaying = LobbyRoleVoice(s.voiceBase, role, s.parts->settings.ruleSet);
-    if (s.voicePlaying >= 0) SoundPlay(s.voicePlaying, 0);
+    s.voicePlaying = LobbyRoleVoiceSwitch(s.voiceBase, s.voicePlaying, role, s.parts->settings.ruleSet);
 }
 
 // The host pointing at the role picture or name of seat 1, 2 or 3 of its desk picks it for a kick;
