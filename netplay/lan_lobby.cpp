@@ -45,20 +45,15 @@ int RuleSet() { return s.parts->ruleSet ? *s.parts->ruleSet : 0; }
 
 void PlayerToSession() { LanSetPlayer(s_name, Role(), RuleSet()); }
 
-// A control of the own desk with (x, y) its top centre: below the desk and the front seat's name,
-// which 24-pixel text brings down to the control's row.
-layout::Box ButtonAt(int x, int y) { return {x - L::kButtonWidth / 2, y, L::kButtonWidth, L::kButtonHeight}; }
 // The start and stand-up controls of the own desk (their boxes; width 0 when not shown).
 layout::Box StartBox() {
     if (!s.seatView || g_lan.state != kLanHost || g_lan.memberCount < 2) return {};
-    const layout::Point c = L::DeskCentre(g_lan.ownTable % L::kDesks);
-    return ButtonAt(c.x - 40, c.y + 53);
+    return L::ControlBox(g_lan.ownTable % L::kDesks, L::kStartAt);
 }
 layout::Box StandBox() {
     if (!s.seatView) return {};
-    const layout::Point c = L::DeskCentre(g_lan.ownTable % L::kDesks);
-    if (g_lan.state == kLanHost && g_lan.memberCount >= 2) return ButtonAt(c.x + 50, c.y + 53);
-    return ButtonAt(c.x, c.y + 53);
+    const bool withStart = g_lan.state == kLanHost && g_lan.memberCount >= 2;
+    return L::ControlBox(g_lan.ownTable % L::kDesks, withStart ? L::kStandUpAt : L::kStandUpAloneAt);
 }
 
 LobbyDesk DeskOf(int table) {
@@ -159,7 +154,7 @@ void RoleChange(int step) {
 }
 
 void Click(int x, int y, bool right) {
-    if (!right && s.chat.Click(x, y, 98)) return;
+    if (!right && s.chat.Click(x, y, L::kChatEntryBytes)) return;
     if (!right && StartBox().Contains(x, y)) {
         CommonSoundPlay(kSoundLeave);
         if (!LanStartMatch()) {

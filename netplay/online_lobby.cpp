@@ -95,15 +95,12 @@ int OwnDesk() {
     return d >= 0 && d < LobbySession::kDesks ? d : 0;
 }
 
-// The own desk's controls (boxes with (x, y) their top centre; width 0 when not shown).
-layout::Box ControlAt(layout::Point offset) {
-    const layout::Point c = L::DeskCentre(OwnDesk());
-    return {c.x + offset.x - L::kButtonWidth / 2, c.y + offset.y, L::kButtonWidth, L::kButtonHeight};
-}
-layout::Box StartBox() { return Session().state == kLobbyHost ? ControlAt(O::kStartAt) : layout::Box{}; }
+// The own desk's controls (width 0 when not shown).
+layout::Box ControlAt(layout::Point offset) { return L::ControlBox(OwnDesk(), offset); }
+layout::Box StartBox() { return Session().state == kLobbyHost ? ControlAt(L::kStartAt) : layout::Box{}; }
 layout::Box StandBox() {
     if (!Seated()) return {};
-    return ControlAt(Session().state == kLobbyHost ? O::kStandUpAt : O::kStandUpAloneAt);
+    return ControlAt(Session().state == kLobbyHost ? L::kStandUpAt : L::kStandUpAloneAt);
 }
 // The kick control, put at the pointer when the host pointed at a seat it may kick.
 layout::Box KickBox() {
@@ -315,7 +312,7 @@ void Click(int x, int y, bool right) {
     Screen &s = g_lobby;
     LobbySession &l = Session();
     OnlineDeskSettings &st = s.parts->settings;
-    if (!right && s.chat.Click(x, y, O::kChatEntryBytes)) return;
+    if (!right && s.chat.Click(x, y, L::kChatEntryBytes)) return;
     if (!right && KickBox().Contains(x, y)) {
         l.DeskKick();
         return;

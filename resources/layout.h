@@ -719,6 +719,13 @@ constexpr Point kNamePlate = {600, 90};
 constexpr Point kTitle = {600, 44}; // the screen's title (its baseline), clear of the top desks' back seats
 constexpr Box kLeave = {690 - 50, 590 - 36, 100, 36};
 constexpr int kButtonWidth = 80, kButtonHeight = 28;
+// The own desk's controls (the top centre of each, from the desk's centre): a host's start and
+// stand-up, a joined player's (or a host's alone) stand-up; below the desk and the front seat's name.
+constexpr Point kStartAt = {-40, 53}, kStandUpAt = {50, 53}, kStandUpAloneAt = {0, 53};
+constexpr Box ControlBox(int desk, Point at) {
+    return {DeskCentre(desk).x + at.x - kButtonWidth / 2, DeskCentre(desk).y + at.y, kButtonWidth, kButtonHeight};
+}
+constexpr int kChatEntryBytes = 98;
 constexpr Box kChat = {26, 479, 555, 101};
 constexpr Box kChatEdit = {26, 556, 277, 24};
 constexpr Box kChatStatus = {305, 556, 276, 24};
@@ -752,11 +759,7 @@ constexpr Box SeatBox(int desk, int seat) {
     const Point p = lan_lobby::SeatName(desk, seat);
     return {p.x - 35, p.y - lan_lobby::kRoleSmall - 2, 70, lan_lobby::kRoleSmall + 2 + 26};
 }
-// The own desk's controls (the top centre of each, from the desk's centre): a host's start and
-// stand-up, a joined player's stand-up.
-constexpr Point kStartAt = {-40, 53}, kStandUpAt = {50, 53}, kStandUpAloneAt = {0, 53};
 // The lobby host entry (asked when the host cannot be found) and its caption.
 constexpr Box kHostEntry = {250, 236, 320, 24};
 constexpr Point kEntryCaption = {250, 210};
-constexpr int kChatEntryBytes = 98;
 } // namespace layout::online

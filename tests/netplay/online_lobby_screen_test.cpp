@@ -152,7 +152,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
         case 9:
             if (pass == since + 3) {
                 h.Keep("chat");
-                h.Click(desk1.x + O::kStartAt.x, desk1.y + O::kStartAt.y + 10);
+                h.Click(desk1.x + L::kStartAt.x, desk1.y + L::kStartAt.y + 10);
                 phase = 10;
             }
             break;
