@@ -94,11 +94,9 @@ int DrawText(uint16_t *p, int x, int y, std::string_view text, uint16_t colour, 
 int TextWidth(std::string_view text) {
     int w = 0;
     for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        const bool pair = lead >= 0x81 && lead <= 0xFE && i + 1 < text.size() &&
-                          mjtext::Big5TrailOffset(static_cast<uint8_t>(text[i + 1])) >= 0;
-        w += pair ? kFaceDoubleWidth : kFaceSingleWidth;
-        i += pair ? 2 : 1;
+        const size_t n = mjtext::Big5CharBytes(text, i);
+        w += n == 2 ? kFaceDoubleWidth : kFaceSingleWidth;
+        i += n;
     }
     return w;
 }

@@ -52,20 +52,17 @@ std::string Convert(const char *to, const char *from, std::string_view in) {
 
 } // namespace
 
-namespace {
-// Bytes of the character starting at i.
-size_t CharBytes(std::string_view s, size_t i) {
+size_t Big5CharBytes(std::string_view s, size_t i) {
     const auto lead = static_cast<uint8_t>(s[i]);
     if (lead >= 0x81 && lead <= 0xFE && i + 1 < s.size() && Big5TrailOffset(static_cast<uint8_t>(s[i + 1])) >= 0)
         return 2;
     return 1;
 }
-} // namespace
 
 std::string_view Big5Cut(std::string_view big5, size_t maxBytes) {
     size_t i = 0;
     while (i < big5.size()) {
-        const size_t n = CharBytes(big5, i);
+        const size_t n = Big5CharBytes(big5, i);
         if (i + n > maxBytes) break;
         i += n;
     }
@@ -76,7 +73,7 @@ std::string_view Big5DropLast(std::string_view big5) {
     size_t i = 0, last = 0;
     while (i < big5.size()) {
         last = i;
-        i += CharBytes(big5, i);
+        i += Big5CharBytes(big5, i);
     }
     return big5.substr(0, last);
 }

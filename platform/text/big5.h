@@ -19,6 +19,8 @@ std::string Big5ToUtf8(std::string_view big5);
 // The longest prefix of Big5 text within maxBytes that ends on a character boundary: a lead byte
 // (0x81-0xFE) followed by a trail byte is one two-byte character, never split; any other byte is one.
 std::string_view Big5Cut(std::string_view big5, size_t maxBytes);
+// Bytes of the character starting at i: 2 for a lead byte with a valid trail byte after it, else 1.
+size_t Big5CharBytes(std::string_view big5, size_t i);
 // The text without its last character (empty stays empty).
 std::string_view Big5DropLast(std::string_view big5);
 
