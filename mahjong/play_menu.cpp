@@ -97,22 +97,10 @@ PlayMenuHooks g_hooks;
 PlayMenuNetHooks g_net;
 
 int Show(int number, int x, int y, int32_t priority, int endType = kEndHold, double rate = 1.0) {
-    if (GroupAction(g_menu.group, number) == nullptr) return -1;
-    const int a = ActionUse();
-    ActionActive(a, x, y, g_menu.group, number, 0, priority, endType, rate, 0);
-    return a;
-}
-
-void Release(int &action) {
-    if (action >= 0 && action < kActionCount && g_actions[action].state != kActionFree) ActionFree(action);
-    action = -1;
+    return GroupActionShow(g_menu.group, number, x, y, priority, endType, rate);
 }
 
 PlayMenuOptions Options() { return g_hooks.options != nullptr ? g_hooks.options() : PlayMenuOptions{}; }
-
-void TableSoundPlay(int n) {
-    if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + n, 0);
-}
 
 // The point's boxes.
 layout::Box BarBox(layout::Point p) { return {p.x - pm::kBarWidth / 2, p.y, pm::kBarWidth, pm::kBarHeight}; }
@@ -159,14 +147,14 @@ void PlaceAll() {
 }
 
 void PageClose() {
-    Release(g_menu.page);
-    Release(g_menu.hover);
-    Release(g_menu.highlight);
-    Release(g_menu.marker);
+    GroupActionRelease(g_menu.page);
+    GroupActionRelease(g_menu.hover);
+    GroupActionRelease(g_menu.highlight);
+    GroupActionRelease(g_menu.marker);
     for (int &k : g_menu.knobs)
-        Release(k);
+        GroupActionRelease(k);
     for (int &k : g_menu.pairMarkers)
-        Release(k);
+        GroupActionRelease(k);
     for (int &d : g_menu.slotLabels)
         if (d >= 0) DisplayShow(d, 0);
     g_menu.highlighted = -1;
@@ -189,14 +177,14 @@ void KnobsPlace() {
     const PlayMenuOptions o = Options();
     const int levels[3] = {o.musicVolume, o.effectsVolume, o.speed};
     for (int r = 0; r < 3; ++r) {
-        Release(g_menu.knobs[r]);
+        GroupActionRelease(g_menu.knobs[r]);
         g_menu.knobs[r] =
             Show(pm::kKnob, g_menu.anchor.x + pm::kSliderX + 2 + std::clamp(levels[r], 0, 9) * pm::kSliderStep,
                  g_menu.anchor.y + pm::kSliderY[r], kPriority + 3);
     }
     const bool pairs[2] = {o.reactions, o.callVoices};
     for (int r = 0; r < 2; ++r) {
-        Release(g_menu.pairMarkers[r]);
+        GroupActionRelease(g_menu.pairMarkers[r]);
         const int x = g_menu.anchor.x + (pairs[r] ? pm::kPairOnX : pm::kPairOffX) - 2;
         g_menu.pairMarkers[r] =
             Show(pm::kOnOffMarker, x, g_menu.anchor.y + pm::kPairY[r] - pm::kOnOffHeight / 2, kPriority + 3);
@@ -204,7 +192,7 @@ void KnobsPlace() {
 }
 
 void OptionMarkerPlace(int page) {
-    Release(g_menu.marker);
+    GroupActionRelease(g_menu.marker);
     const int value = page == 2 ? g_play.autoPlayOption : g_play.hintOption;
     const int x = g_menu.anchor.x + pm::kOptionAnchor.x - (value != 0 ? pm::kOnOffWidth : 0);
     g_menu.marker =
@@ -241,7 +229,7 @@ void PageOpen(int item) {
 
 void Confirm(int x, int y) {
     Show(pm::kConfirm, x, y, kPriority + 5, kEndFree, 0.5);
-    TableSoundPlay(layout::table_sound::kConfirm);
+    TableSound(layout::table_sound::kConfirm);
 }
 
 void StartMove(layout::Point to, int endState, int state) {
@@ -355,7 +343,7 @@ void Step() {
         const bool usable = over >= 0 && SlotUsable(over);
         const int lit = page == 0 ? over : (usable ? over : -1);
         if (lit != g_menu.highlighted) {
-            Release(g_menu.highlight);
+            GroupActionRelease(g_menu.highlight);
             g_menu.highlighted = lit;
             if (lit >= 0) {
                 if (page == 1 || usable) CommonSoundPlay(kCommonSoundSlot);
@@ -553,9 +541,9 @@ void PlayMenuFree() {
     BannerHide();
     if (!g_menu.made) return;
     PageClose();
-    Release(g_menu.bar);
-    Release(g_menu.handle);
-    Release(g_menu.itemColumn);
+    GroupActionRelease(g_menu.bar);
+    GroupActionRelease(g_menu.handle);
+    GroupActionRelease(g_menu.itemColumn);
     for (int &d : g_menu.slotLabels) {
         if (d >= 0) DisplayFree(d);
         d = -1;
@@ -625,7 +613,7 @@ void BannerShow(const char *text) {
 void BannerHide() {
     Banner &b = g_banner;
     if (b.display >= 0) DisplayFree(b.display);
-    Release(b.backdrop);
+    GroupActionRelease(b.backdrop);
     b.display = -1;
     b.state = 0;
     b.image = nullptr; // arena memory, given back with the play session

@@ -88,24 +88,6 @@ Sweep g_sweep;
 
 int Group() { return g_tableArt.effectGroup; }
 
-int Show(int group, int number, int x, int y, int32_t priority, int endType, double rate = 1.0) {
-    if (GroupAction(group, number) == nullptr) return -1;
-    const int a = ActionUse();
-    ActionActive(a, x, y, group, number, 0, priority, endType, rate, 0);
-    return a;
-}
-
-void Release(int &action) {
-    if (action >= 0 && action < kActionCount && g_actions[action].state != kActionFree) ActionFree(action);
-    action = -1;
-}
-
-bool Running(int action) { return action >= 0 && g_actions[action].state == kActionActive; }
-
-void TableSoundPlay(int n) {
-    if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + n, 0);
-}
-
 // One bottom hand tile's display, or -1.
 int TileDisplay(int seat, int slot) {
     if (slot < 0 || slot >= kHandSlots) return -1;
@@ -140,9 +122,9 @@ void TileDim(int seat, int slot, bool dim) {
 
 void HintMarksMake() {
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        Release(g_hint[slot]);
+        GroupActionRelease(g_hint[slot]);
         const SlotMark m = HintMarkPlace(slot);
-        g_hint[slot] = Show(Group(), le::kHintHighlight, m.x, m.y, kHintPriority + m.layer, kEndLoop);
+        g_hint[slot] = GroupActionShow(Group(), le::kHintHighlight, m.x, m.y, kHintPriority + m.layer, kEndLoop);
         if (g_hint[slot] >= 0) ActionShow(g_hint[slot], 0);
     }
 }
@@ -154,7 +136,7 @@ void HintMarksHide() {
 
 void HintMarksFree() {
     for (int &a : g_hint)
-        Release(a);
+        GroupActionRelease(a);
 }
 
 void CountdownBegin() {
@@ -197,7 +179,7 @@ void LetLooksEnd(std::initializer_list<int> actions) {
     for (int frames = 0, passes = 0; frames < 12 && passes < 20000 && TableViewInPlay(); ++passes) {
         bool any = false;
         for (int a : actions)
-            any |= Running(a);
+            any |= GroupActionRunning(a);
         if (!any) break;
         frames += PlayTick();
     }
@@ -219,17 +201,17 @@ void ClaimButtonsShow(int seat, bool withPass) {
         any |= f != 0;
     if (!any) return;
     for (int b = 0; b < kClaimButtons; ++b) {
-        Release(g_row.button[b]);
+        GroupActionRelease(g_row.button[b]);
         const layout::Box &box = le::kButtonBox[b];
-        g_row.button[b] = Show(Group(), le::kButtonLitFirst + b, box.x, box.y, kButtonPriority, kEndHold);
+        g_row.button[b] = GroupActionShow(Group(), le::kButtonLitFirst + b, box.x, box.y, kButtonPriority, kEndHold);
         ClaimButtonLight(b, s.claimButtons[b] != 0);
     }
-    Release(g_row.pass);
-    g_row.pass = Show(Group(), le::kPassFrame, le::kPassBox.x, le::kPassBox.y, kButtonPriority, kEndHold);
+    GroupActionRelease(g_row.pass);
+    g_row.pass = GroupActionShow(Group(), le::kPassFrame, le::kPassBox.x, le::kPassBox.y, kButtonPriority, kEndHold);
     if (g_row.pass >= 0 && !withPass) ActionShow(g_row.pass, 0);
     for (int m = 0; m < 2; ++m) {
-        Release(g_row.marker[m]);
-        g_row.marker[m] = Show(Group(), le::kHoverMarkerFirst + m, 0, 0, kButtonPriority + 1, kEndLoop);
+        GroupActionRelease(g_row.marker[m]);
+        g_row.marker[m] = GroupActionShow(Group(), le::kHoverMarkerFirst + m, 0, 0, kButtonPriority + 1, kEndLoop);
         if (g_row.marker[m] >= 0) ActionShow(g_row.marker[m], 0);
     }
     g_row.hovered = -1;
@@ -253,12 +235,12 @@ void ClaimButtonSelect(int seat, int button) {
             ActionHyaline(a, g_row.lit[b] ? 256 : le::kDimLevel);
         }
     }
-    Release(g_row.pass);
+    GroupActionRelease(g_row.pass);
     for (int &m : g_row.marker)
-        Release(m);
+        GroupActionRelease(m);
     const layout::Point c = le::kButtonBox[button].Centre();
-    const int effect = Show(Group(), button == kButtonWin ? le::kWinChoiceEffect : le::kChoiceEffect, c.x, c.y,
-                            kEffectPriority, kEndFree);
+    const int effect = GroupActionShow(Group(), button == kButtonWin ? le::kWinChoiceEffect : le::kChoiceEffect, c.x,
+                                       c.y, kEffectPriority, kEndFree);
     (void)effect;
     g_row.hovered = -1;
 }
@@ -306,11 +288,11 @@ void ClaimButtonsFree(int seat, bool withPass) {
         closing = g_row.pass;
     }
     for (int &m : g_row.marker)
-        Release(m);
+        GroupActionRelease(m);
     LetLooksEnd({g_row.button[0], g_row.button[1], g_row.button[2], g_row.button[3], g_row.button[4], closing});
     for (int &a : g_row.button)
-        Release(a);
-    Release(g_row.pass);
+        GroupActionRelease(a);
+    GroupActionRelease(g_row.pass);
     g_row.shown = false;
     g_row.hovered = -1;
 }
@@ -447,7 +429,7 @@ TurnChoice PlayerTurn(int seat) {
         const int d = TileDisplay(seat, slot);
         int x = 0, y = 0;
         if (d >= 0) DisplayGetXY(d, &x, &y);
-        Show(Group(), le::kChoiceEffect, x + 20, y + 30, kEffectPriority, kEndFree, 0.5);
+        GroupActionShow(Group(), le::kChoiceEffect, x + 20, y + 30, kEffectPriority, kEndFree, 0.5);
         choice = DiscardChoice(seat, slot, readyMark);
         done = true;
     };
@@ -483,7 +465,7 @@ TurnChoice PlayerTurn(int seat) {
                     raised = under;
                     if (raised >= 0) {
                         Raise(seat, raised, true);
-                        TableSoundPlay(layout::table_sound::kHover);
+                        TableSound(layout::table_sound::kHover);
                     }
                 }
             }
@@ -507,11 +489,11 @@ TurnChoice PlayerTurn(int seat) {
             } else if (button == kButtonReady) {
                 CommonSoundPlay(kCommonSoundReady);
                 readyMark = !readyMark;
-                Release(g_readyMark);
+                GroupActionRelease(g_readyMark);
                 if (readyMark) {
                     const layout::Point c = le::kButtonBox[kButtonReady].Centre();
-                    g_readyMark = Show(g_tableArt.playGroup, layout::play::kReadyToggle, c.x, c.y - 34, kEffectPriority,
-                                       kEndLoop);
+                    g_readyMark = GroupActionShow(g_tableArt.playGroup, layout::play::kReadyToggle, c.x, c.y - 34,
+                                                  kEffectPriority, kEndLoop);
                 }
                 if (winPossible) ClaimButtonLight(kButtonWin, !readyMark);
             }
@@ -530,7 +512,7 @@ TurnChoice PlayerTurn(int seat) {
     CountdownStop();
     HintMarksFree();
     LowerAll(seat);
-    Release(g_readyMark);
+    GroupActionRelease(g_readyMark);
     if (IsNetworkMatch()) {
         s.autoReady = readyMark ? 1 : 0;
         choice.ready = false;

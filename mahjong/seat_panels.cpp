@@ -90,13 +90,6 @@ int RoleVoicesLoad(const char *name) {
     return name != nullptr && name[0] != '\0' ? SessionArchiveLoad(RolePath(name)) : -1;
 }
 
-int ShowAction(int group, int number, int x, int y, int32_t priority, int endType, int mirror = 0, double rate = 1.0) {
-    if (GroupAction(group, number) == nullptr) return -1;
-    const int a = ActionUse();
-    ActionActive(a, x, y, group, number, mirror, priority, endType, rate, 0);
-    return a;
-}
-
 // Frames an action's script takes once through: each picture's delay times its repeat count.
 int ScriptFrames(int group, int number) {
     const ActionRecord *r = GroupAction(group, number);
@@ -114,26 +107,19 @@ int ScriptFrames(int group, int number) {
     return frames;
 }
 
-void Release(int &action) {
-    if (action >= 0 && action < kActionCount && g_actions[action].state != kActionFree) ActionFree(action);
-    action = -1;
-}
-
-bool Showing(int action) { return action >= 0 && action < kActionCount && g_actions[action].state == kActionActive; }
-
 // Starts an effect's fade out with the display's own fade. The action keeps translucency as one of its
 // own flags, so a picture change of its script during or after the fade never shows it opaque again;
 // an effect whose script already ended (hidden) goes at once.
 void EffectFadeOut(int &action) {
-    if (!Showing(action)) {
-        Release(action);
+    if (!GroupActionRunning(action)) {
+        GroupActionRelease(action);
         return;
     }
     ActionOtherFlag(action, g_actions[action].otherFlags | kDrawTranslucent);
     ActionHyalineFade(action, kFadeOut, 256, 0, kEffectFadeStep);
 }
 
-bool EffectFaded(int action) { return !Showing(action) || ActionGetFadeMode(action) == kFadeNone; }
+bool EffectFaded(int action) { return !GroupActionRunning(action) || ActionGetFadeMode(action) == kFadeNone; }
 
 } // namespace
 
@@ -170,15 +156,15 @@ void PortraitShow(int seat, int expression) {
     SeatArt &a = g_art[seat];
     const int side = SideOf(seat);
     if (side == 0 || a.portraitGroup < 0 || expression < 0) return;
-    Release(a.portrait);
+    GroupActionRelease(a.portrait);
     // Held at its last picture until the next expression replaces it, so the seat never blinks out.
     if (side == 1)
-        a.portrait = ShowAction(a.portraitGroup, expression, 0, 0, kSidePortraitPriority, kEndHold);
+        a.portrait = GroupActionShow(a.portraitGroup, expression, 0, 0, kSidePortraitPriority, kEndHold);
     else if (side == 3)
-        a.portrait = ShowAction(a.portraitGroup, expression, kScreenWidth - RowOf(seat).leftShift, 0,
-                                kSidePortraitPriority, kEndHold, 1);
+        a.portrait = GroupActionShow(a.portraitGroup, expression, kScreenWidth - RowOf(seat).leftShift, 0,
+                                     kSidePortraitPriority, kEndHold, 1.0, 1);
     else
-        a.portrait = ShowAction(a.portraitGroup, expression, 0, lr::kTopPortraitY, kTopPortraitPriority, kEndHold);
+        a.portrait = GroupActionShow(a.portraitGroup, expression, 0, lr::kTopPortraitY, kTopPortraitPriority, kEndHold);
     if (a.claimPending && a.portrait >= 0) ActionBlink(a.portrait, 1, kClaimBlinkOn, kClaimBlinkOff);
     a.portraitExpression = expression;
     a.portraitFrames = std::max(ScriptFrames(a.portraitGroup, expression), 1);
@@ -242,8 +228,8 @@ void SeatSetup(int seat, int /*panel*/) {
     a.voiceBase = RoleVoicesLoad(row.voiceArchive[variant]);
     const int side = SideOf(seat);
     const layout::Point origin = lp::kPanelOrigin[side];
-    a.panel =
-        ShowAction(g_tableArt.playGroup, lp::kPanelFirst + side, origin.x, origin.y, kPanelPriority + side, kEndHold);
+    a.panel = GroupActionShow(g_tableArt.playGroup, lp::kPanelFirst + side, origin.x, origin.y, kPanelPriority + side,
+                              kEndHold);
     a.plateImage = ImageAlloc(kImageIndexed, lp::kPlateWidth, lp::kPlateHeight, lp::kPlateWidth * lp::kPlateHeight);
     std::memset(a.plateImage->Bytes8(), 0, static_cast<size_t>(lp::kPlateWidth) * lp::kPlateHeight);
     a.moneyImage = ImageAlloc(kImageIndexed, kMoneyWidth, kMoneyHeight, kMoneyWidth * kMoneyHeight);
@@ -255,8 +241,8 @@ void SeatSetup(int seat, int /*panel*/) {
     DisplayActive(a.money, origin.x + lp::kMoneyAt.x, origin.y + lp::kMoneyAt.y, a.moneyImage, kDrawKey, kMoneyPriority,
                   platePalette, 1.0, 0);
     if (side == 0) {
-        a.portrait = ShowAction(a.pictureGroup, lr::kPictureSmallPortrait, lp::kLocalPortrait.x, lp::kLocalPortrait.y,
-                                kLocalPortraitPriority, kEndHold);
+        a.portrait = GroupActionShow(a.pictureGroup, lr::kPictureSmallPortrait, lp::kLocalPortrait.x,
+                                     lp::kLocalPortrait.y, kLocalPortraitPriority, kEndHold);
     } else {
         a.portraitGroup = RoleFileLoad(side == 2 ? row.topPortrait : row.sidePortrait);
         PortraitShow(
@@ -275,7 +261,7 @@ void SeatRelease(int seat) {
     SeatArt &a = g_art[seat];
     if (a.voice >= 0) SoundStop(a.voice);
     for (int *act : {&a.panel, &a.portrait, &a.expressionEffect, &a.panelEffect})
-        Release(*act);
+        GroupActionRelease(*act);
     for (int *d : {&a.plate, &a.money})
         if (*d >= 0) DisplayFree(*d), *d = -1;
     for (int *g : {&a.pictureGroup, &a.portraitGroup})
@@ -285,7 +271,7 @@ void SeatRelease(int seat) {
 }
 
 void SeatPanelsFree() {
-    Release(g_dealerMarker);
+    GroupActionRelease(g_dealerMarker);
     for (int &d : g_continuation)
         if (d >= 0) DisplayFree(d), d = -1;
 }
@@ -294,7 +280,7 @@ void SeatPanelsDraw() {
     SeatPanelsFree();
     const int side = SideOf(g_play.dealer);
     const ScreenPoint at = kDealerMarkerPoints[side];
-    g_dealerMarker = ShowAction(g_tableArt.playGroup, lp::kDealerMarker, at.x, at.y, kMoneyPriority, kEndHold);
+    g_dealerMarker = GroupActionShow(g_tableArt.playGroup, lp::kDealerMarker, at.x, at.y, kMoneyPriority, kEndHold);
     const int count = g_play.continuationCount;
     if (count > 0) {
         // The count's digits beside the marker (at most two: the deal passes at ten).
@@ -332,15 +318,15 @@ bool SeatExpression(int seat, int event) {
         g_tableScreen.seats[seat].talking = 1;
         if (Options().characterReactions) {
             const int side = SideOf(seat);
-            Release(a.expressionEffect);
-            Release(a.panelEffect);
+            GroupActionRelease(a.expressionEffect);
+            GroupActionRelease(a.panelEffect);
             a.effectsFading = false;
             const layout::Point origin = lp::kPanelOrigin[side];
-            a.panelEffect =
-                ShowAction(a.pictureGroup, lr::kPicturePanelEffect, origin.x, origin.y, kPanelPriority + 5, kEndHide);
+            a.panelEffect = GroupActionShow(a.pictureGroup, lr::kPicturePanelEffect, origin.x, origin.y,
+                                            kPanelPriority + 5, kEndHide);
             if (side == 0)
-                a.expressionEffect = ShowAction(a.pictureGroup, lr::kPictureExpressionEffect, lp::kLocalPortrait.x,
-                                                lp::kLocalPortrait.y, kLocalPortraitPriority + 1, kEndHide);
+                a.expressionEffect = GroupActionShow(a.pictureGroup, lr::kPictureExpressionEffect, lp::kLocalPortrait.x,
+                                                     lp::kLocalPortrait.y, kLocalPortraitPriority + 1, kEndHide);
         }
     }
     if (SideOf(seat) != 0) PortraitShow(seat, SeatVariantPick(ExpressionList(seat, event), a.usedExpressions[event]));
@@ -362,7 +348,7 @@ void SeatClaimPending(int seat, bool pending) {
     seat = SeatMod(seat);
     SeatArt &a = g_art[seat];
     a.claimPending = pending;
-    if (Showing(a.portrait)) ActionBlink(a.portrait, pending ? 1 : 0, kClaimBlinkOn, kClaimBlinkOff);
+    if (GroupActionRunning(a.portrait)) ActionBlink(a.portrait, pending ? 1 : 0, kClaimBlinkOn, kClaimBlinkOff);
     ThinkingShow(seat, pending);
 }
 
@@ -403,9 +389,9 @@ void SeatReact(int seat, int event, bool wait) {
         if (word >= 0) {
             const ScreenPoint at = kClaimWordPoints[SideOf(seat)];
             int shown =
-                ShowAction(g_tableArt.playGroup, word, at.x, at.y, kClaimWordPriority, kEndHold, 0, kClaimWordZoom);
+                GroupActionShow(g_tableArt.playGroup, word, at.x, at.y, kClaimWordPriority, kEndHold, kClaimWordZoom);
             PlayWait(SpeedWait());
-            Release(shown);
+            GroupActionRelease(shown);
         }
     }
 }
@@ -443,8 +429,8 @@ void SeatIdle() {
             if (ended) SeatReactEnd(s);
         }
         if (a.effectsFading && EffectFaded(a.expressionEffect) && EffectFaded(a.panelEffect)) {
-            Release(a.expressionEffect);
-            Release(a.panelEffect);
+            GroupActionRelease(a.expressionEffect);
+            GroupActionRelease(a.panelEffect);
             a.effectsFading = false;
         }
         if (SideOf(s) != 0 && a.portraitGroup >= 0 && --a.portraitFrames <= 0) {

@@ -178,24 +178,6 @@ void TileSpriteFree(int32_t &handle) {
 
 int SideOf(int seat) { return ScreenSide(seat, g_play.localSeat); }
 
-// An action of a group that may be missing: -1 when it cannot be shown.
-int ActionShow(int group, int number, int x, int y, int32_t priority, int endType, double rate, int mirror = 0) {
-    if (GroupAction(group, number) == nullptr) return -1;
-    const int a = ActionUse();
-    ActionActive(a, x, y, group, number, mirror, priority, endType, rate, 0);
-    return a;
-}
-
-void ActionRelease(int &action) {
-    if (action >= 0 && action < kActionCount && g_actions[action].state != kActionFree) ActionFree(action);
-    action = -1;
-}
-
-bool ActionRunning(int action) { return action >= 0 && g_actions[action].state == kActionActive; }
-
-void TableSound(int n, int loop = 0) {
-    if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + n, loop);
-}
 void TableSoundStop(int n) {
     if (g_tableScreen.tableSoundBase >= 0) SoundStop(g_tableScreen.tableSoundBase + n);
 }
@@ -233,6 +215,26 @@ const Palette *GroupPalette(int group, int n) {
     return g_actionGroups[group].palettes[n];
 }
 
+int GroupActionShow(int group, int number, int x, int y, int32_t priority, int endType, double rate, int mirror) {
+    if (GroupAction(group, number) == nullptr) return -1;
+    const int a = ActionUse();
+    ActionActive(a, x, y, group, number, mirror, priority, endType, rate, 0);
+    return a;
+}
+
+void GroupActionRelease(int &action) {
+    if (action >= 0 && action < kActionCount && g_actions[action].state != kActionFree) ActionFree(action);
+    action = -1;
+}
+
+bool GroupActionRunning(int action) {
+    return action >= 0 && action < kActionCount && g_actions[action].state == kActionActive;
+}
+
+void TableSound(int n, int loop) {
+    if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + n, loop);
+}
+
 void ShadedPalettesMake(const Palette &from, Palette to[kPaletteLevels]) {
     for (int level = 0; level < kPaletteLevels; ++level) {
         const double f = 1.0 - level * 0.2 / 8.0;
@@ -265,13 +267,13 @@ void TableSpritesFree() {
     DiscardHide();
     DiceRoll(0, 0, nullptr, 1.0, true);
     for (int &a : g_extras.title)
-        ActionRelease(a);
+        GroupActionRelease(a);
     TitleCornerFree();
     TableAnimHide();
-    ActionRelease(g_extras.winHint);
-    ActionRelease(g_extras.turnMarker);
+    GroupActionRelease(g_extras.winHint);
+    GroupActionRelease(g_extras.turnMarker);
     for (int &a : g_extras.thinking)
-        ActionRelease(a);
+        GroupActionRelease(a);
 }
 
 int TableTileImagesInUse() {
@@ -335,8 +337,8 @@ void HandSpritesFree() {
         SeatScreen &s = g_tableScreen.seats[seat];
         for (int i = 0; i < kRiverSlots; ++i)
             TileSpriteFree(s.riverDisplays[i]);
-        ActionRelease(g_extras.ready[seat]);
-        ActionRelease(g_extras.concealedReady[seat]);
+        GroupActionRelease(g_extras.ready[seat]);
+        GroupActionRelease(g_extras.concealedReady[seat]);
         s.readyMarker = s.concealedReadyMarker = 0;
     }
 }
@@ -345,10 +347,10 @@ void ReadyMarkerShow(int seat, bool concealed) {
     seat = SeatMod(seat);
     const int side = SideOf(seat);
     int &a = concealed ? g_extras.concealedReady[seat] : g_extras.ready[seat];
-    ActionRelease(a);
-    a = ActionShow(g_tableArt.playGroup, (concealed ? lp::kConcealedReadyFirst : lp::kReadyMarkFirst) + side,
-                   lp::kReadyPoint[side].x, lp::kReadyPoint[side].y,
-                   concealed ? kConcealedReadyPriority[side] : kReadyPriority, kEndLoop, 1.0);
+    GroupActionRelease(a);
+    a = GroupActionShow(g_tableArt.playGroup, (concealed ? lp::kConcealedReadyFirst : lp::kReadyMarkFirst) + side,
+                        lp::kReadyPoint[side].x, lp::kReadyPoint[side].y,
+                        concealed ? kConcealedReadyPriority[side] : kReadyPriority, kEndLoop, 1.0);
     (concealed ? g_tableScreen.seats[seat].concealedReadyMarker : g_tableScreen.seats[seat].readyMarker) = a + 1;
 }
 
@@ -498,12 +500,12 @@ void DiscardShow(int seat, Tile tile) {
     p.priority = kDiscardPriority;
     g_tableScreen.shownDiscard = TileSpriteMake(p);
     g_extras.pointer =
-        ActionShow(g_tableArt.commonGroup, kCommonPointer, p.x + 24, p.y + 40, kDiscardPriority, kEndLoop, 0.8);
+        GroupActionShow(g_tableArt.commonGroup, kCommonPointer, p.x + 24, p.y + 40, kDiscardPriority, kEndLoop, 0.8);
 }
 
 void DiscardHide() {
     TileSpriteFree(g_tableScreen.shownDiscard);
-    ActionRelease(g_extras.pointer);
+    GroupActionRelease(g_extras.pointer);
 }
 
 void RiverTileShow(int seat, int index) {
@@ -553,7 +555,7 @@ void RiverAdd(int seat, int index) {
 
 void DiceRoll(int side, int count, const int *faces, double zoom, bool remove) {
     for (int &a : g_extras.dice)
-        ActionRelease(a);
+        GroupActionRelease(a);
     if (remove || faces == nullptr) return;
     side = SeatMod(side);
     count = std::clamp(count, 0, 3);
@@ -565,7 +567,7 @@ void DiceRoll(int side, int count, const int *faces, double zoom, bool remove) {
         ly[i] = kDiceLanding[i].y + TableRandom() % kDiceLandingSpread;
         tumble[i] = TableRandom() % kDiceTumbleFrames;
         g_extras.dice[i] =
-            ActionShow(g_tableArt.playGroup, lp::kDieTumbling, sx[i], sy[i], kFlightPriority, kEndLoop, 4 * zoom);
+            GroupActionShow(g_tableArt.playGroup, lp::kDieTumbling, sx[i], sy[i], kFlightPriority, kEndLoop, 4 * zoom);
     }
     TableSound(layout::table_sound::kDice);
     for (int step = 1; step <= kDiceSteps; ++step) {
@@ -588,7 +590,7 @@ void DiceRoll(int side, int count, const int *faces, double zoom, bool remove) {
 void HandTitleShow(bool corner) {
     if (g_play.mode == kModeStory) return;
     for (int &a : g_extras.title)
-        ActionRelease(a);
+        GroupActionRelease(a);
     if (corner) {
         TitleCornerFree();
         // The small title is one picture of the corner title action: 4 x round + hand number.
@@ -609,7 +611,7 @@ void HandTitleShow(bool corner) {
     const auto pictures = HandTitlePictures(g_play.round % 4, g_play.dealerPasses % 4);
     for (int i = 0; i < 4; ++i) {
         const TitleFrame f = HandTitleFrame(i, 0);
-        g_extras.title[i] = ActionShow(g_tableArt.playGroup, pictures[i], f.x, f.y, 9500, kEndHold, f.zoom);
+        g_extras.title[i] = GroupActionShow(g_tableArt.playGroup, pictures[i], f.x, f.y, 9500, kEndHold, f.zoom);
     }
     for (int frame = 1; frame <= kTitleFrames; ++frame) {
         for (int i = 0; i < 4; ++i) {
@@ -631,43 +633,43 @@ void TitleCornerFree() {
 
 void TableAnimShow(int animation) {
     TableAnimHide();
-    g_extras.anim = ActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHold, 1.0);
+    g_extras.anim = GroupActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHold, 1.0);
 }
 
-void TableAnimHide() { ActionRelease(g_extras.anim); }
+void TableAnimHide() { GroupActionRelease(g_extras.anim); }
 
 void TableAnimPlay(int animation) {
     // Hidden at its end and freed here: a freed handle could meanwhile name another sprite.
-    int a = ActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHide, 1.0);
+    int a = GroupActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHide, 1.0);
     // Bounded: a looping script would otherwise hold the table for ever.
-    for (int n = 0; n < 600 && ActionRunning(a) && TableViewInPlay(); ++n)
+    for (int n = 0; n < 600 && GroupActionRunning(a) && TableViewInPlay(); ++n)
         PlayWait(1);
-    ActionRelease(a);
+    GroupActionRelease(a);
 }
 
 void WinHintShow(int seat) {
     const int side = SideOf(seat);
-    ActionRelease(g_extras.winHint);
-    g_extras.winHint = ActionShow(g_tableArt.playGroup, lp::kWinHint, kClaimWordPoints[side].x,
-                                  kClaimWordPoints[side].y, kFlightPriority, kEndHide, 1.0);
+    GroupActionRelease(g_extras.winHint);
+    g_extras.winHint = GroupActionShow(g_tableArt.playGroup, lp::kWinHint, kClaimWordPoints[side].x,
+                                       kClaimWordPoints[side].y, kFlightPriority, kEndHide, 1.0);
 }
 
 void TurnMarkerShow(int seat) {
-    ActionRelease(g_extras.turnMarker);
+    GroupActionRelease(g_extras.turnMarker);
     if (seat < 0) return;
     const int side = SideOf(seat);
-    g_extras.turnMarker = ActionShow(g_tableArt.playGroup, lp::kTurnMarker, lp::kPanelOrigin[side].x,
-                                     lp::kPanelOrigin[side].y, 9005, kEndLoop, 1.0);
+    g_extras.turnMarker = GroupActionShow(g_tableArt.playGroup, lp::kTurnMarker, lp::kPanelOrigin[side].x,
+                                          lp::kPanelOrigin[side].y, 9005, kEndLoop, 1.0);
 }
 
 void ThinkingShow(int seat, bool shown) {
     seat = SeatMod(seat);
-    ActionRelease(g_extras.thinking[seat]);
+    GroupActionRelease(g_extras.thinking[seat]);
     if (!shown) return;
     const int side = SideOf(seat);
-    g_extras.thinking[seat] = ActionShow(g_tableArt.effectGroup, layout::effect::kThinkingFirst + side,
-                                         layout::effect::kThinkingPoint[side].x, layout::effect::kThinkingPoint[side].y,
-                                         kThinkingPriority, kEndLoop, 1.0);
+    g_extras.thinking[seat] = GroupActionShow(g_tableArt.effectGroup, layout::effect::kThinkingFirst + side,
+                                              layout::effect::kThinkingPoint[side].x,
+                                              layout::effect::kThinkingPoint[side].y, kThinkingPriority, kEndLoop, 1.0);
 }
 
 int TileSpriteAt(const TilePlace &place) { return TileSpriteMake(place); }

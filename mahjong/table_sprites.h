@@ -47,6 +47,14 @@ struct ActionRecord;
 const ActionRecord *GroupAction(int group, int n);
 const Image *GroupImage(int group, int action, int picture);
 const Palette *GroupPalette(int group, int n);
+// Starts action `number` of `group` at (x, y): the new action, or -1 when the group lacks it (nothing
+// shows). Releasing frees a live action and sets the handle to -1; running is true while it plays.
+int GroupActionShow(int group, int number, int x, int y, int32_t priority, int endType, double rate = 1.0,
+                    int mirror = 0);
+void GroupActionRelease(int &action);
+bool GroupActionRunning(int action);
+// Plays table sound `n` of the session's table sound bank (nothing when it is missing).
+void TableSound(int n, int loop = 0);
 
 // The table's presentation stream (the game's formula on a state of its own).
 void TableRandomSeed(uint32_t seed);
