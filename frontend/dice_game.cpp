@@ -14,6 +14,7 @@
 #include "engine/timer.h"
 #include "frontend/common_assets.h"
 #include "frontend/dice_model.h"
+#include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/tiny_banners.h"
 #include "frontend/tiny_game_common.h"
@@ -166,7 +167,7 @@ void DiceGameStageEnd(int stage) {
             }
             CommonSoundPlay(13, 1);
             TinyWait(0.5);
-            TinyWaitSound(13);
+            WaitCommonSound(13);
             TinyCountUp(g.hud, g.score, g.timeLeft, dice::PointsPerUnit(stage));
             if (sign >= 0) ActionFree(sign);
         } else {

@@ -60,8 +60,6 @@ int Sprite(int x, int y, int group, int number, int32_t priority) {
 
 void Pulse(int a) { ActionHyalineFade(a, kFadePulse, 128, 256, 16); }
 
-bool Hit(int a, int x, int y) { return a >= 0 && ActionHitTest(a, x, y); }
-
 void MapOpen(Map &m, bool withButtons) {
     m.save = MemorySavePoint();
     m.group = ActionGroupLoad(GameFile(K::kFile).c_str());
@@ -153,11 +151,6 @@ bool StillInPlay() { return g_flowState == kFlowInPlay; }
 
 void WaitSound(int sound) {
     for (int i = 0; i < 600 && sound >= 0 && SoundIsPlaying(sound) && !g_app.quit; ++i)
-        FrameStep();
-}
-
-void WaitCommonSound(int index) {
-    for (int i = 0; i < 600 && CommonSoundIsPlaying(index) && !g_app.quit; ++i)
         FrameStep();
 }
 
@@ -288,7 +281,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
         g_kingTrace.waitingOk = 1;
         while (!g_app.quit) {
             FrameStep();
-            if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && Hit(ok, MouseGetX(), MouseGetY())) {
+            if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && TinyButtonHit(ok, MouseGetX(), MouseGetY())) {
                 CommonSoundPlay(kSoundClick);
                 WaitCommonSound(kSoundClick);
                 break;
@@ -391,8 +384,8 @@ int KingSelect() {
         }
         if (MouseLButtonDown(1) | MouseLButtonDblClk()) {
             const int x = MouseGetX(), y = MouseGetY();
-            if (Hit(m.back, x, y) || Hit(m.play, x, y)) {
-                answer = Hit(m.play, x, y) ? 1 : 0;
+            if (TinyButtonHit(m.back, x, y) || TinyButtonHit(m.play, x, y)) {
+                answer = TinyButtonHit(m.play, x, y) ? 1 : 0;
                 CommonSoundPlay(kSoundClick);
                 break;
             }

@@ -14,6 +14,7 @@
 #include "engine/timer.h"
 #include "frontend/common_assets.h"
 #include "frontend/puzzle_model.h"
+#include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/tiny_banners.h"
 #include "frontend/tiny_game_common.h"
@@ -135,7 +136,7 @@ void LevelClear() {
     }
     CommonSoundPlay(13, 1);
     TinyWait(0.5);
-    TinyWaitSound(13);
+    WaitCommonSound(13);
     TinyCountUp(g.hud, g.score, g.timeLeft, puzzle::PointsPerSecond(g.n));
     if (sign >= 0) ActionFree(sign);
 }

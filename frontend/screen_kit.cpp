@@ -2,6 +2,7 @@
 
 #include "engine/action.h"
 #include "engine/action_group.h"
+#include "engine/common_sound.h"
 #include "engine/frame_step.h"
 #include "frontend/common_assets.h"
 #include "frontend/settings_file.h"
@@ -18,6 +19,13 @@ void RunTicks(int n) {
     while (ticks < n && !g_app.quit)
         ticks += FrameStep();
 }
+
+void WaitCommonSound(int index) {
+    for (int i = 0; i < 600 && CommonSoundIsPlaying(index) && !g_app.quit; ++i)
+        FrameStep();
+}
+
+bool TinyButtonHit(int action, int x, int y) { return action >= 0 && ActionHitTest(action, x, y); }
 
 void ZoomInAndSettle(int action, int ownAction, double rateFrom, double rateTo, double step) {
     ActionAutoRate(action, kAutoRateShrink, rateFrom, rateTo, step, 0);

@@ -17,6 +17,11 @@ const Palette *CommonGlyphPalette();
 // set.
 void RunTicks(int n);
 inline void RunSeconds(double seconds) { RunTicks(static_cast<int>(seconds * 30 + 0.5)); }
+// Runs frames while common sound `index` plays, at most 600 frames, or until the quit flag is set.
+void WaitCommonSound(int index);
+
+// A left press that lies on the button's picture (no button: -1, never hit).
+bool TinyButtonHit(int action, int x, int y);
 
 // Sets an action's zoom and places its picture again about its hot spot at the new size.
 void SetRateInPlace(int action, double rate);

@@ -12,6 +12,7 @@
 #include "engine/memory_arena.h"
 #include "engine/sound_manager.h"
 #include "engine/timer.h"
+#include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/stone_model.h"
 #include "frontend/tiny_banners.h"

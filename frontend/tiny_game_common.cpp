@@ -12,6 +12,7 @@
 #include "engine/transition.h"
 #include "engine/viewport.h"
 #include "frontend/common_assets.h"
+#include "frontend/screen_kit.h"
 #include "frontend/settings_file.h"
 
 namespace lt = layout::tinygame;
@@ -138,7 +139,7 @@ void TinyLevelStart() {
     CommonSoundPlay(10, 1);
     // Step 32 of a 256-level cross-fade: seven drawn steps.
     ScreenTransition(0, 0, kTransitionCrossFade, 1, 32, nullptr);
-    TinyWaitSound(10);
+    WaitCommonSound(10);
     CommonSoundPlay(11, 1);
 }
 
@@ -148,16 +149,6 @@ void TinyWait(double seconds) {
     while (!TimerFired(t) && !g_app.quit)
         FrameStep();
     TimerFree(t);
-}
-
-void TinyWaitTicks(int ticks) {
-    for (int n = 0; n < ticks && !g_app.quit;)
-        n += FrameStep();
-}
-
-void TinyWaitSound(int index) {
-    while (CommonSoundIsPlaying(index) && !g_app.quit)
-        FrameStep();
 }
 
 void TinyTimerStart(int timer, double seconds) {
@@ -192,7 +183,7 @@ void TinyPause(int group, int panel, Colour boxColour, int timer) {
 void TinyCountUp(TinyHud &hud, int &score, int &timeLeft, int perUnit) {
     CommonSoundPlay(8, 1, 1);
     while (timeLeft > 0 && !g_app.quit) {
-        TinyWaitTicks(1);
+        RunTicks(1);
         score += perUnit;
         --timeLeft;
         g_tinyStatus.timeLeft = timeLeft;
@@ -201,7 +192,7 @@ void TinyCountUp(TinyHud &hud, int &score, int &timeLeft, int perUnit) {
     }
     CommonSoundStop(8);
     CommonSoundPlay(9, 1);
-    TinyWaitSound(9);
+    WaitCommonSound(9);
 }
 
 bool TinyBestKeep(int score, int32_t &best) {
@@ -210,8 +201,6 @@ bool TinyBestKeep(int score, int32_t &best) {
     SettingsSave();
     return true;
 }
-
-bool TinyButtonHit(int action, int x, int y) { return action >= 0 && ActionHitTest(action, x, y); }
 
 void TinyFadeIn() {
     DisplayFrame();

@@ -71,10 +71,6 @@ void TinyHudFree(TinyHud &hud);
 void TinyLevelStart();
 // FrameStep for `seconds` on a timer of its own, or until the quit flag.
 void TinyWait(double seconds);
-// FrameStep until the frame timer has fired `ticks` times, or until the quit flag.
-void TinyWaitTicks(int ticks);
-// FrameStep while common sound `index` plays, or until the quit flag.
-void TinyWaitSound(int index);
 // Starts (or starts again) a game's timer with its period, whether or not it was paused.
 void TinyTimerStart(int timer, double seconds);
 // The pause: common sound 3, the timer paused, the screen frozen, the panel (action `panel` of
@@ -85,8 +81,6 @@ void TinyPause(int group, int panel, Colour boxColour, int timer);
 void TinyCountUp(TinyHud &hud, int &score, int &timeLeft, int perUnit);
 // Stores the score as the best and saves the settings when it beats the best; true when it did.
 bool TinyBestKeep(int score, int32_t &best);
-// A left press that lies on the button's picture.
-bool TinyButtonHit(int action, int x, int y);
 // Fades the screen in from black (what the display list draws now) and out to black.
 void TinyFadeIn();
 void TinyFadeOut();

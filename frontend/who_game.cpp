@@ -12,6 +12,7 @@
 #include "engine/sound_manager.h"
 #include "engine/tile_image.h"
 #include "engine/timer.h"
+#include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/tiny_banners.h"
 #include "frontend/tiny_game_common.h"
