@@ -99,7 +99,7 @@ void Raise(int seat, int slot, bool up) {
     if (d < 0) return;
     const bool isUp = g_raised[slot] != 0;
     if (up == isUp) return;
-    const int dx = RaiseDx(slot) == 0 ? 0 : RaiseDx(slot);
+    const int dx = RaiseDx(slot);
     if (up) {
         DisplayMoveXY(d, dx, kRaiseDy);
         g_raised[slot] = 1;
