@@ -65,10 +65,14 @@ void Flush(SocketId id, Sock &s) {
     }
 }
 
-// One poll round over every open socket; returns the events posted.
+// One poll round over every open socket; returns the events posted. Every message peek runs a round
+// while a socket is open, so the poll lists keep their storage from round to round (the socket table
+// is used from the main thread only).
 int PollRound(int timeoutMs) {
-    std::vector<pollfd> fds;
-    std::vector<SocketId> ids;
+    static std::vector<pollfd> fds;
+    static std::vector<SocketId> ids;
+    fds.clear();
+    ids.clear();
     for (auto &[id, s] : s_sockets) {
         if (s.closePosted && s.out.empty()) continue;
         short want = 0;
