@@ -57,9 +57,7 @@ void NewPicture(int level) {
     const int number = puzzle::DrawPicture(g.used);
     char name[64];
     std::snprintf(name, sizeof name, lp::kPictureFormat, number);
-    std::string path = g_app.gameDirectory + name;
-    for (char &c : path)
-        if (c == '\\') c = '/';
+    const std::string path = g_app.gameDirectory + name; // the file layer turns the game's '\\' into '/'
     const Image *picture = PcxLoad(path.c_str(), 1);
     if (picture->width != lp::kPictureSide || picture->height != lp::kPictureSide)
         std::fprintf(stderr, "puzzle: %s is %d x %d, not %d x %d; it is scaled to fit\n", path.c_str(), picture->width,

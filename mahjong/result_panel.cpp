@@ -16,6 +16,7 @@
 #include "engine/sound_manager.h"
 #include "engine/viewport.h"
 #include "mahjong/core/pattern_tables.h"
+#include "mahjong/core/payments.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/scoring.h"
 #include "mahjong/table_layout.h"
