@@ -450,6 +450,12 @@ void ActionFreeEnded() {
     }
 }
 
+void ActionFreeGroup(int group) {
+    for (Action &a : g_actions) {
+        if (a.state != kActionFree && a.group == group) ActionFree(a.index);
+    }
+}
+
 void ActionEndType(int action, int type) { Taken(action, "ActionEndType").endType = type; }
 
 void ActionPriority(int action, int32_t priority) {

@@ -87,6 +87,8 @@ void ActionStop(int action);
 void ActionShow(int action, int on);
 void ActionFree(int action);
 void ActionFreeEnded();
+// Frees every action in use that shows pictures of the group (before the group itself is freed).
+void ActionFreeGroup(int group);
 void ActionEndType(int action, int type);
 void ActionPriority(int action, int32_t priority);
 void ActionOtherFlag(int action, unsigned flags);

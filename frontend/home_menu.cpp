@@ -252,9 +252,7 @@ void HomeMenu() {
     g_homeMenuTrace.ready = 0;
     TimerFree(h.timer);
     g_menuMusic = -1;
-    for (int i = 0; i < kActionCount; ++i) {
-        if (g_actions[i].state != kActionFree && g_actions[i].group == h.group) ActionFree(i);
-    }
+    ActionFreeGroup(h.group);
     for (int line : h.lines)
         DisplayFree(line);
     FlcFree(film);

@@ -87,8 +87,7 @@ void MapOpen(Map &m, bool withButtons) {
 }
 
 void MapClose(Map &m) {
-    for (int i = 0; i < kActionCount; ++i)
-        if (g_actions[i].state != kActionFree && g_actions[i].group == m.group) ActionFree(i);
+    ActionFreeGroup(m.group);
     for (int a : {m.back, m.play})
         if (a >= 0) ActionFree(a);
     for (int d : {m.hover, m.stageNumber, m.total})

@@ -380,9 +380,7 @@ void MainMenu() {
     g_mainMenuTrace.ready = 0;
     TimerFree(timer);
     FreeItems();
-    for (int i = 0; i < kActionCount; ++i) {
-        if (g_actions[i].state != kActionFree && g_actions[i].group == s_menu.group) ActionFree(i);
-    }
+    ActionFreeGroup(s_menu.group);
     DisplayFree(s_menu.points);
     ActionGroupFree(s_menu.group);
     SoundStopAll();

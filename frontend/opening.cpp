@@ -156,9 +156,7 @@ void TitleLoop() {
     for (int l : layers)
         ActionFree(l);
     ActionFreeEnded();
-    for (int i = 0; i < kActionCount; ++i) {
-        if (g_actions[i].state != kActionFree && g_actions[i].group == group) ActionFree(i);
-    }
+    ActionFreeGroup(group);
     ActionGroupFree(group);
     SoundStopAll();
     SoundRelease(mark);

@@ -126,9 +126,8 @@ void RankingScreen(int column) {
             break;
         }
     }
-    for (int i = 0; i < kActionCount; ++i) {
-        if (g_actions[i].state != kActionFree && (g_actions[i].group == group || i == close)) ActionFree(i);
-    }
+    ActionFreeGroup(group);
+    if (close >= 0 && g_actions[close].state != kActionFree) ActionFree(close);
     for (int i = 0; i < kRankingEntries; ++i) {
         if (names[i] >= 0) DisplayFree(names[i]);
         if (lines[i] >= 0) DisplayFree(lines[i]);
