@@ -159,17 +159,7 @@ void DiceGameStageEnd(int stage) {
     if (!g.end && !g_app.quit) {
         SoundStop(g.hud.music);
         if (g.board.solved) {
-            int sign = -1;
-            if (ActionGroupLoaded(g_commonAssets.actionGroup)) {
-                sign = ActionUse();
-                ActionActive(sign, layout::tinygame::kClearPlace.x, layout::tinygame::kClearPlace.y,
-                             g_commonAssets.actionGroup, layout::tinygame::kClearAction, 0, 2000, kEndHold, 1.0, 0);
-            }
-            CommonSoundPlay(13, 1);
-            TinyWait(0.5);
-            WaitCommonSound(13);
-            TinyCountUp(g.hud, g.score, g.timeLeft, dice::PointsPerUnit(stage));
-            if (sign >= 0) ActionFree(sign);
+            TinyLevelClearShow(g.hud, g.score, g.timeLeft, dice::PointsPerUnit(stage));
         } else {
             TinyGameEndShow();
         }

@@ -125,18 +125,7 @@ void LevelClear() {
     const int last = g.n * g.n - 1;
     DisplayHyalineFade(g.tile[last], kFadeIn, kFaint, 256, 16);
     DisplayHyalineFade(g.classDisplay, kFadeOut, 256, 0, 16);
-    int sign = -1;
-    const int common = g_commonAssets.actionGroup;
-    if (ActionGroupLoaded(common)) {
-        sign = ActionUse();
-        ActionActive(sign, layout::tinygame::kClearPlace.x, layout::tinygame::kClearPlace.y, common,
-                     layout::tinygame::kClearAction, 0, 2000, kEndHold, 1.0, 0);
-    }
-    CommonSoundPlay(13, 1);
-    TinyWait(0.5);
-    WaitCommonSound(13);
-    TinyCountUp(g.hud, g.score, g.timeLeft, puzzle::PointsPerSecond(g.n));
-    if (sign >= 0) ActionFree(sign);
+    TinyLevelClearShow(g.hud, g.score, g.timeLeft, puzzle::PointsPerSecond(g.n));
 }
 
 void PuzzleInit() {

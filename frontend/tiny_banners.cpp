@@ -1,10 +1,12 @@
 #include "frontend/tiny_banners.h"
 
 #include "engine/action.h"
+#include "engine/action_group.h"
 #include "engine/common_sound.h"
 #include "engine/fade.h"
 #include "engine/frame_step.h"
 #include "frontend/common_assets.h"
+#include "frontend/screen_kit.h"
 #include "frontend/tiny_game_common.h"
 #include "resources/layout.h"
 
@@ -64,4 +66,18 @@ void TitleZoomShow() {
     for (int h : halves)
         if (h >= 0) ActionFree(h);
     ScreenUnfreeze();
+}
+
+void TinyLevelClearShow(TinyHud &hud, int &score, int &timeLeft, int perUnit) {
+    int sign = -1;
+    if (ActionGroupLoaded(g_commonAssets.actionGroup)) {
+        sign = ActionUse();
+        ActionActive(sign, layout::tinygame::kClearPlace.x, layout::tinygame::kClearPlace.y, g_commonAssets.actionGroup,
+                     layout::tinygame::kClearAction, 0, 2000, kEndHold, 1.0, 0);
+    }
+    CommonSoundPlay(13, 1);
+    TinyWait(0.5);
+    WaitCommonSound(13);
+    TinyCountUp(hud, score, timeLeft, perUnit);
+    if (sign >= 0) ActionFree(sign);
 }
