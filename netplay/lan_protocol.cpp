@@ -1,9 +1,9 @@
 #include "netplay/lan_protocol.h"
 
-#include <arpa/inet.h>
 #include <cstring>
 
 #include "netplay/protocol/match_protocol.h"
+#include "platform/sockets.h"
 #include "platform/text/big5.h"
 
 namespace lanproto {
@@ -16,11 +16,6 @@ namespace {
 void PutText(uint8_t *field, size_t width, const std::string &text) {
     const std::string kept = Cut(text, width - 1);
     std::memcpy(field, kept.data(), kept.size());
-}
-
-bool DottedIpv4(const std::string &text) {
-    in_addr probe{};
-    return ::inet_pton(AF_INET, text.c_str(), &probe) == 1;
 }
 
 } // namespace
@@ -52,7 +47,7 @@ void EncodeAnnouncement(const Announcement &a, uint8_t out[kAnnounceBytes]) {
 bool DecodeAnnouncement(const uint8_t *d, size_t size, Announcement *out) {
     if (size != kAnnounceBytes || GetI32(d) != kCodeAnnounce) return false;
     Announcement a;
-    if (!FieldText(d + 4, kAddressBytes, &a.address) || !DottedIpv4(a.address)) return false;
+    if (!FieldText(d + 4, kAddressBytes, &a.address) || !plat::IsDottedIpv4(a.address.c_str())) return false;
     a.count = d[36];
     a.table = d[37];
     a.ruleSet = d[38];

@@ -1,7 +1,6 @@
 #include "netplay/net_client.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "netplay/net_game.h"
 #include "netplay/net_match.h"
 #include "platform/message_queue.h"
+#include "platform/sockets.h"
 #include "platform/text/big5.h"
 
 using namespace matchproto;
@@ -296,8 +296,7 @@ bool NetLaunchParse(const char *text) {
     };
     const int names = (count - 3) / 2;
     if (count < 5 || (count - 3) % 2 != 0 || names > 4) return false;
-    in_addr probe{};
-    if (std::strlen(tokens[0]) > 15 || ::inet_pton(AF_INET, tokens[0], &probe) != 1) return false;
+    if (std::strlen(tokens[0]) > 15 || !plat::IsDottedIpv4(tokens[0])) return false;
     std::snprintf(g_net.serverAddress, sizeof g_net.serverAddress, "%s", tokens[0]);
     int32_t seat = 0;
     if (!number(tokens[1], &seat) || !number(tokens[2], &g_net.game)) return false;

@@ -17,6 +17,7 @@
 #include "lobbyclient/client.h"
 #include "lobbyclient/property_map.h"
 #include "lobbyclient/records.h"
+#include "platform/sockets.h"
 #include "platform/text/big5.h"
 
 using mjtext::Big5;
@@ -77,11 +78,6 @@ private:
     std::shared_ptr<LobbySession::Queue> queue_;
     lobby::TAVOClient *client_;
 };
-
-bool IsDottedIPv4(const char *text) {
-    in_addr a{};
-    return inet_pton(AF_INET, text, &a) == 1;
-}
 
 } // namespace
 
@@ -149,7 +145,7 @@ void LobbySession::ChatNotice(const char *whatBig5, const char *suffix) {
 bool LobbySession::ResolveHost() {
     serverAddress[0] = '\0';
     if (lobbyHost[0] == '\0') return false;
-    if (IsDottedIPv4(lobbyHost)) {
+    if (plat::IsDottedIpv4(lobbyHost)) {
         CopyBounded(serverAddress, sizeof serverAddress, lobbyHost);
         return true;
     }

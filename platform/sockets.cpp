@@ -133,6 +133,11 @@ int PollRound(int timeoutMs) {
 
 } // namespace
 
+bool IsDottedIpv4(const char *text) {
+    in_addr probe{};
+    return text != nullptr && ::inet_pton(AF_INET, text, &probe) == 1;
+}
+
 SocketId TcpConnect(const char *ipv4, uint16_t port, Hwnd window, uint32_t message, int *error) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;

@@ -43,6 +43,9 @@ bool SocketIsOpen(SocketId socket);
 // Bytes kept for sending that the kernel has not taken yet.
 size_t SocketPending(SocketId socket);
 
+// True for a dotted IPv4 address ("127.0.0.2"); never a name lookup.
+bool IsDottedIpv4(const char *text);
+
 // Polls every open socket once without waiting and posts their events (PeekMessage calls it).
 void SocketsPump();
 // The same, waiting up to timeoutMs (real time) for an event when none is ready; returns the number of
