@@ -362,6 +362,13 @@ bool MembersFlushed() {
     return true;
 }
 
+// A member standing up tells its table's host, by the broadcast line the host listens for.
+void SendLeave() {
+    char text[64];
+    std::snprintf(text, sizeof text, "CmdLeave %d %s", g_lan.ownTable, g_lan.lanName.c_str());
+    LanChatBroadcast(text);
+}
+
 void StatusLine(const char *what) {
     char text[160];
     std::snprintf(text, sizeof text, "------------------->> %s %s", Cut(g_lan.playerName, 19).c_str(), what);
@@ -579,9 +586,7 @@ void LanStandUp() {
         ViewSeat(false);
         LanBackToBrowsing();
     } else if (g_lan.state == kLanMember) {
-        char text[64];
-        std::snprintf(text, sizeof text, "CmdLeave %d %s", g_lan.ownTable, g_lan.lanName.c_str());
-        LanChatBroadcast(text);
+        SendLeave();
         ViewSeat(false);
         LanBackToBrowsing();
     }
@@ -624,9 +629,7 @@ void LanLeaveLobby(bool startingMatch) {
         g_lan.state = kLanBrowsing;
         WaitFrames(startingMatch ? 300 : 1000, nullptr);
     } else if (g_lan.state == kLanMember && !startingMatch) {
-        char text[64];
-        std::snprintf(text, sizeof text, "CmdLeave %d %s", g_lan.ownTable, g_lan.lanName.c_str());
-        LanChatBroadcast(text);
+        SendLeave();
     }
     LanBackToBrowsing();
 }
