@@ -165,14 +165,7 @@ void MemberRead();
 
 void TableUpdate(const Announcement &a) {
     LanTable &t = g_lan.tables[a.table];
-    t.address = a.address;
-    t.count = a.count;
-    t.table = a.table;
-    t.ruleSet = a.ruleSet;
-    for (int i = 0; i < 4; ++i) {
-        t.names[i] = a.names[i];
-        t.roles[i] = a.roles[i];
-    }
+    static_cast<lanproto::Announcement &>(t) = a;
     t.seenMs = Now();
     if (g_lan.view.status) {
         char text[96];

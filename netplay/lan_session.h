@@ -26,13 +26,8 @@
 
 enum LanState { kLanOff = 0, kLanHost = 1, kLanMember = 2, kLanBrowsing = 3 };
 
-struct LanTable {
-    std::string address; // empty: a free table
-    int count = 0;
-    int table = 0;
-    int ruleSet = 0;
-    std::string names[4];
-    int roles[4] = {};
+// A table as its last announcement told it (an empty address: a free table).
+struct LanTable : lanproto::Announcement {
     uint32_t seenMs = 0; // when its last announcement came
 };
 
