@@ -121,9 +121,4 @@ bool DecodeLaunch(const TcpMessage m, std::string *text) {
     return GetI32(m) == kCodeLaunch && FieldText(m + 4, kTextMax + 1, text) && !text->empty();
 }
 
-void Framer::Pop() {
-    std::memmove(buf_, buf_ + kTcpMessageBytes, used_ - kTcpMessageBytes);
-    used_ -= kTcpMessageBytes;
-}
-
 } // namespace lanproto

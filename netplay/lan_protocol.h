@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+#include "netplay/protocol/framer.h"
+
 namespace lanproto {
 
 constexpr int kTcpMessageBytes = 128;
@@ -79,20 +81,6 @@ void EncodeLaunch(const std::string &text, TcpMessage out);
 bool DecodeLaunch(const TcpMessage m, std::string *text);
 
 // Splits a TCP byte stream into 128-byte messages across partial and coalesced reads.
-class Framer {
-public:
-    static constexpr size_t kCapacity = 8 * kTcpMessageBytes;
-    size_t Free() const { return kCapacity - used_; }
-    uint8_t *WritePos() { return buf_ + used_; }
-    void Added(size_t n) { used_ += n < Free() ? n : Free(); }
-    bool Whole() const { return used_ >= kTcpMessageBytes; }
-    const uint8_t *Front() const { return buf_; }
-    void Pop();
-    void Clear() { used_ = 0; }
-
-private:
-    uint8_t buf_[kCapacity] = {};
-    size_t used_ = 0;
-};
+using Framer = FixedFramer<kTcpMessageBytes, 8 * kTcpMessageBytes>;
 
 } // namespace lanproto

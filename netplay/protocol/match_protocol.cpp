@@ -220,20 +220,4 @@ const char *ValidateReceived(const uint8_t *m, int players) {
     }
 }
 
-size_t Framer::Append(const void *data, size_t n) {
-    const size_t take = n < Free() ? n : Free();
-    std::memcpy(buf_ + used_, data, take);
-    used_ += take;
-    return take;
-}
-
-void Framer::Pop() {
-    if (used_ < kMessageSize) {
-        used_ = 0;
-        return;
-    }
-    used_ -= kMessageSize;
-    std::memmove(buf_, buf_ + kMessageSize, used_);
-}
-
 } // namespace matchproto

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "netplay/protocol/framer.h"
+
 namespace matchproto {
 
 constexpr int kMessageSize = 64;
@@ -107,28 +109,6 @@ bool IsKnownActionType(int32_t type);
 bool ValidWireTile(uint16_t tile, bool allowEmpty);
 
 // Splits a byte stream into 64-byte messages across partial and coalesced reads, in a fixed buffer.
-class Framer {
-public:
-    static constexpr size_t kCapacity = 51200;
-    // Space left for the next read, and where it goes.
-    size_t Free() const { return kCapacity - used_; }
-    uint8_t *WritePos() { return buf_ + used_; }
-    // Bytes appended at WritePos.
-    void Added(size_t n) { used_ += n < Free() ? n : Free(); }
-    // Copies in up to Free() bytes; returns how many were taken.
-    size_t Append(const void *data, size_t n);
-    // Whole messages buffered.
-    size_t Whole() const { return used_ / kMessageSize; }
-    size_t Buffered() const { return used_; }
-    // The first whole message (Whole() > 0).
-    const uint8_t *Front() const { return buf_; }
-    // Drops the first message and moves the rest down.
-    void Pop();
-    void Clear() { used_ = 0; }
-
-private:
-    uint8_t buf_[kCapacity];
-    size_t used_ = 0;
-};
+using Framer = FixedFramer<kMessageSize, 51200>;
 
 } // namespace matchproto
