@@ -22,6 +22,7 @@
 #include "netplay/net_game.h"
 #include "netplay/net_match.h"
 #include "platform/message_queue.h"
+#include "tests/platform/scratch_directory.h"
 
 using namespace matchproto;
 
@@ -365,8 +366,9 @@ TEST(MatchClient, ARefusedConnectIsRetriedThenTheJoinFails) {
 // The LAN host starts the match server from the game directory, "server.exe" first; a missing server or
 // one that ends at once is a failed start the host is told of.
 TEST(MatchClient, StartingTheServerReportsFailure) {
-    char tmpl[] = "/tmp/mj_server_XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl);
+    const plattest::ScratchDirectory scratch("mj_server_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
     EXPECT_FALSE(NetServerStart(dir));
     auto script = [&](const char *name, const char *body) {
         const std::string path = dir + "/" + name;
@@ -376,18 +378,14 @@ TEST(MatchClient, StartingTheServerReportsFailure) {
         ::chmod(path.c_str(), 0755);
         return path;
     };
-    const std::string quits = script("server", "exit 1");
+    script("server", "exit 1");
     EXPECT_FALSE(NetServerStart(dir));
     const std::string marker = dir + "/started";
-    const std::string exe = script("server.exe", ("touch " + marker + "; exec sleep 1").c_str());
+    script("server.exe", ("touch " + marker + "; exec sleep 1").c_str());
     EXPECT_TRUE(NetServerStart(dir + "/"));
     for (int i = 0; i < 100 && ::access(marker.c_str(), F_OK) != 0; ++i)
         ::usleep(10000);
     EXPECT_EQ(::access(marker.c_str(), F_OK), 0) << "server.exe is preferred";
-    std::remove(quits.c_str());
-    std::remove(exe.c_str());
-    std::remove(marker.c_str());
-    ::rmdir(dir.c_str());
 }
 
 // The LAN host's server may still be starting when the players connect: a refused connect is tried
@@ -450,8 +448,9 @@ std::vector<std::pair<int, char>> Children() {
 // The server a LAN host starts ends once its last client has left; the client's poll collects it, so no
 // zombie stays behind for the rest of the program's run.
 TEST(MatchClient, AStartedServerIsCollectedOnceTheMatchEnds) {
-    char tmpl[] = "/tmp/mj_server_XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl);
+    const plattest::ScratchDirectory scratch("mj_server_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
     const std::string server = dir + "/server";
     ASSERT_EQ(::symlink(MJ_MATCH_SERVER, server.c_str()), 0);
     uint16_t port = 0;
@@ -482,6 +481,4 @@ TEST(MatchClient, AStartedServerIsCollectedOnceTheMatchEnds) {
         NetPumpOnce(); // the poll collects it
     EXPECT_TRUE(Children().empty()) << "no started server is left, running or as a zombie";
     EXPECT_EQ(NetServerReap(), 0);
-    std::remove(server.c_str());
-    ::rmdir(dir.c_str());
 }

@@ -22,6 +22,7 @@
 
 #include "tests/netplay/loopback.h"
 #include "tests/netplay/match_support.h"
+#include "tests/platform/scratch_directory.h"
 
 extern char **environ;
 
@@ -68,7 +69,9 @@ bool Refused(const std::string &address, uint16_t port) {
 } // namespace
 
 TEST(LanEndToEnd, AHostAndTwoMembersMeetPlayAndComeBack) {
-    const std::string dir = ScratchDir();
+    const plattest::ScratchDirectory scratch("mj_match_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
     // The host's own address in 127/8, from this process's id, so parallel runs differ.
     const int p = static_cast<int>(::getpid());
     const std::string hostAddress = "127." + std::to_string(1 + p % 200) + "." + std::to_string((p / 200) % 250) + "." +

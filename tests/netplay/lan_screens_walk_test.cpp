@@ -36,6 +36,7 @@
 #include "resources/role_table.h"
 #include "tests/harness/screen_harness.h"
 #include "tests/netplay/loopback.h"
+#include "tests/platform/scratch_directory.h"
 #include "tools/matchrelay/relay.h"
 
 using namespace lanproto;
@@ -306,8 +307,9 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     std::string error;
     auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
     ASSERT_NE(relay, nullptr) << error;
-    const std::string dir = ScratchDir();
-    const std::string file = dir + "/digest1";
+    const plattest::ScratchDirectory scratch("mj_match_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string file = scratch.path() + "/digest1";
     const int other = StartPlayer(relay->Port(), 1, 2, 1, 9, file, PlayerPlan{});
     ASSERT_GT(other, 0);
     namespace co = layout::chat_overlay;

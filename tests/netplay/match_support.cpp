@@ -11,13 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/platform/scratch_directory.h"
 #include "tools/matchrelay/relay.h"
-
-std::string ScratchDir() {
-    char tmpl[] = "/tmp/mj_match_XXXXXX";
-    const char *dir = ::mkdtemp(tmpl);
-    return dir != nullptr ? dir : "/tmp";
-}
 
 namespace {
 
@@ -107,7 +102,12 @@ std::vector<PlayerOutcome> PlayMatch(int ruleSet, unsigned seed, const std::vect
         }
         port = relay->Port();
     }
-    const std::string dir = ScratchDir();
+    const plattest::ScratchDirectory scratch("mj_match_");
+    if (!scratch.ok()) {
+        std::fprintf(stderr, "no scratch directory for the digests\n");
+        return {};
+    }
+    const std::string &dir = scratch.path();
     std::vector<int> pids;
     std::vector<std::string> files;
     for (size_t s = 0; s < plans.size(); ++s) {
@@ -117,8 +117,5 @@ std::vector<PlayerOutcome> PlayMatch(int ruleSet, unsigned seed, const std::vect
     }
     auto out = CollectPlayers(pids, files, timeoutMs);
     if (relay) relay->Stop();
-    for (const std::string &f : files)
-        std::remove(f.c_str());
-    ::rmdir(dir.c_str());
     return out;
 }

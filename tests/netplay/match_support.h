@@ -32,5 +32,3 @@ int StartLobbyPlayer(int lobbyPort, const std::string &name, bool host, int desk
 // Waits for the processes (killing those still running at the deadline) and reads their files.
 std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const std::vector<std::string> &files,
                                           int timeoutMs);
-// A fresh scratch directory for one test's files.
-std::string ScratchDir();

@@ -11,6 +11,7 @@
 
 #include "match_support.h"
 #include "netplay/protocol/match_protocol.h"
+#include "tests/platform/scratch_directory.h"
 #include "tools/matchrelay/relay.h"
 
 #include <arpa/inet.h>
@@ -107,7 +108,9 @@ TEST(LoopbackMatch, SeatZeroLeavingEndsTheMatchCleanlyEverywhere) {
 
 // The `server` program as the game starts it: a free port, exit once the last client has left.
 TEST(LoopbackMatch, TheServerProgramServesAMatchAndExitsWhenIdle) {
-    const std::string dir = ScratchDir();
+    const plattest::ScratchDirectory scratch("mj_match_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
     const std::string portFile = dir + "/port";
     const pid_t server = ::fork();
     if (server == 0) {
@@ -138,8 +141,6 @@ TEST(LoopbackMatch, TheServerProgramServesAMatchAndExitsWhenIdle) {
     } else {
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    std::remove(portFile.c_str());
-    ::rmdir(dir.c_str());
 }
 
 // A client that joins, sends its settings and then only messages whose fields are out of range (or that
@@ -150,7 +151,9 @@ TEST(LoopbackMatch, AClientSendingInvalidMessagesHarmsNobody) {
     const auto started = matchrelay::StartLoopbackRelay(1 << 20, &error);
     ASSERT_NE(started, nullptr) << error;
     matchrelay::Relay &relay = *started;
-    const std::string dir = ScratchDir();
+    const plattest::ScratchDirectory scratch("mj_match_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
     std::vector<int> pids;
     std::vector<std::string> files;
     for (int s = 0; s < 2; ++s) {
@@ -220,7 +223,4 @@ TEST(LoopbackMatch, AClientSendingInvalidMessagesHarmsNobody) {
     EXPECT_EQ(dropped[0], dropped[1]);
     EXPECT_EQ(dropped[0], sent);
     ExpectSameDigests(out, "invalid messages");
-    for (const std::string &f : files)
-        std::remove(f.c_str());
-    ::rmdir(dir.c_str());
 }

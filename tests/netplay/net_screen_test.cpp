@@ -19,6 +19,7 @@
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
 #include "tests/harness/screen_harness.h"
+#include "tests/platform/scratch_directory.h"
 #include "tools/matchrelay/relay.h"
 
 namespace {
@@ -52,9 +53,10 @@ void RunMatchScreen(harness::ScreenHarness &h, uint16_t port, const char *launch
 }
 
 // The other player of a two-player match: a relay in this process and a client process in seat 1 that
-// follows `plan`, writing its hands to `file`.
+// follows `plan`, writing its hands to `file` in `scratch` (the process is collected before either goes).
 struct OtherPlayer {
     std::unique_ptr<matchrelay::Relay> relay;
+    std::unique_ptr<plattest::ScratchDirectory> scratch;
     std::string file;
     int pid = -1;
 };
@@ -65,7 +67,10 @@ OtherPlayer StartOther(const PlayerPlan &plan) {
     o.relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
     EXPECT_NE(o.relay, nullptr) << error;
     if (o.relay == nullptr) return o;
-    o.file = ScratchDir() + "/digest1";
+    o.scratch = std::make_unique<plattest::ScratchDirectory>("mj_match_");
+    EXPECT_TRUE(o.scratch->ok());
+    if (!o.scratch->ok()) return o;
+    o.file = o.scratch->path() + "/digest1";
     o.pid = StartPlayer(o.relay->Port(), 1, 2, 1, 9, o.file, plan);
     EXPECT_GT(o.pid, 0);
     return o;
@@ -173,7 +178,6 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
     EXPECT_TRUE(clean) << "the other client ended cleanly: " << out[0].end;
     EXPECT_GE(out[0].digests.size(), 1u) << "hands were played";
     EXPECT_TRUE(controlsSeated);
-    std::remove(other.file.c_str());
 }
 
 // The other player vanishes at its first turn: every machine makes its seat a computer seat, and the
@@ -217,7 +221,6 @@ TEST(NetGameScreen, APlayerLeavingMidMatchIsShownTakenOverByTheInPlayMenu) {
     h.SetPassLimit(20000);
     RunMatchScreen(h, other.relay->Port(), "127.0.0.1 0 1 me 1 other 2");
     const auto out = CollectPlayers({other.pid}, {other.file}, 60000);
-    std::remove(other.file.c_str());
     EXPECT_GT(leftAt, 0u) << "the other player's departure arrived";
     EXPECT_EQ(notTaken, 0) << "the in-play menu took the departure";
     EXPECT_EQ(controller, 0) << "the seat is a computer seat";

@@ -14,6 +14,7 @@
 
 #include "lobby_support.h"
 #include "match_support.h"
+#include "tests/platform/scratch_directory.h"
 #include "tools/matchrelay/relay.h"
 
 TEST(OnlineMatch, ThreePlayersMeetAtADeskPlayTheMatchAlikeAndComeBackToTheLobby) {
@@ -21,7 +22,9 @@ TEST(OnlineMatch, ThreePlayersMeetAtADeskPlayTheMatchAlikeAndComeBackToTheLobby)
     std::string error;
     auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
     ASSERT_NE(relay, nullptr) << error;
-    const std::string dir = ScratchDir();
+    const plattest::ScratchDirectory scratch("mj_match_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
     const char *names[] = {"ann", "ben", "cat"};
     std::vector<int> pids;
     std::vector<std::string> files;
@@ -50,8 +53,6 @@ TEST(OnlineMatch, ThreePlayersMeetAtADeskPlayTheMatchAlikeAndComeBackToTheLobby)
     EXPECT_EQ(lobby.Count("ann", "SESSION.DISMISS"), 1u);
     for (const char *joined : {"ben", "cat"})
         EXPECT_EQ(lobby.Count(joined, "SESSION.LEAVE"), 1u) << joined;
-    for (const auto &f : files)
-        std::remove(f.c_str());
 }
 
 // The host's copy vanishes after the first hand: the match server tells the other copy that seat 0 left
@@ -62,7 +63,9 @@ TEST(OnlineMatch, HostVanishingMidMatchLeavesTheOtherPlayerInTheLobby) {
     std::string error;
     auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
     ASSERT_NE(relay, nullptr) << error;
-    const std::string dir = ScratchDir();
+    const plattest::ScratchDirectory scratch("mj_match_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
     const std::string hostFile = dir + "/hal", otherFile = dir + "/ivy";
     const int host = StartLobbyPlayer(lobby.Port(), "hal", true, 0, 2, relay->Port(), 1, 17, hostFile);
     ASSERT_GT(host, 0);
@@ -90,6 +93,4 @@ TEST(OnlineMatch, HostVanishingMidMatchLeavesTheOtherPlayerInTheLobby) {
     EXPECT_TRUE(out[0].end.size() > back.size() &&
                 out[0].end.compare(out[0].end.size() - back.size(), back.size(), back) == 0)
         << "back in the lobby with the client: " << out[0].end;
-    std::remove(hostFile.c_str());
-    std::remove(otherFile.c_str());
 }
