@@ -1,6 +1,5 @@
 #include "tools/assetgen/sound_bank.h"
 
-#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -13,9 +12,6 @@ namespace assetgen {
 namespace {
 
 using W = SynthTrack;
-
-// Equal-tempered note frequencies by semitones from A4.
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 // One wave of a sound: SynthTrack::Tone's arguments.
 struct ToneLayer {

@@ -2,6 +2,7 @@
 // 16-bit mono sounds. Everything is deterministic, so every run writes the same bytes.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,9 @@
 namespace assetgen {
 
 constexpr int kSynthRate = 22050;
+
+// Equal-tempered note frequencies by semitones from A4.
+inline double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 // A mono signal of floats in -1..1 at kSynthRate.
 class SynthTrack {

@@ -3,7 +3,6 @@
 // venues and game modes ("music\*.wav"). Voices are spoken by espeak-ng on several threads and kept
 // short, because the waits wait for them; the music is a few seconds of synthesised loop.
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,8 +21,6 @@ namespace assetgen {
 namespace {
 
 using W = SynthTrack;
-
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 mjw::WavSound Clack() {
     SynthTrack s(0.09);

@@ -1,7 +1,6 @@
 // Writes the tiny games' sounds: the dice game's archive "tinygame\gamesnd1.rom" (the roll, and the
 // wrong-state buzz) and the two music loops "music\majong.wav" (the stone and puzzle games) and
 // "music\dice.wav" (the dice and who games): short pentatonic tunes over a bass, made to loop.
-#include <cmath>
 #include <vector>
 
 #include "resources/layout.h"
@@ -12,8 +11,6 @@
 
 namespace assetgen {
 namespace {
-
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 // A loop of `bars` bars of 8 eighth notes at `tempo` beats a minute: the melody steps through a
 // pentatonic scale by the pattern, the bass plays the root and fifth on each beat.
