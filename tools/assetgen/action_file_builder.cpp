@@ -229,6 +229,13 @@ mjw::ActionPictureEntry ActionFile::Picture(const Canvas &canvas, HotSpot hot, b
     return p;
 }
 
+std::vector<mjw::ActionPictureEntry> ActionFile::Pictures(const std::vector<Canvas> &canvases, HotSpot hot) {
+    std::vector<mjw::ActionPictureEntry> out;
+    for (const Canvas &c : canvases)
+        out.push_back(Picture(c, hot));
+    return out;
+}
+
 int ActionFile::Animation(const std::string &name, const std::vector<mjw::ActionPictureEntry> &pictures, int palette,
                           int delay) {
     std::vector<mjw::Bytes> steps;
@@ -246,6 +253,10 @@ int ActionFile::Scripted(const std::string &name, std::vector<mjw::Bytes> steps,
     action.pictures = pictures;
     writer_.AddAction(action);
     return actions_++;
+}
+
+int ActionFile::Still(const std::string &name, const std::vector<Canvas> &canvases, int palette, HotSpot hot) {
+    return Scripted(name, {Step({op::Picture(1, 0, 1, palette)})}, Pictures(canvases, hot));
 }
 
 bool ActionFile::Save(const std::string &gameDir, const std::string &gamePath) const {

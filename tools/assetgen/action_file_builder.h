@@ -97,6 +97,8 @@ public:
     // Adds a picture as an image of the file (8-bit, or row-packed with `packed`) and returns a picture
     // description for actions, its hot spot placed as asked.
     mjw::ActionPictureEntry Picture(const Canvas &canvas, HotSpot hot = HotSpot::kTopLeft, bool packed = false);
+    // Picture for each canvas in turn, every hot spot placed alike.
+    std::vector<mjw::ActionPictureEntry> Pictures(const std::vector<Canvas> &canvases, HotSpot hot = HotSpot::kTopLeft);
     // An action showing its pictures one after another, `delay` frames each, in the palette; returns
     // the action's number.
     int Animation(const std::string &name, const std::vector<mjw::ActionPictureEntry> &pictures, int palette,
@@ -104,6 +106,10 @@ public:
     // An action with a script of its own.
     int Scripted(const std::string &name, std::vector<mjw::Bytes> steps,
                  const std::vector<mjw::ActionPictureEntry> &pictures, uint32_t kind = 0);
+    // An action of one step showing its first picture in the palette; the others are there for the game
+    // to show in its place (digits, glyphs, a lit look). Returns the action's number.
+    int Still(const std::string &name, const std::vector<Canvas> &canvases, int palette,
+              HotSpot hot = HotSpot::kTopLeft);
     int Actions() const { return actions_; }
     mjw::Bytes Bytes() const { return writer_.Finish(); }
     // Writes the file below the game directory (the game's backslashes become '/'); false after

@@ -29,14 +29,6 @@ Canvas Button(int w, int h, const std::string &word, int px) {
     return c;
 }
 
-void Still(ActionFile &f, const std::string &name, const std::vector<Canvas> &pictures, int palette,
-           HotSpot hot = HotSpot::kTopLeft) {
-    std::vector<mjw::ActionPictureEntry> entries;
-    for (const Canvas &c : pictures)
-        entries.push_back(f.Picture(c, hot));
-    f.Scripted(name, {Step({op::Picture(1, 0, 1, palette)})}, entries);
-}
-
 ActionFile PlayMenuRom() {
     ActionFile f;
     const int blue = f.Palette(HueRamp({90, 140, 220}));
@@ -58,7 +50,7 @@ ActionFile PlayMenuRom() {
             c.Frame(0, 0, pm::kHandleSize, pm::kHandleSize, kInkOutline);
             for (int y = 0; y < 8; ++y)
                 c.Fill(6 + y / 2, 6 + y, 8 - y, 1, kInkRampFirst + 5);
-            Still(f, "handle", {c}, blue);
+            f.Still("handle", {c}, blue);
             break;
         }
         case pm::kItems: {
@@ -70,13 +62,13 @@ ActionFile PlayMenuRom() {
                 c.Label(kItemWords[i], 24, kInkWhite);
                 column.Paste(c, 0, i * h);
             }
-            Still(f, "items", {column}, blue);
+            f.Still("items", {column}, blue);
             break;
         }
         case pm::kItemHover: {
             Canvas c(2 * pm::kItemHalfWidth, pm::kItemBand);
             c.Frame(0, 0, 2 * pm::kItemHalfWidth, pm::kItemBand, kInkRampFirst, 3);
-            Still(f, "item hover", {c}, gold);
+            f.Still("item hover", {c}, gold);
             break;
         }
         case pm::kPageFirst + 0:
@@ -86,7 +78,7 @@ ActionFile PlayMenuRom() {
             for (int k = 0; k < 8; ++k)
                 c.Frame(pm::kSlotFirst.x, pm::kSlotFirst.y + k * pm::kSlotPitch, pm::kSlotWidth, pm::kSlotHeight,
                         kInkRampFirst + 3);
-            Still(f, "slot page", {c}, blue);
+            f.Still("slot page", {c}, blue);
             break;
         }
         case pm::kPageFirst + 2:
@@ -97,7 +89,7 @@ ActionFile PlayMenuRom() {
             c.Paste(Button(pm::kOnOffWidth - 4, pm::kOnOffHeight - 4, "開", 20),
                     pm::kOptionAnchor.x - pm::kOnOffWidth + 2, y + 2);
             c.Paste(Button(pm::kOnOffWidth - 4, pm::kOnOffHeight - 4, "關", 20), pm::kOptionAnchor.x + 2, y + 2);
-            Still(f, "option page", {c}, blue);
+            f.Still("option page", {c}, blue);
             break;
         }
         case pm::kPageFirst + 4: {
@@ -118,7 +110,7 @@ ActionFile PlayMenuRom() {
                 c.Paste(Button(pm::kPairWidth, pm::kPairHeight, "關", 18), pm::kPairOffX,
                         pm::kPairY[r] - pm::kPairHeight / 2);
             }
-            Still(f, "options page", {c}, blue);
+            f.Still("options page", {c}, blue);
             break;
         }
         case pm::kPageFirst + 5: {
@@ -126,25 +118,25 @@ ActionFile PlayMenuRom() {
             c.Label("離開", 16, kInkWhite, 10, 18);
             c.Paste(Button(pm::kLeaveItem.width, pm::kLeaveItem.height, "離開牌局", 20), pm::kLeaveItem.x,
                     pm::kLeaveItem.y);
-            Still(f, "leave page", {c}, blue);
+            f.Still("leave page", {c}, blue);
             break;
         }
         case pm::kSlotHighlight: {
             Canvas c(pm::kSlotWidth, pm::kSlotHeight);
             c.Frame(0, 0, pm::kSlotWidth, pm::kSlotHeight, kInkRampFirst, 2);
-            Still(f, "slot highlight", {c}, gold);
+            f.Still("slot highlight", {c}, gold);
             break;
         }
         case pm::kOnOffMarker: {
             Canvas c(pm::kOnOffWidth, pm::kOnOffHeight);
             c.Frame(0, 0, pm::kOnOffWidth, pm::kOnOffHeight, kInkRampFirst, 3);
-            Still(f, "on off marker", {c}, gold);
+            f.Still("on off marker", {c}, gold);
             break;
         }
         case pm::kKnob: {
             Canvas c(11, 2 * pm::kSliderHalfHeight);
             c.Ramp(1, 0, 9, 2 * pm::kSliderHalfHeight).Frame(1, 0, 9, 2 * pm::kSliderHalfHeight, kInkOutline);
-            Still(f, "knob", {c}, gold, HotSpot::kCentre);
+            f.Still("knob", {c}, gold, HotSpot::kCentre);
             break;
         }
         case pm::kConfirm: {
@@ -175,14 +167,14 @@ ActionFile PlayMenuRom() {
                 c.Label(w, 18, kInkText);
                 pics.push_back(c);
             }
-            Still(f, "glyphs", pics, blue);
+            f.Still("glyphs", pics, blue);
             break;
         }
         case pm::kBannerBack: {
             const int w = pm::kBannerWidth + 12, h = pm::kBannerHeight + 8;
             Canvas c(w, h, kInkWhite);
             c.Frame(0, 0, w, h, kInkOutline, 2);
-            Still(f, "banner", {c}, blue);
+            f.Still("banner", {c}, blue);
             break;
         }
         default:

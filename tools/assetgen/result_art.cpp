@@ -32,17 +32,6 @@ Canvas Text(const std::string &utf8, int px, int w, int h, int light = 0, int x 
 // A score-font glyph: the character large in the ramp, outlined.
 Canvas ScoreGlyph(const std::string &c, int px) { return Text(c, px, px * 3 / 5 + 4, px + 4, 1); }
 
-std::vector<mjw::ActionPictureEntry> Pictures(ActionFile &f, const std::vector<Canvas> &canvases, HotSpot hot) {
-    std::vector<mjw::ActionPictureEntry> out;
-    for (const Canvas &c : canvases)
-        out.push_back(f.Picture(c, hot));
-    return out;
-}
-
-void Still(ActionFile &f, const std::string &name, const std::vector<Canvas> &pictures, int palette, HotSpot hot) {
-    f.Scripted(name, {Step({op::Picture(1, 0, 1, palette)})}, Pictures(f, pictures, hot));
-}
-
 Canvas PanelBackdrop() {
     const layout::Box b = rp::kPanel;
     Canvas c(b.width, b.height, kInkGround);
@@ -65,7 +54,7 @@ Canvas PatternPicture(const std::string &utf8) { return Text(utf8, 22, rp::kList
 bool AddResultPlayAction(ActionFile &f, int n) {
     namespace lp = layout::play;
     if (n == lp::kResultBackdrop) {
-        Still(f, "result panel", {PanelBackdrop()}, lp::kPalettePlate, HotSpot::kTopLeft);
+        f.Still("result panel", {PanelBackdrop()}, lp::kPalettePlate);
     } else if (n == lp::kPatternNamesTw || n == lp::kPatternNamesHk) {
         const bool tw = n == lp::kPatternNamesTw;
         std::vector<Canvas> pics;
@@ -77,14 +66,14 @@ bool AddResultPlayAction(ActionFile &f, int n) {
             for (int k = 2; k < 2 + pattern_art::kTwDealerRuns; ++k)
                 pics.push_back(PatternPicture(std::string("連莊") + pattern_art::kNumerals[k - 1]));
         }
-        Still(f, tw ? "Taiwan patterns" : "Hong Kong patterns", pics, lp::kPaletteGold, HotSpot::kTopLeft);
+        f.Still(tw ? "Taiwan patterns" : "Hong Kong patterns", pics, lp::kPaletteGold);
     } else if (n == rp::kScoreFont) {
         std::vector<Canvas> glyphs;
         for (char d = '0'; d <= '9'; ++d)
             glyphs.push_back(ScoreGlyph(std::string(1, d), 22));
         glyphs.push_back(ScoreGlyph("+", 22));
         glyphs.push_back(ScoreGlyph("-", 22));
-        Still(f, "score font", glyphs, lp::kPaletteGold, HotSpot::kTopLeft);
+        f.Still("score font", glyphs, lp::kPaletteGold);
     } else {
         return false;
     }
@@ -103,7 +92,7 @@ ActionFile ResultRom() {
             Canvas c(800, 600, kInkGround);
             c.Ramp(0, 0, 800, 120).Frame(20, 180, 760, 260, kInkOutline, 2);
             c.Paste(Text("最終排名", 40, 800, 120, 7), 0, 0);
-            Still(f, "ranking backdrop", {c}, blue, HotSpot::kTopLeft);
+            f.Still("ranking backdrop", {c}, blue);
         } else if (n == lr::kOpening || n == lr::kTitle) {
             std::vector<Canvas> frames;
             const std::string word = n == lr::kOpening ? "終局" : "排名";
@@ -141,9 +130,9 @@ ActionFile ResultRom() {
             for (char d = '0'; d <= '9'; ++d)
                 glyphs.push_back(ScoreGlyph(std::string(1, d), 26));
             glyphs.push_back(ScoreGlyph("-", 26));
-            Still(f, "ranking digits", glyphs, gold, HotSpot::kTopLeft);
+            f.Still("ranking digits", glyphs, gold);
         } else {
-            Still(f, "blank", {Canvas(2, 2)}, gold, HotSpot::kTopLeft);
+            f.Still("blank", {Canvas(2, 2)}, gold);
         }
     }
     return f;
@@ -197,26 +186,26 @@ ActionFile SettingRom() {
     for (int n = 0; n < ls::kActions; ++n) {
         switch (n) {
         case ls::kBackground:
-            Still(f, "background", {SettingBackground()}, pal, HotSpot::kTopLeft);
+            f.Still("background", {SettingBackground()}, pal);
             break;
         case ls::kBackButton:
-            Still(f, "back", Button("返回", ls::kBackBox), pal, HotSpot::kTopLeft);
+            f.Still("back", Button("返回", ls::kBackBox), pal);
             break;
         case ls::kStartButton:
-            Still(f, "start", Button("開始", ls::kStartBox), pal, HotSpot::kTopLeft);
+            f.Still("start", Button("開始", ls::kStartBox), pal);
             break;
         case ls::kStartPressed: {
             std::vector<Canvas> frames = Button("開始", ls::kStartBox);
             f.Scripted("start pressed",
                        {Step({op::Picture(3, 1, 1, pal)}), Step({op::Picture(3, 0, 1, pal)}),
                         Step({op::Picture(3, 1, 1, pal)}), Step({op::Picture(6, 0, 1, pal)})},
-                       Pictures(f, frames, HotSpot::kTopLeft));
+                       f.Pictures(frames, HotSpot::kTopLeft));
             break;
         }
         case ls::kRuleKnob: {
             Canvas k(22, 22);
             k.Disc(11, 11, 10, kInkOutline).Disc(11, 11, 8, kInkRampFirst + 1).Disc(9, 9, 3, kInkWhite);
-            Still(f, "rule knob", {k}, pal, HotSpot::kCentre);
+            f.Still("rule knob", {k}, pal, HotSpot::kCentre);
             break;
         }
         case ls::kSliderKnob: {
@@ -224,20 +213,20 @@ ActionFile SettingRom() {
             k.Ramp(0, 0, k.Width(), k.Height()).Frame(0, 0, k.Width(), k.Height(), kInkOutline);
             Canvas lit = k;
             lit.Frame(1, 1, k.Width() - 2, k.Height() - 2, kInkWhite, 2);
-            Still(f, "slider knob", {k, lit}, pal, HotSpot::kCentre);
+            f.Still("slider knob", {k, lit}, pal, HotSpot::kCentre);
             break;
         }
         case ls::kDigits: {
             std::vector<Canvas> digits;
             for (char d = '0'; d <= '9'; ++d)
                 digits.push_back(ScoreGlyph(std::string(1, d), 22));
-            Still(f, "digits", digits, pal, HotSpot::kTopLeft);
+            f.Still("digits", digits, pal);
             break;
         }
         case ls::kArrowLeft:
         case ls::kArrowRight:
-            Still(f, "arrow", {Arrow(n == ls::kArrowRight, false), Arrow(n == ls::kArrowRight, true)}, pal,
-                  HotSpot::kCentre);
+            f.Still("arrow", {Arrow(n == ls::kArrowRight, false), Arrow(n == ls::kArrowRight, true)}, pal,
+                    HotSpot::kCentre);
             break;
         case ls::kPortraits: {
             // One palette a role after the screen's own: portrait r draws in palette 1 + r.
@@ -247,7 +236,7 @@ ActionFile SettingRom() {
                 figures.push_back(RoleSetupPortrait(roles::RoleRowOf(r, 0), 76, 100, &p));
                 f.Palette(p);
             }
-            Still(f, "portraits", figures, pal, HotSpot::kBottomCentre);
+            f.Still("portraits", figures, pal, HotSpot::kBottomCentre);
             break;
         }
         default:

@@ -211,13 +211,6 @@ std::vector<mjw::Bytes> Steps(const std::vector<int> &delays, int palette) {
     return steps;
 }
 
-std::vector<mjw::ActionPictureEntry> Pictures(ActionFile &f, const std::vector<Canvas> &canvases, HotSpot hot) {
-    std::vector<mjw::ActionPictureEntry> out;
-    for (const Canvas &c : canvases)
-        out.push_back(f.Picture(c, hot));
-    return out;
-}
-
 // A picture placed with its top left corner at (-dx, -dy) of the point it is shown at.
 mjw::ActionPictureEntry Offset(mjw::ActionPictureEntry p, int dx, int dy) {
     p.xOffset = static_cast<int16_t>(dx);
@@ -227,9 +220,6 @@ mjw::ActionPictureEntry Offset(mjw::ActionPictureEntry p, int dx, int dy) {
 
 void AddPlayAction(ActionFile &f, int n) {
     const int gold = lp::kPaletteGold, red = lp::kPaletteRed, plate = lp::kPalettePlate;
-    auto still = [&](const std::string &name, const Canvas &c, int palette, HotSpot hot) {
-        f.Scripted(name, {Step({op::Picture(1, 0, 1, palette)})}, {f.Picture(c, hot)});
-    };
     if (n == lp::kTurnMarker) {
         std::vector<Canvas> frames;
         for (int glow : {0, 2, 4, 6, 4, 2})
@@ -239,13 +229,13 @@ void AddPlayAction(ActionFile &f, int n) {
             pics.push_back(Offset(f.Picture(c), 7, 7));
         f.Scripted("turn marker", Steps({4, 4, 4, 4, 4, 4}, gold), pics);
     } else if (n == lp::kDealerMarker) {
-        still("dealer", DealerMarker(), gold, HotSpot::kCentre);
+        f.Still("dealer", {DealerMarker()}, gold, HotSpot::kCentre);
     } else if (n == lp::kContinuation) {
         std::vector<Canvas> glyphs;
         for (int d = 0; d <= 9; ++d)
             glyphs.push_back(ContinuationGlyph(std::to_string(d)));
         glyphs.push_back(ContinuationGlyph("連"));
-        f.Scripted("continuation", {Step({op::Picture(1, 0, 1, gold)})}, Pictures(f, glyphs, HotSpot::kTopLeft));
+        f.Still("continuation", glyphs, gold);
     } else if (n == lp::kCornerTitle) {
         std::vector<Canvas> titles;
         for (int i = 0; i < 16; ++i) {
@@ -256,12 +246,12 @@ void AddPlayAction(ActionFile &f, int n) {
                 .Outline(kInkRampFirst, kInkOutline);
             titles.push_back(c.Paste(g, 0, 0));
         }
-        f.Scripted("corner title", {Step({op::Picture(1, 0, 1, gold)})}, Pictures(f, titles, HotSpot::kTopLeft));
+        f.Still("corner title", titles, gold);
     } else if (n == lp::kDieTumbling) {
         std::vector<Canvas> frames;
         for (int t = 0; t < 4; ++t)
             frames.push_back(Die(0, t));
-        f.Scripted("die tumbling", Steps({2, 2, 2, 2}, lp::kPaletteDice), Pictures(f, frames, HotSpot::kCentre));
+        f.Scripted("die tumbling", Steps({2, 2, 2, 2}, lp::kPaletteDice), f.Pictures(frames, HotSpot::kCentre));
     } else if (n == lp::kWinHint) {
         std::vector<Canvas> frames;
         for (int i = 0; i < 6; ++i) {
@@ -269,12 +259,12 @@ void AddPlayAction(ActionFile &f, int n) {
             c.Paste(Word("胡", 30 + 2 * i, 72, 72, false, 0), 0, 0);
             frames.push_back(c);
         }
-        f.Scripted("win hint", Steps({3, 3, 3, 3, 4, 8}, red), Pictures(f, frames, HotSpot::kCentre));
+        f.Scripted("win hint", Steps({3, 3, 3, 3, 4, 8}, red), f.Pictures(frames, HotSpot::kCentre));
     } else if (n >= lp::kPanelFirst && n < lp::kPanelFirst + 4) {
         const Canvas c = Panel(n - lp::kPanelFirst);
         f.Scripted("panel", {Step({op::Picture(1, 0, 1, plate)})}, {Offset(f.Picture(c), 3, 3)});
     } else if (n > lp::kDiceFaceBase && n <= lp::kDiceFaceBase + 6) {
-        still("die face", Die(n - lp::kDiceFaceBase), lp::kPaletteDice, HotSpot::kCentre);
+        f.Still("die face", {Die(n - lp::kDiceFaceBase)}, lp::kPaletteDice, HotSpot::kCentre);
     } else if (n == lp::kFlowerReplacement) {
         std::vector<Canvas> frames;
         for (int i = 0; i < 6; ++i) {
@@ -283,40 +273,39 @@ void AddPlayAction(ActionFile &f, int n) {
             frames.push_back(c);
         }
         f.Scripted("flower replacement", Steps({3, 3, 3, 3, 6, 12}, lp::kPaletteGreen),
-                   Pictures(f, frames, HotSpot::kCentre));
+                   f.Pictures(frames, HotSpot::kCentre));
     } else if (n == lp::kPlateParts) {
         std::vector<Canvas> parts = {PlateBackground(false), PlateBackground(true)};
         for (int w = 0; w < 4; ++w)
             parts.push_back(PlateWind(w));
         parts.push_back(PlateJoin());
-        f.Scripted("name plate parts", {Step({op::Picture(1, 0, 1, plate)})}, Pictures(f, parts, HotSpot::kTopLeft));
+        f.Still("name plate parts", parts, plate);
     } else if (n == lp::kDrawnHand) {
         std::vector<Canvas> frames;
         for (int px : {40, 56, 72, 80, 80})
             frames.push_back(Word("流局", px, 220, 110, true, px == 80 ? 0 : 2));
-        f.Scripted("drawn hand", Steps({2, 2, 2, 4, 30}, gold), Pictures(f, frames, HotSpot::kCentre));
+        f.Scripted("drawn hand", Steps({2, 2, 2, 4, 30}, gold), f.Pictures(frames, HotSpot::kCentre));
     } else if (n >= lp::kClaimWordFirst && n < lp::kClaimWordFirst + 4) {
         static const char *kWords[4] = {"吃", "碰", "槓", "胡"};
         const std::string word = kWords[n - lp::kClaimWordFirst];
         f.Scripted("claim word", Steps({3, 3, 24}, n == lp::kClaimWordFirst + 3 ? red : gold),
-                   Pictures(f,
-                            {Word(word, 22, 40, 40, true, 4), Word(word, 26, 40, 40, true, 2),
-                             Word(word, 28, 40, 40, true, 0)},
-                            HotSpot::kCentre));
+                   f.Pictures({Word(word, 22, 40, 40, true, 4), Word(word, 26, 40, 40, true, 2),
+                               Word(word, 28, 40, 40, true, 0)},
+                              HotSpot::kCentre));
     } else if ((n >= lp::kReadyMarkFirst && n < lp::kReadyMarkFirst + 4) || n == lp::kReadyToggle) {
         f.Scripted("ready", Steps({10, 10}, red),
-                   Pictures(f, {Word("聽", 22, 34, 34, true, 0), Word("聽", 22, 34, 34, true, 3)}, HotSpot::kCentre));
+                   f.Pictures({Word("聽", 22, 34, 34, true, 0), Word("聽", 22, 34, 34, true, 3)}, HotSpot::kCentre));
     } else if (n >= lp::kConcealedReadyFirst && n < lp::kConcealedReadyFirst + 4) {
         f.Scripted(
             "concealed ready", Steps({10, 10}, lp::kPaletteBlue),
-            Pictures(f, {Word("暗聽", 22, 60, 36, true, 0), Word("暗聽", 22, 60, 36, true, 3)}, HotSpot::kCentre));
+            f.Pictures({Word("暗聽", 22, 60, 36, true, 0), Word("暗聽", 22, 60, 36, true, 3)}, HotSpot::kCentre));
     } else if (n >= lp::kTitleWindFirst && n <= lp::kTitleHandWord) {
         const std::string text = n == lp::kTitleWindWord   ? "風"
                                  : n == lp::kTitleHandWord ? "局"
                                                            : kWinds[n - lp::kTitleWindFirst];
-        still("title", Word(text, 80, 100, 100, false, 0), gold, HotSpot::kCentre);
+        f.Still("title", {Word(text, 80, 100, 100, false, 0)}, gold, HotSpot::kCentre);
     } else if (!AddResultPlayAction(f, n)) {
-        still("placeholder", Placeholder(n), plate, HotSpot::kTopLeft);
+        f.Still("placeholder", {Placeholder(n)}, plate);
     }
 }
 
@@ -367,8 +356,7 @@ bool AddClaimControl(ActionFile &f, int n) {
     auto palette = [&](int b) { return b == 4 ? red : b == 3 ? lp::kPaletteBlue : gold; };
     if (n >= le::kButtonLitFirst && n < le::kButtonLitFirst + 5) {
         const int b = n - le::kButtonLitFirst;
-        f.Scripted("button lit", Steps({1}, palette(b)),
-                   Pictures(f, {ButtonFace(kButtonWords[b], 0, false)}, HotSpot::kTopLeft));
+        f.Still("button lit", {ButtonFace(kButtonWords[b], 0, false)}, palette(b));
         return true;
     }
     if (n >= le::kButtonReleasedFirst && n < le::kButtonReleasedFirst + 5) {
@@ -376,24 +364,23 @@ bool AddClaimControl(ActionFile &f, int n) {
         std::vector<Canvas> frames;
         for (int shrink : {0, 4, 8, 12})
             frames.push_back(ButtonFace(kButtonWords[b], 0, false, shrink));
-        f.Scripted("button released", Steps({2, 2, 2, 2}, palette(b)), Pictures(f, frames, HotSpot::kTopLeft));
+        f.Scripted("button released", Steps({2, 2, 2, 2}, palette(b)), f.Pictures(frames, HotSpot::kTopLeft));
         return true;
     }
     if (n >= le::kButtonPressedFirst && n < le::kButtonPressedFirst + 5) {
         const int b = n - le::kButtonPressedFirst;
         f.Scripted("button pressed", Steps({3, 3, 30}, palette(b)),
-                   Pictures(f,
-                            {ButtonFace(kButtonWords[b], 2, true), ButtonFace(kButtonWords[b], 4, true),
-                             ButtonFace(kButtonWords[b], 6, true)},
-                            HotSpot::kTopLeft));
+                   f.Pictures({ButtonFace(kButtonWords[b], 2, true), ButtonFace(kButtonWords[b], 4, true),
+                               ButtonFace(kButtonWords[b], 6, true)},
+                              HotSpot::kTopLeft));
         return true;
     }
     if (n == le::kHoverMarkerFirst || n == le::kHoverMarkerFirst + 1) {
         const bool right = n != le::kHoverMarkerFirst;
         f.Scripted(
             "hover marker", Steps({6, 6, 6, 6}, gold),
-            Pictures(f, {HoverMarker(right, 0), HoverMarker(right, 1), HoverMarker(right, 2), HoverMarker(right, 1)},
-                     HotSpot::kCentre));
+            f.Pictures({HoverMarker(right, 0), HoverMarker(right, 1), HoverMarker(right, 2), HoverMarker(right, 1)},
+                       HotSpot::kCentre));
         return true;
     }
     if (n == le::kChoiceEffect || n == le::kWinChoiceEffect) {
@@ -408,7 +395,7 @@ bool AddClaimControl(ActionFile &f, int n) {
             frames.push_back(c);
         }
         f.Scripted(win ? "win choice" : "choice", Steps({2, 2, 2, 2, 2}, win ? red : gold),
-                   Pictures(f, frames, HotSpot::kCentre));
+                   f.Pictures(frames, HotSpot::kCentre));
         return true;
     }
     if (n == le::kPassFrame || n == le::kPassFrameClosing) {
@@ -421,7 +408,7 @@ bool AddClaimControl(ActionFile &f, int n) {
         }
         f.Scripted(n == le::kPassFrame ? "pass" : "pass closing",
                    Steps(std::vector<int>(frames.size(), n == le::kPassFrame ? 1 : 2), green),
-                   Pictures(f, frames, HotSpot::kTopLeft));
+                   f.Pictures(frames, HotSpot::kTopLeft));
         return true;
     }
     if (n == le::kHintHighlight) {
@@ -433,7 +420,7 @@ bool AddClaimControl(ActionFile &f, int n) {
             c.Rim(kInkOutline);
             frames.push_back(c);
         }
-        f.Scripted("hint", Steps({6, 6, 6, 6}, red), Pictures(f, frames, HotSpot::kCentre));
+        f.Scripted("hint", Steps({6, 6, 6, 6}, red), f.Pictures(frames, HotSpot::kCentre));
         return true;
     }
     return false;
@@ -464,9 +451,9 @@ ActionFile EffectRom() {
                 frames.push_back(c);
             }
             f.Scripted("thinking", Steps({8, 8, 8, 8}, layout::play::kPaletteBlue),
-                       Pictures(f, frames, HotSpot::kCentre));
+                       f.Pictures(frames, HotSpot::kCentre));
         } else if (!AddClaimControl(f, n)) {
-            f.Scripted("placeholder", {Step({op::Picture(1, 0, 1, 0)})}, {f.Picture(Placeholder(n))});
+            f.Still("placeholder", {Placeholder(n)}, 0);
         }
     }
     return f;
