@@ -9,6 +9,7 @@
 
 #include "engine/action.h"
 #include "engine/action_group.h"
+#include "engine/blit.h"
 #include "engine/common_sound.h"
 #include "engine/display.h"
 #include "engine/frame_step.h"
@@ -19,6 +20,7 @@
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/core/seat_decider.h"
+#include "mahjong/player_controls.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
@@ -81,17 +83,24 @@ struct Menu {
 };
 Menu g_menu;
 
+// The banner: the line's text picture (keyed, light ink) on a dark strip inside a light frame, both
+// boxes sized to the text.
 struct Banner {
     int state = 0;
     int display = -1;
-    int backdrop = -1;
+    int frame = -1;
+    int strip = -1;
     Image *image = nullptr;
     int frames = 0;
-    int width = 0;
+    int width = 0; // the strip's width: the text's and a margin either side
     int moved = 0;
 };
 Banner g_banner;
-Image *g_bannerImage = nullptr;
+Image *s_bannerImage = nullptr;
+
+Colour BannerColour(const int rgb[3]) {
+    return PaletteColour(static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]), static_cast<uint8_t>(rgb[2]));
+}
 
 PlayMenuHooks g_hooks;
 PlayMenuNetHooks g_net;
@@ -109,6 +118,12 @@ layout::Box HandleBox(layout::Point p) {
 }
 layout::Box ItemBox(layout::Point p, int i) {
     return {p.x - pm::kItemHalfWidth, p.y + pm::kBarHeight + i * pm::kItemBand, 2 * pm::kItemHalfWidth, pm::kItemBand};
+}
+
+// The claim button row with its pass button.
+layout::Box ClaimRowBox() {
+    const layout::Box first = layout::effect::kButtonBox[0], pass = layout::effect::kPassBox;
+    return {first.x, first.y, pass.x + pass.width - first.x, pass.height};
 }
 
 struct PageSize {
@@ -159,7 +174,8 @@ void PageClose() {
         if (d >= 0) DisplayShow(d, 0);
     g_menu.highlighted = -1;
     g_menu.slider = 0;
-    g_menu.state = kIdle;
+    // Only an open page goes back to idle: a folded or moving bar keeps its state.
+    if (g_menu.state >= kPageSave) g_menu.state = kIdle;
 }
 
 bool SlotUsable(int slot) {
@@ -205,7 +221,11 @@ void PageOpen(int item) {
     const layout::Box band = ItemBox(g_menu.at, item);
     int x = band.x - 4 - s.w;
     if (x < 0) x = band.x + band.width + 4; // a menu dragged to the left edge opens its pages to the right
-    const int y = std::clamp(band.y, 0, 600 - s.h);
+    // Kept on the screen and, where it stands over the claim button row, above it: a press on a claim
+    // button is always the button's.
+    const layout::Box row = ClaimRowBox();
+    const bool overRow = x < row.x + row.width && x + s.w > row.x;
+    const int y = std::clamp(band.y, 0, (overRow ? row.y : 600) - s.h);
     g_menu.anchor = {x, y};
     g_menu.state = kPageSave + item;
     g_menu.page = Show(pm::kPageFirst + item, x, y, kPriority + 1);
@@ -449,13 +469,18 @@ void NetworkStep() {
     if (g_net.seatLeft != nullptr) g_net.seatLeft(seat);
 }
 
+void BannerMove(int dx) {
+    Banner &b = g_banner;
+    for (int d : {b.display, b.frame, b.strip})
+        if (d >= 0) DisplayMoveXY(d, dx, 0);
+}
+
 void BannerStep() {
     Banner &b = g_banner;
     if (b.state == 0 || b.display < 0) return;
     if (b.state == 1) {
         const int step = std::min(kBannerStep, b.width + 8 - b.moved);
-        DisplayMoveXY(b.display, -step, 0);
-        if (b.backdrop >= 0) ActionMoveXY(b.backdrop, -step, 0);
+        BannerMove(-step);
         b.moved += step;
         if (b.moved >= b.width + 8) {
             DisplayBlink(b.display, 1, 10, 5);
@@ -470,8 +495,7 @@ void BannerStep() {
             b.moved = 0;
         }
     } else {
-        DisplayMoveXY(b.display, kBannerStep, 0);
-        if (b.backdrop >= 0) ActionMoveXY(b.backdrop, kBannerStep, 0);
+        BannerMove(kBannerStep);
         b.moved += kBannerStep;
         if (b.moved >= b.width + 8) BannerHide();
     }
@@ -550,7 +574,7 @@ void PlayMenuFree() {
     }
     if (g_menu.group >= 0) ActionGroupFree(g_menu.group);
     g_menu = Menu{};
-    g_bannerImage = nullptr;
+    s_bannerImage = nullptr;
 }
 
 void PlayMenuUpdate() {
@@ -564,6 +588,8 @@ void PlayMenuInput() {
     if (!g_menu.made || g_menu.hidden) return;
     if (g_mouseState.leftUp != 0 && g_mouseState.leftDown == 0) g_menu.held = false;
     if (g_mouseState.leftDown == 0 || !OnMenu(MouseGetX(), MouseGetY())) return;
+    // A bar dragged over the claim buttons leaves their presses to them.
+    if (ClaimButtonsAt(MouseGetX(), MouseGetY())) return;
     MouseLButtonDown(1);
     g_menu.press = true;
     g_menu.held = true;
@@ -590,8 +616,8 @@ void BannerShow(const char *text) {
     BannerHide();
     Banner &b = g_banner;
     // One text surface a play session, from its memory (given back when the session closes).
-    if (g_bannerImage == nullptr) g_bannerImage = TextImageBlank();
-    b.image = g_bannerImage;
+    if (s_bannerImage == nullptr) s_bannerImage = TextImageBlank();
+    b.image = s_bannerImage;
     if (b.image == nullptr) return;
     TextImageRender(b.image, mjtext::Big5(text), pm::kBannerInk);
     // The text's width, from its lit pixels (the render keeps the lit extent).
@@ -600,11 +626,19 @@ void BannerShow(const char *text) {
     for (int y = 0; y < b.image->height; ++y)
         for (int x = 0; x < b.image->width; ++x)
             if (px[y * b.image->width + x] != 0) right = std::max(right, x + 1);
-    b.width = std::min(right, pm::kBannerWidth) + 12;
-    const Palette *ink = GroupPalette(g_menu.group, 0);
-    b.backdrop = Show(pm::kBannerBack, 800, pm::kBannerY - 4, kPriority + 8);
+    b.width = std::min(right, pm::kBannerWidth) + 2 * pm::kBannerMargin;
+    const int top = pm::kBannerY - pm::kBannerMargin / 2, height = pm::kBannerHeight + pm::kBannerMargin;
+    b.frame = DisplayUse();
+    DisplayActiveHyaline(b.frame, 800 - pm::kBannerFrame, top - pm::kBannerFrame, b.width + 2 * pm::kBannerFrame,
+                         height + 2 * pm::kBannerFrame, BannerColour(pm::kBannerFrameRgb), kPriority + 7, 1.0, 256,
+                         0);
+    b.strip = DisplayUse();
+    DisplayActiveHyaline(b.strip, 800, top, b.width, height, BannerColour(pm::kBannerStripRgb), kPriority + 8, 1.0,
+                         256, 0);
+    // Keyed: the surface's background (index 0) is not drawn, only the ink.
     b.display = DisplayUse();
-    DisplayActive(b.display, 806, pm::kBannerY, b.image, 0, kPriority + 9, ink, 1.0, 0);
+    DisplayActive(b.display, 800 + pm::kBannerMargin, pm::kBannerY, b.image, kDrawKey, kPriority + 9,
+                  GroupPalette(g_menu.group, 0), 1.0, 0);
     b.state = 1;
     b.moved = 0;
     b.frames = 0;
@@ -612,11 +646,20 @@ void BannerShow(const char *text) {
 
 void BannerHide() {
     Banner &b = g_banner;
-    if (b.display >= 0) DisplayFree(b.display);
-    GroupActionRelease(b.backdrop);
-    b.display = -1;
+    for (int *d : {&b.display, &b.frame, &b.strip}) {
+        if (*d >= 0) DisplayFree(*d);
+        *d = -1;
+    }
     b.state = 0;
     b.image = nullptr; // arena memory, given back with the play session
+}
+
+layout::Box BannerBox() {
+    const Banner &b = g_banner;
+    if (b.state == 0 || b.strip < 0) return {0, 0, 0, 0};
+    int x = 0, y = 0;
+    DisplayGetXY(b.strip, &x, &y);
+    return {x, y, b.width, pm::kBannerHeight + pm::kBannerMargin};
 }
 
 int BannerState() { return g_banner.state; }

@@ -270,6 +270,13 @@ int ClaimButtonsHit(int seat, int x, int y, bool select) {
     return passShown && le::kPassBox.Contains(x, y) ? 6 : 5;
 }
 
+bool ClaimButtonsAt(int x, int y) {
+    if (!g_row.shown) return false;
+    for (const layout::Box &box : le::kButtonBox)
+        if (box.Contains(x, y)) return true;
+    return g_row.pass >= 0 && g_actions[g_row.pass].state == kActionActive && le::kPassBox.Contains(x, y);
+}
+
 void ClaimButtonsFree(int seat, bool withPass) {
     (void)seat;
     for (int b = 0; b < kClaimButtons; ++b) {

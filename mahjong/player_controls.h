@@ -33,6 +33,8 @@ void ClaimButtonSelect(int seat, int button);
 // 0-4 a lit button under the point, 5 nothing, 6 the pass button.
 int ClaimButtonsHit(int seat, int x, int y, bool select);
 void ClaimButtonLight(int button, bool lit);
+// Whether the point is on a claim button or the pass button while the row is shown.
+bool ClaimButtonsAt(int x, int y);
 
 // The chosen kong among the `count` candidates at the head of HandTileList.
 Tile PlayerKongChoice(int seat, int count);
