@@ -31,7 +31,7 @@ constexpr int kHintPriority = 8100; // above every hand tile (8000 + at most 9)
 constexpr int kCommonSoundHint = 1, kCommonSoundReady = 3, kCommonSoundChoice = 4;
 constexpr int kCountdownTicks = 9, kCountdownFrames = 30;
 constexpr layout::Point kCountdownAt = {740, 450};
-constexpr int kRaiseDy = -20;
+constexpr int kRaiseDy = -20, kRaiseFrames = 20;
 constexpr int kDimmedTileLevel = 110; // of 256: tiles that cannot be chosen are drawn this faint
 constexpr int kPassLimit = 2000000;   // a control never outlives this many passes
 
@@ -73,8 +73,16 @@ struct ButtonRow {
 };
 ButtonRow g_row;
 int g_readyMark = -1;
-int g_hint[kHandSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int g_raised[kHandSlots] = {}; // the raise offset's x applied to each slot, 0 none; y is kRaiseDy
+int s_hint[kHandSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+bool s_hintMarked[kHandSlots] = {}; // the hint shows this slot's mark
+
+// A hand tile's raise: where it glides to (up or back down), the frame of its glide, the offset applied.
+struct RaisedTile {
+    bool up = false;
+    int frame = 0;
+    int x = 0, y = 0;
+};
+RaisedTile s_raised[kHandSlots];
 
 // The wait sweep.
 struct Sweep {
@@ -94,24 +102,45 @@ int TileDisplay(int seat, int slot) {
     return g_tableScreen.seats[SeatMod(seat)].handSprites[slot] - 1;
 }
 
-void Raise(int seat, int slot, bool up) {
+// A raised tile glides: each play frame moves it one of kRaiseFrames steps toward its place.
+void RaiseStepSlot(int seat, int slot) {
+    RaisedTile &r = s_raised[slot];
+    const int target = r.up ? kRaiseFrames : 0;
+    if (r.frame == target) return;
+    r.frame += r.up ? 1 : -1;
+    const int x = RaiseDx(slot) * r.frame / kRaiseFrames, y = kRaiseDy * r.frame / kRaiseFrames;
     const int d = TileDisplay(seat, slot);
-    if (d < 0) return;
-    const bool isUp = g_raised[slot] != 0;
-    if (up == isUp) return;
-    const int dx = RaiseDx(slot);
-    if (up) {
-        DisplayMoveXY(d, dx, kRaiseDy);
-        g_raised[slot] = 1;
-    } else {
-        DisplayMoveXY(d, -dx, -kRaiseDy);
-        g_raised[slot] = 0;
-    }
+    if (d >= 0) DisplayMoveXY(d, x - r.x, y - r.y);
+    r.x = x;
+    r.y = y;
 }
 
+// One play frame of every gliding tile.
+void RaiseStep(int seat) {
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        RaiseStepSlot(seat, slot);
+}
+
+// The tile starts gliding up or back down; a tile the turn raises shows its highlight (its slot's mark)
+// while it is up.
+void Raise(int seat, int slot, bool up, bool highlight = false) {
+    if (slot < 0 || slot >= kHandSlots || TileDisplay(seat, slot) < 0) return;
+    RaisedTile &r = s_raised[slot];
+    if (r.up == up) return;
+    r.up = up;
+    if (s_hint[slot] >= 0 && (highlight || !up)) ActionShow(s_hint[slot], up || s_hintMarked[slot] ? 1 : 0);
+    RaiseStepSlot(seat, slot);
+}
+
+// Every tile back at its place at once (before the hand is redrawn or a choice is carried out).
 void LowerAll(int seat) {
-    for (int i = 0; i < kHandSlots; ++i)
-        Raise(seat, i, false);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        RaisedTile &r = s_raised[slot];
+        const int d = TileDisplay(seat, slot);
+        if (d >= 0 && (r.x != 0 || r.y != 0)) DisplayMoveXY(d, -r.x, -r.y);
+        if (r.up && s_hint[slot] >= 0) ActionShow(s_hint[slot], s_hintMarked[slot] ? 1 : 0);
+        r = RaisedTile{};
+    }
 }
 
 // A tile that cannot be chosen is drawn faint; the hand's redraw after the choice brings it back.
@@ -122,20 +151,22 @@ void TileDim(int seat, int slot, bool dim) {
 
 void HintMarksMake() {
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        GroupActionRelease(g_hint[slot]);
+        GroupActionRelease(s_hint[slot]);
         const SlotMark m = HintMarkPlace(slot);
-        g_hint[slot] = GroupActionShow(Group(), le::kHintHighlight, m.x, m.y, kHintPriority + m.layer, kEndLoop);
-        if (g_hint[slot] >= 0) ActionShow(g_hint[slot], 0);
+        s_hint[slot] = GroupActionShow(Group(), le::kHintHighlight, m.x, m.y, kHintPriority + m.layer, kEndLoop);
+        if (s_hint[slot] >= 0) ActionShow(s_hint[slot], 0);
     }
 }
 
 void HintMarksHide() {
-    for (int a : g_hint)
-        if (a >= 0) ActionShow(a, 0);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        s_hintMarked[slot] = false;
+        if (s_hint[slot] >= 0) ActionShow(s_hint[slot], s_raised[slot].up ? 1 : 0);
+    }
 }
 
 void HintMarksFree() {
-    for (int &a : g_hint)
+    for (int &a : s_hint)
         GroupActionRelease(a);
 }
 
@@ -191,7 +222,7 @@ void ClaimButtonLight(int button, bool lit) {
     if (button < 0 || button >= kClaimButtons) return;
     g_row.lit[button] = lit;
     const int a = g_row.button[button];
-    if (a >= 0) ActionHyaline(a, lit ? 256 : le::kDimLevel);
+    if (a >= 0) ActionPalette(a, lit ? 0 : le::kDimPalettes);
 }
 
 void ClaimButtonsShow(int seat, bool withPass) {
@@ -228,11 +259,11 @@ void ClaimButtonSelect(int seat, int button) {
         if (b == button) {
             ActionChangeAction(a, Group(), le::kButtonPressedFirst + b);
             ActionEndType(a, kEndHold);
-            ActionHyaline(a, 256);
+            ActionPalette(a, 0);
         } else {
             ActionChangeAction(a, Group(), le::kButtonReleasedFirst + b);
             ActionEndType(a, kEndHide);
-            ActionHyaline(a, g_row.lit[b] ? 256 : le::kDimLevel);
+            ActionPalette(a, g_row.lit[b] ? 0 : le::kDimPalettes);
         }
     }
     GroupActionRelease(g_row.pass);
@@ -307,8 +338,10 @@ void ClaimButtonsFree(int seat, bool withPass) {
 void HintShow(int seat) {
     bool slots[kHandSlots];
     HintSlots(seat, slots);
-    for (int slot = 0; slot < kHandSlots; ++slot)
-        if (g_hint[slot] >= 0) ActionShow(g_hint[slot], slots[slot] && g_seats[seat].hand[slot] != kNoTile ? 1 : 0);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        s_hintMarked[slot] = slots[slot] && g_seats[seat].hand[slot] != kNoTile;
+        if (s_hint[slot] >= 0) ActionShow(s_hint[slot], s_hintMarked[slot] || s_raised[slot].up ? 1 : 0);
+    }
 }
 
 Tile PlayerKongChoice(int seat, int count) {
@@ -330,7 +363,7 @@ Tile PlayerKongChoice(int seat, int count) {
     Tile chosen = kNoTile;
     int shown = -1;
     for (int passes = 0; passes < kPassLimit && chosen == kNoTile && TableViewInPlay(); ++passes) {
-        PlayTick();
+        if (PlayTick()) RaiseStep(seat);
         const int x = MouseGetX(), y = MouseGetY();
         const int under = candidateOf(HandSlotAt(x, y));
         if (MouseMoved() && under != shown) {
@@ -373,7 +406,7 @@ int PlayerChowChoice(int seat, Tile tile) {
     const Waiting waiting(ControlWait::kChowChoice);
     int chosen = -1, shown = -1;
     for (int passes = 0; passes < kPassLimit && chosen < 0 && TableViewInPlay(); ++passes) {
-        PlayTick();
+        if (PlayTick()) RaiseStep(seat);
         const int x = MouseGetX(), y = MouseGetY();
         const int under = formAt(x, y);
         if (MouseMoved() && under != shown) {
@@ -419,7 +452,10 @@ TurnChoice PlayerTurn(int seat) {
         s.claimButtons[b] = buttons.lit[b];
     const bool winPossible = buttons.lit[kButtonWin] != 0;
 
-    std::fill(std::begin(g_raised), std::end(g_raised), 0);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        s_raised[slot] = RaisedTile{};
+        s_hintMarked[slot] = false;
+    }
     HintMarksMake();
     int hintOption = g_play.hintOption;
     if (hintOption != 0) HintShow(seat);
@@ -444,6 +480,7 @@ TurnChoice PlayerTurn(int seat) {
         // The frame first: the in-play menu takes the presses that land on it.
         const int fired = PlayTick();
         if (!TableViewInPlay()) break;
+        if (fired) RaiseStep(seat);
         if (g_play.saveRequested != 0) {
             View().SaveGame();
             g_play.saveRequested = 0;
@@ -471,7 +508,7 @@ TurnChoice PlayerTurn(int seat) {
                     if (raised >= 0) Raise(seat, raised, false);
                     raised = under;
                     if (raised >= 0) {
-                        Raise(seat, raised, true);
+                        Raise(seat, raised, true, true);
                         TableSound(layout::table_sound::kHover);
                     }
                 }

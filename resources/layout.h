@@ -171,7 +171,10 @@ constexpr Box kButtonBox[5] = {{284, 404, kButtonWidth, kButtonHeight},
                                {488, 404, kButtonWidth, kButtonHeight},
                                {556, 404, kButtonWidth, kButtonHeight}};
 constexpr Box kPassBox = {630, 404, kButtonWidth, kButtonHeight};
-constexpr int kDimLevel = 80; // the level (of 256) unlit buttons are drawn at
+// Unlit buttons are drawn dimmed to brightness kDimLevel of 256: the file's palettes from kDimPalettes
+// on are the table palettes (layout::play) darkened to that level, in the same order.
+constexpr int kDimLevel = 80;
+constexpr int kDimPalettes = play::kPalettes;
 } // namespace layout::effect
 
 // "play\playmenu.rom", the in-play menu. The menu's point is the top centre of its bar; the six items
