@@ -517,6 +517,7 @@ void StoryMode() {
     TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
     options.afterFrame = AfterFrame;
+    options.storyPattern = StorySquareValue;
     const bool screen = g_screen.drawBuffer != nullptr;
     if (screen) {
         TableViewScreenInstall(options);

@@ -64,6 +64,7 @@ SeatArt g_art[kSeats];
 int g_dealerMarker = -1;          // action
 int g_continuation[2] = {-1, -1}; // displays: the count's digits
 bool g_open = false;
+bool s_resultLook = false; // the hand result panel's look is on
 
 int SideOf(int seat) { return ScreenSide(seat, g_play.localSeat); }
 
@@ -180,6 +181,13 @@ void MoneyDraw(int seat) {
     TextToImage(a.moneyImage, 0, 0, text);
 }
 
+// The player's name (Big5) for a seat a human plays in a network match; null for every other seat.
+const char *SeatPlayerName(int seat) {
+    if (!IsNetworkMatch() || g_seats[seat].controller == 0 || Options().playerName == nullptr) return nullptr;
+    const char *name = Options().playerName(seat);
+    return name != nullptr && name[0] != '\0' ? name : nullptr;
+}
+
 void PlateDraw(int seat) {
     SeatArt &a = g_art[seat];
     if (a.plateImage == nullptr) return;
@@ -198,7 +206,13 @@ void PlateDraw(int seat) {
         ImagePasteKeyed(plate, x, lp::kPlateWindY, p);
         if (p != nullptr) x += p->width;
     }
-    ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, kCommonRoleNames, role));
+    // A human player of a network match is named as the launch text names them; every other seat by
+    // its role's name picture.
+    const char *player = SeatPlayerName(seat);
+    if (player != nullptr)
+        TextToImage(plate, x + 2, 0, player);
+    else
+        ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, kCommonRoleNames, role));
     MoneyDraw(seat);
 }
 
@@ -298,6 +312,38 @@ void SeatPanelsDraw() {
     }
     for (int s = 0; s < kSeats; ++s)
         PlateDraw(s);
+}
+
+void SeatPanelsResultLook(int winner, int32_t litPriority) {
+    s_resultLook = true;
+    if (g_dealerMarker >= 0) ActionShow(g_dealerMarker, 0);
+    for (int d : g_continuation)
+        if (d >= 0) DisplayShow(d, 0);
+    const SeatArt &a = g_art[SeatMod(winner)];
+    if (a.panel >= 0) ActionPriority(a.panel, litPriority);
+    if (a.plate >= 0) DisplayPriority(a.plate, litPriority + 1);
+    if (a.money >= 0) DisplayPriority(a.money, litPriority + 2);
+}
+
+void SeatPanelsResultLookEnd() {
+    if (!s_resultLook) return;
+    s_resultLook = false;
+    if (g_dealerMarker >= 0) ActionShow(g_dealerMarker, 1);
+    for (int d : g_continuation)
+        if (d >= 0) DisplayShow(d, 1);
+    for (int seat = 0; seat < kSeats; ++seat) {
+        const SeatArt &a = g_art[seat];
+        const int side = SideOf(seat);
+        if (a.panel >= 0) ActionPriority(a.panel, kPanelPriority + side);
+        if (a.plate >= 0) DisplayPriority(a.plate, kPlatePriority + side);
+        if (a.money >= 0) DisplayPriority(a.money, kMoneyPriority);
+    }
+}
+
+bool SeatAnyTalking() {
+    for (int seat = 0; seat < kSeats; ++seat)
+        if (g_tableScreen.seats[seat].talking != 0) return true;
+    return false;
 }
 
 bool SeatExpression(int seat, int event) {

@@ -410,6 +410,7 @@ void TableViewScreen::HandResultShow(const HandPayment &payment) {
     ResultPanelHooks hooks;
     hooks.unlockPoints = options_.unlockPoints;
     hooks.saveSettings = options_.saveSettings;
+    if (options_.storyPattern != nullptr) hooks.storyPattern = options_.storyPattern();
     HandResultPanelShow(payment, hooks);
 }
 

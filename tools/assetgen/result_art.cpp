@@ -46,6 +46,17 @@ Canvas PanelBackdrop() {
     return c;
 }
 
+// The list's scroll marks: a triangle pointing up (more lines above) or down.
+Canvas ScrollMark(bool up) {
+    const int n = rp::kScrollMarkSize;
+    Canvas c(n, n);
+    for (int r = 2; r < n - 2; ++r) {
+        const int half = (up ? r - 2 : n - 3 - r) / 2 + 1;
+        c.Fill(n / 2 - half, r, 2 * half, 1, kInkWhite);
+    }
+    return c.Rim(kInkOutline);
+}
+
 // A pattern line's picture: the name, left aligned, as wide as the list allows before the tai.
 Canvas PatternPicture(const std::string &utf8) { return Text(utf8, 22, rp::kListTaiX - 30, 28, 0, 2, 22); }
 
@@ -54,7 +65,7 @@ Canvas PatternPicture(const std::string &utf8) { return Text(utf8, 22, rp::kList
 bool AddResultPlayAction(ActionFile &f, int n) {
     namespace lp = layout::play;
     if (n == lp::kResultBackdrop) {
-        f.Still("result panel", {PanelBackdrop()}, lp::kPalettePlate);
+        f.Still("result panel", {PanelBackdrop(), ScrollMark(true), ScrollMark(false)}, lp::kPalettePlate);
     } else if (n == lp::kPatternNamesTw || n == lp::kPatternNamesHk) {
         const bool tw = n == lp::kPatternNamesTw;
         std::vector<Canvas> pics;
