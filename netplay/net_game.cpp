@@ -35,7 +35,7 @@ void ReapAtExit() { NetServerReap(); }
 void Text(int item, const char *text) {
     if (g_parts->dialogText != nullptr)
         g_parts->dialogText(item, text);
-    else if (item == 1026)
+    else if (item == kNetDialogWhat)
         std::fprintf(stderr, "match: %s\n", text);
 }
 
@@ -76,27 +76,27 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     NetSetTarget(parts.window, kNetSocketMessage);
     if (parts.dialogOpen != nullptr) parts.dialogOpen();
 
-    Text(1026, mjtext::Big5("建立連線中..."));
+    Text(kNetDialogWhat, mjtext::Big5("建立連線中..."));
     if (!NetLaunchParse(launchText) || !NetConnect()) {
         Box(mjtext::Big5("建立連線失敗 !!"), true);
         Close();
         NetDisconnect();
         return 0;
     }
-    Text(1026, mjtext::Big5("登錄中..."));
+    Text(kNetDialogWhat, mjtext::Big5("登錄中..."));
     if (!NetJoin()) {
         Box(mjtext::Big5("登錄失敗 !!"), true);
         Close();
         NetDisconnect(); // a socket left open would later report a close in the middle of the lobby
         return 0;
     }
-    Text(1026, mjtext::Big5("等待其它玩家登錄..."));
+    Text(kNetDialogWhat, mjtext::Big5("等待其它玩家登錄..."));
     if (!NetWaitFor(NetAllJoined, true) || Cancelled()) {
         NetDisconnect();
         Close();
         return 0;
     }
-    Text(1026, mjtext::Big5("資料傳送中..."));
+    Text(kNetDialogWhat, mjtext::Big5("資料傳送中..."));
     // Departures seen so far are kept: a player gone before the exchange counts as ready.
     const bool ready = NetMatchPrepare(parts.settings, parts.frame);
     Close();
