@@ -32,17 +32,6 @@ int g_serverCount = 0;
 
 void ReapAtExit() { NetServerReap(); }
 
-// The in-play menu during a match: it takes each departed seat once and shows it taken over. The
-// client has already made the seat a computer seat and set its left flag on every machine, and the
-// client in seat 0 stands in for its pending act or claim through the server, so every machine carries
-// out the same: no act or claim is made up here. The chat overlay is stepped by the frame poll.
-void MenuHooks(bool playing) {
-    if (g_parts->playMenuHooks == nullptr) return;
-    PlayMenuNetHooks hooks;
-    if (playing) hooks.departedSeat = NetDepartedTake;
-    g_parts->playMenuHooks(hooks);
-}
-
 void Text(int item, const char *text) {
     if (g_parts->dialogText != nullptr)
         g_parts->dialogText(item, text);
@@ -120,9 +109,7 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     MatchLinkSet(&link);
     TurnSetSpeed(parts.speed);
     if (parts.seated != nullptr) parts.seated();
-    MenuHooks(true);
     GameRun();
-    MenuHooks(false);
     if (parts.unseated != nullptr) parts.unseated();
     MatchLinkSet(nullptr);
     NetDisconnect(); // events of the closed socket still queued are dropped by NetSocketEvent

@@ -5,13 +5,12 @@
 //
 // The screens around it are handed in (NetGameParts), so network play needs nothing above the engine:
 // the program fills them from the main flow (flow state, settings, the play screen's frames; see
-// mahjong/program.cpp). Entries left null fall
-// back to the plainest behaviour: texts and message boxes go to standard error, Cancel is never pressed.
+// program/program.cpp). Entries left null fall back to the plainest behaviour: texts and message boxes go to standard
+// error, Cancel is never pressed.
 #pragma once
 
 #include <string>
 
-#include "mahjong/play_menu.h"
 #include "netplay/net_match.h"
 #include "platform/messages.h"
 
@@ -35,11 +34,8 @@ struct NetGameParts {
     void (*chatClose)() = nullptr;
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     void (*chatClear)() = nullptr; // at every hand's end
-    // Installs the in-play menu's network hooks (PlayMenuSetNetHooks): filled while the game driver runs,
-    // so the menu shows a departed seat taken over, and emptied after it.
-    void (*playMenuHooks)(const PlayMenuNetHooks &hooks) = nullptr;
-    NetLocalSettings settings; // role, rule set and stakes from the settings record
-    int speed = 9;             // the settings' play speed
+    NetLocalSettings settings;     // role, rule set and stakes from the settings record
+    int speed = 9;                 // the settings' play speed
 };
 
 // Runs one match; 1 when the game driver ran, 0 when the match never started (a refused launch text,

@@ -280,6 +280,8 @@ bool NetMatchLink::NetReceivedHand(int seat, Tile *hand) {
     return true;
 }
 
+int NetMatchLink::NetDepartedSeat() { return NetDepartedTake(); }
+
 void NetMatchAssignRoles() {
     bool taken[14] = {};
     for (int r = 1; r <= 7; ++r)

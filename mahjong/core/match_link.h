@@ -31,6 +31,11 @@ public:
     virtual bool NetReceivedResolution(int * /*kind*/, int * /*seat*/) { return false; }
     virtual bool NetReceivedDice(int * /*faces*/, int /*count*/) { return false; }
     virtual bool NetReceivedHand(int /*seat*/, Tile * /*hand*/) { return false; }
+
+    // A seat whose player left the match, each taken once: seat + 1, 0 when none is left to take. The
+    // client has already made the seat a computer seat on every machine and has its pending act or claim
+    // settled through the server; the in-play menu only shows the seat taken over.
+    virtual int NetDepartedSeat() { return 0; }
 };
 
 // The link in use (the default, which does nothing, unless one was set). nullptr puts the default back.
