@@ -17,7 +17,7 @@
 #include "frontend/story_mode.h"
 #include "frontend/story_model.h"
 #include "frontend/table_from_settings.h"
-#include "frontend/tiny_games.h"
+#include "frontend/tinygames/tiny_games.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/table_view_screen.h"

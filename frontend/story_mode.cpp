@@ -24,7 +24,7 @@
 #include "frontend/single_game_play.h"
 #include "frontend/story_model.h"
 #include "frontend/table_from_settings.h"
-#include "frontend/tiny_banners.h"
+#include "frontend/tinygames/tiny_banners.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
