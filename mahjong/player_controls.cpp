@@ -40,20 +40,20 @@ public:
     TurnChoice Turn(int seat) override { return PlayerTurn(seat); }
     ClaimChoice Claim(int seat, int discarder, Tile tile) override { return PlayerClaim(seat, discarder, tile); }
 };
-HumanDecider g_human;
-int g_humanSeat = -1;
-ControlWait g_waiting = ControlWait::kNone;
+HumanDecider s_human;
+int s_humanSeat = -1;
+ControlWait s_waiting = ControlWait::kNone;
 
 // Marks what a control waits for while it runs and puts back what was waited for before (a chow
 // choice runs inside a claim).
 class Waiting {
 public:
-    explicit Waiting(ControlWait what) : before_(g_waiting) { g_waiting = what; }
+    explicit Waiting(ControlWait what) : before_(s_waiting) { s_waiting = what; }
     ~Waiting() { Done(); }
     // The player's part is over (the looks may still end).
     void Done() {
-        g_waiting = before_;
-        before_ = g_waiting;
+        s_waiting = before_;
+        before_ = s_waiting;
     }
     Waiting(const Waiting &) = delete;
     Waiting &operator=(const Waiting &) = delete;
@@ -71,8 +71,8 @@ struct ButtonRow {
     bool shown = false;
     bool lit[kClaimButtons] = {};
 };
-ButtonRow g_row;
-int g_readyMark = -1;
+ButtonRow s_row;
+int s_readyMark = -1;
 int s_hint[kHandSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 bool s_hintMarked[kHandSlots] = {}; // the hint shows this slot's mark
 
@@ -92,7 +92,7 @@ struct Sweep {
     int calls = 0;
     bool raised = false;
 };
-Sweep g_sweep;
+Sweep s_sweep;
 
 int Group() { return g_tableArt.effectGroup; }
 
@@ -220,8 +220,8 @@ void LetLooksEnd(std::initializer_list<int> actions) {
 
 void ClaimButtonLight(int button, bool lit) {
     if (button < 0 || button >= kClaimButtons) return;
-    g_row.lit[button] = lit;
-    const int a = g_row.button[button];
+    s_row.lit[button] = lit;
+    const int a = s_row.button[button];
     if (a >= 0) ActionPalette(a, lit ? 0 : le::kDimPalettes);
 }
 
@@ -232,29 +232,29 @@ void ClaimButtonsShow(int seat, bool withPass) {
         any |= f != 0;
     if (!any) return;
     for (int b = 0; b < kClaimButtons; ++b) {
-        GroupActionRelease(g_row.button[b]);
+        GroupActionRelease(s_row.button[b]);
         const layout::Box &box = le::kButtonBox[b];
-        g_row.button[b] = GroupActionShow(Group(), le::kButtonLitFirst + b, box.x, box.y, kButtonPriority, kEndHold);
+        s_row.button[b] = GroupActionShow(Group(), le::kButtonLitFirst + b, box.x, box.y, kButtonPriority, kEndHold);
         ClaimButtonLight(b, s.claimButtons[b] != 0);
     }
-    GroupActionRelease(g_row.pass);
-    g_row.pass = GroupActionShow(Group(), le::kPassFrame, le::kPassBox.x, le::kPassBox.y, kButtonPriority, kEndHold);
-    if (g_row.pass >= 0 && !withPass) ActionShow(g_row.pass, 0);
+    GroupActionRelease(s_row.pass);
+    s_row.pass = GroupActionShow(Group(), le::kPassFrame, le::kPassBox.x, le::kPassBox.y, kButtonPriority, kEndHold);
+    if (s_row.pass >= 0 && !withPass) ActionShow(s_row.pass, 0);
     for (int m = 0; m < 2; ++m) {
-        GroupActionRelease(g_row.marker[m]);
-        g_row.marker[m] = GroupActionShow(Group(), le::kHoverMarkerFirst + m, 0, 0, kButtonPriority + 1, kEndLoop);
-        if (g_row.marker[m] >= 0) ActionShow(g_row.marker[m], 0);
+        GroupActionRelease(s_row.marker[m]);
+        s_row.marker[m] = GroupActionShow(Group(), le::kHoverMarkerFirst + m, 0, 0, kButtonPriority + 1, kEndLoop);
+        if (s_row.marker[m] >= 0) ActionShow(s_row.marker[m], 0);
     }
-    g_row.hovered = -1;
-    g_row.shown = true;
+    s_row.hovered = -1;
+    s_row.shown = true;
 }
 
 void ClaimButtonSelect(int seat, int button) {
     (void)seat;
-    if (!g_row.shown || button < 0 || button >= kClaimButtons) return;
+    if (!s_row.shown || button < 0 || button >= kClaimButtons) return;
     CommonSoundPlay(kCommonSoundChoice);
     for (int b = 0; b < kClaimButtons; ++b) {
-        const int a = g_row.button[b];
+        const int a = s_row.button[b];
         if (a < 0) continue;
         if (b == button) {
             ActionChangeAction(a, Group(), le::kButtonPressedFirst + b);
@@ -263,55 +263,55 @@ void ClaimButtonSelect(int seat, int button) {
         } else {
             ActionChangeAction(a, Group(), le::kButtonReleasedFirst + b);
             ActionEndType(a, kEndHide);
-            ActionPalette(a, g_row.lit[b] ? 0 : le::kDimPalettes);
+            ActionPalette(a, s_row.lit[b] ? 0 : le::kDimPalettes);
         }
     }
-    GroupActionRelease(g_row.pass);
-    for (int &m : g_row.marker)
+    GroupActionRelease(s_row.pass);
+    for (int &m : s_row.marker)
         GroupActionRelease(m);
     const layout::Point c = le::kButtonBox[button].Centre();
     const int effect = GroupActionShow(Group(), button == kButtonWin ? le::kWinChoiceEffect : le::kChoiceEffect, c.x,
                                        c.y, kEffectPriority, kEndFree);
     (void)effect;
-    g_row.hovered = -1;
+    s_row.hovered = -1;
 }
 
 int ClaimButtonsHit(int seat, int x, int y, bool select) {
-    if (!g_row.shown) return kClaimHitNothing;
+    if (!s_row.shown) return kClaimHitNothing;
     for (int b = 0; b < kClaimButtons; ++b) {
         if (!le::kButtonBox[b].Contains(x, y)) continue;
-        if (!g_row.lit[b] || g_row.button[b] < 0) break;
+        if (!s_row.lit[b] || s_row.button[b] < 0) break;
         const layout::Box &box = le::kButtonBox[b];
-        if (g_row.marker[0] >= 0) {
-            ActionSetXY(g_row.marker[0], box.x - 8, box.y + box.height / 2);
-            ActionShow(g_row.marker[0], 1);
+        if (s_row.marker[0] >= 0) {
+            ActionSetXY(s_row.marker[0], box.x - 8, box.y + box.height / 2);
+            ActionShow(s_row.marker[0], 1);
         }
-        if (g_row.marker[1] >= 0) {
-            ActionSetXY(g_row.marker[1], box.x + box.width + 8, box.y + box.height / 2);
-            ActionShow(g_row.marker[1], 1);
+        if (s_row.marker[1] >= 0) {
+            ActionSetXY(s_row.marker[1], box.x + box.width + 8, box.y + box.height / 2);
+            ActionShow(s_row.marker[1], 1);
         }
-        g_row.hovered = b;
+        s_row.hovered = b;
         if (select) ClaimButtonSelect(seat, b);
         return b;
     }
-    for (int m : g_row.marker)
+    for (int m : s_row.marker)
         if (m >= 0) ActionShow(m, 0);
-    g_row.hovered = -1;
-    const bool passShown = g_row.pass >= 0 && g_actions[g_row.pass].state == kActionActive;
+    s_row.hovered = -1;
+    const bool passShown = s_row.pass >= 0 && g_actions[s_row.pass].state == kActionActive;
     return passShown && le::kPassBox.Contains(x, y) ? kClaimHitPass : kClaimHitNothing;
 }
 
 bool ClaimButtonsAt(int x, int y) {
-    if (!g_row.shown) return false;
+    if (!s_row.shown) return false;
     for (const layout::Box &box : le::kButtonBox)
         if (box.Contains(x, y)) return true;
-    return g_row.pass >= 0 && g_actions[g_row.pass].state == kActionActive && le::kPassBox.Contains(x, y);
+    return s_row.pass >= 0 && g_actions[s_row.pass].state == kActionActive && le::kPassBox.Contains(x, y);
 }
 
 void ClaimButtonsFree(int seat, bool withPass) {
     (void)seat;
     for (int b = 0; b < kClaimButtons; ++b) {
-        const int a = g_row.button[b];
+        const int a = s_row.button[b];
         if (a < 0 || g_actions[a].state == kActionFree) continue;
         const int number = ActionGetNo(a);
         if (number == le::kButtonLitFirst + b) {
@@ -320,19 +320,19 @@ void ClaimButtonsFree(int seat, bool withPass) {
         }
     }
     int closing = -1;
-    if (withPass && g_row.pass >= 0 && g_actions[g_row.pass].state == kActionActive) {
-        ActionChangeAction(g_row.pass, Group(), le::kPassFrameClosing);
-        ActionEndType(g_row.pass, kEndHide);
-        closing = g_row.pass;
+    if (withPass && s_row.pass >= 0 && g_actions[s_row.pass].state == kActionActive) {
+        ActionChangeAction(s_row.pass, Group(), le::kPassFrameClosing);
+        ActionEndType(s_row.pass, kEndHide);
+        closing = s_row.pass;
     }
-    for (int &m : g_row.marker)
+    for (int &m : s_row.marker)
         GroupActionRelease(m);
-    LetLooksEnd({g_row.button[0], g_row.button[1], g_row.button[2], g_row.button[3], g_row.button[4], closing});
-    for (int &a : g_row.button)
+    LetLooksEnd({s_row.button[0], s_row.button[1], s_row.button[2], s_row.button[3], s_row.button[4], closing});
+    for (int &a : s_row.button)
         GroupActionRelease(a);
-    GroupActionRelease(g_row.pass);
-    g_row.shown = false;
-    g_row.hovered = -1;
+    GroupActionRelease(s_row.pass);
+    s_row.shown = false;
+    s_row.hovered = -1;
 }
 
 void HintShow(int seat) {
@@ -426,145 +426,186 @@ int PlayerChowChoice(int seat, Tile tile) {
     return s.chowMask;
 }
 
+namespace {
+
+// A ready hand's turn, without input: it kongs the drawn tile onto its pong, or lets it go.
+TurnChoice ReadyHandTurn(int seat) {
+    Seat &s = g_seats[seat];
+    const Tile drawn = s.hand[kDrawnSlot];
+    s.afterKong = 0;
+    TurnChoice c;
+    if (drawn != kNoTile && HandAddKongCheck(seat, drawn)) {
+        c.kind = TurnChoice::kKongSelf;
+        c.tile = drawn;
+    } else {
+        c.slot = FirstHeldSlot(seat);
+    }
+    return c;
+}
+
+// A turn waiting for the player: what it has chosen so far and what shows.
+struct Turn {
+    int seat = 0;
+    Tile drawn = kNoTile;
+    bool winPossible = false;
+    int hintOption = 0;
+    bool readyMark = false;
+    int raised = -1; // the slot raised under the pointer
+    bool done = false;
+    TurnChoice choice;
+};
+
+// The tile of a slot goes, with the click effect at it.
+void TurnDiscard(Turn &t, int slot) {
+    const int d = TileDisplay(t.seat, slot);
+    int x = 0, y = 0;
+    if (d >= 0) DisplayGetXY(d, &x, &y);
+    GroupActionShow(Group(), le::kChoiceEffect, x + 20, y + 30, kEffectPriority, kEndFree, 0.5);
+    t.choice = DiscardChoice(t.seat, slot, t.readyMark);
+    t.done = true;
+}
+
+// The hint follows the option the menu sets.
+void TurnHintFollow(Turn &t) {
+    if (g_play.hintOption == t.hintOption) return;
+    t.hintOption = g_play.hintOption;
+    if (t.hintOption != 0) {
+        HintShow(t.seat);
+        CommonSoundPlay(kCommonSoundHint);
+    } else {
+        HintMarksHide();
+    }
+}
+
+// The pointer moved: the buttons follow it and (not ready) the tile under it rises.
+void TurnPointerMove(Turn &t, int x, int y) {
+    ClaimButtonsHit(t.seat, x, y, false);
+    const Seat &s = g_seats[t.seat];
+    if (s.ready != 0) return;
+    const int slot = HandSlotAt(x, y);
+    const int under = slot >= 0 && s.hand[slot] != kNoTile ? slot : -1;
+    if (under == t.raised) return;
+    if (t.raised >= 0) Raise(t.seat, t.raised, false);
+    t.raised = under;
+    if (t.raised >= 0) {
+        Raise(t.seat, t.raised, true, true);
+        TableSound(layout::table_sound::kHover);
+    }
+}
+
+// The ready button toggles the ready mark; while a win is possible the mark dims the win button.
+void TurnReadyToggle(Turn &t) {
+    CommonSoundPlay(kCommonSoundReady);
+    t.readyMark = !t.readyMark;
+    GroupActionRelease(s_readyMark);
+    if (t.readyMark) {
+        const layout::Point c = le::kButtonBox[kButtonReady].Centre();
+        s_readyMark =
+            GroupActionShow(g_tableArt.playGroup, layout::play::kReadyToggle, c.x, c.y - 34, kEffectPriority, kEndLoop);
+    }
+    if (t.winPossible) ClaimButtonLight(kButtonWin, !t.readyMark);
+}
+
+// A left click: a hand tile is discarded, or a lit button is pressed.
+void TurnLeftClick(Turn &t, int x, int y) {
+    const Seat &s = g_seats[t.seat];
+    const int slot = HandSlotAt(x, y);
+    const int button = ClaimButtonsHit(t.seat, x, y, false);
+    if (s.ready == 0 && slot >= 0 && s.hand[slot] != kNoTile) {
+        TurnDiscard(t, slot);
+    } else if (button == kButtonWin) {
+        ClaimButtonSelect(t.seat, kButtonWin);
+        t.choice.kind = TurnChoice::kWin;
+        t.choice.tile = t.drawn;
+        t.done = true;
+    } else if (button == kButtonKong) {
+        ClaimButtonSelect(t.seat, kButtonKong);
+        const int count = HandKongCandidates(t.seat);
+        t.choice.kind = TurnChoice::kKongSelf;
+        t.choice.tile = count >= 2 ? PlayerKongChoice(t.seat, count) : HandTileList[0];
+        t.done = true;
+    } else if (button == kButtonReady) {
+        TurnReadyToggle(t);
+    }
+}
+
+// The turn's loop, one play frame a pass, until the player chose or the countdown ran out.
+void TurnLoop(Turn &t) {
+    for (int passes = 0; passes < kPassLimit && !t.done && TableViewInPlay(); ++passes) {
+        // The frame first: the in-play menu takes the presses that land on it.
+        const int fired = PlayTick();
+        if (!TableViewInPlay()) break;
+        if (fired) RaiseStep(t.seat);
+        if (g_play.saveRequested != 0) {
+            View().SaveGame();
+            g_play.saveRequested = 0;
+        }
+        if (g_play.autoPlayOption != 0) {
+            t.choice = AiTurnDecide(t.seat);
+            return;
+        }
+        TurnHintFollow(t);
+        const int x = MouseGetX(), y = MouseGetY();
+        if (MouseMoved()) TurnPointerMove(t, x, y);
+        if (MouseLButtonDown(1)) TurnLeftClick(t, x, y);
+        if (!t.done && MouseRButtonDown(1)) TurnDiscard(t, FirstHeldSlot(t.seat));
+        if (t.done) return;
+        if (fired && CountdownStep()) {
+            if (t.raised >= 0)
+                TurnDiscard(t, t.raised);
+            else
+                t.choice = AiTurnDecide(t.seat);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 TurnChoice PlayerTurn(int seat) {
     seat = SeatMod(seat);
     Seat &s = g_seats[seat];
     std::memset(s.claimButtons, 0, sizeof s.claimButtons);
     if (g_play.autoPlayOption != 0) return AiTurnDecide(seat);
-    const Tile drawn = s.hand[kDrawnSlot];
+    Turn t;
+    t.seat = seat;
+    t.drawn = s.hand[kDrawnSlot];
     const bool drew = s.lastStep == kStepDrew;
-    if (s.ready != 0 && !(drew && drawn != kNoTile && s.afterKong == 0 && HandCanWin(seat, s.hand, drawn))) {
-        // A ready hand lets its drawn tile go, or kongs it onto its pong.
-        s.afterKong = 0;
-        TurnChoice c;
-        if (drawn != kNoTile && HandAddKongCheck(seat, drawn)) {
-            c.kind = TurnChoice::kKongSelf;
-            c.tile = drawn;
-        } else {
-            c.slot = FirstHeldSlot(seat);
-        }
-        return c;
-    }
+    if (s.ready != 0 && !(drew && t.drawn != kNoTile && s.afterKong == 0 && HandCanWin(seat, s.hand, t.drawn)))
+        return ReadyHandTurn(seat);
     const TurnButtons buttons = TurnButtonsDecide(seat);
     BannerFor(buttons.banner);
     if (drew) s.afterKong = 0;
     for (int b = 0; b < kClaimButtons; ++b)
         s.claimButtons[b] = buttons.lit[b];
-    const bool winPossible = buttons.lit[kButtonWin] != 0;
+    t.winPossible = buttons.lit[kButtonWin] != 0;
 
     for (int slot = 0; slot < kHandSlots; ++slot) {
         s_raised[slot] = RaisedTile{};
         s_hintMarked[slot] = false;
     }
     HintMarksMake();
-    int hintOption = g_play.hintOption;
-    if (hintOption != 0) HintShow(seat);
+    t.hintOption = g_play.hintOption;
+    if (t.hintOption != 0) HintShow(seat);
     ClaimButtonsShow(seat, false);
     CountdownBegin();
 
     Waiting waiting(ControlWait::kTurn);
-    bool readyMark = false;
-    int raised = -1;
-    bool done = false;
-    TurnChoice choice;
-    choice.slot = FirstHeldSlot(seat);
-    auto discard = [&](int slot) {
-        const int d = TileDisplay(seat, slot);
-        int x = 0, y = 0;
-        if (d >= 0) DisplayGetXY(d, &x, &y);
-        GroupActionShow(Group(), le::kChoiceEffect, x + 20, y + 30, kEffectPriority, kEndFree, 0.5);
-        choice = DiscardChoice(seat, slot, readyMark);
-        done = true;
-    };
-    for (int passes = 0; passes < kPassLimit && !done && TableViewInPlay(); ++passes) {
-        // The frame first: the in-play menu takes the presses that land on it.
-        const int fired = PlayTick();
-        if (!TableViewInPlay()) break;
-        if (fired) RaiseStep(seat);
-        if (g_play.saveRequested != 0) {
-            View().SaveGame();
-            g_play.saveRequested = 0;
-        }
-        if (g_play.autoPlayOption != 0) {
-            choice = AiTurnDecide(seat);
-            break;
-        }
-        if (g_play.hintOption != hintOption) {
-            hintOption = g_play.hintOption;
-            if (hintOption != 0) {
-                HintShow(seat);
-                CommonSoundPlay(kCommonSoundHint);
-            } else {
-                HintMarksHide();
-            }
-        }
-        const int x = MouseGetX(), y = MouseGetY();
-        if (MouseMoved()) {
-            ClaimButtonsHit(seat, x, y, false);
-            if (s.ready == 0) {
-                const int slot = HandSlotAt(x, y);
-                const int under = slot >= 0 && s.hand[slot] != kNoTile ? slot : -1;
-                if (under != raised) {
-                    if (raised >= 0) Raise(seat, raised, false);
-                    raised = under;
-                    if (raised >= 0) {
-                        Raise(seat, raised, true, true);
-                        TableSound(layout::table_sound::kHover);
-                    }
-                }
-            }
-        }
-        if (MouseLButtonDown(1)) {
-            const int slot = HandSlotAt(x, y);
-            const int button = ClaimButtonsHit(seat, x, y, false);
-            if (s.ready == 0 && slot >= 0 && s.hand[slot] != kNoTile) {
-                discard(slot);
-            } else if (button == kButtonWin) {
-                ClaimButtonSelect(seat, kButtonWin);
-                choice.kind = TurnChoice::kWin;
-                choice.tile = drawn;
-                done = true;
-            } else if (button == kButtonKong) {
-                ClaimButtonSelect(seat, kButtonKong);
-                const int count = HandKongCandidates(seat);
-                choice.kind = TurnChoice::kKongSelf;
-                choice.tile = count >= 2 ? PlayerKongChoice(seat, count) : HandTileList[0];
-                done = true;
-            } else if (button == kButtonReady) {
-                CommonSoundPlay(kCommonSoundReady);
-                readyMark = !readyMark;
-                GroupActionRelease(g_readyMark);
-                if (readyMark) {
-                    const layout::Point c = le::kButtonBox[kButtonReady].Centre();
-                    g_readyMark = GroupActionShow(g_tableArt.playGroup, layout::play::kReadyToggle, c.x, c.y - 34,
-                                                  kEffectPriority, kEndLoop);
-                }
-                if (winPossible) ClaimButtonLight(kButtonWin, !readyMark);
-            }
-        }
-        if (!done && MouseRButtonDown(1)) discard(FirstHeldSlot(seat));
-        if (done) break;
-        if (fired && CountdownStep()) {
-            if (raised >= 0)
-                discard(raised);
-            else
-                choice = AiTurnDecide(seat);
-            break;
-        }
-    }
+    t.choice.slot = FirstHeldSlot(seat);
+    TurnLoop(t);
     waiting.Done();
     CountdownStop();
     HintMarksFree();
     LowerAll(seat);
-    GroupActionRelease(g_readyMark);
+    GroupActionRelease(s_readyMark);
     if (IsNetworkMatch()) {
-        s.autoReady = readyMark ? 1 : 0;
-        choice.ready = false;
-    } else if (choice.kind == TurnChoice::kDiscard && choice.ready && g_row.button[kButtonReady] >= 0) {
+        s.autoReady = t.readyMark ? 1 : 0;
+        t.choice.ready = false;
+    } else if (t.choice.kind == TurnChoice::kDiscard && t.choice.ready && s_row.button[kButtonReady] >= 0) {
         ClaimButtonSelect(seat, kButtonReady);
     }
     ClaimButtonsFree(seat, false);
-    return choice;
+    return t.choice;
 }
 
 ClaimChoice PlayerClaim(int seat, int discarder, Tile tile) {
@@ -621,55 +662,55 @@ void WaitSweepStart(int seat, bool on) {
     if (!on) return;
     seat = SeatMod(seat);
     if (ScreenSide(seat, g_play.localSeat) == 0) return; // the bottom side is the local player's
-    g_sweep = Sweep{};
-    g_sweep.seat = seat;
-    g_sweep.slot = kDrawnSlot;
-    g_sweep.direction = -1;
-    const int d = TileDisplay(seat, g_sweep.slot);
+    s_sweep = Sweep{};
+    s_sweep.seat = seat;
+    s_sweep.slot = kDrawnSlot;
+    s_sweep.direction = -1;
+    const int d = TileDisplay(seat, s_sweep.slot);
     if (d >= 0) {
         DisplayMoveXY(d, 0, -8);
-        g_sweep.raised = true;
+        s_sweep.raised = true;
     }
 }
 
 void WaitSweepStep() {
-    if (g_sweep.seat < 0) return;
-    if (++g_sweep.calls % 5 != 0) return;
-    const int seat = g_sweep.seat;
+    if (s_sweep.seat < 0) return;
+    if (++s_sweep.calls % 5 != 0) return;
+    const int seat = s_sweep.seat;
     const Seat &s = g_seats[seat];
-    int d = TileDisplay(seat, g_sweep.slot);
-    if (d >= 0 && g_sweep.raised) DisplayMoveXY(d, 0, 8);
-    g_sweep.raised = false;
-    int next = g_sweep.slot + g_sweep.direction;
+    int d = TileDisplay(seat, s_sweep.slot);
+    if (d >= 0 && s_sweep.raised) DisplayMoveXY(d, 0, 8);
+    s_sweep.raised = false;
+    int next = s_sweep.slot + s_sweep.direction;
     if (next < 0 || next >= kHandSlots || s.hand[next] == kNoTile) {
-        g_sweep.direction = -g_sweep.direction;
-        next = g_sweep.slot;
+        s_sweep.direction = -s_sweep.direction;
+        next = s_sweep.slot;
     }
-    g_sweep.slot = next;
+    s_sweep.slot = next;
     d = TileDisplay(seat, next);
     if (d >= 0) {
         DisplayMoveXY(d, 0, -8);
-        g_sweep.raised = true;
+        s_sweep.raised = true;
     }
 }
 
 void WaitSweepStop() {
-    if (g_sweep.seat >= 0 && g_sweep.raised) {
-        const int d = TileDisplay(g_sweep.seat, g_sweep.slot);
+    if (s_sweep.seat >= 0 && s_sweep.raised) {
+        const int d = TileDisplay(s_sweep.seat, s_sweep.slot);
         if (d >= 0) DisplayMoveXY(d, 0, 8);
     }
-    g_sweep = Sweep{};
+    s_sweep = Sweep{};
 }
 
-ControlWait PlayerControlsWaiting() { return g_waiting; }
+ControlWait PlayerControlsWaiting() { return s_waiting; }
 
 void PlayerControlsInstall(int seat) {
     PlayerControlsRemove();
-    g_humanSeat = SeatMod(seat);
-    SeatDeciderSet(g_humanSeat, &g_human);
+    s_humanSeat = SeatMod(seat);
+    SeatDeciderSet(s_humanSeat, &s_human);
 }
 
 void PlayerControlsRemove() {
-    if (g_humanSeat >= 0) SeatDeciderSet(g_humanSeat, nullptr);
-    g_humanSeat = -1;
+    if (s_humanSeat >= 0) SeatDeciderSet(s_humanSeat, nullptr);
+    s_humanSeat = -1;
 }

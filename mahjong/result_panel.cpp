@@ -49,8 +49,8 @@ struct Listing {
     int picture[kResultLinesMax];
     int tai[kResultLinesMax];
     int count = 0;
-    int top = 0;             // the first line in view
-    int mark[2] = {-1, -1};  // the scroll marks: lines above, lines below
+    int top = 0;            // the first line in view
+    int mark[2] = {-1, -1}; // the scroll marks: lines above, lines below
 };
 Listing s_listing;
 ResultStage s_stage = ResultStage::kNone;

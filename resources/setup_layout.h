@@ -17,7 +17,7 @@ constexpr int kSliderKnob = 5;   // picture 0 plain, 1 lit; hot spot at its cent
 constexpr int kDigits = 6;       // digits 0-9
 constexpr int kArrowLeft = 7;    // picture 0 plain, 1 lit; hot spot at its centre
 constexpr int kArrowRight = 8;
-constexpr int kPortraits = 9;   // picture = role; hot spot at the bottom centre
+constexpr int kPortraits = 9;    // picture = role; hot spot at the bottom centre
 constexpr int kOwnSeatMark = 10; // 你的座位: marks the player's own seat (seat 0), hot spot at its centre
 constexpr int kActions = 11;
 
