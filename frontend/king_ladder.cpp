@@ -177,6 +177,8 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
         else
             std::snprintf(text, sizeof text, " %d     %6d", r + 1, money);
         line[r] = NumberDisplay(m, K::kStandingsX, y, 2500, text);
+        // Spaced so that the money clears the longest role name standing after the rank.
+        DisplayWidth(line[r], K::kStandingsSpacing);
         if (seat == 0) DisplayBlink(line[r], 1, 8, 4);
     }
     for (int f = 0; f < K::kSlideFrames && !g_app.quit;) {

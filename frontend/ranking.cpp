@@ -149,7 +149,8 @@ int RankingNameDialog(char *dest) {
             ++i;
         }
     }
-    plat::TextEntryBegin(kNameBox, kNameBytes, plat::UserNameBig5(kNameBytes));
+    // The login name stands selected, so a player who just types replaces it.
+    plat::TextEntryBegin(kNameBox, kNameBytes, plat::UserNameBig5(kNameBytes), true);
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     int confirmed = 0;
