@@ -79,7 +79,10 @@ constexpr char kHelpPage[] = "story\\help%02d.tga";
 constexpr int kSquares = 28;
 constexpr int kGoal = 28;                       // layer 1's square 0
 constexpr int kChanceCard = 29, kFateCard = 31; // picture 0 the card's back, 1 + outcome its face
-constexpr int kPlusSign = 30, kMinusSign = 32;
+constexpr int kPlusSign = 30, kMinusSign = 32;  // picture 0 the sign, 1 + n the event squares' outcomes
+// The outcome picture of an event square's sign: square 8 (+5,000) and 14 (-10,000) picture 1, square
+// 22 (+20,000) picture 2.
+constexpr int EventOutcomePicture(int square) { return square == 22 ? 2 : 1; }
 constexpr int kHelpButton = 33;
 constexpr int kPassedSign = 34, kFailedSign = 35;
 constexpr int kRollButton = 36, kRollPressed = 37;
@@ -117,6 +120,7 @@ constexpr int MarkerAction(int square) {
 namespace layout::story_ending {
 constexpr char kFile[] = "play\\ending.rom";
 constexpr int kActions = 6;
+constexpr int kFilm = 3; // plays to its end first (it hides itself then)
 constexpr Point kPlace = {400, 300};
 constexpr int kDrop = 336, kDropStep = 3, kDropFrames = 112;
 } // namespace layout::story_ending

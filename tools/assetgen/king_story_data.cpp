@@ -244,13 +244,18 @@ bool StoryFile(const std::string &gameDir) {
     std::vector<Entry> chance = {f.Picture(Card("機會", true, kInkRampFirst + 1), HotSpot::kCentre)};
     for (const char *t : kChanceFaces)
         chance.push_back(f.Picture(Card(t, false, 0), HotSpot::kCentre));
-    f.Scripted("chance", {Step({op::Picture(255, 0)})}, chance);                             // 29
-    f.Animation("plus", {f.Picture(Sign("獲得", art::kInkGold), HotSpot::kCentre)}, 0, 255); // 30
+    f.Scripted("chance", {Step({op::Picture(255, 0)})}, chance); // 29
+    f.Scripted("plus", {Step({op::Picture(255, 0)})},
+               {f.Picture(Sign("獲得", art::kInkGold), HotSpot::kCentre),
+                f.Picture(Card("獲得 5000", false, 0), HotSpot::kCentre),
+                f.Picture(Card("獲得 20000", false, 0), HotSpot::kCentre)}); // 30: the sign, squares 8 and 22
     std::vector<Entry> fate = {f.Picture(Card("命運", true, kInkRampFirst + 6), HotSpot::kCentre)};
     for (const char *t : kFateFaces)
         fate.push_back(f.Picture(Card(t, false, 0), HotSpot::kCentre));
-    f.Scripted("fate", {Step({op::Picture(255, 0)})}, fate);                                                   // 31
-    f.Animation("minus", {f.Picture(Sign("損失", kInkWhite), HotSpot::kCentre)}, 0, 255);                      // 32
+    f.Scripted("fate", {Step({op::Picture(255, 0)})}, fate); // 31
+    f.Scripted("minus", {Step({op::Picture(255, 0)})},
+               {f.Picture(Sign("損失", kInkWhite), HotSpot::kCentre),
+                f.Picture(Card("損失 10000", false, 0), HotSpot::kCentre)}); // 32: the sign, square 14
     f.Animation("help button", {f.Picture(Plate(90, 40, "說明", 22), HotSpot::kCentre)}, 0, 255);              // 33
     f.Animation("passed", {f.Picture(Sign("過關", art::kInkGold), HotSpot::kCentre)}, 0, 255);                 // 34
     f.Animation("failed", {f.Picture(Sign("失敗", kInkWhite), HotSpot::kCentre)}, 0, 255);                     // 35
@@ -329,10 +334,12 @@ bool HelpPages(const std::string &gameDir) {
     for (const HelpText &h : kHelp) {
         Canvas c = art::Ground(S::kHelpWidth, S::kHelpHeight, false);
         c.Frame(0, 0, S::kHelpWidth, S::kHelpHeight, kInkOutline, 3);
-        art::ShadowLabel(c, h.lines[0], 34, art::kInkGold, -1, 60);
+        // The words stay clear of the page's top (where the top seat's name plate lies over it) and of the
+        // band where the claim buttons stand during a hand (page rows 279-323).
+        art::ShadowLabel(c, h.lines[0], 34, art::kInkGold, -1, 88);
         for (int i = 1; i < 4; ++i)
-            if (h.lines[i][0] != '\0') art::ShadowLabel(c, h.lines[i], 26, kInkOutline, -1, 110 + 44 * i);
-        art::ShadowLabel(c, "用這個台型胡牌才算過關", 22, kInkRampFirst + 6, -1, 300);
+            if (h.lines[i][0] != '\0') art::ShadowLabel(c, h.lines[i], 26, kInkOutline, -1, 92 + 40 * i);
+        art::ShadowLabel(c, "用這個台型胡牌才算過關", 22, kInkRampFirst + 6, -1, 262);
         std::vector<mjw::Bgra> px(static_cast<size_t>(S::kHelpWidth) * S::kHelpHeight);
         for (int y = 0; y < S::kHelpHeight; ++y)
             for (int x = 0; x < S::kHelpWidth; ++x) {
