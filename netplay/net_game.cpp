@@ -36,21 +36,10 @@ bool s_atExit = false;
 
 void EndAtExit() { NetServerEnd(); }
 
-// The in-play menu during a match: it takes each departed seat once and shows it taken over. The
-// client has already made the seat a computer seat and set its left flag on every machine, and the
-// client in seat 0 stands in for its pending act or claim through the server, so every machine carries
-// out the same: no act or claim is made up here. The chat overlay is stepped by the frame poll.
-void MenuHooks(bool playing) {
-    if (s_parts->playMenuHooks == nullptr) return;
-    PlayMenuNetHooks hooks;
-    if (playing) hooks.departedSeat = NetDepartedTake;
-    s_parts->playMenuHooks(hooks);
-}
-
 void Text(int item, const char *text) {
     if (s_parts->dialogText != nullptr)
         s_parts->dialogText(item, text);
-    else if (item == 1026)
+    else if (item == kNetDialogWhat)
         std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text).c_str());
 }
 
@@ -89,27 +78,27 @@ int PlayMatch(const char *launchText, const NetGameParts &parts) {
     NetSetTarget(parts.window, kNetSocketMessage);
     if (parts.dialogOpen != nullptr) parts.dialogOpen();
 
-    Text(1026, mjtext::Big5("建立連線中..."));
+    Text(kNetDialogWhat, mjtext::Big5("建立連線中..."));
     if (!NetLaunchParse(launchText) || !NetConnect()) {
         Box(mjtext::Big5("建立連線失敗 !!"), true);
         Close();
         NetDisconnect();
         return 0;
     }
-    Text(1026, mjtext::Big5("登錄中..."));
+    Text(kNetDialogWhat, mjtext::Big5("登錄中..."));
     if (!NetJoin()) {
         Box(mjtext::Big5("登錄失敗 !!"), true);
         Close();
         NetDisconnect(); // a socket left open would later report a close in the middle of the lobby
         return 0;
     }
-    Text(1026, mjtext::Big5("等待其它玩家登錄..."));
+    Text(kNetDialogWhat, mjtext::Big5("等待其它玩家登錄..."));
     if (!NetWaitFor(NetAllJoined, true, [] { return g_net.players - g_net.joinedCount; }) || Cancelled()) {
         NetDisconnect();
         Close();
         return 0;
     }
-    Text(1026, mjtext::Big5("資料傳送中..."));
+    Text(kNetDialogWhat, mjtext::Big5("資料傳送中..."));
     // Departures seen so far are kept: a player gone before the exchange counts as ready.
     const bool ready = NetMatchPrepare(parts.settings, parts.frame);
     Close();
@@ -122,9 +111,7 @@ int PlayMatch(const char *launchText, const NetGameParts &parts) {
     MatchLinkSet(&link);
     TurnSetSpeed(parts.speed);
     if (parts.seated != nullptr) parts.seated();
-    MenuHooks(true);
     GameRun();
-    MenuHooks(false);
     if (parts.unseated != nullptr) parts.unseated();
     MatchLinkSet(nullptr);
     NetDisconnect(); // events of the closed socket still queued are dropped by NetSocketEvent
