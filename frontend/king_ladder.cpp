@@ -314,7 +314,7 @@ void StageSetUp(int stage) {
         Seat &st = g_seats[s];
         st.role = row.roles[s];
         st.money = row.pointsPerTai * 100;
-        st.controller = s == 0 ? 1 : 0;
+        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
         st.screenSide = static_cast<uint8_t>(s);
     }
     g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
@@ -325,7 +325,7 @@ void StageSetUp(int stage) {
 // Runs the stage's match on the play screen; false when the player left the table or the program quits.
 bool StageMatch(int stage) {
     const king::Stage &row = king::g_stages[stage];
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.roundLimit = 1;
     g_play.localSeat = 0;
     std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", row.music);

@@ -117,7 +117,7 @@ void FlowStep() {
         g_settings = keptSettings;
         SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
         g_prevFlowState = kFlowNetMatch;
-        g_flowState = g_play.netKind == 1 ? kFlowLanLobby : kFlowOnlineLobby;
+        g_flowState = g_play.netKind == kNetLan ? kFlowLanLobby : kFlowOnlineLobby;
         break;
     }
     case kFlowStory:
@@ -130,19 +130,19 @@ void FlowStep() {
         break;
     case kFlowLanLobby:
         if (screens.lanLobby(1)) {
-            g_play.netKind = 1;
+            g_play.netKind = kNetLan;
             g_flowState = kFlowNetMatch;
         } else {
-            g_play.netKind = 0; // no match is set up: the hidden key sequences work again
+            g_play.netKind = kNetNone; // no match is set up: the hidden key sequences work again
             g_flowState = kFlowMainMenu;
         }
         break;
     case kFlowOnlineLobby:
         if (screens.onlineLobby(1)) {
-            g_play.netKind = 2;
+            g_play.netKind = kNetOnline;
             g_flowState = kFlowNetMatch;
         } else {
-            g_play.netKind = 0;
+            g_play.netKind = kNetNone;
             g_flowState = kFlowMainMenu;
         }
         break;
@@ -162,7 +162,7 @@ void FlowStep() {
 }
 
 int GameMain() {
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.demoFlag = 0;
     if (!g_app.gameDirectory.empty()) SettingsSetDirectory(g_app.gameDirectory);
     CommonAssetsLoad(SettingsDirectory());

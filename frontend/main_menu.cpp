@@ -251,7 +251,7 @@ void ItemClicked(int item) {
         MainMenuHide(entry);
         if (item == 0 ? g_flowScreens.lanLobby(0) : g_flowScreens.onlineLobby(0)) {
             g_play.resumeFlag = 0;
-            g_play.netKind = static_cast<uint8_t>(item == 0 ? 1 : 2);
+            g_play.netKind = item == 0 ? kNetLan : kNetOnline;
             g_flowState = kFlowNetMatch;
         } else {
             Back(entry, true);

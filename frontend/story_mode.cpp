@@ -547,7 +547,7 @@ void StoryHelpButton() {
 void StoryMode() {
     g_play.mode = kModeStory;
     g_flowState = kFlowInPlay;
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.roleVariant = g_settings.ruleSet == 0 ? 1 : (Random() % 2 == 0 ? 0 : 2);
     g_play.level = 0;
     g_play.venue = 13;
@@ -565,7 +565,7 @@ void StoryMode() {
         Seat &st = g_seats[s];
         st.role = story::kRoles[s];
         st.money = story::kStartMoney;
-        st.controller = s == 0 ? 1 : 0;
+        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
         st.screenSide = static_cast<uint8_t>(s);
     }
     s_story = Story{};

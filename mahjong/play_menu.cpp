@@ -36,18 +36,7 @@ constexpr int kCommonSoundSlot = 4, kCommonSoundPage = 5, kCommonSoundFold = 7;
 constexpr int kMoveFrames = 8;
 constexpr int kBannerStep = 20, kBannerHold = 90;
 
-enum State {
-    kIdle = 0,
-    kFolded = 1,
-    kMoveToPlace = 2, // the bar goes back to its place (after a drag it never leaves it: unused)
-    kUnfoldFromEdge = 3,
-    kUnfoldHome = 4,
-    kFolding = 5,
-    kDragIdle = 6,
-    kDragFolded = 7,
-    kPageSave = 8,
-    kPageLeave = 13,
-};
+using enum play_menu_state::State;
 
 struct Menu {
     bool made = false;
@@ -435,7 +424,7 @@ void NetworkStep() {
     if (!IsNetworkMatch()) return;
     const int departed = Link().NetDepartedSeat();
     if (departed <= 0 || departed > kSeats) return;
-    g_seats[departed - 1].controller = 0;
+    g_seats[departed - 1].controller = kControllerComputer;
     SeatPanelsDraw();
 }
 

@@ -47,7 +47,27 @@ void PlayMenuUpdate();
 void PlayMenuInput();
 void PlayMenuToggle();
 bool PlayMenuHidden();
-// The menu's state (0 idle, 1 folded, 2-5 moving, 6-7 dragged, 8-13 the pages) and its point.
+// The menu's states: the bar idle or folded away, moving, dragged, and one state a page in the items'
+// order (the page of item i is kPageSave + i).
+namespace play_menu_state {
+enum State : int {
+    kIdle = 0,
+    kFolded = 1,
+    kMoveToPlace = 2, // the bar goes back to its place (after a drag it never leaves it: unused)
+    kUnfoldFromEdge = 3,
+    kUnfoldHome = 4,
+    kFolding = 5,
+    kDragIdle = 6,
+    kDragFolded = 7,
+    kPageSave = 8,
+    kPageLoad = 9,
+    kPageAutoPlay = 10,
+    kPageHint = 11,
+    kPageOptions = 12,
+    kPageLeave = 13,
+};
+} // namespace play_menu_state
+// The menu's state (a play_menu_state::State) and its point.
 int PlayMenuState();
 layout::Point PlayMenuPoint();
 // The open page's box (empty when no page is open).

@@ -10,6 +10,18 @@
 
 #include "mahjong/core/tile.h"
 
+// The sync points, numbered alike on every machine (and in the acknowledgements on the wire).
+constexpr int kSyncGameStart = 1;   // the seats are set up
+constexpr int kSyncDice = 3;        // the dice of the hand
+constexpr int kSyncDealtHand = 4;   // + seat: the seat's hand as dealt (4-7)
+constexpr int kSyncFlowerHand = 8;  // + seat: the seat's hand after the flower replacement (8-11)
+constexpr int kSyncHandEnd = 12;    // the hand is over
+constexpr int kSyncDrawnTile = 13;  // the tile the current seat drew
+constexpr int kSyncAct = 14;        // the current seat's act
+constexpr int kSyncReady = 15;      // a ready declared after the act
+constexpr int kSyncResolution = 20; // the claims' resolution
+constexpr int kSyncTurnEnd = 22;    // the turn is over (after a drawn flower, or the served claim)
+
 class MatchLink {
 public:
     virtual ~MatchLink() = default;
