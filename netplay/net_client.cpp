@@ -22,7 +22,7 @@ namespace {
 
 NetHooks g_hooks;
 plat::Hwnd g_window = 0;
-uint32_t g_message = kNetSocketMessage;
+uint32_t g_message = plat::kWmSocket;
 uint16_t g_port = kDefaultPort;
 int g_stallLimitMs = 0;
 bool g_dispatching = false;

@@ -225,8 +225,6 @@ void CursorPos(int *x, int *y) {
     }
 }
 
-TextMetrics GetTextMetrics() { return TextMetrics{16, 0, 8}; }
-
 const std::vector<uint32_t> &LastFrame() {
     static const std::vector<uint32_t> kNone;
     const std::vector<uint32_t> *frame = s_backend ? s_backend->Frame() : nullptr;
