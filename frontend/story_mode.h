@@ -29,19 +29,3 @@ int StorySquareValue();
 // The help button of a hand: shows or hides the square's help page. The play screen calls it every
 // play frame in story play; it does nothing without a help page.
 void StoryHelpButton();
-
-// For tests: where the story stands and what it went through.
-struct StoryTrace {
-    int lap, square, rollFlag;
-    int32_t money;
-    int32_t handMoney; // the player's money when the last hand's payments were made
-    int rolls;         // dice rolled
-    int hands;         // hands played
-    int handsPassed;   // hands won with their pattern
-    int events;        // event squares resolved (money or moves)
-    int lastDie;
-    int waitingRoll; // the roll button waits for a click
-    int helpShown;   // a help page shows
-    int completed, broke;
-};
-extern StoryTrace g_storyTrace;
