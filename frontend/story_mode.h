@@ -26,6 +26,7 @@ void StoryMode();
 void StorySave(uint8_t *slot);
 // The pattern the current square's hand must contain (the hand result panel marks it in story play).
 int StorySquareValue();
-// The help button of a hand: shows or hides the square's help page. The play screen calls it every
-// play frame in story play; it does nothing without a help page.
+// The help button of a hand: shows or hides the square's help page (it does nothing without one). The
+// story takes every press on the button (and on the shown page, outside the table's own controls) as it
+// arrives, through the input's click taker, so no wait of the table can swallow it.
 void StoryHelpButton();

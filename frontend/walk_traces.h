@@ -68,6 +68,8 @@ struct StoryTrace {
     int lastDie;
     int waitingRoll; // the roll button waits for a click
     int helpShown;   // a help page shows
+    int helpToggles; // the help button's answers during hands
+    int endingShown; // the ending animation ran to its end
     int completed, broke;
 };
 extern StoryTrace g_storyTrace;
