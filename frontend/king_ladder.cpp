@@ -18,12 +18,12 @@
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/king_model.h"
-#include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/save_game.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/single_game_play.h"
+#include "frontend/table_from_settings.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
@@ -311,7 +311,7 @@ void StageSetUp(int stage) {
         Seat &st = g_seats[s];
         st.role = row.roles[s];
         st.money = row.pointsPerTai * 100;
-        st.controller = s == 0 ? 1 : 0;
+        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
         st.screenSide = static_cast<uint8_t>(s);
     }
     g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
@@ -322,7 +322,7 @@ void StageSetUp(int stage) {
 // Runs the stage's match on the play screen; false when the player left the table or the program quits.
 bool StageMatch(int stage) {
     const king::Stage &row = king::g_stages[stage];
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.roundLimit = 1;
     g_play.localSeat = 0;
     std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", row.music);

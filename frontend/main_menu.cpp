@@ -14,9 +14,9 @@
 #include "engine/timer.h"
 #include "engine/transition.h"
 #include "frontend/common_assets.h"
+#include "frontend/flow_screens.h"
 #include "frontend/flow_state.h"
 #include "frontend/king_ladder.h"
-#include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
@@ -248,7 +248,7 @@ void ItemClicked(int item) {
         MainMenuHide(entry);
         if (item == 0 ? g_flowScreens.lanLobby(0) : g_flowScreens.onlineLobby(0)) {
             g_play.resumeFlag = 0;
-            g_play.netKind = static_cast<uint8_t>(item == 0 ? 1 : 2);
+            g_play.netKind = item == 0 ? kNetLan : kNetOnline;
             g_flowState = kFlowNetMatch;
         } else {
             Back(entry, true);

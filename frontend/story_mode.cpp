@@ -17,14 +17,14 @@
 #include "engine/sprite_effect.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
-#include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/save_game.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/single_game_play.h"
 #include "frontend/story_model.h"
-#include "frontend/tiny_banners.h"
+#include "frontend/table_from_settings.h"
+#include "frontend/tinygames/tiny_banners.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
@@ -471,7 +471,7 @@ void StoryHelpButton() {
 void StoryMode() {
     g_play.mode = kModeStory;
     g_flowState = kFlowInPlay;
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.roleVariant = g_settings.ruleSet == 0 ? 1 : (Random() % 2 == 0 ? 0 : 2);
     g_play.level = 0;
     g_play.venue = 13;
@@ -489,7 +489,7 @@ void StoryMode() {
         Seat &st = g_seats[s];
         st.role = story::kRoles[s];
         st.money = story::kStartMoney;
-        st.controller = s == 0 ? 1 : 0;
+        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
         st.screenSide = static_cast<uint8_t>(s);
     }
     g = Story{};

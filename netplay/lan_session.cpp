@@ -14,8 +14,6 @@
 
 using namespace lanproto;
 
-LanConfig::~LanConfig() = default;
-
 LanSession g_lan;
 
 namespace {

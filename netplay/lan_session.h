@@ -52,8 +52,6 @@ struct LanConfig {
     std::string address; // own address; "" = the first non-loopback interface's
     uint16_t tcpPort = 6050;
     uint16_t udpPort = 6051;
-    // Out of line, so the program's copies never make a library member of it (static link order).
-    ~LanConfig();
 };
 
 // What the screen does for the session; every entry may be null.

@@ -43,7 +43,7 @@ void DialogText(int item, const char *text) {
 void ShowJoined() {
     char text[32];
     std::snprintf(text, sizeof text, "%d / %d", g_net.joinedCount, g_net.players);
-    DialogText(1027, text);
+    DialogText(kNetDialogCount, text);
 }
 
 bool Cancelled() { return g_hooks.cancelled != nullptr && g_hooks.cancelled(); }

@@ -74,12 +74,16 @@ struct NetClient {
 
 extern NetClient g_net;
 
+// The "Net Game" dialog's text items: what happens now, and the count (players joined, connect rounds).
+constexpr int kNetDialogWhat = 1026;
+constexpr int kNetDialogCount = 1027;
+
 // What the game around the client provides; every entry may be null.
 struct NetHooks {
     bool (*inPlay)() = nullptr;                           // false once play must stop (flow state left in-play, quit)
     void (*tick)() = nullptr;                             // one frame of the waiting screen; null: NetPumpOnce
     void (*hostLost)() = nullptr;                         // "桌長離線 !!" and back to the menus
-    void (*dialogText)(int item, const char *) = nullptr; // the "Net Game" dialog's items 1026 and 1027
+    void (*dialogText)(int item, const char *) = nullptr; // a "Net Game" dialog item (kNetDialogWhat...)
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     bool (*cancelled)() = nullptr; // the "Net Game" dialog's Cancel
     void (*handEnded)() = nullptr; // at every hand's end (the chat overlay clears its lines)

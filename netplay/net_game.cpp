@@ -32,21 +32,10 @@ int g_serverCount = 0;
 
 void ReapAtExit() { NetServerReap(); }
 
-// The in-play menu during a match: it takes each departed seat once and shows it taken over. The
-// client has already made the seat a computer seat and set its left flag on every machine, and the
-// client in seat 0 stands in for its pending act or claim through the server, so every machine carries
-// out the same: no act or claim is made up here. The chat overlay is stepped by the frame poll.
-void MenuHooks(bool playing) {
-    if (g_parts->playMenuHooks == nullptr) return;
-    PlayMenuNetHooks hooks;
-    if (playing) hooks.departedSeat = NetDepartedTake;
-    g_parts->playMenuHooks(hooks);
-}
-
 void Text(int item, const char *text) {
     if (g_parts->dialogText != nullptr)
         g_parts->dialogText(item, text);
-    else if (item == 1026)
+    else if (item == kNetDialogWhat)
         std::fprintf(stderr, "match: %s\n", text);
 }
 
@@ -87,27 +76,27 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     NetSetTarget(parts.window, kNetSocketMessage);
     if (parts.dialogOpen != nullptr) parts.dialogOpen();
 
-    Text(1026, mjtext::Big5("建立連線中..."));
+    Text(kNetDialogWhat, mjtext::Big5("建立連線中..."));
     if (!NetLaunchParse(launchText) || !NetConnect()) {
         Box(mjtext::Big5("建立連線失敗 !!"), true);
         Close();
         NetDisconnect();
         return 0;
     }
-    Text(1026, mjtext::Big5("登錄中..."));
+    Text(kNetDialogWhat, mjtext::Big5("登錄中..."));
     if (!NetJoin()) {
         Box(mjtext::Big5("登錄失敗 !!"), true);
         Close();
         NetDisconnect(); // a socket left open would later report a close in the middle of the lobby
         return 0;
     }
-    Text(1026, mjtext::Big5("等待其它玩家登錄..."));
+    Text(kNetDialogWhat, mjtext::Big5("等待其它玩家登錄..."));
     if (!NetWaitFor(NetAllJoined, true) || Cancelled()) {
         NetDisconnect();
         Close();
         return 0;
     }
-    Text(1026, mjtext::Big5("資料傳送中..."));
+    Text(kNetDialogWhat, mjtext::Big5("資料傳送中..."));
     // Departures seen so far are kept: a player gone before the exchange counts as ready.
     const bool ready = NetMatchPrepare(parts.settings, parts.frame);
     Close();
@@ -120,9 +109,7 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     MatchLinkSet(&link);
     TurnSetSpeed(parts.speed);
     if (parts.seated != nullptr) parts.seated();
-    MenuHooks(true);
     GameRun();
-    MenuHooks(false);
     if (parts.unseated != nullptr) parts.unseated();
     MatchLinkSet(nullptr);
     NetDisconnect(); // events of the closed socket still queued are dropped by NetSocketEvent

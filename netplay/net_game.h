@@ -5,13 +5,13 @@
 //
 // The screens around it are handed in (NetGameParts), so network play needs nothing above the engine:
 // the program fills them from the main flow (flow state, settings, the play screen's frames; see
-// mahjong/program.cpp). Entries left null fall
-// back to the plainest behaviour: texts and message boxes go to standard error, Cancel is never pressed.
+// program/program.cpp). Entries left null fall back to the plainest behaviour: texts and message boxes
+// go to standard error, Cancel is never pressed.
 #pragma once
 
 #include <string>
 
-#include "mahjong/play_menu.h"
+#include "netplay/net_client.h"
 #include "netplay/net_match.h"
 #include "platform/messages.h"
 
@@ -27,7 +27,7 @@ struct NetGameParts {
     void (*messageBox)(const char *text, bool error) = nullptr; // caption "<Qorvanta2002>提示訊息"
     void (*dialogOpen)() = nullptr;                             // the "Net Game" dialog
     void (*dialogClose)() = nullptr;
-    void (*dialogText)(int item, const char *text) = nullptr; // items 1026 (what happens), 1027 (count)
+    void (*dialogText)(int item, const char *text) = nullptr; // kNetDialogWhat, kNetDialogCount (net_client.h)
     bool (*dialogCancelled)() = nullptr;
     void (*seated)() = nullptr;   // right before the game driver, once the local seat is known
     void (*unseated)() = nullptr; // right after it
@@ -35,11 +35,8 @@ struct NetGameParts {
     void (*chatClose)() = nullptr;
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     void (*chatClear)() = nullptr; // at every hand's end
-    // Installs the in-play menu's network hooks (PlayMenuSetNetHooks): filled while the game driver runs,
-    // so the menu shows a departed seat taken over, and emptied after it.
-    void (*playMenuHooks)(const PlayMenuNetHooks &hooks) = nullptr;
-    NetLocalSettings settings; // role, rule set and stakes from the settings record
-    int speed = 9;             // the settings' play speed
+    NetLocalSettings settings;     // role, rule set and stakes from the settings record
+    int speed = 9;                 // the settings' play speed
 };
 
 // Runs one match; 1 when the game driver ran, 0 when the match never started (a refused launch text,

@@ -4,12 +4,12 @@
 
 #include "engine/frame_step.h"
 #include "engine/screen.h"
+#include "netplay/net_client.h"
 #include "platform/dialog.h"
 
 namespace {
 
 constexpr int kMessageFrames = 150; // about five seconds of frame-timer ticks
-constexpr int kItemWhat = 1026, kItemCount = 1027;
 
 } // namespace
 
@@ -18,8 +18,8 @@ void NetBoxClose() { plat::StatusPanelClose(); }
 bool NetBoxIsOpen() { return plat::StatusPanelShown(); }
 
 void NetBoxText(int item, const char *text) {
-    if (item == kItemWhat) plat::StatusPanelLine(0, text != nullptr ? text : "");
-    if (item == kItemCount) plat::StatusPanelLine(1, text != nullptr ? text : "");
+    if (item == kNetDialogWhat) plat::StatusPanelLine(0, text != nullptr ? text : "");
+    if (item == kNetDialogCount) plat::StatusPanelLine(1, text != nullptr ? text : "");
 }
 
 bool NetBoxCancelled() { return plat::StatusPanelCancelled(); } // kept after the close, until the next open

@@ -658,12 +658,12 @@ int AiClaimChoice(int seat, Tile tile) {
     const int k = PlayingIndex(tile);
     const Seat &s = g_seats[seat];
     // Most discards offer the seat no claim at all: nothing to weigh.
-    if (k < 0 || !(s.claimButtons[0] || s.claimButtons[1] || s.claimButtons[2])) return 0;
+    if (k < 0 || !(s.claimButtons[kButtonChow] || s.claimButtons[kButtonPong] || s.claimButtons[kButtonKong])) return 0;
     KindCounts c = g_ai.own;
     const int base = AiSetCount(c);
     ++c[k];
     int best = base, choice = 0;
-    if (IsSuitKind(k) && s.claimButtons[0]) {
+    if (IsSuitKind(k) && s.claimButtons[kButtonChow]) {
         const int r = KindRank(k);
         int bestChow = -1, bestForm = 0;
         // Form 2: the tile is the highest of the run; 3 the middle; 4 the lowest.
@@ -684,7 +684,7 @@ int AiClaimChoice(int seat, Tile tile) {
             choice = bestForm;
         }
     }
-    if (s.claimButtons[1] && c[k] >= 3 && (c[k] < 4 || IsSuitKind(k))) {
+    if (s.claimButtons[kButtonPong] && c[k] >= 3 && (c[k] < 4 || IsSuitKind(k))) {
         KindCounts t = c;
         t[k] = static_cast<uint8_t>(t[k] - 3);
         const int v = 1 + AiSetCount(t);
@@ -693,7 +693,7 @@ int AiClaimChoice(int seat, Tile tile) {
             choice = 1;
         }
     }
-    if (s.claimButtons[2] && c[k] == 4) {
+    if (s.claimButtons[kButtonKong] && c[k] == 4) {
         KindCounts t = c;
         t[k] = 0;
         const int v = 1 + AiSetCount(t);
@@ -788,7 +788,8 @@ TurnChoice AiTurnDecide(int seat) {
     }
     choice.kind = TurnChoice::kDiscard;
     choice.slot = slot;
-    choice.showFirst = !IsNetworkMatch() && (g_play.demoFlag != 0 || (s.controller == 1 && g_play.autoPlayOption != 0));
+    choice.showFirst =
+        !IsNetworkMatch() && (g_play.demoFlag != 0 || (s.controller == kControllerHuman && g_play.autoPlayOption != 0));
     Tile after[kHandSlots];
     HandAfterDiscard(seat, slot, after);
     choice.ready = HandWaitsAvailable(seat, after) > 0;
@@ -803,11 +804,11 @@ ClaimChoice AiClaimDecide(int seat, int discarder, Tile tile) {
     if (s.ready != 0) return {kClaimNone, 0};
     const bool next = seat == SeatMod(discarder + 1);
     std::memset(s.claimButtons, 0, sizeof s.claimButtons);
-    if (!next && HandCanKong(s.hand, tile)) s.claimButtons[2] = 1;
-    if (HandCanPong(s.hand, tile)) s.claimButtons[1] = 1;
+    if (!next && HandCanKong(s.hand, tile)) s.claimButtons[kButtonKong] = 1;
+    if (HandCanPong(s.hand, tile)) s.claimButtons[kButtonPong] = 1;
     if (next) {
         s.chowMask = static_cast<uint8_t>(HandChowOptions(s.hand, tile));
-        if (s.chowMask != 0) s.claimButtons[0] = 1;
+        if (s.chowMask != 0) s.claimButtons[kButtonChow] = 1;
     }
     AiCopyHand(seat);
     const int choice = AiClaimChoice(seat, tile);

@@ -49,6 +49,8 @@ void PickPalette() {
 constexpr int kNetActionDice = 3;
 constexpr int kNetActionDealtHand = 4;
 constexpr int kNetActionFlowerHand = 8;
+static_assert(kNetActionDice == kSyncDice && kNetActionDealtHand == kSyncDealtHand &&
+              kNetActionFlowerHand == kSyncFlowerHand);
 
 // The hands that count are the ones dealt on the machine in seat 0: it sends each seat's, and every
 // machine takes what arrives. A received tile that is not a tile of the game leaves the slot empty.
@@ -92,7 +94,7 @@ void NewHandStart() {
     }
     if (IsNetworkMatch() && View().InPlay()) {
         if (g_play.localSeat == 0) Link().NetSendAction(kNetActionDice, faces[0], faces[1], faces[2]);
-        Link().NetSync(3);
+        Link().NetSync(kSyncDice);
         int received[4] = {0, 0, 0, 0};
         if (Link().NetReceivedDice(received, rule.dice)) {
             sum = 0;
@@ -210,7 +212,7 @@ int GameResumeFrom(const uint8_t *slot) {
 int GameStart(const TableSetup &settings, const uint8_t *slot) {
     TableSetup setup = settings;
     TableSetupClamp(setup);
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_resumeSlot = nullptr;
     if (g_play.mode < 0 || g_play.mode > 3) {
         g_play.resumeFlag = 0;
@@ -233,7 +235,7 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
         for (int s = 0; s < kSeats; ++s) {
             g_play.roles[s] = setup.roles[s];
             Seat &st = g_seats[s];
-            st.controller = s == 0 ? 1 : 0;
+            st.controller = s == 0 ? kControllerHuman : kControllerComputer;
             st.screenSide = static_cast<uint8_t>(s);
             st.role = setup.roles[s];
             st.money = g_play.pointsPerTai * 100;
@@ -266,7 +268,7 @@ int DemoGameStart(const TableSetup &settings, int mode) {
         g_play.roles[s] = kDemoRoles[s];
         Seat &st = g_seats[s];
         st.role = kDemoRoles[s];
-        st.controller = 0;
+        st.controller = kControllerComputer;
         st.screenSide = static_cast<uint8_t>(s);
         st.money = g_play.pointsPerTai * 100;
     }
@@ -274,7 +276,7 @@ int DemoGameStart(const TableSetup &settings, int mode) {
     g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
     g_play.dealer = g_play.roundFirstDealer;
     g_play.continuationCount = 0;
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.demoFlag = 1;
     TurnSetSpeed(setup.speed);
     SetMusic(ModeMusic(g_play.mode));
@@ -336,7 +338,7 @@ void PlayInit() {
     WallSetRule(g_play.ruleSet);
     View().SessionOpen();
     SeatsSetup();
-    if (IsNetworkMatch()) Link().NetSync(1);
+    if (IsNetworkMatch()) Link().NetSync(kSyncGameStart);
 }
 
 void PlayFree() { View().SessionClose(); }
@@ -425,7 +427,7 @@ void HandEnd() {
             ++g_play.dealerPasses;
         }
     }
-    if (IsNetworkMatch()) Link().NetSync(12);
+    if (IsNetworkMatch()) Link().NetSync(kSyncHandEnd);
     View().HandEnded(result);
 }
 

@@ -169,7 +169,7 @@ int main(int argc, char **argv) {
     parts.inPlay = [] { return !g_leftToMenu; };
     parts.leaveToMenu = [] { g_leftToMenu = true; };
     parts.dialogText = [](int item, const char *) {
-        if (item == 1026 && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
+        if (item == kNetDialogWhat && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
     };
     parts.settings.ruleSet = static_cast<uint8_t>(ruleSet);
     parts.settings.role = static_cast<uint8_t>(8 + seat);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "mahjong/program.h"
+#include "program/program.h"
 
 int main() {
     plat::Config config;
