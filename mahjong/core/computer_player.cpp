@@ -434,6 +434,7 @@ void HandAfterDiscard(int seat, int slot, Tile *out) {
 const AiWorkArea &AiWork() { return g_ai; }
 
 void AiSetFavouredSeat(int seat) { g_favouredSeat = seat; }
+int AiFavouredSeat() { return g_favouredSeat; }
 
 void AiCopyHand(int seat) {
     g_ai.seat = seat;
