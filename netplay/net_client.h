@@ -129,8 +129,9 @@ bool NetWaitAll(int point);
 bool NetWaitReady(void (*frameFunction)());
 bool NetAllJoined();
 // Runs ticks until `done` holds; false when the match ended, play stopped, nothing arrived within the
-// stall limit, or (cancellable) Cancel was pressed.
-bool NetWaitFor(bool (*done)(), bool cancellable);
+// stall limit, or (cancellable) Cancel was pressed. `needed` (may be null) tells how many messages the
+// wait still needs, so a client with no frame step sleeps on its socket until they could be there.
+bool NetWaitFor(bool (*done)(), bool cancellable, int (*needed)() = nullptr);
 void NetDisconnect();
 
 // The seat of a player id among the players, -1 when none.

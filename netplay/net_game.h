@@ -45,11 +45,16 @@ struct NetGameParts {
 int NetGamePlay(const char *launchText, const NetGameParts &parts);
 
 // Starts the match server for a LAN table: "server.exe" in the game directory when it is there, else
-// "server" there, else the "server" installed beside the program; told to end once its last client has
-// left. false (nothing started) when neither can be started, so the host can be told. A non-empty
-// address and a port other than 0 are handed to it (a copy with its own loopback address serves there,
-// beside others on one machine).
+// "server" there, else the "server" installed beside the program. false (nothing started) when neither
+// can be started or it ends at once, so the host can be told. It gets no arguments under the default
+// switches; a non-empty address ("--address A") and a port other than 0 and 6500 ("--port N") are
+// handed on (a copy with its own loopback address serves there, beside others on one machine). Its
+// lifetime is this copy's business: NetGamePlay asks it to end once the match is over (NetServerEnd),
+// and it is asked to end when this copy ends, however it ends.
 bool NetServerStart(const std::string &gameDirectory, const std::string &address = "", int port = 0);
+// Asks every server started here to end (SIGTERM; the stand-in then stays until its clients have gone)
+// and collects those that have.
+void NetServerEnd();
 // Collects the servers started here that have ended, without waiting for any (the match client's poll,
 // every match's end and the program's exit call it), so none stays behind as a zombie; returns how many
 // are still running.

@@ -6,6 +6,7 @@
 #include "engine/screen.h"
 #include "netplay/net_client.h"
 #include "platform/dialog.h"
+#include "platform/text/big5.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool NetBoxCancelled() { return plat::StatusPanelCancelled(); } // kept after th
 void NetBoxFrame() { FrameStep(); }
 
 void NetBoxMessage(const char *text, bool error) {
-    std::fprintf(stderr, "match: %s\n", text);
+    std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text != nullptr ? text : "").c_str()); // readable in a log
     if (g_screen.drawBuffer == nullptr) return;
     plat::MessageBoxShow(text, error ? plat::BoxIcon::kError : plat::BoxIcon::kInformation);
     for (int fired = 0, passes = 0;

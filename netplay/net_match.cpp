@@ -127,11 +127,14 @@ int CheckedClaim(int seat, int discarder, Tile tile, int kind, int *mask) {
     }
 }
 
-bool AllClaimsIn() {
+int ClaimsMissing() {
+    int n = 0;
     for (int s = 0; s < kSeats; ++s)
-        if ((g_claimWaitSeats & (1u << s)) != 0 && g_net.seats[s].claim == -1) return false;
-    return true;
+        n += (g_claimWaitSeats & (1u << s)) != 0 && g_net.seats[s].claim == -1 ? 1 : 0;
+    return n;
 }
+
+bool AllClaimsIn() { return ClaimsMissing() == 0; }
 
 } // namespace
 
@@ -227,7 +230,7 @@ void NetMatchLink::NetWaitClaims() {
         if (s != discarder && AiCanClaim(s, discarder, tile)) g_claimWaitSeats |= static_cast<uint8_t>(1u << s);
     g_inClaimsWait = true;
     StandIn();
-    NetWaitFor(AllClaimsIn, false);
+    NetWaitFor(AllClaimsIn, false, ClaimsMissing);
     g_inClaimsWait = false;
     for (int s = 0; s < kSeats; ++s) {
         NetSeat &ns = g_net.seats[s];

@@ -30,6 +30,7 @@ struct Sock {
     bool failed = false;
     bool readPosted = false;
     bool closePosted = false;
+    int readLow = 1; // SO_RCVLOWAT
     std::string out; // bytes the kernel has not taken yet
 };
 
@@ -307,6 +308,15 @@ bool SocketIsOpen(SocketId id) { return Find(id) != nullptr; }
 size_t SocketPending(SocketId id) {
     const Sock *s = Find(id);
     return s == nullptr ? 0 : s->out.size();
+}
+
+bool SocketSetReadLow(SocketId id, size_t bytes) {
+    Sock *s = Find(id);
+    if (s == nullptr || s->kind != Kind::kStream) return false;
+    const int low = bytes < 1 ? 1 : static_cast<int>(bytes < (1u << 20) ? bytes : (1u << 20));
+    if (low == s->readLow) return true;
+    s->readLow = low;
+    return ::setsockopt(s->fd, SOL_SOCKET, SO_RCVLOWAT, &low, sizeof low) == 0;
 }
 
 void SocketsPump() {

@@ -173,7 +173,10 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
             EXPECT_EQ(g_kingTrace.lastRank, 1);
             EXPECT_EQ(king::g_run.stage, 1);
             EXPECT_GT(king::g_run.total, 0);
-            EXPECT_EQ(king::g_stages[1].roles[1], king::kStagesDefault[0].roles[3]) << "the second went through";
+            // The second went through with the role it played: not the player's own, which the table
+            // gives seat 3 of the first stage.
+            EXPECT_EQ(king::g_stages[1].roles[1], king::g_stages[0].roles[3]) << "the second went through";
+            EXPECT_NE(king::g_stages[0].roles[3], king::g_stages[0].roles[0]);
             h.Keep("king_stage0_passed");
             h.Click(ButtonMiddle(K::kOk));
         },
