@@ -292,13 +292,17 @@ bool LobbySession::DeskIsFull(int desk) const { return desk >= 0 && desk < kDesk
 void LobbySession::DeskRefresh(bool direct) {
     if (refreshRunning_ || !client_) return;
     refreshRunning_ = true;
-    // The own desk keeps its display while this player sits at it.
-    DeskClearAll();
     lobby::SessionList sessions;
     const int r = direct ? client_->LobbyListSessions(sessions, 0, 0) : client_->GetPolledSessions(sessions);
+    if (r == 1 && !direct) {
+        // The poll task has no picture yet (just started, or back from a match): nothing new to show,
+        // which is no failure and no empty lobby, so the desks stay as they are.
+        refreshRunning_ = false;
+        return;
+    }
+    DeskClearAll();
     if (r != 0) {
-        // 1: the poll task has not published a round yet; nothing to show is no failure.
-        if (direct || r != 1) ChatAddLine(Big5("網路傳輸異常, 此區桌訊取得失敗"));
+        ChatAddLine(Big5("網路傳輸異常, 此區桌訊取得失敗"));
         refreshRunning_ = false;
         return;
     }
@@ -553,9 +557,19 @@ bool LobbySession::LeaveCallFailed(int result, const char *lineBig5) {
 }
 
 bool LobbySession::DeskLeave() {
-    if (state == kLobbyInLobby || state == kLobbyIdle) return true;
+    if (state == kLobbyIdle) return true;
+    // The lobby is polled again from here, also when a dismiss during the match has already put this
+    // player back in the lobby (the match stopped the poll task; a task started while the client still
+    // plays waits for the match to be left, then polls).
+    if (client_) client_->StartPollTask();
+    if (state == kLobbyInLobby) {
+        // The library takes no dismiss while playing: a client still at the desk there is settled as a
+        // desk gone under it.
+        if (!client_ || ClientState() <= lobby::S_JOINEDLOBBY) return true;
+        if (DeskGoneUnder()) return true;
+        state = kLobbyJoined; // the server still seats this player: leave as a joined player does
+    }
     if (!client_) return false;
-    client_->StartPollTask();
     bool gone = false; // the desk is gone already: nothing more to leave
     auto call = [&](int result, const char *failureBig5) {
         if (result == 0) return true;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using mjtext::Big5;
 
@@ -434,4 +435,106 @@ TEST(OnlineSession, TheStartNamesAPlayerTheHostsViewHasNotSeenYet) {
     ASSERT_TRUE(host.DeskStart());
     EXPECT_STREQ(host.launchText, "127.0.0.1 0 3 alice 300 bob 301");
     host.LogoutAll();
+}
+
+// After a match, left in any way, the lobby shows the desks again: every player back in the lobby opens a
+// desk and sees, through the two-second refresh from the poll task (the screen's path), the desks of all
+// the others and its own. (The poll task used to end for good when it was started while the client still
+// played, and its empty picture then cleared the desks every refresh.)
+TEST(OnlineSession, AfterAMatchLeftAnyWayEveryPlayerSeesEveryDesk) {
+    enum How { kMembersFirst, kHostFirst, kHostVanished, kMemberVanished };
+    const struct {
+        How how;
+        const char *what;
+    } cases[] = {{kMembersFirst, "the members leave, then the host stops and dismisses"},
+                 {kHostFirst, "the host stops and dismisses, crossing the members' leave"},
+                 {kHostVanished, "the host vanished during the match"},
+                 {kMemberVanished, "a member vanished during the match"}};
+    const char *names[] = {"hana", "ivan", "jo"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLobby srv;
+        std::unique_ptr<LobbySession> players[3];
+        for (int i = 0; i < 3; ++i) {
+            players[i] = std::make_unique<LobbySession>();
+            Prepare(*players[i], srv.Port(), names[i]);
+            ASSERT_TRUE(players[i]->Connect());
+            players[i]->state = kLobbyInLobby;
+        }
+        LobbySession &host = *players[0];
+        host.selectedDesk = 4;
+        host.state = kLobbyHost;
+        ASSERT_TRUE(host.DeskCreate());
+        host.DeskRefreshAll(true);
+        for (int i = 1; i < 3; ++i) {
+            LobbySession &p = *players[i];
+            p.DeskRefreshAll(true);
+            p.selectedDesk = 4;
+            p.state = kLobbyJoined;
+            ASSERT_TRUE(p.DeskJoin());
+        }
+        ASSERT_TRUE(ApplyUntil(host, [&] { return host.desks[4].names[2][0] != '\0'; }));
+        ASSERT_TRUE(host.DeskStart());
+        for (int i = 1; i < 3; ++i) {
+            LobbySession &p = *players[i];
+            ASSERT_TRUE(ApplyUntil(p, [&] { return p.goPlay == 1; }));
+            ASSERT_TRUE(WaitFor([&] { return p.ClientState() == lobby::S_PLAYING; }));
+            p.goPlay = 0; // back from the match, as the lobby screen comes back
+        }
+        host.goPlay = 0;
+
+        auto leave = [&](int i) {
+            players[i]->ApplyEvents();
+            EXPECT_TRUE(players[i]->DeskLeave()) << names[i];
+            EXPECT_EQ(players[i]->state, kLobbyInLobby) << names[i];
+        };
+        switch (c.how) {
+        case kMembersFirst:
+            leave(1);
+            leave(2);
+            leave(0);
+            break;
+        case kHostFirst:
+            leave(0);
+            leave(1);
+            leave(2);
+            break;
+        case kHostVanished:
+            players[0].reset();
+            leave(1);
+            leave(2);
+            break;
+        case kMemberVanished:
+            players[2].reset();
+            leave(1);
+            leave(0);
+            break;
+        }
+
+        // Every player left opens a desk of its own.
+        std::vector<int> left;
+        for (int i = 0; i < 3; ++i) {
+            if (!players[i]) continue;
+            LobbySession &p = *players[i];
+            ASSERT_EQ(p.ClientState(), lobby::S_JOINEDLOBBY) << names[i];
+            p.selectedDesk = i;
+            p.state = kLobbyHost;
+            ASSERT_TRUE(p.DeskCreate()) << names[i];
+            left.push_back(i);
+        }
+        for (int i : left) {
+            LobbySession &p = *players[i];
+            // Only the poll task's picture: the events are left queued, so no direct refresh helps.
+            auto seesAll = [&] {
+                p.DeskRefreshAll(false);
+                for (int j : left)
+                    if (std::strcmp(p.desks[j].names[0], names[j]) != 0) return false;
+                return p.deskDisplay[i] == kDeskOwn;
+            };
+            EXPECT_TRUE(WaitFor(seesAll, 10000)) << names[i] << " does not see every desk";
+            EXPECT_FALSE(HasLine(p, Big5("網路傳輸異常, 此區桌訊取得失敗"))) << names[i];
+        }
+        for (int i : left)
+            players[i]->LogoutAll();
+    }
 }
