@@ -286,7 +286,9 @@ bool LobbyChatBox::Poll(std::string *submitted) {
     switch (plat::TextEntryPoll()) {
     case plat::EntryState::kConfirmed: {
         *submitted = plat::TextEntryText();
-        plat::TextEntryBegin({L::kChatEdit.x, L::kChatEdit.y, L::kChatEdit.width, L::kChatEdit.height}, maxBytes_, "");
+        // The line sent stays in the edit, selected: a character typed replaces it.
+        plat::TextEntryBegin({L::kChatEdit.x, L::kChatEdit.y, L::kChatEdit.width, L::kChatEdit.height}, maxBytes_,
+                             *submitted, true);
         return !submitted->empty();
     }
     case plat::EntryState::kCancelled:

@@ -135,7 +135,7 @@ bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int max
                     void (*overBackground)() = nullptr);
 
 // The chat box: the last lines, the edit (opened by a click on it; Enter hands the text over and keeps
-// it open for the next, Esc closes it) and a status text.
+// it open with that text selected, so the next typed replaces it; Esc closes it) and a status text.
 class LobbyChatBox {
 public:
     void Add(const std::string &big5);

@@ -29,11 +29,13 @@ struct Entry {
     EntryBox box{};
     int maxBytes = 0;
     std::string text;
+    bool selected = false; // the whole text is selected: the next character typed replaces it
 } s_entry;
 
 struct Box {
     bool open = false;
     BoxIcon icon = BoxIcon::kInformation;
+    std::string caption;
     std::vector<std::string> lines;
 } s_box;
 
@@ -134,12 +136,15 @@ void DrawStatusPanel(uint16_t *p) {
 
 } // namespace
 
-void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5) {
+void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5, bool selected) {
     s_entry.state = EntryState::kEditing;
     s_entry.box = box;
     s_entry.maxBytes = std::max(maxBytes, 0);
     s_entry.text = std::string(mjtext::Big5Cut(initialBig5, static_cast<size_t>(s_entry.maxBytes)));
+    s_entry.selected = selected && !s_entry.text.empty();
 }
+
+bool TextEntrySelected() { return s_entry.selected; }
 
 EntryState TextEntryPoll() { return s_entry.state; }
 const std::string &TextEntryText() { return s_entry.text; }
@@ -170,7 +175,10 @@ bool DialogKey(int scanCode, bool down) {
     s_taken[scanCode] = true;
     if (scanCode == kScanEnter) s_entry.state = EntryState::kConfirmed;
     if (scanCode == kScanEscape) s_entry.state = EntryState::kCancelled;
-    if (scanCode == kScanBackspace) s_entry.text = std::string(mjtext::Big5DropLast(s_entry.text));
+    if (scanCode == kScanBackspace) {
+        s_entry.text = s_entry.selected ? std::string() : std::string(mjtext::Big5DropLast(s_entry.text));
+        s_entry.selected = false;
+    }
     return true;
 }
 
@@ -199,13 +207,15 @@ bool DialogClick(int x, int y, bool down) {
 void InputText(const char *utf8) {
     if (s_box.open || s_entry.state != EntryState::kEditing || utf8 == nullptr) return;
     const std::string big5 = mjtext::Utf8ToBig5(utf8);
-    std::string joined = s_entry.text + big5;
+    std::string joined = (s_entry.selected ? std::string() : s_entry.text) + big5;
+    s_entry.selected = false;
     s_entry.text = std::string(mjtext::Big5Cut(joined, static_cast<size_t>(s_entry.maxBytes)));
 }
 
-void MessageBoxShow(std::string_view big5Text, BoxIcon icon) {
+void MessageBoxShow(std::string_view big5Text, BoxIcon icon, std::string_view captionBig5) {
     s_box.open = true;
     s_box.icon = icon;
+    s_box.caption = std::string(captionBig5);
     s_box.lines.clear();
     size_t start = 0;
     while (start <= big5Text.size()) {
@@ -259,23 +269,35 @@ void DialogsDraw(uint16_t *pixels, uint64_t pass) {
         const int room = b.width - 8;
         const int width = TextWidth(s_entry.text);
         const int x0 = b.x + 4 - std::max(0, width + 2 - room);
-        const int caret = DrawText(pixels, x0, ty, s_entry.text, kInk, b.x + b.width - 2);
+        if (s_entry.selected) {
+            // The selection: the text light on a dark strip, as a window system shows it.
+            const int left = std::max(x0, b.x + 2);
+            FillRect(pixels, left, ty - 1, std::min(x0 + width + 2, b.x + b.width - 2) - left, kFaceHeight + 2, kEdge);
+        }
+        const int caret = DrawText(pixels, x0, ty, s_entry.text, s_entry.selected ? kPaper : kInk, b.x + b.width - 2);
         if ((pass / 16) % 2 == 0) FillRect(pixels, caret + 1, ty, 2, kFaceHeight, kInk);
     }
     if (s_box.open) {
         int widest = 0;
         for (const std::string &line : s_box.lines)
             widest = std::max(widest, TextWidth(line));
+        widest = std::max(widest, TextWidth(s_box.caption) + 20);
         const int w = std::clamp(widest + 48, 240, 760);
-        const int h = static_cast<int>(s_box.lines.size()) * 20 + 80;
+        // A caption has a strip of its own above the lines; the OK button keeps its place.
+        const int top = s_box.caption.empty() ? 0 : kCaptionHeight;
+        const int h = static_cast<int>(s_box.lines.size()) * 20 + 80 + top;
         const int x = (kWidth - w) / 2, y = kHeight / 2 + 56 - h;
         const uint16_t edge = s_box.icon == BoxIcon::kError ? kErrorEdge : kPanelEdge;
         Shadow(pixels, x, y, w, h);
         FillRect(pixels, x, y, w, h, kPanel);
+        if (top > 0) {
+            FillRect(pixels, x, y, w, top, edge);
+            DrawText(pixels, x + 10, y + (top - kFaceHeight) / 2, s_box.caption, kInk, x + w - 4);
+        }
         FrameRect(pixels, x, y, w, h, edge);
         FrameRect(pixels, x + 2, y + 2, w - 4, h - 4, edge);
         for (size_t i = 0; i < s_box.lines.size(); ++i)
-            DrawText(pixels, (kWidth - TextWidth(s_box.lines[i])) / 2, y + 16 + static_cast<int>(i) * 20,
+            DrawText(pixels, (kWidth - TextWidth(s_box.lines[i])) / 2, y + top + 16 + static_cast<int>(i) * 20,
                      s_box.lines[i], kPaper, x + w - 4);
         DrawButton(pixels, OkButton(), "OK", kButton, kPaper);
     }

@@ -35,8 +35,11 @@ struct EntryBox {
     int x, y, width, height;
 };
 
-// Opens the entry with a starting text (Big5, cut to maxBytes); replaces an entry already open.
-void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5);
+// Opens the entry with a starting text (Big5, cut to maxBytes); replaces an entry already open. With
+// `selected` the starting text shows selected: the first character typed replaces it and Backspace
+// empties the entry (a chat edit keeps the line just sent this way, ready to be sent again or replaced).
+void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5, bool selected = false);
+bool TextEntrySelected();
 EntryState TextEntryPoll();
 // The text as it stands (Big5).
 const std::string &TextEntryText();
@@ -50,7 +53,8 @@ bool DialogClick(int x, int y, bool down);
 void InputText(const char *utf8);
 
 enum class BoxIcon { kInformation, kError };
-void MessageBoxShow(std::string_view big5Text, BoxIcon icon = BoxIcon::kInformation); // lines split at '\n'
+// Lines split at '\n'; a caption (Big5) is drawn in a strip above them.
+void MessageBoxShow(std::string_view big5Text, BoxIcon icon = BoxIcon::kInformation, std::string_view captionBig5 = {});
 bool MessageBoxOpen();
 void MessageBoxClose();
 

@@ -39,6 +39,7 @@ struct EntryCase {
     const char *expectUtf8;
     plat::EntryState expectState;
     size_t expectBytes;
+    bool selected = false; // the start text begins selected (a chat edit after a line was sent)
 };
 
 TEST_F(DialogTest, TextEntryTakesTypedTextAndCutsBig5OnACharacterBoundary) {
@@ -79,10 +80,20 @@ TEST_F(DialogTest, TextEntryTakesTypedTextAndCutsBig5OnACharacterBoundary) {
          "一二三四五六七八九十",
          plat::EntryState::kEditing,
          20},
+        {"a selected text is replaced by what is typed", "你好", {"x", "y"}, "xy", plat::EntryState::kEditing, 2, true},
+        {"Backspace empties a selected text", "你好", {"<bs>", "z"}, "z", plat::EntryState::kEditing, 1, true},
+        {"Enter on a selected text confirms it as it is",
+         "hi",
+         {"<enter>"},
+         "hi",
+         plat::EntryState::kConfirmed,
+         2,
+         true},
     };
     for (const EntryCase &c : cases) {
         SCOPED_TRACE(c.what);
-        plat::TextEntryBegin(kBox, 20, mjtext::Utf8ToBig5(c.initialUtf8));
+        plat::TextEntryBegin(kBox, 20, mjtext::Utf8ToBig5(c.initialUtf8), c.selected);
+        EXPECT_EQ(plat::TextEntrySelected(), c.selected);
         for (const std::string &t : c.typed) {
             if (t == "<enter>")
                 Press(kEnter);
@@ -168,6 +179,17 @@ TEST_F(DialogTest, MessageBoxTakesInputUntilClosedAndIsDrawnIntoThePresentedPict
     plat::MessageBoxShow("x");
     Press(kEnter);
     EXPECT_FALSE(plat::MessageBoxOpen());
+
+    // A caption gets a strip of the box's edge colour above the lines, where the box without one ends.
+    const int strip = (300 + 56 - (20 + 80 + 24)) * 800 + 284; // one line: the strip, left of its text
+    auto reddish = [](uint32_t argb) { return ((argb >> 16) & 0xFF) > 150 && ((argb >> 8) & 0xFF) < 120; };
+    plat::MessageBoxShow("x", plat::BoxIcon::kError);
+    plat::Present(picture.data(), 800, 600);
+    EXPECT_FALSE(reddish(plat::LastFrame()[strip + 4 * 800])) << "no caption, no strip";
+    plat::MessageBoxShow("x", plat::BoxIcon::kError, mjtext::Utf8ToBig5("錯誤"));
+    plat::Present(picture.data(), 800, 600);
+    EXPECT_TRUE(reddish(plat::LastFrame()[strip + 4 * 800]));
+    plat::MessageBoxClose();
 }
 
 // The status panel is modeless: it takes Esc and the clicks inside it, everything else reaches the game.
