@@ -46,13 +46,16 @@ int WorkText(const std::string &text, bool work[kWorkHeight][co::kWorkWidth], in
     return right;
 }
 
+// The work picture a line is rendered into before it is copied into its image.
+bool s_work[kWorkHeight][co::kWorkWidth];
+
 } // namespace
 
 void ChatLineRender(const std::string &name, const std::string &text, ChatLinePicture *out) {
     out->width = out->height = 1;
     out->pixels[0] = 0;
     if (text.empty()) return;
-    static bool work[kWorkHeight][co::kWorkWidth];
+    auto &work = s_work;
     int bottom = 0;
     const int prefix = WorkText(name + " :", work, &bottom);
     bottom = 0;
