@@ -394,7 +394,7 @@ void Input() {
         char line[256];
         std::snprintf(line, sizeof line, "%s>%s", Session().playerName,
                       std::string(mjtext::Big5Cut(text, 127)).c_str());
-        Session().ChatSend(line);
+        Session().OnlineChatSend(line);
     }
 }
 
@@ -408,7 +408,7 @@ void OnlineLobbyClose() {
     // On the way out nothing is shown and no frame runs: the screens are gone.
     session.hooks = OnlineLobbyHooks{};
     session.ApplyEvents();
-    session.LogoutAll();
+    session.LobbyLogoutAll();
 }
 
 int OnlineLobby(int back, OnlineLobbyParts &parts) {
@@ -463,7 +463,7 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
             CopyBounded(session.lobbyHost, sizeof session.lobbyHost, parts.lobbyHost ? parts.lobbyHost : "");
             session.DeskClearAll();
             session.state = kLobbyIdle;
-            ok = session.Connect();
+            ok = session.LobbyConnect();
             NetBoxClose();
             // The host entry may have given a better name; the host file keeps it.
             if (parts.lobbyHost) CopyBounded(parts.lobbyHost, 81, session.lobbyHost);
@@ -488,7 +488,7 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
         static_assert(sizeof g_netLaunchText == sizeof session.launchText);
         if (session.goPlay) std::memcpy(g_netLaunchText, session.launchText, sizeof g_netLaunchText);
         if (s_lobby.leaveFlag || g_app.quit) {
-            session.LogoutAll();
+            session.LobbyLogoutAll();
             RunSecondsOfFrames(kTicksPerSecond);
         }
         s_lobby.built = false;

@@ -98,7 +98,7 @@ std::string LaunchFromLobby(LobbySession &s, int port, const char *name, bool ho
     std::snprintf(s.playerName, sizeof s.playerName, "%s", name);
     std::snprintf(s.lobbyHost, sizeof s.lobbyHost, "127.0.0.1");
     s.settings.ruleSet = ruleSet;
-    if (!s.Connect()) return "";
+    if (!s.LobbyConnect()) return "";
     s.state = kLobbyInLobby;
     s.selectedDesk = desk;
     const auto until = Clock::now() + std::chrono::seconds(30);
@@ -238,7 +238,7 @@ int main(int argc, char **argv) {
         lobbyEnd = " LOBBY " + std::to_string(lobby.state) + " " + (lobby.Client() ? "1" : "0");
         const int see = argc > 11 ? std::atoi(argv[11]) : players;
         lobbyEnd += " DESKS " + DesksAfterTheMatch(lobby, launch, (std::atoi(argv[5]) + 1 + seat) % 6, see);
-        lobby.LogoutAll();
+        lobby.LobbyLogoutAll();
     }
     std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, g_hands,
                  g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);
