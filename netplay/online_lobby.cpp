@@ -217,10 +217,10 @@ void HookButtons(int) { CommonSoundPlay(kSoundDesk); }
 
 void HookConnectRound(int round) {
     if (!NetBoxIsOpen()) NetBoxOpen();
-    NetBoxText(1026, Big5("建立連線中..."));
+    NetBoxText(kNetDialogWhat, Big5("建立連線中..."));
     char count[16];
     std::snprintf(count, sizeof count, "%d", round);
-    NetBoxText(1027, count);
+    NetBoxText(kNetDialogCount, count);
     NetBoxFrame();
 }
 

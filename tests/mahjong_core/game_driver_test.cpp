@@ -202,25 +202,25 @@ TEST(GameDriver, ANetworkMatchSendsItsActionsAndMeetsItsSyncPointsInOrder) {
         ASSERT_EQ(RunComputerGame(rule, 21, net, 1), 1);
         const std::vector<int> &t = net.trace;
         ASSERT_FALSE(t.empty());
-        EXPECT_EQ(t.front(), S + 1) << "rule " << rule;
+        EXPECT_EQ(t.front(), S + kSyncGameStart) << "rule " << rule;
         const auto count = [&t](int v) { return std::count(t.begin(), t.end(), v); };
-        EXPECT_EQ(count(S + 12), net.hands);
-        EXPECT_EQ(count(3), net.hands);
-        EXPECT_EQ(count(S + 8), rule == kRuleTaiwan ? net.hands : 0);
-        EXPECT_EQ(count(kNetActionDraw), count(S + 13));
+        EXPECT_EQ(count(S + kSyncHandEnd), net.hands);
+        EXPECT_EQ(count(3), net.hands); // the dice sent
+        EXPECT_EQ(count(S + kSyncFlowerHand), rule == kRuleTaiwan ? net.hands : 0);
+        EXPECT_EQ(count(kNetActionDraw), count(S + kSyncDrawnTile));
         EXPECT_EQ(count(kNetActionDiscard), count(kNetActionResolution));
-        EXPECT_EQ(count(kNetActionResolution), count(S + 20));
-        EXPECT_EQ(count(S + 14), count(S + 15));
+        EXPECT_EQ(count(kNetActionResolution), count(S + kSyncResolution));
+        EXPECT_EQ(count(S + kSyncAct), count(S + kSyncReady));
         for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == 3) { // the dice, then the dealt hands in seat order
+            if (t[i] == 3) { // the dice sent, then met, then the dealt hands in seat order
                 ASSERT_LT(i + 1, t.size());
-                EXPECT_EQ(t[i + 1], S + 3);
+                EXPECT_EQ(t[i + 1], S + kSyncDice);
                 for (int s = 0; s < 4 && i + 2 + s < t.size(); ++s)
-                    EXPECT_EQ(t[i + 2 + s], S + 4 + s);
+                    EXPECT_EQ(t[i + 2 + s], S + kSyncDealtHand + s);
             }
             if (t[i] == kNetActionDraw) {
                 ASSERT_LT(i + 1, t.size());
-                EXPECT_EQ(t[i + 1], S + 13);
+                EXPECT_EQ(t[i + 1], S + kSyncDrawnTile);
             }
         }
     }

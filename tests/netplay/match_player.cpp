@@ -77,7 +77,7 @@ public:
 };
 
 plat::LResult Proc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kNetSocketMessage) NetSocketEvent(w, l);
+    if (message == plat::kWmSocket) NetSocketEvent(w, l);
     return 0;
 }
 
@@ -220,7 +220,7 @@ int main(int argc, char **argv) {
     parts.inPlay = [] { return !g_leftToMenu; };
     parts.leaveToMenu = [] { g_leftToMenu = true; };
     parts.dialogText = [](int item, const char *) {
-        if (item == 1026 && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
+        if (item == kNetDialogWhat && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
     };
     parts.settings.ruleSet = static_cast<uint8_t>(ruleSet);
     parts.settings.role = static_cast<uint8_t>(8 + seat);

@@ -10,12 +10,12 @@
 
 #include "engine/frame_step.h"
 #include "lobby_support.h"
-#include "mahjong/program.h"
 #include "netplay/net_game.h"
 #include "netplay/online_lobby.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/text/big5.h"
+#include "program/program.h"
 #include "resources/layout.h"
 #include "tests/harness/screen_harness.h"
 
