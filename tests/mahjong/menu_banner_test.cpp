@@ -16,13 +16,17 @@
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "frontend/single_game_play.h"
+#include "mahjong/core/pattern_tables.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/player_choices.h"
 #include "mahjong/core/random.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/core/table_view.h"
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
 #include "resources/layout.h"
+#include "resources/result_layout.h"
 #include "tests/harness/screen_harness.h"
 
 #include "click_player_support.h"
@@ -306,3 +310,121 @@ TEST(MenuBanner, AClaimButtonsPressIsTheButtonsWhateverTheMenuShows) {
 }
 
 } // namespace
+
+namespace {
+
+namespace rp = layout::result_panel;
+
+// Whether the frame shows a scroll mark (its white triangle) at mark place m.
+bool MarkShown(const uint32_t *frame, int m) {
+    const layout::Point at = rp::kScrollMark[m];
+    int white = 0;
+    for (int y = at.y; y < at.y + rp::kScrollMarkSize; ++y)
+        for (int x = at.x; x < at.x + rp::kScrollMarkSize; ++x) {
+            const Rgb c = PixelAt(frame, x, y);
+            white += c.r >= 240 && c.g >= 240 && c.b >= 240;
+        }
+    return white >= 10;
+}
+
+// The list window's pixels.
+std::vector<uint32_t> ListPixels(const uint32_t *frame) {
+    std::vector<uint32_t> out;
+    const layout::Box w = rp::kListWindow;
+    for (int y = w.y; y < w.y + w.height; ++y)
+        out.insert(out.end(), frame + y * 800 + w.x, frame + y * 800 + w.x + w.width);
+    return out;
+}
+
+} // namespace
+
+// A hand of eight patterns: the panel lists them keeping the last line in view, then waits. Clicks in
+// the list window's upper half bring the first lines back (the up mark goes, the down mark comes), the
+// lower half moves down again, and a click beside the list goes on.
+TEST(MenuBanner, ALongResultListScrollsByHand) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(200000);
+    bool inPanel = false, panelDone = false, left = false;
+    int clicks = 0;
+    uint64_t waitingSince = 0;
+    bool upAtBottom = false, downAtBottom = true, upAtTop = true, downAtTop = false, upAfterDown = false;
+    std::vector<uint32_t> bottomList, topList;
+    h.OnPass([&](uint64_t pass) {
+        if (inPanel) {
+            if (ResultStageNow() != ResultStage::kWaiting) return;
+            if (waitingSince == 0) waitingSince = pass;
+            if (pass < waitingSince + 10 || pass % 10 != 0) return;
+            const layout::Box w = rp::kListWindow;
+            if (clicks == 0) {
+                h.Keep("panel_list_end");
+                upAtBottom = MarkShown(h.LastFrame(), 0);
+                downAtBottom = MarkShown(h.LastFrame(), 1);
+                bottomList = ListPixels(h.LastFrame());
+            }
+            if (clicks < 3) {
+                h.Click(w.x + w.width / 2, w.y + 10); // the upper half: a line up
+            } else if (clicks == 3) {
+                h.Keep("panel_list_start");
+                upAtTop = MarkShown(h.LastFrame(), 0);
+                downAtTop = MarkShown(h.LastFrame(), 1);
+                topList = ListPixels(h.LastFrame());
+                h.Click(w.x + w.width / 2, w.y + w.height - 10); // the lower half: a line down
+            } else if (clicks == 4) {
+                upAfterDown = MarkShown(h.LastFrame(), 0);
+                h.Click(rp::kPanel.x + rp::kPanel.width - 60, rp::kPanel.y + 40); // beside the list: go on
+            }
+            ++clicks;
+            return;
+        }
+        if (walk::ResultScreensStep(h, pass)) return;
+        if (PlayerControlsWaiting() == ControlWait::kClaim) {
+            h.Click(le::kPassBox.Centre());
+            return;
+        }
+        if (PlayerControlsWaiting() != ControlWait::kTurn) return;
+        if (!panelDone) {
+            // Eight listed patterns for seat 0, shown over the running table.
+            std::fill(std::begin(PatternFlags), std::end(PatternFlags), 0);
+            for (int row : {kTwDealer, kTwSelfDrawn, kTwRoundWind, kTwSeatWind, kTwOwnFlowers, kTwWhiteDragon,
+                            kTwGreenDragon, kTwThreeConcealedPongs})
+                PatternFlags[row] = 1;
+            PatternFlags[kTwSeatWind] = 2;
+            HandPayment payment;
+            payment.winner = 0;
+            payment.totalTai = 8;
+            payment.pay[0] = 300;
+            payment.pay[1] = payment.pay[2] = payment.pay[3] = -100;
+            inPanel = true;
+            HandResultPanelShow(payment, ResultPanelHooks{});
+            inPanel = false;
+            panelDone = true;
+            return;
+        }
+        if (!left) {
+            if (PlayMenuState() != 13) {
+                const layout::Point p = PlayMenuPoint();
+                h.Move(p.x, p.y + pm::kBarHeight + 5 * pm::kItemBand + pm::kItemBand / 2);
+                return;
+            }
+            const layout::Box page = PlayMenuPageBox();
+            h.Click(page.x + pm::kLeaveItem.Centre().x, page.y + pm::kLeaveItem.Centre().y);
+            left = true;
+        }
+    });
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(3);
+        SingleGamePlay();
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_TRUE(panelDone);
+    EXPECT_EQ(clicks, 5) << "the clicks in the list kept the panel up; the one beside it ended it";
+    EXPECT_TRUE(upAtBottom) << "lines above: the up mark shows";
+    EXPECT_FALSE(downAtBottom) << "the last line in view: no down mark";
+    EXPECT_FALSE(upAtTop) << "the first line in view: no up mark";
+    EXPECT_TRUE(downAtTop) << "lines below: the down mark shows";
+    EXPECT_TRUE(upAfterDown) << "a line down: the up mark is back";
+    EXPECT_NE(bottomList, topList) << "the list shows other lines at its start";
+}
