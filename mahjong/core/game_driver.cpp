@@ -23,10 +23,10 @@ namespace {
 constexpr int kDiceBreak[4] = {0, 3, 2, 1};
 constexpr uint8_t kDemoRoles[4] = {8, 10, 13, 9};
 
-const uint8_t *g_resumeSlot = nullptr;
-int g_storyPattern = 0;
+const uint8_t *s_resumeSlot = nullptr;
+int s_storyPattern = 0;
 
-bool Resuming() { return g_play.resumeFlag != 0 && g_resumeSlot != nullptr; }
+bool Resuming() { return g_play.resumeFlag != 0 && s_resumeSlot != nullptr; }
 
 void SetMusic(const char *name) { std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", name); }
 
@@ -115,7 +115,7 @@ void NewHandStart() {
     WallBackMark();
 
     if (g_play.mode == kModeStory) {
-        WallDealPreset(0, g_storyPattern);
+        WallDealPreset(0, s_storyPattern);
         AiSetFavouredSeat(4);
     } else {
         AiSetFavouredSeat(WallDeal());
@@ -163,7 +163,7 @@ void NewHandStart() {
 
 void ResumedHandStart() {
     View().HandOpening(true);
-    SaveSlotRestoreHand(g_resumeSlot);
+    SaveSlotRestoreHand(s_resumeSlot);
     for (int p = g_play.backPosition; p != g_play.drawPosition; p = (p + 1) % WallSize())
         View().WallStackRemoved(p);
     for (int s = 0; s < kSeats; ++s) {
@@ -180,11 +180,11 @@ void ResumedHandStart() {
     AiSetFavouredSeat(4);
     WallBackMark();
     g_play.resumeFlag = 0;
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     View().HandOpened();
 }
 
-GameEndHook g_gameEndHook = nullptr;
+GameEndHook s_gameEndHook = nullptr;
 
 } // namespace
 
@@ -198,13 +198,13 @@ void TableSetupClamp(TableSetup &s) {
     s.speed = std::clamp(s.speed, 0, 9);
 }
 
-void GameSetStoryPattern(int pattern) { g_storyPattern = pattern; }
+void GameSetStoryPattern(int pattern) { s_storyPattern = pattern; }
 
 int GameResumeFrom(const uint8_t *slot) {
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     if (slot == nullptr || SaveSlotValidate(slot) != nullptr || SaveSlotMode(slot) == kModeStory) return 0;
     SaveSlotRestoreGame(slot);
-    g_resumeSlot = slot;
+    s_resumeSlot = slot;
     g_play.resumeFlag = 1;
     return 1;
 }
@@ -213,7 +213,7 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
     TableSetup setup = settings;
     TableSetupClamp(setup);
     g_play.netKind = kNetNone;
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     if (g_play.mode < 0 || g_play.mode > 3) {
         g_play.resumeFlag = 0;
         return 0;
@@ -253,7 +253,7 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
 int DemoGameStart(const TableSetup &settings, int mode) {
     TableSetup setup = settings;
     TableSetupClamp(setup);
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     g_play.resumeFlag = 0;
     g_play.mode = std::clamp(mode, 0, 3);
     g_play.ruleSet = Random() % 2;
@@ -324,7 +324,7 @@ int GameRun() {
     const GameRanking ranking = ResultRanking();
     if (ended && g_play.mode != kModeKingLadder && g_play.mode != kModeStory && g_play.demoFlag == 0)
         View().ResultShow(ranking);
-    if (g_gameEndHook != nullptr) g_gameEndHook(ranking);
+    if (s_gameEndHook != nullptr) s_gameEndHook(ranking);
     return ended ? 1 : 0;
 }
 
@@ -350,7 +350,7 @@ void SeatsSetup() {
 
 void RoundStart() {
     if (Resuming())
-        SaveSlotRestoreRound(g_resumeSlot);
+        SaveSlotRestoreRound(s_resumeSlot);
     else
         g_play.dealerPasses = 0;
 }
@@ -431,7 +431,7 @@ void HandEnd() {
     View().HandEnded(result);
 }
 
-void GameSetEndHook(GameEndHook hook) { g_gameEndHook = hook; }
+void GameSetEndHook(GameEndHook hook) { s_gameEndHook = hook; }
 
 GameRanking ResultRanking() {
     GameRanking r;
