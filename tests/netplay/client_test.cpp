@@ -495,7 +495,7 @@ TEST(MatchClient, ATypedLineShowsAsTheServersCopyNotTheLocalOne) {
     uint16_t port = 0;
     const int listener = Listener(&port);
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 a 1 b 2"));
     ASSERT_TRUE(NetConnect());
     ASSERT_TRUE(NetJoin());
@@ -549,7 +549,7 @@ TEST(MatchClient, OutgoingMessagesFollowTheProtocolsTablesByteForByte) {
     uint16_t port = 0;
     const int listener = Listener(&port);
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     NetSetHooks(NetHooks{});
     ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 Ann 1 Ben 2"));
     ASSERT_TRUE(NetConnect());
