@@ -186,6 +186,13 @@ bool PlayLevel() {
 
 const puzzle::Grid &PuzzleGrid() { return s_puzzle.grid; }
 
+void PuzzleArrangeOneSlideFromSolved() {
+    if (s_puzzle.n < 2) return;
+    puzzle::GridReset(s_puzzle.grid, s_puzzle.n);
+    puzzle::MoveEmpty(s_puzzle.grid, 2); // the gap moves left: the tile before it goes to the last cell
+    PlaceTiles();
+}
+
 void PuzzleRun() {
     PuzzleInit();
     bool allNine = false;
