@@ -16,6 +16,7 @@ struct HomeMenuTrace {
     int highlighted;
     int listOpen;
     int marked;
+    int buttonsDrawn; // buttons standing on the screen (they zoom in one after the other)
 };
 extern HomeMenuTrace g_homeMenuTrace;
 

@@ -36,6 +36,8 @@ struct MainMenuTrace {
     int entry;
     int item;
     int storyLocked, kingLocked;
-    int lastVoice; // bank index of the last voice played, -1 none
+    int lastVoice;     // bank index of the last voice played, -1 none
+    int entriesDrawn;  // entry buttons standing on the screen (they drop in one after the other)
+    int pointsDisplay; // the display that shows the unlock points
 };
 extern MainMenuTrace g_mainMenuTrace;
