@@ -24,9 +24,10 @@ void KingSave(uint8_t *slot);
 struct KingTrace {
     int stagesPlayed; // matches that ran to their end since the program started
     int lastStage, lastRank, lastPassed;
-    int completed;   // runs completed
-    int selectReady; // the stage map of the main menu takes input
-    int waitingOk;   // the run's map waits for the OK click
-    int revealed;    // stages the map of the main menu shows
+    int completed;      // runs completed
+    int selectReady;    // the stage map of the main menu takes input
+    int waitingOk;      // the run's map waits for the OK click
+    int revealed;       // stages the map of the main menu shows
+    char totalText[24]; // the run total as the map shows it ('a' is the minus glyph)
 };
 extern KingTrace g_kingTrace;
