@@ -128,7 +128,7 @@ private:
 };
 
 plat::LResult Proc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kNetSocketMessage) NetSocketEvent(w, l);
+    if (message == plat::kWmSocket) NetSocketEvent(w, l);
     return 0;
 }
 
@@ -146,7 +146,7 @@ void BM_RoundTrips(benchmark::State &state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    NetSetTarget(plat::RegisterWindowProc(Proc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(Proc), plat::kWmSocket);
     NetSetPort(relay->Port());
     if (!NetLaunchParse("127.0.0.1 0 1 bench 1") || !NetConnect() || !NetJoin() || !NetWaitFor(NetAllJoined, false)) {
         state.SkipWithError("no match connection");

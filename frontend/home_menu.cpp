@@ -21,6 +21,7 @@
 #include "frontend/flow_state.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"

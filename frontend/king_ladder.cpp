@@ -24,6 +24,7 @@
 #include "frontend/settings.h"
 #include "frontend/single_game_play.h"
 #include "frontend/table_from_settings.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"

@@ -27,6 +27,10 @@ int32_t g_prevFlowState = 0;
 
 namespace {
 
+// The settings as they were before a network match: nothing a match changes in them (rule set, roles,
+// stakes) outlasts it.
+Settings s_keptSettings;
+
 // A single game (new, or the selected slot's when the resume flag is set), on the play screen with the
 // player's controls and the in-play menu when the engine is up (the headless rules tests run it with the
 // null view).
@@ -110,11 +114,9 @@ void FlowStep() {
         g_flowState = AfterGame();
         break;
     case kFlowNetMatch: {
-        // Nothing a match changes in the settings (rule set, roles, stakes) outlasts it.
-        static Settings keptSettings;
-        keptSettings = g_settings;
+        s_keptSettings = g_settings;
         screens.netGamePlay();
-        g_settings = keptSettings;
+        g_settings = s_keptSettings;
         SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
         g_prevFlowState = kFlowNetMatch;
         g_flowState = g_play.netKind == kNetLan ? kFlowLanLobby : kFlowOnlineLobby;

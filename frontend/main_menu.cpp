@@ -22,6 +22,7 @@
 #include "frontend/settings.h"
 #include "frontend/story_mode.h"
 #include "frontend/teacher.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/setup_screen.h"

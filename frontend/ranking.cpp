@@ -20,6 +20,7 @@
 #include "frontend/ending.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings_file.h"
+#include "frontend/walk_traces.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
 #include "resources/layout.h"

@@ -11,14 +11,6 @@
 
 #include "frontend/settings.h"
 
-// For tests: the ranking screens shown and whether one is up; the order of a ranking insert's screens
-// (each takes the next number of `step` as it starts: the name entry, the ranking, the credits).
-struct RankingTrace {
-    int shown, open;
-    int step, nameAt, rankingAt, creditsAt;
-};
-extern RankingTrace g_rankingTrace;
-
 // The place a new score takes in a column: the first entry whose score is below it (an equal score
 // goes below the stored one), or -1 when it beats none.
 int RankPlace(const RankingTable &table, int32_t score);

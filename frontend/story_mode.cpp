@@ -27,6 +27,7 @@
 #include "frontend/story_model.h"
 #include "frontend/table_from_settings.h"
 #include "frontend/tinygames/tiny_banners.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"

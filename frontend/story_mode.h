@@ -30,21 +30,3 @@ int StorySquareValue();
 // story takes every press on the button (and on the shown page, outside the table's own controls) as it
 // arrives, through the input's click taker, so no wait of the table can swallow it.
 void StoryHelpButton();
-
-// For tests: where the story stands and what it went through.
-struct StoryTrace {
-    int lap, square, rollFlag;
-    int32_t money;
-    int32_t handMoney; // the player's money when the last hand's payments were made
-    int rolls;         // dice rolled
-    int hands;         // hands played
-    int handsPassed;   // hands won with their pattern
-    int events;        // event squares resolved (money or moves)
-    int lastDie;
-    int waitingRoll; // the roll button waits for a click
-    int helpShown;   // a help page shows
-    int helpToggles; // the help button's answers during hands
-    int endingShown; // the ending animation ran to its end
-    int completed, broke;
-};
-extern StoryTrace g_storyTrace;

@@ -58,9 +58,7 @@ struct LanConfig {
 struct LanView {
     void (*line)(const std::string &text) = nullptr;   // a line for the chat list
     void (*status)(const std::string &text) = nullptr; // the status text beside the chat edit
-    void (*tableChanged)(int table) = nullptr;         // redraw that table's desk
     void (*seatView)(bool open) = nullptr;             // the own table's view opens or closes
-    void (*hostButtons)(bool full) = nullptr;          // start shown (full) or hidden
     void (*frame)() = nullptr;                         // one frame while the session waits
     bool (*startServer)() = nullptr;                   // starts the match server; false when it cannot
 };

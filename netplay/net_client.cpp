@@ -22,7 +22,7 @@ namespace {
 
 NetHooks s_hooks;
 plat::Hwnd s_window = 0;
-uint32_t s_message = kNetSocketMessage;
+uint32_t s_message = plat::kWmSocket;
 uint16_t s_port = kDefaultPort;
 int s_stallLimitMs = 0;
 bool s_dispatching = false;

@@ -96,9 +96,6 @@ void NetSetStallLimit(int ms);
 void NetSetTarget(plat::Hwnd window, uint32_t message);
 void NetSetPort(uint16_t port);
 
-// The message the socket's events arrive as.
-constexpr uint32_t kNetSocketMessage = plat::kWmUser + 3;
-
 void NetClientReset();
 // Reads the launch text: "<server> <own seat> <game> <name> <id> [<name> <id> ...]" separated by
 // blanks. false (and nothing to connect to) for a text with no names, a bad address, an own seat that

@@ -75,7 +75,7 @@ int PlayMatch(const char *launchText, const NetGameParts &parts) {
     hooks.handEnded = parts.chatClear;
     hooks.cancelled = parts.dialogCancelled;
     NetSetHooks(hooks);
-    NetSetTarget(parts.window, kNetSocketMessage);
+    NetSetTarget(parts.window, plat::kWmSocket);
     if (parts.dialogOpen != nullptr) parts.dialogOpen();
 
     Text(kNetDialogWhat, mjtext::Big5("建立連線中..."));

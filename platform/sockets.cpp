@@ -36,6 +36,10 @@ struct Sock {
 
 std::map<SocketId, Sock> s_sockets;
 SocketId s_nextId = 1;
+// A poll round's lists, kept from round to round for their storage (the socket table is used from the
+// main thread only).
+std::vector<pollfd> s_pollFds;
+std::vector<SocketId> s_pollIds;
 
 Sock *Find(SocketId id) {
     auto it = s_sockets.find(id);
@@ -67,11 +71,10 @@ void Flush(SocketId id, Sock &s) {
 }
 
 // One poll round over every open socket; returns the events posted. Every message peek runs a round
-// while a socket is open, so the poll lists keep their storage from round to round (the socket table
-// is used from the main thread only).
+// while a socket is open.
 int PollRound(int timeoutMs) {
-    static std::vector<pollfd> fds;
-    static std::vector<SocketId> ids;
+    std::vector<pollfd> &fds = s_pollFds;
+    std::vector<SocketId> &ids = s_pollIds;
     fds.clear();
     ids.clear();
     for (auto &[id, s] : s_sockets) {

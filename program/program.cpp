@@ -19,7 +19,6 @@
 #include "mahjong/ranking_print.h"
 #include "mahjong/table_view_screen.h"
 #include "netplay/chat_overlay.h"
-#include "netplay/dialog_place.h"
 #include "netplay/lan_lobby.h"
 #include "netplay/lan_session.h"
 #include "netplay/net_client.h"
@@ -108,7 +107,7 @@ bool LanServerStart() { return NetServerStart(g_app.gameDirectory, s_lanAddress,
 int LanLobbyScreen(int back) {
     LanLobbyParts parts;
     parts.window = g_app.mainWindow;
-    parts.socketMessage = plat::kWmUser + 3;
+    parts.socketMessage = plat::kWmSocket;
     parts.config.broadcast = s_lanBroadcast;
     parts.config.address = s_lanAddress;
     parts.config.tcpPort = static_cast<uint16_t>(s_lanTcpPort);
@@ -180,7 +179,6 @@ AppParts ProgramParts() {
     parts.gameMain = ProgramMain;
     parts.netPoll = FramePoll;
     parts.netSocketEvent = SocketEventRoute;
-    parts.dialogPlace = DialogPlace;
     parts.randomReseed = RandomReseed;
     return parts;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mahjong/core/arranged_deal.h"
 #include "mahjong/core/computer_player.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/match_link.h"
@@ -23,10 +24,14 @@ namespace {
 constexpr int kDiceBreak[4] = {0, 3, 2, 1};
 constexpr uint8_t kDemoRoles[4] = {8, 10, 13, 9};
 
-const uint8_t *g_resumeSlot = nullptr;
-int g_storyPattern = 0;
+const uint8_t *s_resumeSlot = nullptr;
+int s_storyPattern = 0;
 
-bool Resuming() { return g_play.resumeFlag != 0 && g_resumeSlot != nullptr; }
+bool Resuming() { return g_play.resumeFlag != 0 && s_resumeSlot != nullptr; }
+
+// The hidden test hooks reach only the game they were armed in: one typed outside play, or armed in a
+// game's last hand and never used, must not open a test screen in the next game.
+void TestHooksDisarm() { g_play.dealPatternHook = g_play.tilePickerHook = 0; }
 
 void SetMusic(const char *name) { std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", name); }
 
@@ -115,10 +120,12 @@ void NewHandStart() {
     WallBackMark();
 
     if (g_play.mode == kModeStory) {
-        WallDealPreset(0, g_storyPattern);
+        WallDealPreset(0, s_storyPattern);
         AiSetFavouredSeat(4);
     } else {
-        AiSetFavouredSeat(WallDeal());
+        // Only the seat the luck assist chose is favoured: a hand the pattern menu dealt favours no one.
+        WallDeal();
+        AiSetFavouredSeat(LuckAssistActive() != 0 ? LuckAssistSeat() : 4);
     }
     if (IsNetworkMatch()) ExchangeHands(kNetActionDealtHand);
 
@@ -163,7 +170,7 @@ void NewHandStart() {
 
 void ResumedHandStart() {
     View().HandOpening(true);
-    SaveSlotRestoreHand(g_resumeSlot);
+    SaveSlotRestoreHand(s_resumeSlot);
     for (int p = g_play.backPosition; p != g_play.drawPosition; p = (p + 1) % WallSize())
         View().WallStackRemoved(p);
     for (int s = 0; s < kSeats; ++s) {
@@ -180,11 +187,11 @@ void ResumedHandStart() {
     AiSetFavouredSeat(4);
     WallBackMark();
     g_play.resumeFlag = 0;
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     View().HandOpened();
 }
 
-GameEndHook g_gameEndHook = nullptr;
+GameEndHook s_gameEndHook = nullptr;
 
 } // namespace
 
@@ -198,13 +205,13 @@ void TableSetupClamp(TableSetup &s) {
     s.speed = std::clamp(s.speed, 0, 9);
 }
 
-void GameSetStoryPattern(int pattern) { g_storyPattern = pattern; }
+void GameSetStoryPattern(int pattern) { s_storyPattern = pattern; }
 
 int GameResumeFrom(const uint8_t *slot) {
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     if (slot == nullptr || SaveSlotValidate(slot) != nullptr || SaveSlotMode(slot) == kModeStory) return 0;
     SaveSlotRestoreGame(slot);
-    g_resumeSlot = slot;
+    s_resumeSlot = slot;
     g_play.resumeFlag = 1;
     return 1;
 }
@@ -213,7 +220,7 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
     TableSetup setup = settings;
     TableSetupClamp(setup);
     g_play.netKind = kNetNone;
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     if (g_play.mode < 0 || g_play.mode > 3) {
         g_play.resumeFlag = 0;
         return 0;
@@ -253,7 +260,7 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
 int DemoGameStart(const TableSetup &settings, int mode) {
     TableSetup setup = settings;
     TableSetupClamp(setup);
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     g_play.resumeFlag = 0;
     g_play.mode = std::clamp(mode, 0, 3);
     g_play.ruleSet = Random() % 2;
@@ -324,7 +331,8 @@ int GameRun() {
     const GameRanking ranking = ResultRanking();
     if (ended && g_play.mode != kModeKingLadder && g_play.mode != kModeStory && g_play.demoFlag == 0)
         View().ResultShow(ranking);
-    if (g_gameEndHook != nullptr) g_gameEndHook(ranking);
+    TestHooksDisarm(); // a sequence typed over the result ends with the game too
+    if (s_gameEndHook != nullptr) s_gameEndHook(ranking);
     return ended ? 1 : 0;
 }
 
@@ -336,12 +344,16 @@ void PlayInit() {
     g_play.mapNumber = VenueGet(g_play.venue).map;
     PickPalette();
     WallSetRule(g_play.ruleSet);
+    TestHooksDisarm();
     View().SessionOpen();
     SeatsSetup();
     if (IsNetworkMatch()) Link().NetSync(kSyncGameStart);
 }
 
-void PlayFree() { View().SessionClose(); }
+void PlayFree() {
+    View().SessionClose();
+    TestHooksDisarm();
+}
 
 void SeatsSetup() {
     for (Seat &s : g_seats)
@@ -350,7 +362,7 @@ void SeatsSetup() {
 
 void RoundStart() {
     if (Resuming())
-        SaveSlotRestoreRound(g_resumeSlot);
+        SaveSlotRestoreRound(s_resumeSlot);
     else
         g_play.dealerPasses = 0;
 }
@@ -431,7 +443,7 @@ void HandEnd() {
     View().HandEnded(result);
 }
 
-void GameSetEndHook(GameEndHook hook) { g_gameEndHook = hook; }
+void GameSetEndHook(GameEndHook hook) { s_gameEndHook = hook; }
 
 GameRanking ResultRanking() {
     GameRanking r;

@@ -13,7 +13,7 @@
 
 namespace {
 
-int g_speed = 0;
+int s_speed = 0;
 
 int WallSize() { return WallGetRule().wallSize; }
 
@@ -27,9 +27,9 @@ bool OtherClaims(int seat, int kind) {
 
 } // namespace
 
-void TurnSetSpeed(int level) { g_speed = std::clamp(level, 0, 9); }
-int TurnSpeed() { return g_speed; }
-int TurnDrawWait() { return 27 - 3 * g_speed; }
+void TurnSetSpeed(int level) { s_speed = std::clamp(level, 0, 9); }
+int TurnSpeed() { return s_speed; }
+int TurnDrawWait() { return 27 - 3 * s_speed; }
 
 void WallBackMark() {
     if (g_play.tilesLeft <= 0) {

@@ -27,6 +27,7 @@
 #include "frontend/story_mode.h"
 #include "frontend/story_model.h"
 #include "frontend/teacher.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"

@@ -17,7 +17,7 @@ plant platform/f.cpp '#include "engine/screen.h"'
 plant platform/text/g.cpp '#include "platform/window.h"'
 plant lobbyclient/h.cpp '#include "netplay/net_client.h"'
 plant tools/assetgen/i.cpp '  #  include "frontend/common_assets.h"'
-plant tools/lobbyd/j.cpp '#include "netplay/dialog_place.h"'
+plant tools/lobbyd/j.cpp '#include "netplay/lan_lobby.h"'
 # The top of the house: the table screens, the network layer and the front end.
 plant mahjong/k.cpp '#include "frontend/main_flow.h"'
 plant mahjong/l.h '#include "netplay/net_game.h"'

@@ -282,7 +282,7 @@ TEST(MatchClient, CancelEndsTheReadyWait) {
 namespace {
 
 plat::LResult SocketProc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kNetSocketMessage) NetSocketEvent(w, l);
+    if (message == plat::kWmSocket) NetSocketEvent(w, l);
     return 0;
 }
 
@@ -312,7 +312,7 @@ TEST(MatchClient, TheConnectionJoinsFramesWhatArrivesAndEndsWhenTheServerCloses)
     uint16_t port = 0;
     const int listener = Listener(&port);
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 a 1 b 2 c 3"));
     ASSERT_TRUE(NetConnect());
     ASSERT_TRUE(NetJoin());
@@ -358,7 +358,7 @@ TEST(MatchClient, ARefusedConnectIsRetriedThenTheJoinFails) {
     const int listener = Listener(&port);
     ::close(listener); // the port is free again and refuses
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     static int cancelAfter = 0;
     cancelAfter = 0;
     NetHooks hooks;
@@ -404,7 +404,7 @@ TEST(MatchClient, AServerThatStartsLateIsStillReached) {
     uint16_t port = 0;
     ::close(Listener(&port)); // a free port, refusing for now
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     NetSetHooks(NetHooks{});
     int late = -1;
     std::thread starter([&] {
@@ -518,7 +518,7 @@ TEST(MatchClient, AStartedServerIsCollectedOnceTheMatchEnds) {
     EXPECT_EQ(running(), 1);
 
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     NetSetHooks(NetHooks{});
     ASSERT_TRUE(NetLaunchParse("127.0.0.1 0 1 a 1"));
     ASSERT_TRUE(NetConnect());
