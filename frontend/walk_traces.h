@@ -56,7 +56,7 @@ struct KingTrace {
     int selectReady;    // the stage map of the main menu takes input
     int waitingOk;      // the run's map waits for the OK click
     int revealed;       // stages the map of the main menu shows
-    char totalText[24]; // the run total as the map shows it ('a' is the minus glyph)
+    char totalText[32]; // the run total as the map shows it ('a' is the minus glyph)
 };
 extern KingTrace g_kingTrace;
 
