@@ -309,8 +309,10 @@ TEST_P(KingRunEnd, TheLastStageWonLeadsToTheRankingAndTheCredits) {
             EXPECT_EQ(totalAfter, c.totalBefore + g_seats[0].money);
             EXPECT_EQ(totalAfter > 0, c.ranked);
             // Below zero the map shows the minus glyph ('a') and the absolute value.
-            const std::string shown = totalAfter < 0 ? "a" + std::to_string(-totalAfter) : std::to_string(totalAfter);
-            EXPECT_EQ(g_kingTrace.totalText, shown);
+            char shown[32];
+            std::snprintf(shown, sizeof shown, totalAfter < 0 ? "a%d" : "%d",
+                          totalAfter < 0 ? -totalAfter : totalAfter);
+            EXPECT_STREQ(g_kingTrace.totalText, shown);
             h.Keep("king_last_stage_passed");
             h.Click(ButtonMiddle(K::kOk));
         },
