@@ -38,6 +38,7 @@ struct Entry {
 struct Box {
     bool open = false;
     BoxIcon icon = BoxIcon::kInformation;
+    std::string caption;
     std::vector<std::string> lines;
 } s_box;
 
@@ -137,10 +138,10 @@ void EntryEditKey(int scanCode) {
             e.caret = 0;
         } else if (scanCode == kScanBackspace && e.caret > 0) {
             const size_t from = CharBefore(text, e.caret);
-            e.text.erase(from, e.caret - from);
+            e.text = e.text.substr(0, from) + e.text.substr(e.caret);
             e.caret = from;
         } else if (scanCode == kScanDelete && e.caret < e.text.size()) {
-            e.text.erase(e.caret, mjtext::Big5CharBytes(text, e.caret));
+            e.text = e.text.substr(0, e.caret) + e.text.substr(e.caret + mjtext::Big5CharBytes(text, e.caret));
         }
         break;
     case kScanLeft:
@@ -290,13 +291,14 @@ void InputText(const char *utf8) {
     const std::string big5 = mjtext::Utf8ToBig5(utf8);
     const size_t room = static_cast<size_t>(e.maxBytes) > e.text.size() ? e.maxBytes - e.text.size() : 0;
     const std::string_view typed = mjtext::Big5Cut(big5, room);
-    e.text.insert(e.caret, typed);
+    e.text = e.text.substr(0, e.caret) + std::string(typed) + e.text.substr(e.caret);
     e.caret += typed.size();
 }
 
-void MessageBoxShow(std::string_view big5Text, BoxIcon icon) {
+void MessageBoxShow(std::string_view big5Text, BoxIcon icon, std::string_view captionBig5) {
     s_box.open = true;
     s_box.icon = icon;
+    s_box.caption = std::string(captionBig5);
     s_box.lines.clear();
     size_t start = 0;
     while (start <= big5Text.size()) {
@@ -362,16 +364,23 @@ void DialogsDraw(uint16_t *pixels, uint64_t pass) {
         int widest = 0;
         for (const std::string &line : s_box.lines)
             widest = std::max(widest, TextWidth(line));
+        widest = std::max(widest, TextWidth(s_box.caption) + 20);
         const int w = std::clamp(widest + 48, 240, 760);
-        const int h = static_cast<int>(s_box.lines.size()) * 20 + 80;
+        // A caption has a strip of its own above the lines; the OK button keeps its place.
+        const int top = s_box.caption.empty() ? 0 : kCaptionHeight;
+        const int h = static_cast<int>(s_box.lines.size()) * 20 + 80 + top;
         const int x = (kWidth - w) / 2, y = kHeight / 2 + 56 - h;
         const uint16_t edge = s_box.icon == BoxIcon::kError ? kErrorEdge : kPanelEdge;
         Shadow(pixels, x, y, w, h);
         FillRect(pixels, x, y, w, h, kPanel);
+        if (top > 0) {
+            FillRect(pixels, x, y, w, top, edge);
+            DrawText(pixels, x + 10, y + (top - kFaceHeight) / 2, s_box.caption, kInk, x + w - 4);
+        }
         FrameRect(pixels, x, y, w, h, edge);
         FrameRect(pixels, x + 2, y + 2, w - 4, h - 4, edge);
         for (size_t i = 0; i < s_box.lines.size(); ++i)
-            DrawText(pixels, (kWidth - TextWidth(s_box.lines[i])) / 2, y + 16 + static_cast<int>(i) * 20,
+            DrawText(pixels, (kWidth - TextWidth(s_box.lines[i])) / 2, y + top + 16 + static_cast<int>(i) * 20,
                      s_box.lines[i], kPaper, x + w - 4);
         DrawButton(pixels, OkButton(), "OK", kButton, kPaper);
     }

@@ -56,7 +56,8 @@ bool DialogClick(int x, int y, bool down);
 void InputText(const char *utf8);
 
 enum class BoxIcon { kInformation, kError };
-void MessageBoxShow(std::string_view big5Text, BoxIcon icon = BoxIcon::kInformation); // lines split at '\n'
+// Lines split at '\n'; a caption (Big5) is drawn in a strip above them.
+void MessageBoxShow(std::string_view big5Text, BoxIcon icon = BoxIcon::kInformation, std::string_view captionBig5 = {});
 bool MessageBoxOpen();
 void MessageBoxClose();
 

@@ -3,24 +3,33 @@
 // decides (the local player's seat as on auto-play). Writes one line per hand with a digest of the
 // table, so the test can compare clients.
 //
-//   match_player PORT SEAT PLAYERS RULESET SEED DIGEST_FILE [LEAVE_AT [AFTER_HANDS]]
+//   match_player PORT SEAT PLAYERS RULESET SEED DIGEST_FILE [LEAVE_AT [AFTER_HANDS]] [standin=HOW] [stall=MS]
 // LEAVE_AT makes the client vanish (the process ends without closing anything first): "ready" before
 // the settings exchange, "draw" at a draw, "act" at its own turn, "claims" when it may claim, "end" at
-// a hand's end; AFTER_HANDS hands are played first.
+// a hand's end; AFTER_HANDS hands are played first. standin=local|none: how seat 0 stands in for a
+// departed seat (NetStandIn); stall=MS: the bound of every wait; slow=MS: real time it thinks before
+// each of its acts. The file also gets a "CHAT seat text"
+// line per chat line shown and a "BOX text" line per message box (UTF-8).
 //
-//   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE
+//   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE [SEE]
 // takes the launch text from the online lobby instead: it logs in to the lobby server stand-in, the host
 // opens the desk and starts it once PLAYERS sit there, the others join it and wait for the start; after
 // the match each goes back to the lobby (leaving the desk) and the END line tells the lobby state it
-// reached ("LOBBY <state> <client>").
+// reached ("LOBBY <state> <client>"). Back in the lobby each opens a desk of its own (desk DESK + 1 +
+// its seat) and watches the desks through the lobby's two-second refresh from the poll task until it
+// has seen SEE players' desks (default PLAYERS; each named in the launch text) or 15 s have passed, then
+// keeps its desk a few seconds more for the others to see; the END line ends with "DESKS <names>", the
+// hosts of the desks it saw, sorted.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
@@ -31,6 +40,7 @@
 #include "netplay/net_match.h"
 #include "netplay/online_session.h"
 #include "platform/message_queue.h"
+#include "platform/text/big5.h"
 #include "tests/netplay/table_digest.h"
 
 namespace {
@@ -40,6 +50,7 @@ bool g_leftToMenu = false; // the match ended under this client (the server or s
 int g_dialogSteps = 0;
 int g_leaveAfter = 0;
 int g_hands = 0;
+int g_slowActMs = 0; // real time this player thinks before each of its acts
 FILE *g_digest = nullptr;
 
 void Vanish(const char *where) {
@@ -55,7 +66,10 @@ public:
     bool InPlay() override { return !g_leftToMenu; }
     void DrawShown(int, int) override { Vanish("draw"); }
     void TurnMarker(int seat, bool shown) override {
-        if (shown && seat == g_net.ownSeat) Vanish("act");
+        if (shown && seat == g_net.ownSeat) {
+            Vanish("act");
+            if (g_slowActMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_slowActMs));
+        }
     }
     void ClaimPending(int seat, bool pending) override {
         if (pending && seat == g_net.ownSeat) Vanish("claims");
@@ -92,7 +106,7 @@ std::string LaunchFromLobby(LobbySession &s, int port, const char *name, bool ho
     std::snprintf(s.playerName, sizeof s.playerName, "%s", name);
     std::snprintf(s.lobbyHost, sizeof s.lobbyHost, "127.0.0.1");
     s.settings.ruleSet = ruleSet;
-    if (!s.Connect()) return "";
+    if (!s.LobbyConnect()) return "";
     s.state = kLobbyInLobby;
     s.selectedDesk = desk;
     const auto until = Clock::now() + std::chrono::seconds(30);
@@ -122,6 +136,51 @@ std::string LaunchFromLobby(LobbySession &s, int port, const char *name, bool ho
     return s.goPlay ? s.launchText : "";
 }
 
+// Back in the lobby after the match: a desk of its own, then the desks of the match's players seen through
+// the screen's refresh path (the poll task's picture). Returns the hosts of the desks seen, sorted.
+std::string DesksAfterTheMatch(LobbySession &s, const std::string &launch, int desk, int see) {
+    if (s.Client() == nullptr || s.state != kLobbyInLobby) return "";
+    // The launch text: address, own seat, game, then name and id per player.
+    std::vector<std::string> tokens;
+    for (size_t at = 0; at < launch.size();) {
+        const size_t blank = launch.find(' ', at);
+        tokens.push_back(launch.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
+        at = blank == std::string::npos ? launch.size() : blank + 1;
+    }
+    std::set<std::string> names;
+    for (size_t i = 3; i + 1 < tokens.size(); i += 2)
+        names.insert(tokens[i]);
+    // As the lobby screen does when it comes back: the desks as they are now, asked directly.
+    s.DeskRefreshAll(true);
+    s.selectedDesk = desk;
+    s.state = kLobbyHost;
+    if (!s.DeskCreate()) {
+        s.state = kLobbyInLobby;
+        return "";
+    }
+    std::set<std::string> seen;
+    auto look = [&] {
+        s.DeskRefreshAll(false);
+        for (const OnlineDesk &d : s.desks)
+            if (names.count(d.names[0]) > 0) seen.insert(d.names[0]);
+    };
+    const auto until = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < until && static_cast<int>(seen.size()) < see) {
+        look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // The others may come back later than this copy: its desk stays for three more poll rounds.
+    const auto linger = Clock::now() + std::chrono::seconds(6);
+    while (Clock::now() < linger) {
+        look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::string out;
+    for (const std::string &n : seen)
+        out += (out.empty() ? "" : ",") + n;
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -142,14 +201,27 @@ int main(int argc, char **argv) {
     const bool lobbyHost = viaLobby && std::strcmp(argv[4], "host") == 0;
     std::string launch;
     int seat = 0;
+    int stallMs = 60000;
     if (viaLobby) {
         launch = LaunchFromLobby(lobby, std::atoi(argv[2]), argv[3], lobbyHost, std::atoi(argv[5]), players, ruleSet);
         const size_t blank = launch.find(' ');
         seat = blank == std::string::npos ? 0 : std::atoi(launch.c_str() + blank + 1);
     } else {
         seat = std::atoi(argv[2]);
-        if (argc > 7) g_leaveAt = argv[7];
-        if (argc > 8) g_leaveAfter = std::atoi(argv[8]);
+        int positional = 0;
+        for (int i = 7; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg.rfind("standin=", 0) == 0)
+                NetSetStandIn(arg == "standin=local" ? NetStandIn::kLocal : NetStandIn::kNone);
+            else if (arg.rfind("stall=", 0) == 0)
+                stallMs = std::atoi(arg.c_str() + 6);
+            else if (arg.rfind("slow=", 0) == 0)
+                g_slowActMs = std::atoi(arg.c_str() + 5);
+            else if (positional++ == 0)
+                g_leaveAt = arg;
+            else
+                g_leaveAfter = std::atoi(arg.c_str());
+        }
     }
 
     if (!viaLobby) {
@@ -160,7 +232,7 @@ int main(int argc, char **argv) {
     NetSetPort(static_cast<uint16_t>(port));
     // A test player gives up on a silent match only after a minute: a sanitizer build on a loaded
     // machine can leave the other side quiet for many seconds without anything being wrong.
-    NetSetStallLimit(60000);
+    NetSetStallLimit(stallMs);
     RandomSeed(seed + static_cast<uint32_t>(seat));
 
     // The whole match as the game plays it, with this program's screens.
@@ -168,6 +240,14 @@ int main(int argc, char **argv) {
     parts.window = plat::RegisterWindowProc(Proc);
     parts.inPlay = [] { return !g_leftToMenu; };
     parts.leaveToMenu = [] { g_leftToMenu = true; };
+    parts.messageBox = [](const char *text, bool) {
+        std::fprintf(g_digest, "BOX %s\n", mjtext::Big5ToUtf8(text).c_str());
+        std::fflush(g_digest);
+    };
+    parts.chatLine = [](int from, const char *text, const char *) {
+        std::fprintf(g_digest, "CHAT %d %s\n", from, mjtext::Big5ToUtf8(text).c_str());
+        std::fflush(g_digest);
+    };
     parts.dialogText = [](int item, const char *) {
         if (item == kNetDialogWhat && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
     };
@@ -185,7 +265,9 @@ int main(int argc, char **argv) {
         lobby.ApplyEvents();
         lobby.DeskLeave();
         lobbyEnd = " LOBBY " + std::to_string(lobby.state) + " " + (lobby.Client() ? "1" : "0");
-        lobby.LogoutAll();
+        const int see = argc > 11 ? std::atoi(argv[11]) : players;
+        lobbyEnd += " DESKS " + DesksAfterTheMatch(lobby, launch, (std::atoi(argv[5]) + 1 + seat) % 6, see);
+        lobby.LobbyLogoutAll();
     }
     std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, g_hands,
                  g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);

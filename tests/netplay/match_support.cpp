@@ -39,14 +39,17 @@ int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, con
         args.push_back(plan.leaveAt);
         args.push_back(std::to_string(plan.leaveAfterHands));
     }
+    if (!plan.standIn.empty()) args.push_back("standin=" + plan.standIn);
+    if (plan.stallMs > 0) args.push_back("stall=" + std::to_string(plan.stallMs));
+    if (plan.slowActMs > 0) args.push_back("slow=" + std::to_string(plan.slowActMs));
     return Spawn(args);
 }
 
 int StartLobbyPlayer(int lobbyPort, const std::string &name, bool host, int desk, int players, int relayPort,
-                     int ruleSet, unsigned seed, const std::string &digestFile) {
+                     int ruleSet, unsigned seed, const std::string &digestFile, int seeDesks) {
     return Spawn({"lobby", std::to_string(lobbyPort), name, host ? "host" : "join", std::to_string(desk),
                   std::to_string(players), std::to_string(relayPort), std::to_string(ruleSet), std::to_string(seed),
-                  digestFile});
+                  digestFile, std::to_string(seeDesks < 0 ? players : seeDesks)});
 }
 
 std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const std::vector<std::string> &files,
@@ -83,6 +86,10 @@ std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const st
         while (std::getline(in, line)) {
             if (line.rfind("END", 0) == 0)
                 out[i].end = line;
+            else if (line.rfind("CHAT ", 0) == 0)
+                out[i].chats.push_back(line.substr(5));
+            else if (line.rfind("BOX ", 0) == 0)
+                out[i].boxes.push_back(line.substr(4));
             else
                 out[i].digests.push_back(line);
         }

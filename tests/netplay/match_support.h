@@ -8,10 +8,15 @@
 struct PlayerPlan {
     std::string leaveAt; // "" plays to the end
     int leaveAfterHands = 0;
+    std::string standIn; // seat 0 standing in for a departed seat: "" on the wire, "local", "none"
+    int stallMs = 0;     // the bound of every wait (0: the player's own default)
+    int slowActMs = 0;   // real time the player thinks before each of its acts
 };
 
 struct PlayerOutcome {
     std::vector<std::string> digests; // "hand result digest" per hand
+    std::vector<std::string> chats;   // "<seat> <text>" per chat line shown, UTF-8
+    std::vector<std::string> boxes;   // the message boxes shown, UTF-8
     std::string end;                  // the END line ("" when the process vanished or was killed)
     int exitCode = -1;
     bool killed = false; // ran out of time
@@ -27,8 +32,9 @@ int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, con
                 const PlayerPlan &plan);
 // Starts a match_player process that finds its match through the online lobby (the lobby server stand-in
 // at lobbyPort): the host opens the desk and starts it once `players` sit there, the others join it.
+// Back in the lobby it opens a desk and waits to see `seeDesks` players' desks (-1: all the match's).
 int StartLobbyPlayer(int lobbyPort, const std::string &name, bool host, int desk, int players, int relayPort,
-                     int ruleSet, unsigned seed, const std::string &digestFile);
+                     int ruleSet, unsigned seed, const std::string &digestFile, int seeDesks = -1);
 // Waits for the processes (killing those still running at the deadline) and reads their files.
 std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const std::vector<std::string> &files,
                                           int timeoutMs);

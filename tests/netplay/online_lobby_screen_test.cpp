@@ -177,7 +177,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     EXPECT_EQ(lobby.state, kLobbyPlaying);
     ASSERT_TRUE(carol);
     EXPECT_TRUE(WaitFor([&] { return carol->client->GetClientState()->GetState() == lobby::S_PLAYING; }));
-    lobby.LogoutAll();
+    lobby.LobbyLogoutAll();
 }
 
 // The player quits (closes the window) during a match: the lobby kept its client for the way back, so the

@@ -239,6 +239,17 @@ TEST_F(DialogTest, MessageBoxTakesInputUntilClosedAndIsDrawnIntoThePresentedPict
     plat::MessageBoxShow("x");
     Press(kEnter);
     EXPECT_FALSE(plat::MessageBoxOpen());
+
+    // A caption gets a strip of the box's edge colour above the lines, where the box without one ends.
+    const int strip = (300 + 56 - (20 + 80 + 24)) * 800 + 284; // one line: the strip, left of its text
+    auto reddish = [](uint32_t argb) { return ((argb >> 16) & 0xFF) > 150 && ((argb >> 8) & 0xFF) < 120; };
+    plat::MessageBoxShow("x", plat::BoxIcon::kError);
+    plat::Present(picture.data(), 800, 600);
+    EXPECT_FALSE(reddish(plat::LastFrame()[strip + 4 * 800])) << "no caption, no strip";
+    plat::MessageBoxShow("x", plat::BoxIcon::kError, mjtext::Utf8ToBig5("錯誤"));
+    plat::Present(picture.data(), 800, 600);
+    EXPECT_TRUE(reddish(plat::LastFrame()[strip + 4 * 800]));
+    plat::MessageBoxClose();
 }
 
 // The status panel is modeless: it takes Esc and the clicks inside it, everything else reaches the game.
