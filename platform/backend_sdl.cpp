@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/shown_frame.h"
+#include "platform/x11_shm_window.h"
 
 namespace plat {
 namespace {
@@ -195,10 +196,12 @@ bool RasterisedOnCpu(SDL_Renderer *renderer) {
     return false;
 }
 
-// Two ways to the screen, chosen at every present:
-// - the window's own surface, when the window shows the picture pixel for pixel (a window of 800 x 600
-//   whose surface is 32-bit XRGB): the changed rows are converted straight into it and only those rows
-//   are sent (on X, through shared memory). No renderer, no texture, no OpenGL is loaded.
+// Three ways to the screen, chosen at every present:
+// - when the window shows the picture pixel for pixel (a window of 800 x 600), on an X display with
+//   shared memory and 32-bit XRGB pixels: the changed rows are converted straight into a shared image
+//   and the server is asked to copy those rows, without waiting for it (X11ShmWindow);
+// - the same elsewhere through the window's own surface (SDL's; on X it would wait for the server's
+//   copy). Neither loads a renderer, a texture or OpenGL.
 // - a renderer with one streaming texture, when the picture must be scaled (desktop full screen, or a
 //   window the window system sized otherwise), letterboxed with the 800 x 600 logical size. The
 //   accelerated renderer is taken unless it rasterises on the processor, else SDL's software one.
@@ -208,6 +211,7 @@ public:
     explicit SdlBackend(const Config &config) : refuseFullScreen_(config.refuseFullScreen) {}
 
     ~SdlBackend() override {
+        direct_.reset();
         DropRenderer();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -284,7 +288,7 @@ public:
         // The size asked for is the outer size; the client area is what the frame leaves.
         ApplyOuter(width, height);
         // A window that can show no picture at all is no window.
-        return SurfaceFits() != nullptr || MakeRenderer();
+        return DirectFits() || SurfaceFits() != nullptr || MakeRenderer();
     }
 
     Rect WindowRect() override {
@@ -314,6 +318,7 @@ public:
     void ShowWindow() override { SDL_ShowWindow(window_); }
 
     bool Show(const uint16_t *pixels) override {
+        if (DirectFits()) return ShowDirect(pixels);
         SDL_Surface *surface = SurfaceFits();
         if (surface != nullptr) {
             if (surface != surface_) {
@@ -363,12 +368,54 @@ private:
         SDL_SetWindowSize(window_, w > 1 ? w : 1, h > 1 ? h : 1);
     }
 
-    // The window's surface when the picture goes there pixel for pixel, else null.
-    SDL_Surface *SurfaceFits() {
-        if (fullScreen_ || surfaceRefused_) return nullptr;
+    bool PixelForPixel() {
+        if (fullScreen_) return false;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w != kWidth || h != kHeight) return nullptr;
+        return w == kWidth && h == kHeight;
+    }
+
+    // True when the picture goes to the X server's shared image; opened on the way in, closed when the
+    // picture is scaled (a renderer may make the window anew).
+    bool DirectFits() {
+        if (!PixelForPixel()) {
+            direct_.reset();
+            return false;
+        }
+        if (direct_ == nullptr && !directRefused_) {
+            if (renderer_ != nullptr) DropRenderer();
+            direct_ = X11ShmWindow::Open(window_);
+            directRefused_ = direct_ == nullptr;
+            shown_.Forget();
+            resend_ = true;
+        }
+        return direct_ != nullptr;
+    }
+
+    bool ShowDirect(const uint16_t *pixels) {
+        // At 60 passes a second the server took the last picture long ago: this seldom waits.
+        direct_->WaitIdle();
+        ShownFrame::Run runs[ShownFrame::kMaxRuns];
+        X11ShmWindow *shm = direct_.get();
+        const int count =
+            shown_.Take(pixels, runs, [shm](int y, const uint16_t *row) { ConvertX1r5g5b5(row, shm->Row(y), kWidth); });
+        if (count == 0 && !resend_) return false;
+        X11ShmWindow::Rows rows[ShownFrame::kMaxRuns];
+        for (int i = 0; i < count; ++i)
+            rows[i] = X11ShmWindow::Rows{runs[i].first, runs[i].count};
+        if (resend_) {
+            resend_ = false;
+            rows[0] = X11ShmWindow::Rows{0, kHeight};
+            direct_->Send(rows, 1);
+        } else {
+            direct_->Send(rows, count);
+        }
+        return true;
+    }
+
+    // The window's surface when the picture goes there pixel for pixel, else null.
+    SDL_Surface *SurfaceFits() {
+        if (surfaceRefused_ || !PixelForPixel()) return nullptr;
         if (renderer_ != nullptr) DropRenderer(); // a renderer may own the window's drawing
         SDL_Surface *s = SDL_GetWindowSurface(window_);
         if (s == nullptr) {
@@ -386,46 +433,41 @@ private:
     }
 
     bool ShowOnSurface(const uint16_t *pixels) {
-        ShownFrame::Run runs[ShownFrame::kMaxRuns];
-        const int count = shown_.Take(pixels, runs);
-        if (count == 0 && !resend_) return false;
         SDL_Surface *s = surface_;
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-        auto *rows = static_cast<uint8_t *>(s->pixels);
-        SDL_Rect rects[ShownFrame::kMaxRuns];
-        for (int i = 0; i < count; ++i) {
-            for (int y = runs[i].first; y < runs[i].first + runs[i].count; ++y)
-                if (shown_.RowChanged(y))
-                    ConvertX1r5g5b5(pixels + y * kWidth, reinterpret_cast<uint32_t *>(rows + y * s->pitch), kWidth);
-            rects[i] = SDL_Rect{0, runs[i].first, kWidth, runs[i].count};
-        }
+        auto *dst = static_cast<uint8_t *>(s->pixels);
+        const int pitch = s->pitch;
+        ShownFrame::Run runs[ShownFrame::kMaxRuns];
+        const int count = shown_.Take(pixels, runs, [dst, pitch](int y, const uint16_t *row) {
+            ConvertX1r5g5b5(row, reinterpret_cast<uint32_t *>(dst + y * pitch), kWidth);
+        });
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (count == 0 && !resend_) return false;
         if (resend_) {
             resend_ = false;
             SDL_UpdateWindowSurface(window_);
         } else {
+            SDL_Rect rects[ShownFrame::kMaxRuns];
+            for (int i = 0; i < count; ++i)
+                rects[i] = SDL_Rect{0, runs[i].first, kWidth, runs[i].count};
             SDL_UpdateWindowSurfaceRects(window_, rects, count);
         }
         return true;
     }
 
     bool ShowThroughRenderer(const uint16_t *pixels) {
+        // The texture keeps the picture between locks (SDL keeps a copy where the driver does not).
+        void *dst = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return false;
+        auto *rows = static_cast<uint8_t *>(dst);
         ShownFrame::Run runs[ShownFrame::kMaxRuns];
-        const int count = shown_.Take(pixels, runs);
+        const int count = shown_.Take(pixels, runs, [rows, pitch](int y, const uint16_t *row) {
+            ConvertX1r5g5b5(row, reinterpret_cast<uint32_t *>(rows + y * pitch), kWidth);
+        });
+        SDL_UnlockTexture(texture_);
         if (count == 0 && !resend_) return false;
         resend_ = false;
-        for (int i = 0; i < count; ++i) {
-            const SDL_Rect band{0, runs[i].first, kWidth, runs[i].count};
-            void *dst = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(texture_, &band, &dst, &pitch) != 0) continue;
-            auto *rows = static_cast<uint8_t *>(dst);
-            for (int y = 0; y < band.h; ++y)
-                if (shown_.RowChanged(band.y + y))
-                    ConvertX1r5g5b5(pixels + (band.y + y) * kWidth, reinterpret_cast<uint32_t *>(rows + y * pitch),
-                                    kWidth);
-            SDL_UnlockTexture(texture_);
-        }
         // The picture covers the whole output at 800 x 600; a scaled, letterboxed one has bars to clear.
         int outW = 0, outH = 0;
         if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW != kWidth || outH != kHeight) {
@@ -478,6 +520,8 @@ private:
     SDL_Surface *surface_ = nullptr; // the window surface the kept picture is on, when that is the path
     SDL_Renderer *renderer_ = nullptr;
     SDL_Texture *texture_ = nullptr;
+    std::unique_ptr<X11ShmWindow> direct_;
+    bool directRefused_ = false; // no shared image on this display: the window's surface instead
     ShownFrame shown_;
     bool resend_ = true;          // the window lost its picture (expose, size, mode): send it whole
     bool surfaceRefused_ = false; // the window's surface cannot take the picture as it is
