@@ -8,6 +8,10 @@
 //                       recorded, and the wait sees it (send to applied echo)
 //   BM_RelayThroughput  four clients each send a burst of 64-byte actions; every client reads all of
 //                       them (messages relayed a second, each counted once; deliveries are four times that)
+//   BM_FourClientMatch  whole matches of four clients, each a process of its own playing every seat it
+//                       decides with the computer player, through the relay on loopback, unpaced (the null
+//                       table view); hands per CPU-second of every process (clients and relay), against the
+//                       same games played in one process without the network (the baseline)
 //
 // Round trips report the median and the 99th percentile in microseconds; the program prints the ratios
 // of the match round trip to the raw one at the end (target: within 3x). All threads share one
@@ -17,19 +21,24 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "bench/headless_game.h"
 #include "netplay/net_client.h"
+#include "netplay/net_game.h"
 #include "netplay/protocol/match_protocol.h"
 #include "platform/message_queue.h"
 #include "tools/matchrelay/relay.h"
@@ -39,6 +48,8 @@ using namespace matchproto;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+cpu_set_t s_allProcessors; // the affinity the program started with (main pins itself to one processor)
 
 std::map<std::string, std::pair<double, double>> g_latencies; // name -> median, p99 (us)
 
@@ -117,7 +128,7 @@ private:
 };
 
 plat::LResult Proc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kNetSocketMessage) NetSocketEvent(w, l);
+    if (message == plat::kWmSocket) NetSocketEvent(w, l);
     return 0;
 }
 
@@ -135,7 +146,7 @@ void BM_RoundTrips(benchmark::State &state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    NetSetTarget(plat::RegisterWindowProc(Proc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(Proc), plat::kWmSocket);
     NetSetPort(relay->Port());
     if (!NetLaunchParse("127.0.0.1 0 1 bench 1") || !NetConnect() || !NetJoin() || !NetWaitFor(NetAllJoined, false)) {
         state.SkipWithError("no match connection");
@@ -208,6 +219,122 @@ void BM_RelayThroughput(benchmark::State &state) {
 }
 BENCHMARK(BM_RelayThroughput)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Counts the hands a client played.
+class HandCounter : public TableView {
+public:
+    void HandEnded(int) override { ++hands; }
+    int hands = 0;
+};
+
+long Switches(int who) {
+    rusage u{};
+    ::getrusage(who, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+double CpuSeconds(int who) {
+    rusage u{};
+    ::getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// One client of a four-player match in a process of its own; it writes the hands it played to `out`.
+pid_t StartClient(uint16_t port, int seat, uint32_t seed, int out) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    sched_setaffinity(0, sizeof s_allProcessors, &s_allProcessors);
+    NetSetPort(port);
+    NetSetStallLimit(30000);
+    RandomSeed(seed + static_cast<uint32_t>(seat));
+    HandCounter view;
+    TableViewSet(&view);
+    NetGameParts parts;
+    parts.window = plat::RegisterWindowProc(Proc);
+    parts.settings.role = static_cast<uint8_t>(8 + seat);
+    g_play.netKind = 1;
+    std::string launch = "127.0.0.1 " + std::to_string(seat) + " 1";
+    for (int s = 0; s < 4; ++s)
+        launch += " p" + std::to_string(s) + " " + std::to_string(s + 1);
+    std::fclose(stderr); // dropped messages and endings are the tests' concern
+    NetGamePlay(launch.c_str(), parts);
+    const int32_t hands = view.hands;
+    (void)!::write(out, &hands, sizeof hands);
+    _exit(0);
+}
+
+// Plays one match; the hands seat 0 played (0 when it failed).
+int PlayFourClientMatch(uint32_t seed) {
+    std::string error;
+    const auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    if (relay == nullptr) return 0;
+    int pipes[4][2];
+    pid_t pids[4];
+    for (int seat = 0; seat < 4; ++seat) {
+        if (::pipe(pipes[seat]) != 0) return 0;
+        pids[seat] = StartClient(relay->Port(), seat, seed, pipes[seat][1]);
+        ::close(pipes[seat][1]);
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(300);
+    int hands[4] = {};
+    for (int seat = 0; seat < 4; ++seat) {
+        int status = 0;
+        while (::waitpid(pids[seat], &status, WNOHANG) == 0) {
+            if (Clock::now() > deadline) ::kill(pids[seat], SIGKILL);
+            ::usleep(1000);
+        }
+        if (::read(pipes[seat][0], &hands[seat], sizeof hands[seat]) != sizeof hands[seat]) hands[seat] = 0;
+        ::close(pipes[seat][0]);
+    }
+    relay->Stop();
+    return hands[0];
+}
+
+double s_matchHandsPerCpuSecond = 0, s_oneProcessHandsPerCpuSecond = 0;
+
+void BM_FourClientMatch(benchmark::State &state) {
+    // The clients and the relay may use every processor, as they would on a player's machine.
+    cpu_set_t pinned;
+    sched_getaffinity(0, sizeof pinned, &pinned);
+    sched_setaffinity(0, sizeof s_allProcessors, &s_allProcessors);
+    int hands = 0;
+    double cpu = 0;
+    long switches = 0;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        const double before = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
+        const long switchesBefore = Switches(RUSAGE_SELF) + Switches(RUSAGE_CHILDREN);
+        const int played = PlayFourClientMatch(seed++);
+        cpu += CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - before;
+        switches += Switches(RUSAGE_SELF) + Switches(RUSAGE_CHILDREN) - switchesBefore;
+        if (played == 0) {
+            state.SkipWithError("a match did not finish");
+            break;
+        }
+        hands += played;
+    }
+    sched_setaffinity(0, sizeof pinned, &pinned);
+    // The baseline: the same number of games, four computer seats in this one process.
+    HandCounter view;
+    TableViewSet(&view);
+    const double before = CpuSeconds(RUSAGE_SELF);
+    for (uint32_t s = 1; s < seed; ++s) {
+        SetUpGame(1, s, 0);
+        benchmark::DoNotOptimize(GameRun());
+    }
+    const double alone = CpuSeconds(RUSAGE_SELF) - before;
+    TableViewSet(nullptr);
+    if (cpu <= 0 || alone <= 0) return;
+    s_matchHandsPerCpuSecond = hands / cpu;
+    s_oneProcessHandsPerCpuSecond = view.hands / alone;
+    state.counters["hands"] = hands;
+    state.counters["cpu_s"] = cpu;
+    state.counters["switches_per_hand"] = static_cast<double>(switches) / hands;
+    state.counters["hands_per_cpu_s"] = s_matchHandsPerCpuSecond;
+    state.counters["one_process_hands_per_cpu_s"] = s_oneProcessHandsPerCpuSecond;
+}
+BENCHMARK(BM_FourClientMatch)->UseRealTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -215,6 +342,7 @@ int main(int argc, char **argv) {
     // Every thread (the program's, the echo thread, the relay's) on one processor: both round trips
     // then cost two thread switches there, and neither depends on how soon an idle processor of a shared
     // machine wakes up, which varies by tens of microseconds from run to run.
+    sched_getaffinity(0, sizeof s_allProcessors, &s_allProcessors);
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(sched_getcpu(), &one);
@@ -224,6 +352,12 @@ int main(int argc, char **argv) {
     if (raw != g_latencies.end() && match != g_latencies.end() && raw->second.first > 0 && raw->second.second > 0) {
         std::printf("match round trip / raw TCP ping-pong: median %.2f, p99 %.2f (target <= 3.00)\n",
                     match->second.first / raw->second.first, match->second.second / raw->second.second);
+    }
+    if (s_matchHandsPerCpuSecond > 0) {
+        std::printf("four-client match: %.0f hands per CPU-second of all processes (target >= 1000); one process "
+                    "without the network: %.0f; ratio %.3f\n",
+                    s_matchHandsPerCpuSecond, s_oneProcessHandsPerCpuSecond,
+                    s_matchHandsPerCpuSecond / s_oneProcessHandsPerCpuSecond);
     }
     benchmark::Shutdown();
     return 0;

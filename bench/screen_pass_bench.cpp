@@ -8,8 +8,10 @@
 // the menus' walk test: passes of the title demo once the logos are over, and of a menu while it takes
 // input (loading and the fades between screens are left out).
 //
-// Each screen's line gives its passes' median, 99th percentile and slowest in milliseconds; the target
-// is a 99th percentile under 2 ms. "p99_vs_memcpy" is the 99th percentile over one memcpy of an
+// Each screen's line gives its passes' median, 99th percentile and slowest in milliseconds of wall time,
+// and the 99th percentile and slowest of the processor time the pass took (the thread's own time: on a
+// busy machine the wall time's tail is other programs' turns); the target is a 99th percentile under
+// 2 ms. "p99_vs_memcpy" is the 99th percentile over one memcpy of an
 // 800 x 600 16-bit frame measured in the same run. Under X (Xvfb will do) the picture goes through the
 // X server; with no display the window is SDL's dummy one, said in the first line printed.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,6 +37,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/opening.h"
 #include "frontend/settings_file.h"
+#include "frontend/walk_traces.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "resources/layout.h"
@@ -45,7 +49,14 @@ namespace M = layout::mainmenu;
 
 constexpr int kHoverPasses = 60; // a second on each button or entry
 
-std::map<std::string, std::vector<double>> s_passMs;
+std::map<std::string, std::vector<double>> s_passMs, s_passCpuMs;
+double s_cpuAtHookEnd = 0; // the thread's processor time when the last present hook ended, ms
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 const char *s_lastScreen = nullptr;
 int s_screenPasses = 0; // passes since the current steady screen began
 int s_walkStep = 0;
@@ -63,14 +74,19 @@ void Move(layout::Point p) { plat::InputMouseMove(p.x, p.y); }
 
 // After every present: the pass just ended is counted for its screen, then the walk's input.
 void OnPresent(uint64_t, const uint32_t *) {
+    const double cpu = ThreadCpuMs();
     const char *screen = SteadyScreen();
     if (screen != nullptr && screen == s_lastScreen) {
         s_passMs[screen].push_back(plat::LastPassSeconds() * 1000);
+        s_passCpuMs[screen].push_back(cpu - s_cpuAtHookEnd);
         ++s_screenPasses;
     } else {
         s_screenPasses = 0;
     }
     s_lastScreen = screen;
+    struct AtEnd {
+        ~AtEnd() { s_cpuAtHookEnd = ThreadCpuMs(); }
+    } atEnd;
     if (screen == nullptr || s_screenPasses % kHoverPasses != 0) return;
     const int step = s_screenPasses / kHoverPasses;
     if (std::strcmp(screen, "home menu") == 0) {
@@ -155,7 +171,9 @@ void ScreenPasses(benchmark::State &state, const char *screen) {
         state.SkipWithError("the screen was not reached");
         return;
     }
+    std::vector<double> cpu = s_passCpuMs[screen];
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     const double p99 = ms[ms.size() * 99 / 100];
     for (auto _ : state)
         state.SetIterationTime(p99 / 1000);
@@ -163,6 +181,8 @@ void ScreenPasses(benchmark::State &state, const char *screen) {
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = ms.back();
+    state.counters["cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
+    state.counters["cpu_max_ms"] = cpu.back();
 }
 void BM_TitleDemoPasses(benchmark::State &state) { ScreenPasses(state, "title demo"); }
 void BM_HomeMenuPasses(benchmark::State &state) { ScreenPasses(state, "home menu"); }
@@ -182,6 +202,12 @@ void BM_MemcpyFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
+const char *ScreenOf(const char *benchmark) {
+    if (std::strcmp(benchmark, "BM_TitleDemoPasses") == 0) return "title demo";
+    if (std::strcmp(benchmark, "BM_HomeMenuPasses") == 0) return "home menu";
+    return "main menu";
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -194,8 +220,13 @@ int main(int argc, char **argv) {
     const double base = reporter.Time("BM_MemcpyFrame");
     for (const char *name : {"BM_TitleDemoPasses", "BM_HomeMenuPasses", "BM_MainMenuPasses"}) {
         const double t = reporter.Time(std::string(name) + "/iterations:1/manual_time");
-        if (t > 0 && base > 0)
-            std::printf("%-20s 99th percentile %.2f ms (target: under 2 ms), %.1f x the memcpy\n", name, t, t / base);
+        const auto cpu = s_passCpuMs.find(ScreenOf(name));
+        if (t <= 0 || base <= 0 || cpu == s_passCpuMs.end()) continue;
+        std::vector<double> c = cpu->second;
+        std::sort(c.begin(), c.end());
+        std::printf("%-20s 99th percentile %.2f ms wall, %.2f ms of the processor (target: under 2 ms); %.1f x the "
+                    "memcpy\n",
+                    name, t, c[c.size() * 99 / 100], t / base);
     }
     benchmark::Shutdown();
     return 0;

@@ -13,7 +13,7 @@
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"
-#include "frontend/stone_model.h"
+#include "frontend/tinygames/stone_model.h"
 
 namespace {
 

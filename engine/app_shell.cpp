@@ -24,10 +24,6 @@ constexpr const char *kWindowClass = "Qorvanta2002";
 plat::Config s_startConfig;
 AppParts s_parts;
 
-void PlaceDialogs() {
-    if (s_parts.dialogPlace != nullptr) s_parts.dialogPlace();
-}
-
 void StartFailure(const char *what) {
     std::fprintf(stderr, "start-up failed: %s\n", what);
     g_app.quit = 1;
@@ -37,7 +33,6 @@ void StartFailure(const char *what) {
 void RestoreWindowed() {
     plat::PlaceWindow(g_app.mainWindow, g_app.windowedX, g_app.windowedY, g_app.windowedWidth, g_app.windowedHeight,
                       g_app.windowedDecorated != 0, false);
-    PlaceDialogs();
 }
 } // namespace
 
@@ -70,9 +65,6 @@ void MainWindowCreate() {
 void AppInit(plat::Hwnd window) {
     g_app.quit = 0;
     g_app.mainWindow = window;
-    plat::TextMetrics tm = plat::GetTextMetrics();
-    g_app.lineHeight = tm.height + tm.externalLeading;
-    g_app.aveCharWidth = tm.aveCharWidth;
     g_app.gameDirectory = plat::CurrentDirectory();
     if (!ScreenInit()) StartFailure("the frame buffers cannot be had");
     ViewportInit();
@@ -95,10 +87,6 @@ plat::LResult MainWndProc(plat::Hwnd window, uint32_t message, plat::WParam wpar
     case plat::kWmCreate:
         AppInit(window);
         return 0;
-    case plat::kWmMove:
-    case plat::kWmMoving:
-        PlaceDialogs();
-        break;
     case plat::kWmPaint:
         ScreenPresent();
         break;
@@ -126,7 +114,7 @@ plat::LResult MainWndProc(plat::Hwnd window, uint32_t message, plat::WParam wpar
     case plat::kMmMciNotify:
         CdAudioRepeat();
         break;
-    case plat::kWmUser + 3:
+    case plat::kWmSocket:
         if (s_parts.netSocketEvent != nullptr) s_parts.netSocketEvent(wparam, lparam);
         break;
     default:
@@ -145,7 +133,6 @@ void ToggleFullScreen() {
     }
     if (ScreenSetMode() == 0) {
         plat::PlaceWindow(g_app.mainWindow, 0, 0, 800, 600, false, true);
-        PlaceDialogs();
     } else {
         // Refused: stay in the window; a later Alt+Enter tries again.
         ScreenRestoreMode();

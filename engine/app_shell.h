@@ -1,6 +1,6 @@
 // The application shell: single instance, the main window and its procedure, start-up and the
 // full-screen switch. The program composes itself here: AppMain is handed what to run (the game
-// body, the match client's poll and socket events, dialog placement, seeding) and calls nothing above
+// body, the match client's poll and socket events, seeding) and calls nothing above
 // the engine by name.
 //
 // After start-up the shell hands control to the game body; every screen then runs its own loop around
@@ -19,7 +19,6 @@ struct AppParts {
     int (*gameMain)() = nullptr;                                         // the game body, once the window is up
     void (*netPoll)() = nullptr;                                         // first in every frame update
     void (*netSocketEvent)(uintptr_t wparam, intptr_t lparam) = nullptr; // a socket's event message
-    void (*dialogPlace)() = nullptr;                                     // the window moved or changed mode
     int (*randomReseed)() = nullptr;                                     // seeding, during start-up
 };
 

@@ -418,14 +418,16 @@ void DrawSized(int viewport, int x, int y, const Image *image, unsigned flags, c
 
 bool ScaledSizeFits(int w, int h) { return w <= 32767 && h <= 32767; }
 
+// PaletteHalfBright's answer, good until its next call.
+Palette s_halfBright;
+
 } // namespace
 
 const Palette *PaletteHalfBright(const Palette *palette) {
-    static Palette half;
     const Palette &p = palette != nullptr ? *palette : DefaultPalette();
     for (int i = 0; i < 256; ++i)
-        half[i] = static_cast<Colour>((p[i] >> 1) & 0x3DEF);
-    return &half;
+        s_halfBright[i] = static_cast<Colour>((p[i] >> 1) & 0x3DEF);
+    return &s_halfBright;
 }
 
 void ImageBlitIndexed(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette,
@@ -551,6 +553,9 @@ void ImageDrawRate(int viewport, int x, int y, const Image *image, unsigned flag
 
 namespace {
 
+// Rotated drawing's per-column products (column offset times cosine and sine), one screen row long.
+int64_t s_colCos[kScreenWidth], s_colSin[kScreenWidth];
+
 // Rotated drawing: every screen pixel of the clipped bounding box is mapped back into the picture by
 // the inverse rotation and the inverse rate, on the engine's sine and cosine tables.
 template <typename Src, typename Op>
@@ -577,11 +582,10 @@ void Rotary(int viewport, int x, int y, const Image *image, const Src *src, doub
     const int64_t x0 = std::max<int64_t>(x + minU, 0), x1 = std::min<int64_t>(x + maxU, v.width - 1);
     const int64_t y0 = std::max<int64_t>(y + minV, 0), y1 = std::min<int64_t>(y + maxV, v.height - 1);
     if (x0 > x1 || y0 > y1) return;
-    static int64_t colCos[kScreenWidth], colSin[kScreenWidth];
     for (int64_t sx = x0; sx <= x1; ++sx) {
         int64_t u = sx - x;
-        colCos[sx - x0] = u * cs >> 16;
-        colSin[sx - x0] = u * sn >> 16;
+        s_colCos[sx - x0] = u * cs >> 16;
+        s_colSin[sx - x0] = u * sn >> 16;
     }
     for (int64_t sy = y0; sy <= y1; ++sy) {
         const int64_t vv = sy - y;
@@ -589,8 +593,8 @@ void Rotary(int viewport, int x, int y, const Image *image, const Src *src, doub
         Colour *d = g_screen.drawBuffer + g_screen.rowTable[v.y + sy] + v.x;
         for (int64_t sx = x0; sx <= x1; ++sx) {
             const int64_t i = sx - x0;
-            const int64_t px = pivotX + (k * (rowSin + colCos[i]) >> 8);
-            const int64_t py = pivotY + (k * (rowCos - colSin[i]) >> 8);
+            const int64_t px = pivotX + (k * (rowSin + s_colCos[i]) >> 8);
+            const int64_t py = pivotY + (k * (rowCos - s_colSin[i]) >> 8);
             if (px < 0 || py < 0 || px >= w || py >= h) continue;
             op(d[sx], src[py * w + px]);
         }

@@ -17,23 +17,23 @@ struct CdAudio {
     int lengthSecond = 0;
 };
 
-CdAudio g_cd;
+CdAudio s_cd;
 
 } // namespace
 
 int CdAudioPlay(int track, int loop) {
     CdAudioStop();
-    g_cd.track = track;
-    g_cd.loop = loop;
+    s_cd.track = track;
+    s_cd.loop = loop;
     // Another program may hold the drive: a shared open is tried after the exclusive one.
-    g_cd.device = plat::CdOpen(false);
-    if (g_cd.device == 0) g_cd.device = plat::CdOpen(true);
-    if (g_cd.device == 0) return 0;
-    g_cd.open = true;
-    g_cd.lastPoll = plat::TickMs();
-    if (!plat::CdSetTimeFormatTmsf(g_cd.device) ||
-        !plat::CdTrackLength(g_cd.device, track, &g_cd.lengthMinute, &g_cd.lengthSecond) ||
-        !plat::CdPlayTrack(g_cd.device, track)) {
+    s_cd.device = plat::CdOpen(false);
+    if (s_cd.device == 0) s_cd.device = plat::CdOpen(true);
+    if (s_cd.device == 0) return 0;
+    s_cd.open = true;
+    s_cd.lastPoll = plat::TickMs();
+    if (!plat::CdSetTimeFormatTmsf(s_cd.device) ||
+        !plat::CdTrackLength(s_cd.device, track, &s_cd.lengthMinute, &s_cd.lengthSecond) ||
+        !plat::CdPlayTrack(s_cd.device, track)) {
         CdAudioStop();
         return 0;
     }
@@ -41,33 +41,33 @@ int CdAudioPlay(int track, int loop) {
 }
 
 void CdAudioPoll() {
-    if (!g_cd.open) return;
+    if (!s_cd.open) return;
     const uint32_t now = plat::TickMs();
-    if (static_cast<int32_t>(now - g_cd.lastPoll) <= kPollIntervalMs) return;
-    g_cd.lastPoll = now;
+    if (static_cast<int32_t>(now - s_cd.lastPoll) <= kPollIntervalMs) return;
+    s_cd.lastPoll = now;
     plat::CdPosition at{};
-    if (!plat::CdGetPosition(g_cd.device, &at)) return;
+    if (!plat::CdGetPosition(s_cd.device, &at)) return;
     // The drive may have run on into the next track before its end notice arrives; the reported
     // length is in whole seconds, so the last second of the track counts as its end.
-    const bool otherTrack = at.track != g_cd.track;
-    const bool atEnd = at.minute == g_cd.lengthMinute && at.second >= g_cd.lengthSecond;
+    const bool otherTrack = at.track != s_cd.track;
+    const bool atEnd = at.minute == s_cd.lengthMinute && at.second >= s_cd.lengthSecond;
     if (otherTrack || atEnd) CdAudioRepeat();
 }
 
 void CdAudioRepeat() {
-    if (!g_cd.open) return;
-    if (g_cd.loop)
-        CdAudioPlay(g_cd.track, g_cd.loop);
+    if (!s_cd.open) return;
+    if (s_cd.loop)
+        CdAudioPlay(s_cd.track, s_cd.loop);
     else
         CdAudioStop();
 }
 
 void CdAudioStop() {
-    if (!g_cd.open) return;
-    plat::CdStop(g_cd.device);
-    plat::CdClose(g_cd.device);
-    g_cd.open = false;
-    g_cd.device = 0;
+    if (!s_cd.open) return;
+    plat::CdStop(s_cd.device);
+    plat::CdClose(s_cd.device);
+    s_cd.open = false;
+    s_cd.device = 0;
 }
 
-int CdAudioIsOpen() { return g_cd.open ? 1 : 0; }
+int CdAudioIsOpen() { return s_cd.open ? 1 : 0; }

@@ -3,18 +3,18 @@
 #include "engine/sound_manager.h"
 
 namespace {
-int g_base = -1;
+int s_base = -1;
 
 // The bank's sound number, or -1 when there is no bank or the index is not one of its sounds.
 int BankSound(int index) {
-    if (g_base < 0 || index < 0 || index >= kCommonSoundCount) return -1;
-    return g_base + index;
+    if (s_base < 0 || index < 0 || index >= kCommonSoundCount) return -1;
+    return s_base + index;
 }
 } // namespace
 
-void CommonSoundSetBase(int base) { g_base = base < 0 ? -1 : base; }
+void CommonSoundSetBase(int base) { s_base = base < 0 ? -1 : base; }
 
-int CommonSoundBase() { return g_base; }
+int CommonSoundBase() { return s_base; }
 
 void CommonSoundPlay(int index, int restart, int loop) {
     const int sound = BankSound(index);

@@ -11,12 +11,10 @@
 
 // The shell's globals, alive for the whole run.
 struct AppGlobals {
-    int lineHeight;        // text metrics: height plus external leading
     plat::Hwnd mainWindow; // the one main window
     int windowedDecorated; // 1: caption and system menu; 0: pop-up (chosen at creation)
     int windowedWidth;     // outer size that gives an 800 x 600 client area
     int windowedHeight;
-    int aveCharWidth;          // text metrics: average character width
     int fullScreen;            // 1 while the display shows the game full screen
     int windowedX, windowedY;  // outer position that centres the client area on the desktop
     int frameTimer;            // the 30 Hz frame timer

@@ -34,12 +34,12 @@ struct SoundManager {
     int musicLevel = 9;
 };
 
-SoundManager g_sound;
+SoundManager s_sound;
 
 // A slot that holds a sound; every operation on anything else does nothing.
 plat::SoundBuffer Slot(int index) {
-    if (!g_sound.device || index < 0 || index >= g_sound.count) return 0;
-    return g_sound.slots[index];
+    if (!s_sound.device || index < 0 || index >= s_sound.count) return 0;
+    return s_sound.slots[index];
 }
 
 // Data paths are formed with backslashes and may differ in case from the files.
@@ -90,7 +90,7 @@ plat::SoundBuffer LoadSound(FILE *f, uint32_t room) {
 }
 
 void ReleaseFinishedDuplicates() {
-    for (plat::SoundBuffer &d : g_sound.duplicates) {
+    for (plat::SoundBuffer &d : s_sound.duplicates) {
         if (d != 0 && (plat::SoundBufferStatus(d) & (plat::kSoundPlaying | plat::kSoundLooping)) == 0) {
             plat::SoundBufferRelease(d);
             d = 0;
@@ -109,7 +109,7 @@ void PlayAt(int index, int loop, int level) {
     }
     // Already playing: the same sound overlaps itself through a duplicate voice, when one is free.
     ReleaseFinishedDuplicates();
-    for (plat::SoundBuffer &d : g_sound.duplicates) {
+    for (plat::SoundBuffer &d : s_sound.duplicates) {
         if (d != 0) continue;
         d = plat::SoundBufferDuplicate(buf);
         if (d == 0) return;
@@ -120,13 +120,13 @@ void PlayAt(int index, int loop, int level) {
 }
 
 void ReleaseSlots(int from) {
-    for (int i = from; i < g_sound.count; ++i) {
-        if (g_sound.slots[i] != 0) {
-            plat::SoundBufferStop(g_sound.slots[i]);
-            plat::SoundBufferRelease(g_sound.slots[i]);
+    for (int i = from; i < s_sound.count; ++i) {
+        if (s_sound.slots[i] != 0) {
+            plat::SoundBufferStop(s_sound.slots[i]);
+            plat::SoundBufferRelease(s_sound.slots[i]);
         }
-        g_sound.slots[i] = 0;
-        g_sound.saved[i] = 0;
+        s_sound.slots[i] = 0;
+        s_sound.saved[i] = 0;
     }
 }
 
@@ -135,34 +135,34 @@ void ReleaseSlots(int from) {
 int32_t SoundLevelVolume(int level) { return kLevelVolume[std::clamp(level, 0, 9)]; }
 
 void SoundSetLevels(int effectsLevel, int musicLevel) {
-    g_sound.effectsLevel = std::clamp(effectsLevel, 0, 9);
-    g_sound.musicLevel = std::clamp(musicLevel, 0, 9);
+    s_sound.effectsLevel = std::clamp(effectsLevel, 0, 9);
+    s_sound.musicLevel = std::clamp(musicLevel, 0, 9);
 }
 
 int SoundInit(void *) {
     SoundShutdown();
-    g_sound.device = plat::AudioOpen();
-    return g_sound.device ? 1 : 0;
+    s_sound.device = plat::AudioOpen();
+    return s_sound.device ? 1 : 0;
 }
 
 void SoundShutdown() {
-    if (g_sound.device) {
+    if (s_sound.device) {
         SoundStopAll();
-        for (plat::SoundBuffer &d : g_sound.duplicates) {
+        for (plat::SoundBuffer &d : s_sound.duplicates) {
             plat::SoundBufferRelease(d);
             d = 0;
         }
         ReleaseSlots(0);
         plat::AudioClose();
     }
-    g_sound.count = 0;
-    for (LoadMark &m : g_sound.marks)
+    s_sound.count = 0;
+    for (LoadMark &m : s_sound.marks)
         m = LoadMark{};
-    g_sound.device = false;
+    s_sound.device = false;
 }
 
 int SoundLoadArchive(const char *path) {
-    if (!g_sound.device) return g_sound.count;
+    if (!s_sound.device) return s_sound.count;
     FILE *f = OpenData(path);
     if (f == nullptr) return -1;
     const long size = FileSize(f);
@@ -171,10 +171,10 @@ int SoundLoadArchive(const char *path) {
         std::fclose(f);
         return -1;
     }
-    const int first = g_sound.count;
+    const int first = s_sound.count;
     uint64_t offset = 12;
     const uint64_t end = static_cast<uint64_t>(size);
-    while (g_sound.count < kSoundSlots && end - offset >= 12) {
+    while (s_sound.count < kSoundSlots && end - offset >= 12) {
         uint8_t chunk[12];
         if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(chunk, 1, 12, f) != 12) break;
         offset += 12;
@@ -183,11 +183,11 @@ int SoundLoadArchive(const char *path) {
         if (std::memcmp(chunk, "FILE_END", 8) == 0) break;
         if (std::memcmp(chunk, "WAVEDATA", 8) == 0) {
             // The slot is taken whether or not the sound loads, so later sounds keep their indexes.
-            const int slot = g_sound.count++;
-            g_sound.slots[slot] = 0;
-            g_sound.saved[slot] = 0;
+            const int slot = s_sound.count++;
+            s_sound.slots[slot] = 0;
+            s_sound.saved[slot] = 0;
             if (length > room) break; // cut short: the rest of the file is not a sound
-            g_sound.slots[slot] = LoadSound(f, length);
+            s_sound.slots[slot] = LoadSound(f, length);
         } else if (length > room) {
             break;
         }
@@ -198,30 +198,30 @@ int SoundLoadArchive(const char *path) {
 }
 
 int SoundLoadWav(const char *path) {
-    if (!g_sound.device || g_sound.count >= kSoundSlots) return g_sound.count;
+    if (!s_sound.device || s_sound.count >= kSoundSlots) return s_sound.count;
     FILE *f = OpenData(path);
-    if (f == nullptr) return g_sound.count;
+    if (f == nullptr) return s_sound.count;
     const long size = FileSize(f);
     plat::SoundBuffer buf = 0;
     if (size > 0 && static_cast<uint64_t>(size) <= UINT32_MAX) buf = LoadSound(f, static_cast<uint32_t>(size));
     std::fclose(f);
-    if (buf == 0) return g_sound.count;
-    const int slot = g_sound.count++;
-    g_sound.slots[slot] = buf;
-    g_sound.saved[slot] = 0;
+    if (buf == 0) return s_sound.count;
+    const int slot = s_sound.count++;
+    s_sound.slots[slot] = buf;
+    s_sound.saved[slot] = 0;
     return slot;
 }
 
-void SoundPlay(int index, int loop) { PlayAt(index, loop, g_sound.effectsLevel); }
+void SoundPlay(int index, int loop) { PlayAt(index, loop, s_sound.effectsLevel); }
 
-void MusicPlay(int index, int loop) { PlayAt(index, loop, g_sound.musicLevel); }
+void MusicPlay(int index, int loop) { PlayAt(index, loop, s_sound.musicLevel); }
 
 void SoundRestart(int index, int loop) {
     const plat::SoundBuffer buf = Slot(index);
     if (buf == 0) return;
     if (plat::SoundBufferStatus(buf) & plat::kSoundPlaying) plat::SoundBufferStop(buf);
     plat::SoundBufferSetPosition(buf, 0);
-    plat::SoundBufferSetVolume(buf, SoundLevelVolume(g_sound.effectsLevel));
+    plat::SoundBufferSetVolume(buf, SoundLevelVolume(s_sound.effectsLevel));
     plat::SoundBufferPlay(buf, loop != 0);
 }
 
@@ -242,17 +242,17 @@ void SoundStop(int index) {
 }
 
 void SoundStopAll() {
-    if (!g_sound.device) return;
-    for (int i = 0; i < g_sound.count; ++i)
-        if (g_sound.slots[i] != 0 && (plat::SoundBufferStatus(g_sound.slots[i]) & plat::kSoundPlaying))
-            plat::SoundBufferStop(g_sound.slots[i]);
-    for (plat::SoundBuffer d : g_sound.duplicates)
+    if (!s_sound.device) return;
+    for (int i = 0; i < s_sound.count; ++i)
+        if (s_sound.slots[i] != 0 && (plat::SoundBufferStatus(s_sound.slots[i]) & plat::kSoundPlaying))
+            plat::SoundBufferStop(s_sound.slots[i]);
+    for (plat::SoundBuffer d : s_sound.duplicates)
         if (d != 0 && (plat::SoundBufferStatus(d) & plat::kSoundPlaying)) plat::SoundBufferStop(d);
 }
 
 void SoundPause(int index) {
     if (const plat::SoundBuffer buf = Slot(index)) {
-        g_sound.saved[index] = plat::SoundBufferGetPosition(buf);
+        s_sound.saved[index] = plat::SoundBufferGetPosition(buf);
         plat::SoundBufferStop(buf);
         plat::SoundBufferSetPosition(buf, 0);
     }
@@ -260,16 +260,16 @@ void SoundPause(int index) {
 
 void SoundResume(int index, int loop) {
     if (const plat::SoundBuffer buf = Slot(index)) {
-        plat::SoundBufferSetPosition(buf, g_sound.saved[index]);
-        plat::SoundBufferSetVolume(buf, SoundLevelVolume(g_sound.effectsLevel));
+        plat::SoundBufferSetPosition(buf, s_sound.saved[index]);
+        plat::SoundBufferSetVolume(buf, SoundLevelVolume(s_sound.effectsLevel));
         plat::SoundBufferPlay(buf, loop != 0);
     }
 }
 
 int SoundMark() {
     for (int m = 0; m < kSoundMarks; ++m) {
-        if (!g_sound.marks[m].used) {
-            g_sound.marks[m] = LoadMark{true, g_sound.count};
+        if (!s_sound.marks[m].used) {
+            s_sound.marks[m] = LoadMark{true, s_sound.count};
             return m;
         }
     }
@@ -277,16 +277,16 @@ int SoundMark() {
 }
 
 void SoundRelease(int mark) {
-    if (mark < 0 || mark >= kSoundMarks || !g_sound.marks[mark].used) return;
-    const int to = g_sound.marks[mark].count;
-    g_sound.marks[mark].used = false;
+    if (mark < 0 || mark >= kSoundMarks || !s_sound.marks[mark].used) return;
+    const int to = s_sound.marks[mark].count;
+    s_sound.marks[mark].used = false;
     // A mark released after an earlier one has already gone below it frees nothing more, and never
     // brings released slots back into the count.
-    if (to >= g_sound.count) return;
+    if (to >= s_sound.count) return;
     ReleaseSlots(to);
-    g_sound.count = to;
+    s_sound.count = to;
 }
 
-int SoundCount() { return g_sound.count; }
+int SoundCount() { return s_sound.count; }
 
 int32_t SoundBufferOf(int index) { return Slot(index); }

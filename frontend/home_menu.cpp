@@ -21,6 +21,7 @@
 #include "frontend/flow_state.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
@@ -46,7 +47,29 @@ struct Home {
     int marked;      // the marked slot line, -1 none
     bool listOpen;
     int timer;
+    // A left press seen while the menu was busy (building up, opening or closing the list), kept with
+    // the pointer's place for the menu's loop to answer.
+    bool pending;
+    int pendingX, pendingY;
 };
+
+// Notes a left press made during a wait or the build-up, so that no click is lost to them.
+void KeepPress(Home &h) {
+    if (MouseLButtonDown(1) && !h.pending) {
+        h.pending = true;
+        h.pendingX = MouseGetX();
+        h.pendingY = MouseGetY();
+    }
+}
+
+// Runs frames for `seconds`, keeping a left press made meanwhile.
+void WaitKeepingPress(Home &h, double seconds) {
+    const int n = static_cast<int>(seconds * 30 + 0.5);
+    for (int ticks = 0; ticks < n && !g_app.quit;) {
+        ticks += FrameStep();
+        KeepPress(h);
+    }
+}
 
 void PlaceHighlight(Home &h, int button) {
     if (h.highlighted >= 0) ActionShow(h.buttons[h.highlighted], 1);
@@ -81,7 +104,7 @@ void OpenList(Home &h) {
     if (h.used[0]) h.marked = 0;
     const int effect = ActionUse();
     ActionActive(effect, L::kPanelPlace.x, L::kPanelPlace.y, h.group, L::kListEffect, 0, 1500, kEndFree, 1.0, 0);
-    RunSeconds(0.5);
+    WaitKeepingPress(h, 0.5);
 }
 
 void CloseList(Home &h, double wait) {
@@ -92,7 +115,8 @@ void CloseList(Home &h, double wait) {
     ActionShow(h.buttons[h.highlighted], 0);
     ActionShow(h.highlight, 1);
     ActionAutoRate(h.highlight, kAutoRatePulse, 0.8, 0.9, 0.01, 0);
-    RunSeconds(wait);
+    TimerSet(h.timer, kIdleSeconds, nullptr); // the idle time counts from the list's closing
+    WaitKeepingPress(h, wait);
     ActionShow(h.panel, 0);
 }
 
@@ -108,6 +132,48 @@ int ButtonUnder(int x, int y) {
         if (L::ButtonBox(b).Contains(x, y)) return b;
     }
     return -1;
+}
+
+// Zooms button b in. A left press on a button already drawn (this one included) ends the zoom at once
+// and stays pending; a press anywhere else during the build-up is dropped.
+void ZoomButtonIn(Home &h, int b) {
+    const int a = h.buttons[b];
+    ActionAutoRate(a, kAutoRateShrink, 6.0, 1.0, 0.5, 0);
+    while (ActionGetAutoRate(a) != 0 && !g_app.quit) {
+        FrameStep();
+        KeepPress(h);
+        if (!h.pending) continue;
+        const int on = ButtonUnder(h.pendingX, h.pendingY);
+        if (on >= 0 && on <= b) break;
+        h.pending = false;
+    }
+    ActionAutoRateStop(a);
+    if (ActionGetNo(a) != L::kButton + b) ActionChangeAction(a, h.group, L::kButton + b);
+    SetRateInPlace(a, 1.0);
+}
+
+// A left click at (x, y): with the list open a used line resumes its slot and anything else closes the
+// list; with the list closed the button under the pointer takes the highlight and acts, whichever
+// button the last move highlighted.
+void Click(Home &h, int x, int y) {
+    if (h.listOpen) {
+        const int line = SlotUnder(h, x, y);
+        if (line >= 0) {
+            CommonSoundPlay(kSoundClick);
+            g_play.slotIndex = line;
+            g_flowState = kFlowResume;
+            CloseList(h, 1.0);
+        } else {
+            CloseList(h, 0.5);
+        }
+        return;
+    }
+    const int b = ButtonUnder(x, y);
+    if (b < 0) return;
+    if (b != h.highlighted) PlaceHighlight(h, b);
+    if (b == 0) g_flowState = kFlowMainMenu;
+    if (b == 1) OpenList(h);
+    if (b == 2) g_app.quit = 1;
 }
 
 } // namespace
@@ -179,12 +245,16 @@ void HomeMenu() {
     FlcActive(film, L::kFilmPlace.x, L::kFilmPlace.y, kDrawKey, 1010, kFlcWrapPlayOn, 1.0, 0);
     SoundPlay(h.voices + Random() % L::kVoices, 0);
 
+    // The buttons count as soon as they are drawn: a press on one during the build-up ends it (the
+    // rest of the buttons stand at once) and is answered first thing in the loop.
+    MouseLButtonDown(1);
     for (int b = 0; b < L::kButtons && !g_app.quit; ++b) {
         h.buttons[b] = ActionUse();
         ActionActive(h.buttons[b], L::kButtonPlace[b].x, L::kButtonPlace[b].y, h.group, L::kButton + b, 0, 1100,
                      kEndHold, 1.0, 0);
+        if (h.pending) continue;
         CommonSoundPlay(kSoundZoom);
-        ZoomInAndSettle(h.buttons[b], L::kButton + b, 6.0, 1.0, 0.5);
+        ZoomButtonIn(h, b);
     }
     int captions[L::kButtons];
     for (int b = 0; b < L::kButtons; ++b) {
@@ -202,7 +272,7 @@ void HomeMenu() {
     CommonSoundPlay(kSoundHover);
     h.timer = TimerUse();
     TimerSet(h.timer, kIdleSeconds, nullptr);
-    MouseLButtonDown(1);
+    KeepPress(h);
     MouseRButtonDown(1);
 
     g_homeMenuTrace.ready = 1;
@@ -228,25 +298,15 @@ void HomeMenu() {
                 }
             }
         }
-        if (MouseLButtonDown(1)) {
-            if (h.listOpen) {
-                const int line = SlotUnder(h, x, y);
-                if (line >= 0) {
-                    CommonSoundPlay(kSoundClick);
-                    g_play.slotIndex = line;
-                    g_flowState = kFlowResume;
-                    CloseList(h, 1.0);
-                } else {
-                    CloseList(h, 0.5);
-                }
-            } else if (ButtonUnder(x, y) == h.highlighted) {
-                if (h.highlighted == 0) g_flowState = kFlowMainMenu;
-                if (h.highlighted == 1) OpenList(h);
-                if (h.highlighted == 2) g_app.quit = 1;
-            }
+        if (h.pending) {
+            h.pending = false;
+            Click(h, h.pendingX, h.pendingY);
+        } else if (MouseLButtonDown(1)) {
+            Click(h, x, y);
         }
         if (MouseRButtonDown(1) && h.listOpen) CloseList(h, 0.5);
-        if (TimerFired(h.timer)) g_flowState = kFlowMainMenu;
+        // The idle jump waits while the save list is open (its closing starts the time again).
+        if (TimerFired(h.timer) && !h.listOpen && g_flowState == kFlowHomeMenu) g_flowState = kFlowMainMenu;
     }
 
     g_homeMenuTrace.ready = 0;

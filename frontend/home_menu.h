@@ -9,16 +9,6 @@
 
 void HomeMenu();
 
-// For tests: whether the menu takes input yet, the button under the highlight, the list state and the
-// marked slot line (-1 none).
-struct HomeMenuTrace {
-    int ready;
-    int highlighted;
-    int listOpen;
-    int marked;
-};
-extern HomeMenuTrace g_homeMenuTrace;
-
 // The label of a save slot in the list: "%02da%02d %c" (month, day of the save time, 'b' + the game
 // mode) for a used slot, empty for an unused one. A time the C library cannot break down shows zeros.
 std::string SaveSlotLabel(const uint8_t *slot);

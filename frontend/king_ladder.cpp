@@ -18,12 +18,13 @@
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/king_model.h"
-#include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/save_game.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/single_game_play.h"
+#include "frontend/table_from_settings.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
@@ -163,11 +164,11 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
         // They start off the right edge and slide in to the left side of the map.
         portrait[r] = DisplayUse();
         const Image *face = g_commonAssets.actionGroup >= 0
-                                ? ActionGroupImage(g_commonAssets.actionGroup, 14, g_seats[seat].role)
+                                ? ActionGroupImage(g_commonAssets.actionGroup, K::kRolePortrait, g_seats[seat].role)
                                 : nullptr;
         if (face != nullptr)
             DisplayActive(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, face, kDrawKey, 2500,
-                          ActionGroupPalette(g_commonAssets.actionGroup, 6), 1.0, 0);
+                          ActionGroupPalette(g_commonAssets.actionGroup, K::kRolePortraitPalette), 1.0, 0);
         else
             DisplayActiveHyaline(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, 1, 1, 0, 2500, 1.0, 0, 0);
         char text[40];
@@ -177,6 +178,8 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
         else
             std::snprintf(text, sizeof text, " %d     %6d", r + 1, money);
         line[r] = NumberDisplay(m, K::kStandingsX, y, 2500, text);
+        // Spaced so that the money clears the longest role name standing after the rank.
+        DisplayWidth(line[r], K::kStandingsSpacing);
         if (seat == 0) DisplayBlink(line[r], 1, 8, 4);
     }
     for (int f = 0; f < K::kSlideFrames && !g_app.quit;) {
@@ -227,7 +230,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
     const layout::Point here = K::kStagePlace[run.stage];
     char text[32];
     std::snprintf(text, sizeof text, "a%d", king::g_stages[run.stage].minimumTai);
-    m.stageNumber = NumberDisplay(m, here.x - 50, here.y - 50, 2500, text);
+    m.stageNumber = NumberDisplay(m, here.x + K::kStageNumberAt.x, here.y + K::kStageNumberAt.y, 2500, text);
     m.current = Sprite(here.x, here.y, m.group, K::kCurrent, 600);
     ActionBlink(m.current, 1, 10, 5);
     SignedText(text, sizeof text, "", run.total);
@@ -269,7 +272,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
                     ActionShow(m.picture[run.stage], 1);
                     std::snprintf(text, sizeof text, "a%d", king::g_stages[run.stage].minimumTai);
                     DisplayPrintf(m.stageNumber, "%s", text);
-                    DisplaySetXY(m.stageNumber, next.x - 50, next.y - 50);
+                    DisplaySetXY(m.stageNumber, next.x + K::kStageNumberAt.x, next.y + K::kStageNumberAt.y);
                 } else {
                     complete = true;
                 }
@@ -297,7 +300,8 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
 
 // The stage's one-round match, new from its row.
 void StageSetUp(int stage) {
-    const king::Stage &row = king::g_stages[stage];
+    king::Stage &row = king::g_stages[stage];
+    king::DistinctRoles(row.roles);
     g_play.roleVariant = row.variant;
     g_play.level = row.level;
     g_play.venue = row.map;
@@ -311,7 +315,7 @@ void StageSetUp(int stage) {
         Seat &st = g_seats[s];
         st.role = row.roles[s];
         st.money = row.pointsPerTai * 100;
-        st.controller = s == 0 ? 1 : 0;
+        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
         st.screenSide = static_cast<uint8_t>(s);
     }
     g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
@@ -322,7 +326,7 @@ void StageSetUp(int stage) {
 // Runs the stage's match on the play screen; false when the player left the table or the program quits.
 bool StageMatch(int stage) {
     const king::Stage &row = king::g_stages[stage];
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.roundLimit = 1;
     g_play.localSeat = 0;
     std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", row.music);

@@ -19,14 +19,3 @@ void KingPlay();
 // Writes the run's fields (the stages' roles, the stage, the total) into a save slot; SaveSlotWrite
 // calls it for the king ladder's game mode.
 void KingSave(uint8_t *slot);
-
-// For tests: what the last match of the ladder ended with.
-struct KingTrace {
-    int stagesPlayed; // matches that ran to their end since the program started
-    int lastStage, lastRank, lastPassed;
-    int completed;   // runs completed
-    int selectReady; // the stage map of the main menu takes input
-    int waitingOk;   // the run's map waits for the OK click
-    int revealed;    // stages the map of the main menu shows
-};
-extern KingTrace g_kingTrace;

@@ -53,6 +53,18 @@ void Advance(Stage stages[kStages], int stage, const int order[4]) {
     stages[stage + 1].roles[1] = stages[stage].roles[other];
 }
 
+void DistinctRoles(uint8_t roles[4]) {
+    for (int s = 1; s < 4; ++s) {
+        auto taken = [&](int role) {
+            for (int other = 0; other < 4; ++other)
+                if (other != s && roles[other] == role) return true;
+            return false;
+        };
+        for (int step = 0; step < kRoleCount && taken(roles[s]); ++step)
+            roles[s] = static_cast<uint8_t>((roles[s] + 1) % kRoleCount);
+    }
+}
+
 void SlotWrite(uint8_t *slot, const Stage stages[kStages], const Run &run) {
     uint8_t roles[kStages][4];
     for (int s = 0; s < kStages; ++s)

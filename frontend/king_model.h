@@ -5,6 +5,9 @@
 // Choices made here:
 // - The roles of the table change in place during a run (the opponent who goes through with the player
 //   takes seat 1 of the next stage) and are not put back when a new run starts; a save stores them.
+// - No two seats of a stage take the same role: a stage's seat whose role repeats another seat's is
+//   moved to the next free role when the stage is set up, and the table keeps the moved role (so the
+//   standings, the advance to the next stage and a save all see the role that was played).
 // - A slot's run fields are checked before anything is taken from it: a stage outside 0-5 or a role
 //   outside 0-13 makes the slot unusable, and the table stays as it was.
 #pragma once
@@ -50,6 +53,11 @@ bool Passed(int stage, int rank);
 // takes seat 1 of the next stage. Does nothing for the last stage, a stage out of range, or a player
 // outside the top two.
 void Advance(Stage stages[kStages], int stage, const int order[4]);
+
+// Makes the four roles of a stage's table distinct: a seat whose role another seat of the row already
+// has (the tables give seat 1, and seat 3 of the first stage, the player's own role) takes the next
+// role, counting up and round, that no seat of the row has.
+void DistinctRoles(uint8_t roles[4]);
 
 // The run's fields of a save slot (roles of every stage, stage, total).
 void SlotWrite(uint8_t *slot, const Stage stages[kStages], const Run &run);

@@ -16,7 +16,8 @@
 #include "frontend/single_game_play.h"
 #include "frontend/story_mode.h"
 #include "frontend/story_model.h"
-#include "frontend/tiny_games.h"
+#include "frontend/table_from_settings.h"
+#include "frontend/tinygames/tiny_games.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/table_view_screen.h"
@@ -26,15 +27,19 @@ int32_t g_prevFlowState = 0;
 
 namespace {
 
+// The settings as they were before a network match: nothing a match changes in them (rule set, roles,
+// stakes) outlasts it.
+Settings s_keptSettings;
+
 // A single game (new, or the selected slot's when the resume flag is set), on the play screen with the
 // player's controls and the in-play menu when the engine is up (the headless rules tests run it with the
 // null view).
 void GameStart() { SingleGamePlay(); }
 
-// Stand-ins for the screens still to be built; each makes the choice a player's simplest input would.
-void NetGamePlay() {}
-int LanLobby(int) { return 0; }
-int OnlineLobby(int) { return 0; }
+// The network screens until the program hands in its own (program/program.cpp): no match is played and
+// no lobby opens, as when the player backs out of one at once.
+void NoNetMatch() {}
+int NoLobby(int) { return 0; }
 bool DemoStillRunning() { return g_flowState == kFlowDemoGame; }
 
 // The real demo game: four computer seats for one wind round, drawn by the play screen's table view
@@ -75,30 +80,9 @@ void Resume() {
 
 } // namespace
 
-TableViewOptions TableViewOptionsFromSettings(bool (*stillInPlay)()) {
-    TableViewOptions options;
-    options.speed = g_settings.playSpeed;
-    options.characterReactions = g_settings.reactionVoice != 0;
-    options.callVoices = g_settings.callVoice != 0;
-    options.commonGroup = g_commonAssets.actionGroup;
-    options.stillInPlay = stillInPlay;
-    // A won hand of seat 0 raises the unlock points and saves the settings.
-    options.unlockPoints = &g_settings.unlockPoints;
-    options.saveSettings = SettingsSave;
-    return options;
-}
-
-bool TableViewFromSettings(bool (*stillInPlay)(), int (*saveGame)()) {
-    if (g_screen.drawBuffer == nullptr) return false;
-    TableViewOptions options = TableViewOptionsFromSettings(stillInPlay);
-    options.saveGame = saveGame;
-    TableViewScreenInstall(options);
-    return true;
-}
-
 FlowScreens FlowScreensDefault() {
-    return FlowScreens{TitleDemo, HomeMenu, MainMenu,    GameStart,     KingPlay,   NetGamePlay,
-                       StoryMode, LanLobby, OnlineLobby, DemoGameStart, TinyGameRun};
+    return FlowScreens{TitleDemo, HomeMenu, MainMenu, GameStart,     KingPlay,   NoNetMatch,
+                       StoryMode, NoLobby,  NoLobby,  DemoGameStart, TinyGameRun};
 }
 
 FlowScreens g_flowScreens = FlowScreensDefault();
@@ -130,14 +114,12 @@ void FlowStep() {
         g_flowState = AfterGame();
         break;
     case kFlowNetMatch: {
-        // Nothing a match changes in the settings (rule set, roles, stakes) outlasts it.
-        static Settings keptSettings;
-        keptSettings = g_settings;
+        s_keptSettings = g_settings;
         screens.netGamePlay();
-        g_settings = keptSettings;
+        g_settings = s_keptSettings;
         SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
         g_prevFlowState = kFlowNetMatch;
-        g_flowState = g_play.netKind == 1 ? kFlowLanLobby : kFlowOnlineLobby;
+        g_flowState = g_play.netKind == kNetLan ? kFlowLanLobby : kFlowOnlineLobby;
         break;
     }
     case kFlowStory:
@@ -150,19 +132,19 @@ void FlowStep() {
         break;
     case kFlowLanLobby:
         if (screens.lanLobby(1)) {
-            g_play.netKind = 1;
+            g_play.netKind = kNetLan;
             g_flowState = kFlowNetMatch;
         } else {
-            g_play.netKind = 0; // no match is set up: the hidden key sequences work again
+            g_play.netKind = kNetNone; // no match is set up: the hidden key sequences work again
             g_flowState = kFlowMainMenu;
         }
         break;
     case kFlowOnlineLobby:
         if (screens.onlineLobby(1)) {
-            g_play.netKind = 2;
+            g_play.netKind = kNetOnline;
             g_flowState = kFlowNetMatch;
         } else {
-            g_play.netKind = 0;
+            g_play.netKind = kNetNone;
             g_flowState = kFlowMainMenu;
         }
         break;
@@ -182,7 +164,7 @@ void FlowStep() {
 }
 
 int GameMain() {
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.demoFlag = 0;
     if (!g_app.gameDirectory.empty()) SettingsSetDirectory(g_app.gameDirectory);
     CommonAssetsLoad(SettingsDirectory());

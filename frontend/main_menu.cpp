@@ -14,14 +14,15 @@
 #include "engine/timer.h"
 #include "engine/transition.h"
 #include "frontend/common_assets.h"
+#include "frontend/flow_screens.h"
 #include "frontend/flow_state.h"
 #include "frontend/king_ladder.h"
-#include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/story_mode.h"
 #include "frontend/teacher.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/setup_screen.h"
@@ -80,6 +81,9 @@ struct Menu {
     int current = -1;
     int marked = -1;
     int playingVoice = -1;
+    // A left press on an entry already drawn while the entries drop in, kept for the loop to answer.
+    bool pending = false;
+    int pendingX = 0, pendingY = 0;
 } s_menu;
 
 void PlayVoice(int index) {
@@ -248,7 +252,7 @@ void ItemClicked(int item) {
         MainMenuHide(entry);
         if (item == 0 ? g_flowScreens.lanLobby(0) : g_flowScreens.onlineLobby(0)) {
             g_play.resumeFlag = 0;
-            g_play.netKind = static_cast<uint8_t>(item == 0 ? 1 : 2);
+            g_play.netKind = item == 0 ? kNetLan : kNetOnline;
             g_flowState = kFlowNetMatch;
         } else {
             Back(entry, true);
@@ -270,6 +274,16 @@ void EntranceDrops() {
                 ActionMoveXY(a, 0, 32);
                 SetRateInPlace(a, 3.0 - 0.5 * tick);
             }
+            // An entry counts as soon as it is drawn: a press on one that has begun to drop is kept.
+            if (MouseLButtonDown(1) && !s_menu.pending) {
+                const int x = MouseGetX(), y = MouseGetY();
+                const int on = EntryUnder(x, y);
+                if (on >= 0 && on <= e) {
+                    s_menu.pending = true;
+                    s_menu.pendingX = x;
+                    s_menu.pendingY = y;
+                }
+            }
         }
         ActionRate(a, 1.0);
         ActionSetXY(a, L::kEntryPlace[e].x, L::kEntryPlace[e].y);
@@ -277,6 +291,28 @@ void EntranceDrops() {
         DisplayFrame();
         ActionHyalineFade(a, kFadeOut, 256, 128, 16);
     }
+}
+
+// A left click at (x, y): on an entry it becomes the current one (as a move there would make it) and
+// the back entry leaves; on an item of the current entry the item runs. Whatever the last move
+// highlighted, the click counts on what is under the pointer.
+void Click(int timer, int x, int y) {
+    const int e = EntryUnder(x, y);
+    if (e >= 0) {
+        TimerSet(timer, kIdleSeconds, nullptr);
+        if (e != s_menu.current) MakeCurrent(e);
+        if (e == kBack) {
+            CommonSoundPlay(kSoundClick);
+            g_flowState = kFlowHomeMenu;
+        }
+        return;
+    }
+    const int i = ItemUnder(x, y);
+    if (i < 0) return;
+    g_mainMenuTrace.ready = 0;
+    ItemClicked(i);
+    g_mainMenuTrace.ready = 1;
+    TimerSet(timer, kIdleSeconds, nullptr);
 }
 
 } // namespace
@@ -346,7 +382,15 @@ void MainMenu() {
     TimerSet(timer, kIdleSeconds, nullptr);
     Hover(L::kFirstHover.x, L::kFirstHover.y);
     MouseMoved();
-    MouseLButtonDown(1);
+    if (!s_menu.pending && MouseLButtonDown(1)) {
+        // A press on the last entry as it landed.
+        const int x = MouseGetX(), y = MouseGetY();
+        if (EntryUnder(x, y) >= 0) {
+            s_menu.pending = true;
+            s_menu.pendingX = x;
+            s_menu.pendingY = y;
+        }
+    }
     g_mainMenuTrace.ready = 1;
     while (g_flowState == kFlowMainMenu && !g_app.quit) {
         FrameStep();
@@ -355,21 +399,11 @@ void MainMenu() {
             TimerSet(timer, kIdleSeconds, nullptr);
             Hover(x, y);
         }
-        if (MouseLButtonDown(1)) {
-            const int e = EntryUnder(x, y);
-            const int i = ItemUnder(x, y);
-            if (e >= 0) {
-                TimerSet(timer, kIdleSeconds, nullptr);
-                if (e == kBack) {
-                    CommonSoundPlay(kSoundClick);
-                    g_flowState = kFlowHomeMenu;
-                }
-            } else if (i >= 0) {
-                g_mainMenuTrace.ready = 0;
-                ItemClicked(i);
-                g_mainMenuTrace.ready = 1;
-                TimerSet(timer, kIdleSeconds, nullptr);
-            }
+        if (s_menu.pending) {
+            s_menu.pending = false;
+            Click(timer, s_menu.pendingX, s_menu.pendingY);
+        } else if (MouseLButtonDown(1)) {
+            Click(timer, x, y);
         }
         if (TimerFired(timer)) {
             g_play.resumeFlag = 0;

@@ -29,13 +29,3 @@ void MainMenu();
 // in) around every sub-screen.
 void MainMenuHide(int entry);
 void MainMenuShow(int entry);
-
-// For tests: the entry that is current and the item that is marked (-1 none).
-struct MainMenuTrace {
-    int ready; // the menu takes input
-    int entry;
-    int item;
-    int storyLocked, kingLocked;
-    int lastVoice; // bank index of the last voice played, -1 none
-};
-extern MainMenuTrace g_mainMenuTrace;

@@ -13,6 +13,7 @@
 #include "frontend/flow_state.h"
 #include "frontend/screen_fade.h"
 #include "frontend/screen_kit.h"
+#include "frontend/walk_traces.h"
 #include "resources/layout.h"
 
 TitleDemoTrace g_titleDemoTrace;

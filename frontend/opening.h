@@ -6,13 +6,3 @@
 #pragma once
 
 void TitleDemo();
-
-// For tests: the picture set and the cycle the title demo showed last, and how many changes it made.
-struct TitleDemoTrace {
-    int set;
-    int cycle;
-    int changes;
-    int endedWhite; // the last fade was the fade to white
-    int logosShown; // 0, 1 or 2
-};
-extern TitleDemoTrace g_titleDemoTrace;

@@ -19,6 +19,7 @@
 #include "frontend/common_assets.h"
 #include "frontend/ending.h"
 #include "frontend/screen_kit.h"
+#include "frontend/settings_file.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
 #include "resources/layout.h"
@@ -148,7 +149,8 @@ int RankingNameDialog(char *dest) {
             ++i;
         }
     }
-    plat::TextEntryBegin(kNameBox, kNameBytes, plat::UserNameBig5(kNameBytes));
+    // The login name stands selected, so a player who just types replaces it.
+    plat::TextEntryBegin(kNameBox, kNameBytes, plat::UserNameBig5(kNameBytes), true);
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     int confirmed = 0;
@@ -192,6 +194,8 @@ int RankInsert(int column, int32_t score) {
         ScreenUnfreeze();
         tzset();
         RankStore(table, place, name, score, static_cast<uint32_t>(std::time(nullptr)));
+        // Saved at once: an entry earned over a whole story or ladder must not wait for a clean exit.
+        SettingsSave(); // a failed save says so itself; the entry stays for the save at exit
         RankingScreen(column);
     }
     EndingScreen(0);

@@ -24,8 +24,8 @@ std::string RankingLine(int32_t score, uint32_t time);
 // Shows column 0 (king ladder) or 1 (story) until its close button is clicked or the program quits.
 void RankingScreen(int column);
 // Places the score in the column when it beats an entry, asking the name first (the name is kept
-// whether the player confirms or cancels), shows the column, then the credits in both cases. 1 when
-// stored.
+// whether the player confirms or cancels), saves the settings file at once (so a crash or kill later in
+// the run cannot lose the entry), shows the column, then the credits in both cases. 1 when stored.
 int RankInsert(int column, int32_t score);
 // Asks the player's name in an in-window text entry over a sliding banner. dest (21 bytes) always
 // receives a name: what the entry holds (at first the user's login name), "(HOV)" when empty. 1 when

@@ -12,16 +12,16 @@
 static_assert(kSaveSlotSize == kSaveSlotBytes, "the settings record holds the game's save slots");
 
 namespace {
-SlotFieldsWriter g_modeWriters[2] = {nullptr, nullptr}; // king ladder, story
+SlotFieldsWriter s_modeWriters[2] = {nullptr, nullptr}; // king ladder, story
 } // namespace
 
 void SaveSlotSetModeWriter(int mode, SlotFieldsWriter writer) {
-    if (mode == kModeKingLadder || mode == kModeStory) g_modeWriters[mode - kModeKingLadder] = writer;
+    if (mode == kModeKingLadder || mode == kModeStory) s_modeWriters[mode - kModeKingLadder] = writer;
 }
 
 int SaveSlotWrite(SlotFieldsWriter modeFields) {
     if (modeFields == nullptr && (g_play.mode == kModeKingLadder || g_play.mode == kModeStory))
-        modeFields = g_modeWriters[g_play.mode - kModeKingLadder];
+        modeFields = s_modeWriters[g_play.mode - kModeKingLadder];
     g_play.saveRequested = 0;
     if (g_play.slotIndex < 0 || g_play.slotIndex >= kSaveSlots) return 0;
     uint8_t *slot = g_settings.saveSlot[g_play.slotIndex].bytes;

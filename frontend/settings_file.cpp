@@ -20,14 +20,17 @@ constexpr size_t kChunkHeaderBytes = 12;
 // Far beyond any file the game writes; a larger file is read only this far.
 constexpr size_t kMaxReadBytes = 16u << 20;
 
+// Where the settings file lives, ending in '/'; empty until set or first asked for (then the current
+// directory's).
+std::string s_directory;
+
 std::string &Directory() {
-    static std::string dir = [] {
+    if (s_directory.empty()) {
         char buf[4096];
-        std::string d = getcwd(buf, sizeof buf) ? buf : ".";
-        if (d.back() != '/') d += '/';
-        return d;
-    }();
-    return dir;
+        s_directory = getcwd(buf, sizeof buf) ? buf : ".";
+        if (s_directory.back() != '/') s_directory += '/';
+    }
+    return s_directory;
 }
 
 uint32_t ReadU32(const uint8_t *p) {

@@ -6,9 +6,9 @@
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
-#include "frontend/main_flow.h"
 #include "frontend/save_game.h"
 #include "frontend/settings.h"
+#include "frontend/table_from_settings.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
@@ -46,7 +46,8 @@ const uint8_t *SlotBytes(int slot) {
     return g_settings.saveSlot[slot].bytes;
 }
 
-void SetFlowState(int state) { g_flowState = state; }
+void ResumeSlot() { g_flowState = kFlowResume; }
+void LeaveToMenu() { g_flowState = kFlowMainMenu; }
 
 } // namespace
 
@@ -55,7 +56,8 @@ void PlayerAtTableInstall(int localSeat) {
     hooks.options = MenuOptions;
     hooks.optionsChanged = MenuOptionsChanged;
     hooks.slotBytes = SlotBytes;
-    hooks.setFlowState = SetFlowState;
+    hooks.resumeSlot = ResumeSlot;
+    hooks.leaveToMenu = LeaveToMenu;
     PlayMenuSetHooks(hooks);
     PlayerControlsInstall(localSeat);
 }

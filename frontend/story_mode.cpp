@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/action.h"
 #include "engine/action_group.h"
@@ -13,18 +14,20 @@
 #include "engine/image.h"
 #include "engine/input.h"
 #include "engine/memory_arena.h"
+#include "engine/screen.h"
 #include "engine/sound_manager.h"
 #include "engine/sprite_effect.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
-#include "frontend/main_flow.h"
 #include "frontend/ranking.h"
 #include "frontend/save_game.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
 #include "frontend/single_game_play.h"
 #include "frontend/story_model.h"
-#include "frontend/tiny_banners.h"
+#include "frontend/table_from_settings.h"
+#include "frontend/tinygames/tiny_banners.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
@@ -32,8 +35,13 @@
 #include "mahjong/core/scoring.h"
 #include "mahjong/core/turn.h"
 #include "mahjong/core/wall.h"
+#include "mahjong/play_menu.h"
+#include "mahjong/player_controls.h"
+#include "mahjong/seat_panels.h"
 #include "mahjong/table_screen.h"
+#include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
+#include "platform/messages.h"
 #include "resources/king_story_layout.h"
 
 StoryTrace g_storyTrace;
@@ -54,14 +62,16 @@ struct Story {
     Image *help[S::kSquares] = {};
     int helpDisplay = -1, helpButton = -1;
     bool helpShown = false;
+    bool helpPressTaken = false; // the help button took a press: its release is the button's too
+    bool screen = false;         // the table is drawn (not the null view of a test)
 };
 
-Story g;
+Story s_story;
 
 void Trace() {
-    g_storyTrace.lap = g.at.lap;
-    g_storyTrace.square = g.at.square;
-    g_storyTrace.rollFlag = g.rollFlag;
+    g_storyTrace.lap = s_story.at.lap;
+    g_storyTrace.square = s_story.at.square;
+    g_storyTrace.rollFlag = s_story.rollFlag;
     g_storyTrace.money = g_seats[0].money;
 }
 
@@ -80,7 +90,7 @@ void ServeSave() {
 
 int Sprite(int x, int y, int number, int32_t priority) {
     const int a = ActionUse();
-    ActionActive(a, x, y, g.group, number, 0, priority, kEndHold, 1.0, 0);
+    ActionActive(a, x, y, s_story.group, number, 0, priority, kEndHold, 1.0, 0);
     return a;
 }
 
@@ -90,35 +100,35 @@ layout::Point LayerPlace(int square, int layer) {
 }
 
 void PlaceMarker() {
-    const layout::Point p = LayerPlace(g.at.square, g.at.lap > 0 ? 1 : 0);
-    ActionSetAction(g.marker, g.group, S::MarkerAction(g.at.square));
-    ActionSetXY(g.marker, p.x, p.y);
-    ActionRate(g.marker, 0.002 * p.y);
+    const layout::Point p = LayerPlace(s_story.at.square, s_story.at.lap > 0 ? 1 : 0);
+    ActionSetAction(s_story.marker, s_story.group, S::MarkerAction(s_story.at.square));
+    ActionSetXY(s_story.marker, p.x, p.y);
+    ActionRate(s_story.marker, 0.002 * p.y);
 }
 
 void BoardBuild() {
     for (int k = 0; k < 2; ++k)
         for (int j = 0; j < S::kSquares; ++j) {
             const layout::Point p = LayerPlace(j, k);
-            g.board[k][j] = Sprite(p.x, p.y, k == 1 && j == 0 ? S::kGoal : j, S::kLayerPriority + p.y);
-            if (k == 1 && g.at.lap == 0) ActionShow(g.board[k][j], 0);
+            s_story.board[k][j] = Sprite(p.x, p.y, k == 1 && j == 0 ? S::kGoal : j, S::kLayerPriority + p.y);
+            if (k == 1 && s_story.at.lap == 0) ActionShow(s_story.board[k][j], 0);
         }
-    g.marker = Sprite(0, 0, S::kMarker, S::kMarkerPriority);
+    s_story.marker = Sprite(0, 0, S::kMarker, S::kMarkerPriority);
     PlaceMarker();
 }
 
 void BoardFree() {
-    for (auto &layer : g.board)
+    for (auto &layer : s_story.board)
         for (int &a : layer) {
             if (a >= 0) ActionFree(a);
             a = -1;
         }
-    if (g.marker >= 0) ActionFree(g.marker);
-    g.marker = -1;
+    if (s_story.marker >= 0) ActionFree(s_story.marker);
+    s_story.marker = -1;
 }
 
 void LayerShow(int on) {
-    for (int a : g.board[1])
+    for (int a : s_story.board[1])
         if (a >= 0) ActionShow(a, on);
 }
 
@@ -141,6 +151,8 @@ void MoneyCount(int32_t amount) {
     }
     const int64_t money = static_cast<int64_t>(g_seats[0].money) + amount;
     g_seats[0].money = static_cast<int32_t>(money < 0 ? 0 : money > INT32_MAX ? INT32_MAX : money);
+    // The name plate shows the new balance at once (the table redraws its plates only at its own events).
+    if (s_story.screen) SeatPanelsDraw();
     DisplayPrintf(d, " %7d", g_seats[0].money);
     CommonSoundStop(kSoundCount);
     CommonSoundPlay(kSoundCounted);
@@ -157,6 +169,32 @@ void SignShow(int number, int frames) {
     ActionFree(a);
 }
 
+// A hand's outcome sign: it stays while its tune plays (30 frames when the tune does not play).
+void OutcomeSignShow(int number, int music) {
+    const int a = Sprite(S::kSign.x, S::kSign.y, number, 9000);
+    ActionAutoRate(a, kAutoRateShrink, 2.0, 1.0, 0.1, 0);
+    if (music >= 0) SoundPlay(music, 0);
+    if (music >= 0 && SoundIsPlaying(music)) {
+        for (int passes = 0; SoundIsPlaying(music) && passes < 30 * 60 && Playing(); ++passes)
+            PlayTick();
+    } else {
+        Frames(30);
+    }
+    ActionFree(a);
+}
+
+// An event square's sign (plus or minus) and then its outcome picture: what the square gives or takes.
+void EventSignShow(int number, int outcome) {
+    SignShow(number, 30);
+    const Image *face = ActionGroupImage(s_story.group, number, outcome);
+    if (face == nullptr) return;
+    const int d = DisplayUse();
+    DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, 9000,
+                  ActionGroupPalette(s_story.group, 0), 1.0, 0);
+    Frames(45);
+    DisplayFree(d);
+}
+
 // A card falls in (rate 3.0 down to 1.0), holds, fades out; then its face shows.
 void CardShow(int number, int card) {
     const int a = Sprite(S::kCard.x, S::kCard.y, number, 9000);
@@ -169,10 +207,10 @@ void CardShow(int number, int card) {
     ActionHyalineFade(a, kFadeOut, 256, 0, 32);
     Frames(8);
     ActionFree(a);
-    const Image *face = ActionGroupImage(g.group, number, 1 + card);
+    const Image *face = ActionGroupImage(s_story.group, number, 1 + card);
     const int d = DisplayUse();
     DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, 9000,
-                  ActionGroupPalette(g.group, 0), 1.0, 0);
+                  ActionGroupPalette(s_story.group, 0), 1.0, 0);
     Frames(45);
     DisplayFree(d);
 }
@@ -180,13 +218,13 @@ void CardShow(int number, int card) {
 // Moves the marker `steps` squares on; false when the second lap was completed.
 bool WalkOn(int steps) {
     for (int i = 0; i < steps && Playing(); ++i) {
-        ActionChangeAction(g.marker, g.group, S::kWalk + g.at.square);
+        ActionChangeAction(s_story.marker, s_story.group, S::kWalk + s_story.at.square);
         Frames(S::kWalkTicks);
         CommonSoundPlay(kSoundStep);
-        if (story::StepForward(g.at) && g.at.lap == 1) LayerShow(1);
+        if (story::StepForward(s_story.at) && s_story.at.lap == 1) LayerShow(1);
         PlaceMarker();
         Trace();
-        if (g.at.lap >= story::kLaps) return false;
+        if (s_story.at.lap >= story::kLaps) return false;
     }
     return true;
 }
@@ -194,9 +232,9 @@ bool WalkOn(int steps) {
 void WalkBack(int steps) {
     bool wrapped = false;
     for (int i = 0; i < steps && Playing(); ++i) {
-        const int lap = g.at.lap;
-        if (!story::StepBack(g.at, wrapped)) break;
-        if (lap == 1 && g.at.lap == 0) LayerShow(0);
+        const int lap = s_story.at.lap;
+        if (!story::StepBack(s_story.at, wrapped)) break;
+        if (lap == 1 && s_story.at.lap == 0) LayerShow(0);
         PlaceMarker();
         Frames(2);
         Trace();
@@ -221,7 +259,7 @@ bool Roll() {
         ActionFree(button);
         return false;
     }
-    ActionSetAction(button, g.group, S::kRollPressed);
+    ActionSetAction(button, s_story.group, S::kRollPressed);
     CommonSoundPlay(kSoundClick);
     Frames(4);
     ActionFree(button);
@@ -231,23 +269,28 @@ bool Roll() {
     const int faces[4] = {die, 0, 0, 0};
     View().DiceShown(faces, 1, die);
     Frames(35);
-    return WalkOn(die);
+    const bool on = WalkOn(die);
+    // The die leaves the table once walked, so it never lies over a card, a sign or a help page.
+    if (s_story.screen) DiceRoll(0, 0, nullptr, 1.0, true);
+    return on;
 }
 
 // Shows the square's help page until its close button is clicked.
 void HelpPages(int square) {
-    if (g.help[square] == nullptr) {
+    if (s_story.help[square] == nullptr) {
         char path[64];
         std::snprintf(path, sizeof path, S::kHelpPage, square);
-        g.help[square] = TgaLoad(GameFile(path).c_str());
+        s_story.help[square] = TgaLoad(GameFile(path).c_str());
     }
-    const Image *page = g.help[square];
+    const Image *page = s_story.help[square];
     if (page == nullptr) return;
+    // The marker stands below the page's close button on some squares: it hides while the page is up.
+    if (s_story.marker >= 0) ActionShow(s_story.marker, 0);
     const int x = 400 - page->width / 2, y = 300 - page->height / 2;
-    g.helpDisplay = DisplayUse();
-    DisplayActive(g.helpDisplay, x, y, page, kDrawTranslucent, 9000, nullptr, 1.0, 0);
-    DisplayHyalineFade(g.helpDisplay, kFadeIn, 0, 192, 16);
-    g.helpShown = true;
+    s_story.helpDisplay = DisplayUse();
+    DisplayActive(s_story.helpDisplay, x, y, page, kDrawTranslucent, 9000, nullptr, 1.0, 0);
+    DisplayHyalineFade(s_story.helpDisplay, kFadeIn, 0, 192, 16);
+    s_story.helpShown = true;
     g_storyTrace.helpShown = 1;
     const int close = Sprite(400, y + page->height, S::kHelpClose, 10000);
     ActionBlink(close, 1, 10, 5);
@@ -258,30 +301,65 @@ void HelpPages(int square) {
         if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && ActionHitTest(close, MouseGetX(), MouseGetY())) {
             CommonSoundPlay(kSoundClick);
             ActionBlink(close, 0, 0, 0);
-            ActionSetAction(close, g.group, S::kHelpClosePressed);
+            ActionSetAction(close, s_story.group, S::kHelpClosePressed);
             Frames(6);
             break;
         }
     }
     ActionFree(close);
-    DisplayShow(g.helpDisplay, 0);
-    g.helpShown = false;
+    DisplayShow(s_story.helpDisplay, 0);
+    s_story.helpShown = false;
     g_storyTrace.helpShown = 0;
 }
 
 void HelpFree() {
-    if (g.helpButton >= 0) ActionFree(g.helpButton);
-    if (g.helpDisplay >= 0) DisplayFree(g.helpDisplay);
-    g.helpButton = g.helpDisplay = -1;
-    g.helpShown = false;
+    MouseSetClickTaker(nullptr);
+    s_story.helpPressTaken = false;
+    if (s_story.helpButton >= 0) ActionFree(s_story.helpButton);
+    if (s_story.helpDisplay >= 0) DisplayFree(s_story.helpDisplay);
+    s_story.helpButton = s_story.helpDisplay = -1;
+    s_story.helpShown = false;
     g_storyTrace.helpShown = 0;
 }
 
-void AfterFrame() { StoryHelpButton(); }
+// The table's controls lying over the help page: the claim buttons while the controls wait and the
+// in-play menu with its open page. A press there is theirs even while the page shows.
+bool OnTableControls(int x, int y) {
+    namespace le = layout::effect;
+    if (PlayerControlsWaiting() != ControlWait::kNone) {
+        for (const layout::Box &box : le::kButtonBox)
+            if (box.Contains(x, y)) return true;
+        if (le::kPassBox.Contains(x, y)) return true;
+    }
+    if (PlayMenuPageBox().Contains(x, y)) return true;
+    if (!PlayMenuHidden()) {
+        namespace pm = layout::play_menu;
+        const layout::Point p = PlayMenuPoint();
+        const layout::Box column = {p.x - pm::kItemHalfWidth, p.y, 2 * pm::kItemHalfWidth,
+                                    pm::kBarHeight + 6 * pm::kItemBand};
+        if (column.Contains(x, y)) return true;
+    }
+    return false;
+}
+
+// Takes the presses meant for the help button (and for the shown page) as they arrive, before any wait
+// of the table or its turn controls reads the mouse: every click on the button toggles the page, on any
+// pass. A double-click is the second click of a quick pair and toggles too.
+bool HelpClickTaker(uint32_t message, int x, int y) {
+    if (message == plat::kWmLButtonUp) return std::exchange(s_story.helpPressTaken, false);
+    if (message != plat::kWmLButtonDown && message != plat::kWmLButtonDblClk) return false;
+    if (s_story.helpButton < 0 || s_story.helpDisplay < 0) return false;
+    const bool onButton = ActionHitTest(s_story.helpButton, x, y) != 0;
+    const bool onPage = s_story.helpShown && DisplayHitTest(s_story.helpDisplay, x, y) != 0 && !OnTableControls(x, y);
+    if (!onButton && !onPage) return false;
+    s_story.helpPressTaken = true;
+    StoryHelpButton();
+    return true;
+}
 
 // The hand of a hand square; the story goes on unless the money ran out or play was left.
 void Hand() {
-    const story::Square &sq = story::kSquares[g.at.square];
+    const story::Square &sq = story::kSquares[s_story.at.square];
     const int voiceBase = g_tableScreen.voiceSetBases[sq.ruleSet == 0 ? 0 : 1];
     if (sq.voice != 0 && voiceBase >= 0) {
         SoundPlay(voiceBase + sq.voice, 0);
@@ -289,13 +367,14 @@ void Hand() {
     } else {
         Frames(30);
     }
-    HelpPages(g.at.square);
+    HelpPages(s_story.at.square);
     if (!Playing()) return;
-    if (g.story1 >= 0) SoundStop(g.story1);
+    if (s_story.story1 >= 0) SoundStop(s_story.story1);
     if (g_tableScreen.musicHandle >= 0) MusicPlay(g_tableScreen.musicHandle, 1);
-    ActionShow(g.marker, 0);
+    ActionShow(s_story.marker, 0);
     BoardFree();
-    g.helpButton = Sprite(S::kHelp.x, S::kHelp.y, S::kHelpButton, 9500);
+    s_story.helpButton = Sprite(S::kHelp.x, S::kHelp.y, S::kHelpButton, 9500);
+    MouseSetClickTaker(HelpClickTaker);
 
     g_play.ruleSet = sq.ruleSet;
     WallSetRule(sq.ruleSet);
@@ -312,7 +391,7 @@ void Hand() {
     HandStart();
     HandTurns();
     if (g_tableScreen.musicHandle >= 0) SoundStop(g_tableScreen.musicHandle);
-    if (g.story1 >= 0) MusicPlay(g.story1, 1);
+    if (s_story.story1 >= 0) MusicPlay(s_story.story1, 1);
     const int result = g_play.handResult;
     HandEnd();
     g_storyTrace.handMoney = g_seats[0].money;
@@ -321,19 +400,17 @@ void Hand() {
     HelpFree();
     BoardBuild();
     if (!Playing()) return;
-    if (g.story1 >= 0) SoundStop(g.story1);
+    if (s_story.story1 >= 0) SoundStop(s_story.story1);
     if (passed) {
         ++g_storyTrace.handsPassed;
         SparkleStart(1, 0.1);
-        if (g.winMusic >= 0) SoundPlay(g.winMusic, 0);
-        SignShow(S::kPassedSign, 60);
+        OutcomeSignShow(S::kPassedSign, s_story.winMusic);
         SparkleStart(0, 0.1);
     } else {
-        if (g.lostMusic >= 0) SoundPlay(g.lostMusic, 0);
-        SignShow(S::kFailedSign, 60);
+        OutcomeSignShow(S::kFailedSign, s_story.lostMusic);
         MoneyCount(-story::kFailedHandCost);
     }
-    if (g.story1 >= 0) MusicPlay(g.story1, 1);
+    if (s_story.story1 >= 0) MusicPlay(s_story.story1, 1);
     if (g_seats[0].money < 1) g_flowState = kFlowMainMenu;
 }
 
@@ -341,9 +418,9 @@ void Hand() {
 void Event() {
     for (int chain = 0; chain < 8 && Playing(); ++chain) {
         ServeSave();
-        g.rollFlag = 1;
+        s_story.rollFlag = 1;
         Trace();
-        const int square = g.at.square;
+        const int square = s_story.at.square;
         if (!story::IsEvent(square)) {
             Hand();
             return;
@@ -355,12 +432,12 @@ void Event() {
         if (drawn) {
             CardShow(story::IsChance(square) ? S::kChanceCard : S::kFateCard, o.card);
         } else {
-            SignShow(o.money >= 0 ? S::kPlusSign : S::kMinusSign, 30);
+            EventSignShow(o.money >= 0 ? S::kPlusSign : S::kMinusSign, S::EventOutcomePicture(square));
         }
         if (o.money != 0) MoneyCount(o.money);
         if (o.pauseFrames > 0) Frames(o.pauseFrames);
         if (o.forward > 0) {
-            g.rollFlag = 0;
+            s_story.rollFlag = 0;
             if (!WalkOn(o.forward)) return;
         }
         if (o.back > 0) WalkBack(o.back);
@@ -372,9 +449,12 @@ void Ending() {
     namespace E = layout::story_ending;
     const int save = MemorySavePoint();
     const int group = ActionGroupLoad(GameFile(E::kFile).c_str());
+    // The board stands frozen and darkened under the ending; the film plays to its end first.
+    ScreenFreeze(1, 32, 10);
     const int film = ActionUse();
-    ActionActive(film, E::kPlace.x, E::kPlace.y, group, 3, 0, 10000, kEndHold, 1.0, 0);
-    RunTicks(40);
+    ActionActive(film, E::kPlace.x, E::kPlace.y, group, E::kFilm, 0, 10000, kEndHide, 1.0, 0);
+    for (int ticks = 0; g_actions[film].state == kActionActive && ticks < 30 * 20 && !g_app.quit;)
+        ticks += FrameStep();
     int parts[3];
     for (int i = 0; i < 3; ++i) {
         parts[i] = ActionUse();
@@ -397,6 +477,8 @@ void Ending() {
     ActionFree(film);
     ActionGroupFree(group);
     MemoryLoadPoint(save);
+    ScreenUnfreeze();
+    ++g_storyTrace.endingShown;
 }
 
 } // namespace
@@ -439,39 +521,34 @@ int StoryIntro() {
     return answer;
 }
 
-void StorySave(uint8_t *slot) { story::SlotWrite(slot, g_seats[0].money, g.at); }
+void StorySave(uint8_t *slot) { story::SlotWrite(slot, g_seats[0].money, s_story.at); }
 
 int StorySquareValue() {
-    const int square = g.at.square;
+    const int square = s_story.at.square;
     return square >= 0 && square < story::kSquareCount ? story::kSquares[square].pattern : 0;
 }
 
 void StoryHelpButton() {
-    if (g_play.mode != kModeStory || g.helpButton < 0 || g.helpDisplay < 0) return;
-    if (!(MouseLButtonDown(0) || MouseLButtonDblClk())) return;
-    const int x = MouseGetX(), y = MouseGetY();
-    const bool onButton = ActionHitTest(g.helpButton, x, y) != 0;
-    const bool onPage = g.helpShown && DisplayHitTest(g.helpDisplay, x, y) != 0;
-    if (!onButton && !onPage) return;
-    MouseLButtonDown(1);
+    if (g_play.mode != kModeStory || s_story.helpButton < 0 || s_story.helpDisplay < 0) return;
     CommonSoundPlay(kSoundClick);
-    g.helpShown = !g.helpShown;
-    g_storyTrace.helpShown = g.helpShown ? 1 : 0;
-    if (g.helpShown) {
-        DisplayShow(g.helpDisplay, 1);
-        DisplayHyalineFade(g.helpDisplay, kFadeIn, 0, 192, 16);
-        ActionBlink(g.helpButton, 1, 8, 4);
+    s_story.helpShown = !s_story.helpShown;
+    g_storyTrace.helpShown = s_story.helpShown ? 1 : 0;
+    ++g_storyTrace.helpToggles;
+    if (s_story.helpShown) {
+        DisplayShow(s_story.helpDisplay, 1);
+        DisplayHyalineFade(s_story.helpDisplay, kFadeIn, 0, 192, 16);
+        ActionBlink(s_story.helpButton, 1, 8, 4);
     } else {
-        DisplayHyalineFade(g.helpDisplay, kFadeOut, 192, 0, 16);
-        ActionBlink(g.helpButton, 0, 0, 0);
+        DisplayHyalineFade(s_story.helpDisplay, kFadeOut, 192, 0, 16);
+        ActionBlink(s_story.helpButton, 0, 0, 0);
     }
-    ActionAutoRate(g.helpButton, kAutoRatePulse, 1.0, 1.1, 0.02, 0);
+    ActionAutoRate(s_story.helpButton, kAutoRatePulse, 1.0, 1.1, 0.02, 0);
 }
 
 void StoryMode() {
     g_play.mode = kModeStory;
     g_flowState = kFlowInPlay;
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.roleVariant = g_settings.ruleSet == 0 ? 1 : (Random() % 2 == 0 ? 0 : 2);
     g_play.level = 0;
     g_play.venue = 13;
@@ -489,11 +566,11 @@ void StoryMode() {
         Seat &st = g_seats[s];
         st.role = story::kRoles[s];
         st.money = story::kStartMoney;
-        st.controller = s == 0 ? 1 : 0;
+        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
         st.screenSide = static_cast<uint8_t>(s);
     }
-    g = Story{};
-    for (auto &layer : g.board)
+    s_story = Story{};
+    for (auto &layer : s_story.board)
         for (int &a : layer)
             a = -1;
     if (g_play.resumeFlag != 0) {
@@ -507,8 +584,8 @@ void StoryMode() {
             return;
         }
         g_seats[0].money = fields.money;
-        g.at = fields.at;
-        g.rollFlag = fields.rollFlag;
+        s_story.at = fields.at;
+        s_story.rollFlag = fields.rollFlag;
     }
     SaveSlotSetModeWriter(kModeStory, StorySave);
     Trace();
@@ -516,8 +593,7 @@ void StoryMode() {
 
     TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
-    options.afterFrame = AfterFrame;
-    const bool screen = g_screen.drawBuffer != nullptr;
+    const bool screen = s_story.screen = g_screen.drawBuffer != nullptr;
     if (screen) {
         TableViewScreenInstall(options);
         PlayerAtTableInstall(g_play.localSeat);
@@ -526,25 +602,25 @@ void StoryMode() {
     PlayInit();
     if (g_tableScreen.musicHandle >= 0) SoundStop(g_tableScreen.musicHandle);
     const int mark = SoundMark();
-    g.story1 = SoundLoadWav(GameFile("music\\story1.wav").c_str());
-    g.winMusic = SoundLoadWav(GameFile("music\\win.wav").c_str());
-    g.lostMusic = SoundLoadWav(GameFile("music\\lost.wav").c_str());
-    g.group = ActionGroupLoad(GameFile(S::kFile).c_str());
-    if (g.story1 >= 0) MusicPlay(g.story1, 1);
+    s_story.story1 = SoundLoadWav(GameFile("music\\story1.wav").c_str());
+    s_story.winMusic = SoundLoadWav(GameFile("music\\win.wav").c_str());
+    s_story.lostMusic = SoundLoadWav(GameFile("music\\lost.wav").c_str());
+    s_story.group = ActionGroupLoad(GameFile(S::kFile).c_str());
+    if (s_story.story1 >= 0) MusicPlay(s_story.story1, 1);
     BoardBuild();
 
     bool complete = false;
     while (Playing()) {
-        if (g.rollFlag != 0 && !Roll()) {
-            complete = g.at.lap >= story::kLaps;
+        if (s_story.rollFlag != 0 && !Roll()) {
+            complete = s_story.at.lap >= story::kLaps;
             break;
         }
-        if (g.at.lap >= story::kLaps) {
+        if (s_story.at.lap >= story::kLaps) {
             complete = true;
             break;
         }
         Event();
-        if (g.at.lap >= story::kLaps) {
+        if (s_story.at.lap >= story::kLaps) {
             complete = true;
             break;
         }
@@ -552,16 +628,16 @@ void StoryMode() {
     const bool broke = g_seats[0].money < 1;
     HelpFree();
     BoardFree();
-    ActionGroupFree(g.group);
+    ActionGroupFree(s_story.group);
     SparkleStop();
-    if (g.story1 >= 0) SoundStop(g.story1);
+    if (s_story.story1 >= 0) SoundStop(s_story.story1);
     SoundRelease(mark);
     PlayFree();
     if (screen) {
         PlayerAtTableRemove();
         TableViewScreenRemove();
     }
-    g.group = -1;
+    s_story.group = -1;
     Trace();
     if (g_app.quit) return;
     if (complete) {

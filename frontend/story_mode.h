@@ -26,22 +26,7 @@ void StoryMode();
 void StorySave(uint8_t *slot);
 // The pattern the current square's hand must contain (the hand result panel marks it in story play).
 int StorySquareValue();
-// The help button of a hand: shows or hides the square's help page. The play screen calls it every
-// play frame in story play; it does nothing without a help page.
+// The help button of a hand: shows or hides the square's help page (it does nothing without one). The
+// story takes every press on the button (and on the shown page, outside the table's own controls) as it
+// arrives, through the input's click taker, so no wait of the table can swallow it.
 void StoryHelpButton();
-
-// For tests: where the story stands and what it went through.
-struct StoryTrace {
-    int lap, square, rollFlag;
-    int32_t money;
-    int32_t handMoney; // the player's money when the last hand's payments were made
-    int rolls;         // dice rolled
-    int hands;         // hands played
-    int handsPassed;   // hands won with their pattern
-    int events;        // event squares resolved (money or moves)
-    int lastDie;
-    int waitingRoll; // the roll button waits for a click
-    int helpShown;   // a help page shows
-    int completed, broke;
-};
-extern StoryTrace g_storyTrace;

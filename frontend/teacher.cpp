@@ -14,6 +14,7 @@
 #include "engine/viewport.h"
 #include "frontend/common_assets.h"
 #include "frontend/screen_kit.h"
+#include "frontend/walk_traces.h"
 #include "resources/king_story_layout.h"
 
 TeacherTrace g_teacherTrace;

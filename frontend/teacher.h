@@ -32,11 +32,3 @@ constexpr int OffsetForThumb(int shift, int pageHeight, int viewHeight, int trav
 
 // The teacher page `item` (0-3) until its close button is clicked or the program quits.
 void TeacherScreen(int item);
-
-// For tests: the panes of the page that shows (the second only on item 1).
-struct TeacherTrace {
-    int open;
-    int panes;
-    int offset[2], maxOffset[2];
-};
-extern TeacherTrace g_teacherTrace;

@@ -380,7 +380,7 @@ void TAVOClient::ClearHandlers() {
 void TAVOClient::StartPollTask() {
     std::lock_guard<std::mutex> stopLock(pollStopMutex_);
     std::lock_guard<std::mutex> lock(pollMutex_);
-    // A task whose thread ended on its own (a match started) is replaced; a running one stays.
+    // A task whose thread has ended is replaced; a running one stays (it pauses during a match by itself).
     if (pollTask_ && pollTask_->thr_count() > 0) return;
     if (pollTask_) {
         pollTask_->Stop();

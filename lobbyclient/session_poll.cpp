@@ -93,7 +93,17 @@ int SessionPollTask::svc() {
     }
     auto nameSet = NameSet::Create(1);
     while (!IsStopping()) {
-        if (State() >= S_PLAYING) break;
+        if (State() >= S_PLAYING) {
+            // A match is on: nothing is asked meanwhile (the lobby picture is of no use during a match and
+            // its requests would only slow the game's), and the picture from before it is withdrawn, so
+            // the game keeps what it shows until a round after the match has published a fresh one. The
+            // thread stays: a task started while the client still plays (the game leaving its desk)
+            // polls again as soon as the client is back.
+            Withdraw();
+            WaitInterval();
+            refresh_.store(0);
+            continue;
+        }
         fresh_.Clear();
         if (client_->LobbyListSessions(fresh_, 0, 0) != 0) {
             WaitInterval();
@@ -123,6 +133,7 @@ int SessionPollTask::svc() {
             published_ = fresh_;
             publishedPlayers_ = freshPlayers_;
             summary_ = summary;
+            hasPicture_ = true;
         } else {
             // No sessions left: the summary goes with them, or a relayed chat would still reach the
             // players of a session that no longer exists.
@@ -133,6 +144,7 @@ int SessionPollTask::svc() {
                 freshPlayers_.clear();
             }
             summary_.clear();
+            hasPicture_ = true;
         }
         if (!IsStopping()) {
             WaitInterval();
@@ -144,9 +156,19 @@ int SessionPollTask::svc() {
     return 0;
 }
 
+void SessionPollTask::Withdraw() {
+    std::lock_guard<std::recursive_mutex> lock(publishMutex_);
+    published_.Clear();
+    publishedPlayers_.clear();
+    summary_.clear();
+    hasPicture_ = false;
+}
+
 int SessionPollTask::QuerySessions(SessionList &out) {
     if (busy_.load()) return 1;
     std::lock_guard<std::recursive_mutex> lock(publishMutex_);
+    // No round has published yet: an empty list here would read as an empty lobby.
+    if (!hasPicture_) return 1;
     out = published_;
     return 0;
 }
@@ -158,6 +180,7 @@ int SessionPollTask::QueryPlayers(const std::string &names, PlayerStatusList &ou
     std::vector<std::string> list;
     set->Enumerate(list);
     std::lock_guard<std::recursive_mutex> lock(publishMutex_);
+    if (!hasPicture_) return 1;
     int added = 0;
     for (const std::string &name : list) {
         auto it = publishedPlayers_.find(name);

@@ -6,8 +6,10 @@
 //
 // The list call is refused by the state machine until the lobby is joined, so polling in effect starts
 // with the lobby; a refused or failed round costs one interval and changes nothing published. The thread
-// ends when it is stopped, and on its own once a match starts (the lobby picture is of no use during a
-// match and its requests would only slow the game's).
+// ends when it is stopped. While the client plays a match it asks nothing and withdraws its picture, and
+// it polls again once the client is back from the match (the game starts the task as it leaves its desk,
+// while the client still plays). Until a round has published a picture, the session and player queries
+// answer 1 (nothing to show), never an empty lobby.
 #pragma once
 
 #include "lobbyclient/records.h"
@@ -41,7 +43,7 @@ public:
     // Makes the next round start without waiting out the interval.
     void RefreshNow();
 
-    // Queries of the published picture; 1 while busy, else 0.
+    // Queries of the published picture; 1 while busy or before a round has published one, else 0.
     int QuerySessions(SessionList &out);                               // type 0
     int QueryPlayers(const std::string &names, PlayerStatusList &out); // type 1
     int QuerySummary(std::string &out);                                // type 2
@@ -59,6 +61,8 @@ private:
     // Waits one interval, or less when a stop or refresh is asked.
     void WaitInterval();
     int State() const;
+    // Empties the published picture; the queries answer 1 until the next round publishes.
+    void Withdraw();
 
     TAVOClient *client_;
     std::atomic<int> interval_;
@@ -70,6 +74,7 @@ private:
     SessionList published_;
     std::map<std::string, PlayerStatus> publishedPlayers_;
     std::string summary_;
+    bool hasPicture_ = false; // a round has published since the start or the last match
 
     SessionList fresh_; // the thread's own
     std::map<std::string, PlayerStatus> freshPlayers_;

@@ -16,9 +16,9 @@
 #include "engine/input.h"
 #include "engine/sound_manager.h"
 #include "mahjong/core/hand_ops.h"
+#include "mahjong/core/match_link.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
-#include "mahjong/core/seat_decider.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
@@ -33,22 +33,10 @@ namespace pm = layout::play_menu;
 constexpr int kMenuSlots = 8; // the settings file's save slots
 constexpr int kPriority = 12000;
 constexpr int kCommonSoundSlot = 4, kCommonSoundPage = 5, kCommonSoundFold = 7;
-constexpr int kFlowResume = 8, kFlowMainMenu = 2;
 constexpr int kMoveFrames = 8;
 constexpr int kBannerStep = 20, kBannerHold = 90;
 
-enum State {
-    kIdle = 0,
-    kFolded = 1,
-    kMoveToPlace = 2, // the bar goes back to its place (after a drag it never leaves it: unused)
-    kUnfoldFromEdge = 3,
-    kUnfoldHome = 4,
-    kFolding = 5,
-    kDragIdle = 6,
-    kDragFolded = 7,
-    kPageSave = 8,
-    kPageLeave = 13,
-};
+using enum play_menu_state::State;
 
 struct Menu {
     bool made = false;
@@ -94,7 +82,6 @@ Banner g_banner;
 Image *g_bannerImage = nullptr;
 
 PlayMenuHooks g_hooks;
-PlayMenuNetHooks g_net;
 
 int Show(int number, int x, int y, int32_t priority, int endType = kEndHold, double rate = 1.0) {
     return GroupActionShow(g_menu.group, number, x, y, priority, endType, rate);
@@ -361,7 +348,7 @@ void Step() {
                 CommonSoundPlay(kCommonSoundSlot);
                 g_play.slotIndex = over;
                 g_play.resumeFlag = 1;
-                if (g_hooks.setFlowState != nullptr) g_hooks.setFlowState(kFlowResume);
+                if (g_hooks.resumeSlot != nullptr) g_hooks.resumeSlot();
                 PageClose();
             }
         }
@@ -423,30 +410,22 @@ void Step() {
                                pm::kLeaveItem.height};
     if (click && leave.Contains(x, y)) {
         CommonSoundPlay(kCommonSoundSlot);
-        if (g_hooks.setFlowState != nullptr) g_hooks.setFlowState(kFlowMainMenu);
+        if (g_hooks.leaveToMenu != nullptr) g_hooks.leaveToMenu();
         PageClose();
     }
 }
 
-// The network leavers: a departed seat's pending turn or claim is handed to the match client to settle,
-// and the seat is shown as a computer seat. Nothing is set on the table here: a claim set by this step
-// alone could overwrite one already carried out on this machine only (the step runs in every wait of the
-// claims phase, the resolution's included), and the machines would part.
+// The network leavers: the match client has made a departed seat a computer seat on every machine and
+// has its pending turn or claim settled through the server; the menu takes each departure once and
+// shows the seat taken over. No act or claim is made up here: one set by this step alone could
+// overwrite one already carried out on this machine only (the step runs in every wait of the claims
+// phase, the resolution's included), and the machines would part.
 void NetworkStep() {
     if (!IsNetworkMatch()) return;
-    if (g_net.chatUpdate != nullptr) g_net.chatUpdate();
-    if (g_net.departedSeat == nullptr) return;
-    const int departed = g_net.departedSeat();
+    const int departed = Link().NetDepartedSeat();
     if (departed <= 0 || departed > kSeats) return;
-    const int seat = departed - 1;
-    if (g_play.turnPhase == kPhaseAct && SeatMod(g_play.currentSeat) == seat) {
-        if (g_net.receivedDiscard != nullptr) g_net.receivedDiscard(seat, kDrawnSlot);
-    } else if (g_play.turnPhase == kPhaseClaims) {
-        if (g_net.receivedClaimNone != nullptr) g_net.receivedClaimNone(seat);
-    }
-    g_seats[seat].controller = 0;
+    g_seats[departed - 1].controller = kControllerComputer;
     SeatPanelsDraw();
-    if (g_net.seatLeft != nullptr) g_net.seatLeft(seat);
 }
 
 void BannerStep() {
@@ -491,7 +470,6 @@ void GlyphsLoad() {
 } // namespace
 
 void PlayMenuSetHooks(const PlayMenuHooks &hooks) { g_hooks = hooks; }
-void PlayMenuSetNetHooks(const PlayMenuNetHooks &hooks) { g_net = hooks; }
 
 bool SlotLabelText(const uint8_t *bytes, char text[16]) {
     text[0] = '\0';

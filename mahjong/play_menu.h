@@ -20,22 +20,13 @@
 
 #include "resources/layout.h"
 
-// Network hooks: the match client fills them in while a match is played; outside a match nothing calls
-// them. Each frame step takes one departed seat, hands its pending act (its turn: a discard of the drawn
-// slot) or claim (none) to the client, makes it a computer seat, redraws the seat panels and tells the
-// client the seat has left. The menu sets nothing on the table itself.
-struct PlayMenuNetHooks {
-    void (*chatUpdate)() = nullptr;                        // the chat overlay's frame step
-    int (*departedSeat)() = nullptr;                       // a seat that left (seat + 1), 0 none; reading clears it
-    void (*seatLeft)(int seat) = nullptr;                  // the match client stops waiting for that seat
-    void (*receivedDiscard)(int seat, int slot) = nullptr; // the departed current seat's act
-    void (*receivedClaimNone)(int seat) = nullptr;         // the departed seat's claim on the discard is none
-};
-void PlayMenuSetNetHooks(const PlayMenuNetHooks &hooks);
+// During a network match each frame step takes one seat whose player left from the match link
+// (Link().NetDepartedSeat()) and shows it taken over: a computer seat, the seat panels drawn again.
 
 // What the menu reads and changes outside the table: the option levels (the settings' fields), the
-// save slots' bytes and the main flow's state. The game starter fills them in; left null, the options
-// page changes only the menu's own copy and the load and leave pages end play through leaveHook.
+// save slots' bytes, and the two ways out of play (resume the slot chosen on the load page, leave to the
+// menus), which the game starter turns into flow states. Left null, the options page changes only the
+// menu's own copy and the load and leave pages only close.
 struct PlayMenuOptions {
     int musicVolume = 9, effectsVolume = 9, speed = 9; // levels 0-9
     bool reactions = true, callVoices = true;
@@ -44,7 +35,8 @@ struct PlayMenuHooks {
     PlayMenuOptions (*options)() = nullptr;
     void (*optionsChanged)(const PlayMenuOptions &options) = nullptr; // applied at once
     const uint8_t *(*slotBytes)(int slot) = nullptr;                  // kSaveSlotBytes of save slot 0-7, or null
-    void (*setFlowState)(int state) = nullptr;                        // 8 resume the selected slot, 2 main menu
+    void (*resumeSlot)() = nullptr;  // play the chosen slot (g_play.slotIndex, resumeFlag set) instead
+    void (*leaveToMenu)() = nullptr; // end play and go back to the menus
 };
 void PlayMenuSetHooks(const PlayMenuHooks &hooks);
 
@@ -55,7 +47,27 @@ void PlayMenuUpdate();
 void PlayMenuInput();
 void PlayMenuToggle();
 bool PlayMenuHidden();
-// The menu's state (0 idle, 1 folded, 2-5 moving, 6-7 dragged, 8-13 the pages) and its point.
+// The menu's states: the bar idle or folded away, moving, dragged, and one state a page in the items'
+// order (the page of item i is kPageSave + i).
+namespace play_menu_state {
+enum State : int {
+    kIdle = 0,
+    kFolded = 1,
+    kMoveToPlace = 2, // the bar goes back to its place (after a drag it never leaves it: unused)
+    kUnfoldFromEdge = 3,
+    kUnfoldHome = 4,
+    kFolding = 5,
+    kDragIdle = 6,
+    kDragFolded = 7,
+    kPageSave = 8,
+    kPageLoad = 9,
+    kPageAutoPlay = 10,
+    kPageHint = 11,
+    kPageOptions = 12,
+    kPageLeave = 13,
+};
+} // namespace play_menu_state
+// The menu's state (a play_menu_state::State) and its point.
 int PlayMenuState();
 layout::Point PlayMenuPoint();
 // The open page's box (empty when no page is open).

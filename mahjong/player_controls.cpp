@@ -246,7 +246,7 @@ void ClaimButtonSelect(int seat, int button) {
 }
 
 int ClaimButtonsHit(int seat, int x, int y, bool select) {
-    if (!g_row.shown) return 5;
+    if (!g_row.shown) return kClaimHitNothing;
     for (int b = 0; b < kClaimButtons; ++b) {
         if (!le::kButtonBox[b].Contains(x, y)) continue;
         if (!g_row.lit[b] || g_row.button[b] < 0) break;
@@ -267,7 +267,7 @@ int ClaimButtonsHit(int seat, int x, int y, bool select) {
         if (m >= 0) ActionShow(m, 0);
     g_row.hovered = -1;
     const bool passShown = g_row.pass >= 0 && g_actions[g_row.pass].state == kActionActive;
-    return passShown && le::kPassBox.Contains(x, y) ? 6 : 5;
+    return passShown && le::kPassBox.Contains(x, y) ? kClaimHitPass : kClaimHitNothing;
 }
 
 void ClaimButtonsFree(int seat, bool withPass) {
@@ -550,11 +550,11 @@ ClaimChoice PlayerClaim(int seat, int discarder, Tile tile) {
         if (MouseMoved()) ClaimButtonsHit(seat, x, y, false);
         if (MouseLButtonDown(1)) {
             const int hit = ClaimButtonsHit(seat, x, y, true);
-            if (hit == 6) {
+            if (hit == kClaimHitPass) {
                 CommonSoundPlay(kCommonSoundChoice);
                 done = true;
             } else if (hit >= 0 && hit < kClaimButtons) {
-                choice.kind = hit + 4;
+                choice.kind = ClaimKindOfButton(hit);
                 if (hit == kButtonChow) choice.chowMask = PlayerChowChoice(seat, tile);
                 done = true;
             }

@@ -30,7 +30,9 @@ ClaimChoice PlayerClaim(int seat, int discarder, Tile tile);
 void ClaimButtonsShow(int seat, bool withPass);
 void ClaimButtonsFree(int seat, bool withPass);
 void ClaimButtonSelect(int seat, int button);
-// 0-4 a lit button under the point, 5 nothing, 6 the pass button.
+// What ClaimButtonsHit finds under a point: a lit button (its ClaimButton, 0-4), nothing, or the pass button.
+constexpr int kClaimHitNothing = 5;
+constexpr int kClaimHitPass = 6;
 int ClaimButtonsHit(int seat, int x, int y, bool select);
 void ClaimButtonLight(int button, bool lit);
 

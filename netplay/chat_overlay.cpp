@@ -46,13 +46,16 @@ int WorkText(const std::string &text, bool work[kWorkHeight][co::kWorkWidth], in
     return right;
 }
 
+// The work picture a line is rendered into before it is copied into its image.
+bool s_work[kWorkHeight][co::kWorkWidth];
+
 } // namespace
 
 void ChatLineRender(const std::string &name, const std::string &text, ChatLinePicture *out) {
     out->width = out->height = 1;
     out->pixels[0] = 0;
     if (text.empty()) return;
-    static bool work[kWorkHeight][co::kWorkWidth];
+    auto &work = s_work;
     int bottom = 0;
     const int prefix = WorkText(name + " :", work, &bottom);
     bottom = 0;
@@ -260,18 +263,22 @@ void MatchChatUpdate() {
     s_overlay.donePass = s_overlay.pass;
     const auto pending = std::exchange(s_overlay.pending, Overlay::kNone);
     if (s_overlay.visible) {
+        // The button, like a click on the edit, puts the focus into the edit: the player types next.
         if (pending == Overlay::kButton) {
             CommonSoundPlay(3);
             g_chatLines.shown = !g_chatLines.shown;
             ShowButton();
-        } else if (pending == Overlay::kEdit && plat::TextEntryPoll() == plat::EntryState::kClosed) {
-            plat::TextEntryBegin({co::kEdit.x, co::kEdit.y, co::kEdit.width, co::kEdit.height}, co::kEditMaxBytes, "");
         }
+        if (pending != Overlay::kNone && plat::TextEntryPoll() == plat::EntryState::kClosed)
+            plat::TextEntryBegin({co::kEdit.x, co::kEdit.y, co::kEdit.width, co::kEdit.height}, co::kEditMaxBytes, "");
         switch (plat::TextEntryPoll()) {
         case plat::EntryState::kConfirmed: {
             const std::string text = plat::TextEntryText();
             if (g_chatLines.Submit(text) && s_overlay.send) s_overlay.send(text.c_str());
-            plat::TextEntryBegin({co::kEdit.x, co::kEdit.y, co::kEdit.width, co::kEdit.height}, co::kEditMaxBytes, "");
+            // The line sent stays in the edit, selected: Enter again repeats it (and is dropped as a
+            // repeat), a character typed replaces it.
+            plat::TextEntryBegin({co::kEdit.x, co::kEdit.y, co::kEdit.width, co::kEdit.height}, co::kEditMaxBytes, text,
+                                 true);
             break;
         }
         case plat::EntryState::kCancelled:

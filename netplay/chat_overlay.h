@@ -1,6 +1,7 @@
 // The in-game chat overlay of a network match: a one-line edit at the bottom left (opened by a click
-// on it; Enter sends, Esc empties and closes), five chat lines above it that slide in from the right
-// edge, older ones moving up and dimmer, and a button that shows or hides the lines.
+// on it or on the button; Enter sends and leaves the line sent selected in the edit, Esc empties and
+// closes), five chat lines above it that slide in from the right edge, older ones moving up and dimmer,
+// and a button that shows or hides the lines.
 //
 // ChatLines is the overlay's model and line pictures, with no engine state (tests use it alone); the
 // Match* functions put it on the screen with displays: the background and the button are actions of

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/common_sound.h"
+#include "engine/fade.h"
 #include "engine/font.h"
 #include "engine/frame_step.h"
 #include "engine/input.h"
@@ -36,22 +37,22 @@ struct Lobby {
     bool leave = false;
     uint32_t randomState = 1;
     bool pressed = false;
-} s;
+} s_lobby;
 
 char s_name[lanproto::kNameBytes]; // kept between visits
 
-int Role() { return s.parts->role ? *s.parts->role : 0; }
-int RuleSet() { return s.parts->ruleSet ? *s.parts->ruleSet : 0; }
+int Role() { return s_lobby.parts->role ? *s_lobby.parts->role : 0; }
+int RuleSet() { return s_lobby.parts->ruleSet ? *s_lobby.parts->ruleSet : 0; }
 
 void PlayerToSession() { LanSetPlayer(s_name, Role(), RuleSet()); }
 
 // The start and stand-up controls of the own desk (their boxes; width 0 when not shown).
 layout::Box StartBox() {
-    if (!s.seatView || g_lan.state != kLanHost || g_lan.memberCount < 2) return {};
+    if (!s_lobby.seatView || g_lan.state != kLanHost || g_lan.memberCount < 2) return {};
     return L::ControlBox(g_lan.ownTable % L::kDesks, L::kStartAt);
 }
 layout::Box StandBox() {
-    if (!s.seatView) return {};
+    if (!s_lobby.seatView) return {};
     const bool withStart = g_lan.state == kLanHost && g_lan.memberCount >= 2;
     return L::ControlBox(g_lan.ownTable % L::kDesks, withStart ? L::kStandUpAt : L::kStandUpAloneAt);
 }
@@ -80,29 +81,29 @@ LobbyDesk DeskOf(int table) {
     return d;
 }
 
-bool Browsing() { return g_lan.state == kLanBrowsing && !s.seatView; }
+bool Browsing() { return g_lan.state == kLanBrowsing && !s_lobby.seatView; }
 
 void Draw() {
-    s.art.Draw(L::kBackgroundAction, 0, 0, 0);
-    LobbyAreasDraw(s.art, s.areas.Lit());
-    LobbyRolePickerDraw(s.art, Role(), s.roleSlide);
-    LobbyRuleSetDraw(s.art, RuleSet());
-    s.stakes.Draw(s.art);
+    s_lobby.art.Draw(L::kBackgroundAction, 0, 0, 0);
+    LobbyAreasDraw(s_lobby.art, s_lobby.areas.Lit());
+    LobbyRolePickerDraw(s_lobby.art, Role(), s_lobby.roleSlide);
+    LobbyRuleSetDraw(s_lobby.art, RuleSet());
+    s_lobby.stakes.Draw(s_lobby.art);
     TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", s_name);
     TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", s_name);
     for (int d = 0; d < L::kDesks; ++d) {
-        const int table = s.areas.Shown() * L::kDesks + d;
-        if (s.seatView && table != g_lan.ownTable) continue;
-        LobbyDeskDraw(s.art, d, DeskOf(table), s.areas.Offset());
+        const int table = s_lobby.areas.Shown() * L::kDesks + d;
+        if (s_lobby.seatView && table != g_lan.ownTable) continue;
+        LobbyDeskDraw(s_lobby.art, d, DeskOf(table), s_lobby.areas.Offset());
     }
     if (Browsing()) {
-        const int d = s.areas.Running() ? -1 : LobbyDeskAt(MouseGetX(), MouseGetY());
-        if (d >= 0) LobbyCursorDraw(s.art, d, !DeskOf(s.areas.Shown() * L::kDesks + d).free);
-        s.art.Draw(L::kButtonAction, 0, L::kLeave.x, L::kLeave.y);
+        const int d = s_lobby.areas.Running() ? -1 : LobbyDeskAt(MouseGetX(), MouseGetY());
+        if (d >= 0) LobbyCursorDraw(s_lobby.art, d, !DeskOf(s_lobby.areas.Shown() * L::kDesks + d).free);
+        s_lobby.art.Draw(L::kButtonAction, 0, L::kLeave.x, L::kLeave.y);
     }
-    if (StartBox().width > 0) s.art.Draw(L::kButtonAction, 1, StartBox().x, StartBox().y);
-    if (StandBox().width > 0) s.art.Draw(L::kButtonAction, 2, StandBox().x, StandBox().y);
-    s.chat.Draw();
+    if (StartBox().width > 0) s_lobby.art.Draw(L::kButtonAction, 1, StartBox().x, StartBox().y);
+    if (StandBox().width > 0) s_lobby.art.Draw(L::kButtonAction, 2, StandBox().x, StandBox().y);
+    s_lobby.chat.Draw();
 }
 
 // One pass of the lobby: the engine's update, the lobby drawn over it, a message, the present and the
@@ -127,12 +128,12 @@ void Ticks(int n, void (*pass)()) {
 }
 
 uint32_t Random() {
-    s.randomState = s.randomState * 214013u + 2531011u;
-    return (s.randomState >> 16) & 0x7FFF;
+    s_lobby.randomState = s_lobby.randomState * 214013u + 2531011u;
+    return (s_lobby.randomState >> 16) & 0x7FFF;
 }
 
 void DeskClick(int desk) {
-    const int table = s.areas.Shown() * L::kDesks + desk;
+    const int table = s_lobby.areas.Shown() * L::kDesks + desk;
     if (g_lan.tables[table].address.empty()) {
         LanOpenTable(table);
         return;
@@ -146,20 +147,20 @@ void DeskClick(int desk) {
 // The next or previous role: the portraits slide, the old role's voice stops and the new one's plays.
 void RoleChange(int step) {
     const int old = Role();
-    *s.parts->role = static_cast<uint8_t>(LobbyNextRole(old, step));
-    s.roleSlide.Start(old, step);
-    s.voicePlaying = LobbyRoleVoiceSwitch(s.voiceBase, s.voicePlaying, Role(), RuleSet());
+    *s_lobby.parts->role = static_cast<uint8_t>(LobbyNextRole(old, step));
+    s_lobby.roleSlide.Start(old, step);
+    s_lobby.voicePlaying = LobbyRoleVoiceSwitch(s_lobby.voiceBase, s_lobby.voicePlaying, Role(), RuleSet());
     CommonSoundPlay(kSoundSeat);
     PlayerToSession();
 }
 
 void Click(int x, int y, bool right) {
-    if (!right && s.chat.Click(x, y, L::kChatEntryBytes)) return;
+    if (!right && s_lobby.chat.Click(x, y, L::kChatEntryBytes)) return;
     if (!right && StartBox().Contains(x, y)) {
         CommonSoundPlay(kSoundLeave);
         if (!LanStartMatch()) {
             CommonSoundPlay(kSoundSeat);
-            s.chat.Add(mjtext::Big5("伺服器無法啟動 !!"));
+            s_lobby.chat.Add(mjtext::Big5("伺服器無法啟動 !!"));
         }
         return;
     }
@@ -170,28 +171,28 @@ void Click(int x, int y, bool right) {
     }
     if (!Browsing()) return; // the rest only while browsing
     if (const int step = LobbyRoleStep(x, y, right); step != 0) {
-        if (s.roleSlide.Running()) return;
+        if (s_lobby.roleSlide.Running()) return;
         RoleChange(step);
         return;
     }
     if (right) return;
     if (L::kLeave.Contains(x, y)) {
         CommonSoundPlay(kSoundLeave);
-        s.leave = true;
+        s_lobby.leave = true;
         return;
     }
     if (const int r = LobbyRuleSetAt(x, y); r >= 0) {
-        if (s.parts->ruleSet) *s.parts->ruleSet = static_cast<uint8_t>(r);
+        if (s_lobby.parts->ruleSet) *s_lobby.parts->ruleSet = static_cast<uint8_t>(r);
         CommonSoundPlay(kSoundRules);
         PlayerToSession();
         return;
     }
     if (const int a = LobbyAreaAt(x, y); a >= 0) {
-        s.areas.Start(a);
+        s_lobby.areas.Start(a);
         return;
     }
-    if (s.stakes.Press(x, y)) return;
-    if (const int d = LobbyDeskAt(x, y); d >= 0 && !s.areas.Running()) DeskClick(d);
+    if (s_lobby.stakes.Press(x, y)) return;
+    if (const int d = LobbyDeskAt(x, y); d >= 0 && !s_lobby.areas.Running()) DeskClick(d);
 }
 
 void Input() {
@@ -200,16 +201,16 @@ void Input() {
     const bool down = MouseLButtonDown(1) != 0;
     const bool up = MouseLButtonUp() != 0;
     bool left = down;
-    if (down) s.pressed = true;
+    if (down) s_lobby.pressed = true;
     if (up) {
-        if (!s.pressed && !down) left = true;
-        s.pressed = false;
+        if (!s_lobby.pressed && !down) left = true;
+        s_lobby.pressed = false;
     }
-    if (s.stakes.dragging >= 0) s.stakes.Drag(MouseGetX(), !up);
+    if (s_lobby.stakes.dragging >= 0) s_lobby.stakes.Drag(MouseGetX(), !up);
     const bool right = MouseRButtonDown(1) != 0;
     if (left || right) Click(MouseGetX(), MouseGetY(), right);
     std::string text;
-    if (s.chat.Poll(&text)) LanChatSubmit(text);
+    if (s_lobby.chat.Poll(&text)) LanChatSubmit(text);
 }
 
 // The name entry (the shared panel, sliding in and out); false when the player left.
@@ -217,7 +218,7 @@ bool NameAsk() {
     std::string initial = s_name;
     if (initial.empty()) initial = plat::UserNameBig5(17);
     std::string typed;
-    if (!LobbyNameEntry(s.art, initial, 17, &typed)) return false;
+    if (!LobbyNameEntry(s_lobby.art, initial, 17, &typed)) return false;
     std::snprintf(s_name, sizeof s_name, "%s", lanproto::Cut(typed, sizeof s_name - 1).c_str());
     if (s_name[0] == '\0') std::snprintf(s_name, sizeof s_name, "(noname)");
     return true;
@@ -243,33 +244,40 @@ LanLobbyParts::~LanLobbyParts() = default;
 const char *LanLobbyPlayerName() { return s_name; }
 
 LanLobbyShown LanLobbyNow() {
-    return {s.areas.Shown(), s.areas.Running() || s.roleSlide.Running(), s.voicePlaying, s.music, s.voiceBase};
+    return {s_lobby.areas.Shown(), s_lobby.areas.Running() || s_lobby.roleSlide.Running(), s_lobby.voicePlaying,
+            s_lobby.music, s_lobby.voiceBase};
 }
 
 int LanLobby(int back, const LanLobbyParts &parts) {
-    s = Lobby{};
-    s.parts = &parts;
-    s.randomState = plat::TickMs();
-    s.stakes.values[0] = parts.baseStake;
-    s.stakes.values[1] = parts.stakePerTai;
-    s.stakes.values[2] = parts.minTai;
+    s_lobby = Lobby{};
+    s_lobby.parts = &parts;
+    s_lobby.randomState = plat::TickMs();
+    s_lobby.stakes.values[0] = parts.baseStake;
+    s_lobby.stakes.values[1] = parts.stakePerTai;
+    s_lobby.stakes.values[2] = parts.minTai;
     if (parts.launchText) parts.launchText[0] = '\0';
     // The sliders show what they can reach: stakes outside are brought to the nearest end.
     for (int i = 0; i < 3; ++i)
-        if (s.stakes.values[i] != nullptr)
-            *s.stakes.values[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *s.stakes.values[i]));
+        if (s_lobby.stakes.values[i] != nullptr)
+            *s_lobby.stakes.values[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *s_lobby.stakes.values[i]));
     const int save = MemorySavePoint();
     const int soundMark = SoundMark();
-    s.art.Load((g_app.gameDirectory + L::kFile).c_str());
-    s.voiceBase = SoundLoadArchive((g_app.gameDirectory + L::kVoiceFile).c_str());
+    s_lobby.art.Load((g_app.gameDirectory + L::kFile).c_str());
+    s_lobby.voiceBase = SoundLoadArchive((g_app.gameDirectory + L::kVoiceFile).c_str());
     if (back) {
         // Back from a match the lobby has its music again (coming from the menus, the menu's goes on).
         const int music = SoundLoadWav((g_app.gameDirectory + layout::opening::kMenuMusic).c_str());
-        s.music = music < SoundCount() ? music : -1;
-        if (s.music >= 0) MusicPlay(s.music, 1);
+        s_lobby.music = music < SoundCount() ? music : -1;
+        if (s_lobby.music >= 0) MusicPlay(s_lobby.music, 1);
+    }
+    // The hall fades in from black (under the name entry), as the online lobby's does, and out at the end.
+    if (g_screen.drawBuffer != nullptr) {
+        s_lobby.art.Draw(L::kBackgroundAction, 0, 0, 0);
+        ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
     }
     auto teardown = [&] {
-        s.art.Free();
+        if (g_screen.drawBuffer != nullptr) ScreenFade(0, kFadeOutToBlack, 1, 8, 8);
+        s_lobby.art.Free();
         SoundRelease(soundMark); // stops the voice and the music with the rest
         MemoryLoadPoint(save);
     };
@@ -280,12 +288,12 @@ int LanLobby(int back, const LanLobbyParts &parts) {
         }
     }
     LanView view;
-    view.line = [](const std::string &t) { s.chat.Add(t); };
-    view.status = [](const std::string &t) { s.chat.Status(t); };
+    view.line = [](const std::string &t) { s_lobby.chat.Add(t); };
+    view.status = [](const std::string &t) { s_lobby.chat.Status(t); };
     view.seatView = [](bool open) {
-        s.seatView = open;
+        s_lobby.seatView = open;
         CommonSoundPlay(kSoundSeat);
-        if (open && g_lan.ownTable >= 0) s.areas.Jump(g_lan.ownTable / L::kDesks);
+        if (open && g_lan.ownTable >= 0) s_lobby.areas.Jump(g_lan.ownTable / L::kDesks);
     };
     view.frame = Frame;
     view.startServer = parts.startServer;
@@ -297,10 +305,10 @@ int LanLobby(int back, const LanLobbyParts &parts) {
     LanChatBroadcast(greeting);
     Ticks(60, Draw);
 
-    while (!g_app.quit && !g_lan.goPlay && !s.leave) {
+    while (!g_app.quit && !g_lan.goPlay && !s_lobby.leave) {
         if (FrameUpdate()) {
-            s.areas.Tick();
-            s.roleSlide.Tick();
+            s_lobby.areas.Tick();
+            s_lobby.roleSlide.Tick();
         }
         Input();
         Draw();
@@ -310,7 +318,7 @@ int LanLobby(int back, const LanLobbyParts &parts) {
     }
     const bool play = g_lan.goPlay && !g_app.quit;
     if (play && parts.launchText) std::snprintf(parts.launchText, 128, "%s", g_lan.launchText.c_str());
-    s.chat.Close();
+    s_lobby.chat.Close();
     LanLeaveLobby(play);
     if (play) Countdown();
     LanSessionEnd();

@@ -14,8 +14,6 @@
 
 using namespace lanproto;
 
-LanConfig::~LanConfig() = default;
-
 LanSession g_lan;
 
 namespace {
@@ -31,14 +29,8 @@ bool Elapsed(uint32_t since, uint32_t ms) { return Elapsed(since, ms, Now()); }
 void ViewLine(const std::string &text) {
     if (g_lan.view.line) g_lan.view.line(text);
 }
-void ViewTable(int table) {
-    if (g_lan.view.tableChanged) g_lan.view.tableChanged(table);
-}
 void ViewSeat(bool open) {
     if (g_lan.view.seatView) g_lan.view.seatView(open);
-}
-void ViewHostButtons() {
-    if (g_lan.view.hostButtons) g_lan.view.hostButtons(g_lan.memberCount >= 2);
 }
 
 // The own address: the switch's, else the first interface that is up and not loopback, else loopback.
@@ -101,7 +93,6 @@ void MemberDrop(std::list<LanMember>::iterator node) {
     g_lan.nodes.erase(node);
     if (!counted) return;
     RebuildMembers();
-    ViewHostButtons();
     LanAnnounce();
 }
 
@@ -131,7 +122,6 @@ void LoginRegister(std::list<LanMember>::iterator node, const std::string &name,
     TcpMessage m;
     EncodeNotice(kNoticeRegistered, m);
     SendTcp(node->socket, m);
-    ViewHostButtons();
     LanAnnounce();
 }
 
@@ -173,7 +163,6 @@ void TableUpdate(const Announcement &a) {
                       a.names[0].c_str());
         g_lan.view.status(text);
     }
-    ViewTable(a.table);
 }
 
 void TableClear(const std::string &hostName, int table) {
@@ -187,12 +176,11 @@ void TableClear(const std::string &hostName, int table) {
             // A host closes its table right after sending the launch texts: one already on its way
             // is taken before the membership ends.
             MemberRead();
-            if (g_lan.goPlay) return ViewTable(table);
+            if (g_lan.goPlay) return;
             ViewSeat(false);
             LanBackToBrowsing();
         }
     }
-    ViewTable(table);
 }
 
 void UdpDatagram(const uint8_t *d, size_t size) {
@@ -457,7 +445,6 @@ void LanTick() {
         if (t == g_lan.ownTable && g_lan.state != kLanBrowsing) continue;
         if (Elapsed(table.seenMs, kLanTableAgeMs, now)) {
             table = LanTable{};
-            ViewTable(t);
         }
     }
 }
@@ -495,11 +482,8 @@ void LanBackToBrowsing() {
     g_lan.memberCount = 0;
     for (LanMemberEntry &e : g_lan.members)
         e = LanMemberEntry{};
-    for (int t = 0; t < kTables; ++t) {
-        const bool shown = !g_lan.tables[t].address.empty();
-        g_lan.tables[t] = LanTable{};
-        if (shown) ViewTable(t);
-    }
+    for (LanTable &table : g_lan.tables)
+        table = LanTable{};
     g_lan.ownTable = -1;
     g_lan.ownAddress = InterfaceAddress(g_lan.config);
     g_lan.state = kLanBrowsing;
@@ -540,7 +524,6 @@ bool LanOpenTable(int table) {
     g_lan.members[1] = LanMemberEntry{1, g_lan.lanName, g_lan.role};
     g_lan.ownTable = table;
     ViewSeat(true);
-    ViewHostButtons();
     LanAnnounce();
     char text[160];
     std::snprintf(text, sizeof text, "------------------->> %s %s(area %c)", Cut(g_lan.playerName, 19).c_str(),

@@ -52,17 +52,13 @@ struct LanConfig {
     std::string address; // own address; "" = the first non-loopback interface's
     uint16_t tcpPort = 6050;
     uint16_t udpPort = 6051;
-    // Out of line, so the program's copies never make a library member of it (static link order).
-    ~LanConfig();
 };
 
 // What the screen does for the session; every entry may be null.
 struct LanView {
     void (*line)(const std::string &text) = nullptr;   // a line for the chat list
     void (*status)(const std::string &text) = nullptr; // the status text beside the chat edit
-    void (*tableChanged)(int table) = nullptr;         // redraw that table's desk
     void (*seatView)(bool open) = nullptr;             // the own table's view opens or closes
-    void (*hostButtons)(bool full) = nullptr;          // start shown (full) or hidden
     void (*frame)() = nullptr;                         // one frame while the session waits
     bool (*startServer)() = nullptr;                   // starts the match server; false when it cannot
 };

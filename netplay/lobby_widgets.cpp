@@ -74,10 +74,10 @@ void LobbyAreaSlide::Start(int area) {
     if (area == Target()) return;
     if (in_.Running()) {
         // Coming in already: the new change starts from where the desks are.
-        out_.Start(in_.Offset(), -kStep, (in_.Offset() + kStep * kTicks) / kStep);
+        out_.Start(in_.Offset(), -step_, (in_.Offset() + step_ * kTicks) / step_);
         in_ = LobbySlide{};
     } else if (!out_.Running()) {
-        out_.Start(0, -kStep, kTicks);
+        out_.Start(0, -step_, kTicks);
     }
     target_ = area;
     lit_ = -1;
@@ -89,14 +89,14 @@ void LobbyAreaSlide::Tick() {
         if (!out_.Running()) {
             shown_ = lit_ = target_;
             target_ = -1;
-            in_.Start(-kStep * kTicks, kStep, kTicks);
+            in_.Start(-step_ * kTicks, step_, kTicks);
         }
         return;
     }
     in_.Tick();
 }
 
-void LobbyAreaSlide::Jump(int area) { *this = LobbyAreaSlide(area); }
+void LobbyAreaSlide::Jump(int area) { *this = LobbyAreaSlide(area, step_); }
 
 void LobbyRoleSlide::Start(int oldRole, int step) {
     oldRole_ = oldRole;
@@ -128,9 +128,9 @@ void LobbyArt::DrawIn(int viewport, int action, int picture, int x, int y, int l
     ImageDraw(viewport, x, y, img, flags, ActionGroupPalette(group, 0), level);
 }
 
-void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offsetX) {
+void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offsetX, int level) {
     const layout::Box box = L::kDeskBox(desk);
-    art.Draw(L::kDeskAction, d.ruleSet == 1 ? 1 : 0, box.x + offsetX, box.y, d.free ? 96 : 256);
+    art.Draw(L::kDeskAction, d.ruleSet == 1 ? 1 : 0, box.x + offsetX, box.y, (d.free ? 96 : 256) * level / 256);
     if (d.free) return;
     for (int s = 0; s < d.count && s < 4; ++s) {
         if (d.names[s].empty()) continue; // a seat left empty between others (online desks)
@@ -141,7 +141,7 @@ void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offset
         // the role picture above it.
         const int top = at.y - L::kNameHeight / 2;
         art.Draw(L::kRoleSmallAction, role + (s % 2) * roles::kRoleCount, at.x - L::kRoleSmall / 2 + offsetX,
-                 top - L::kRoleSmall - 1);
+                 top - L::kRoleSmall - 1, level);
         const std::string name = LobbyFitText(d.names[s], s % 2 ? L::kSideNameWidth : L::kDeskWidth);
         const int w = LobbyTextWidth(name);
         ShadowText(at.x - w / 2 + offsetX, top, kRowColour[desk / 2], name);
@@ -265,6 +265,16 @@ void LobbyStakes::Draw(const LobbyArt &art) const {
     }
 }
 
+void LobbyMessageBox(const char *textBig5, const char *captionBig5) {
+    constexpr int kTicks = 150; // about five seconds of frame-timer ticks
+    if (g_screen.drawBuffer == nullptr) return;
+    plat::MessageBoxShow(textBig5 ? textBig5 : "", plat::BoxIcon::kError, captionBig5 ? captionBig5 : "");
+    for (int fired = 0, passes = 0; fired < kTicks && passes < 100 * kTicks && !g_app.quit && plat::MessageBoxOpen();
+         ++passes)
+        fired += FrameStep();
+    plat::MessageBoxClose();
+}
+
 void LobbyChatBox::Add(const std::string &big5) {
     lines_.push_back(big5);
     while (lines_.size() > 50)
@@ -286,7 +296,9 @@ bool LobbyChatBox::Poll(std::string *submitted) {
     switch (plat::TextEntryPoll()) {
     case plat::EntryState::kConfirmed: {
         *submitted = plat::TextEntryText();
-        plat::TextEntryBegin({L::kChatEdit.x, L::kChatEdit.y, L::kChatEdit.width, L::kChatEdit.height}, maxBytes_, "");
+        // The line sent stays in the edit, selected: a character typed replaces it.
+        plat::TextEntryBegin({L::kChatEdit.x, L::kChatEdit.y, L::kChatEdit.width, L::kChatEdit.height}, maxBytes_,
+                             *submitted, true);
         return !submitted->empty();
     }
     case plat::EntryState::kCancelled:

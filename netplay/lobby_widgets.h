@@ -41,18 +41,19 @@ private:
 };
 
 // The change of the shown area: the desks slide out to the left (the old area's button dimmed), the
-// new area's desks are put in place and slide back in (its button lit), 50 pixels a tick for 10 ticks
-// each way. Shown() is the area whose desks to draw and Lit() the button to light (-1 none).
+// new area's desks are put in place and slide back in (its button lit), 10 ticks each way: 50 pixels a
+// tick in the LAN lobby, 70 in the online one. Shown() is the area whose desks to draw and Lit() the
+// button to light (-1 none).
 class LobbyAreaSlide {
 public:
-    static constexpr int kStep = 50, kTicks = 10;
+    static constexpr int kStep = 50, kOnlineStep = 70, kTicks = 10;
     LobbyAreaSlide() = default;
-    explicit LobbyAreaSlide(int area) : shown_(area), lit_(area) {}
+    explicit LobbyAreaSlide(int area, int step = kStep) : shown_(area), lit_(area), step_(step) {}
     // Starts a change; nothing happens when the area is the shown one.
     void Start(int area);
     void Tick();
     bool Running() const { return out_.Running() || in_.Running(); }
-    // Put at an area at once (the player sat down at a table of another area).
+    // Put at an area at once (the player sat down at a table of another area); the step stays.
     void Jump(int area);
     int Shown() const { return shown_; }
     int Target() const { return target_ >= 0 ? target_ : shown_; }
@@ -60,7 +61,7 @@ public:
     int Offset() const { return in_.Running() ? in_.Offset() : out_.Running() ? out_.Offset() : 0; }
 
 private:
-    int shown_ = 0, lit_ = 0, target_ = -1;
+    int shown_ = 0, lit_ = 0, target_ = -1, step_ = kStep;
     LobbySlide out_, in_;
 };
 
@@ -91,7 +92,8 @@ struct LobbyDesk {
     std::string names[4];
     int roles[4] = {};
 };
-void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offsetX = 0);
+// `level` (0..256) dims the desk and its role pictures (the online lobby's desks while they refresh).
+void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offsetX = 0, int level = 256);
 int LobbyDeskAt(int x, int y); // the desk under a point, or -1
 void LobbyCursorDraw(const LobbyArt &art, int desk, bool open);
 // The area buttons: the shown one lit.
@@ -134,8 +136,13 @@ struct LobbyStakes {
 bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int maxBytes, std::string *typed,
                     void (*overBackground)() = nullptr);
 
+// A message box of the lobbies, with its caption and an error's edge, over what the display list shows;
+// frames run until the player closes it (OK, Enter, Esc) or about five seconds have passed, so an
+// unattended copy never stays behind it. Without a frame buffer nothing is shown.
+void LobbyMessageBox(const char *textBig5, const char *captionBig5);
+
 // The chat box: the last lines, the edit (opened by a click on it; Enter hands the text over and keeps
-// it open for the next, Esc closes it) and a status text.
+// it open with that text selected, so the next typed replaces it; Esc closes it) and a status text.
 class LobbyChatBox {
 public:
     void Add(const std::string &big5);

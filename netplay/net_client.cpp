@@ -20,16 +20,26 @@ NetClient g_net;
 
 namespace {
 
-NetHooks g_hooks;
-plat::Hwnd g_window = 0;
-uint32_t g_message = kNetSocketMessage;
-uint16_t g_port = kDefaultPort;
-int g_stallLimitMs = 0;
-bool g_dispatching = false;
-uint8_t g_departedTaken = 0;
-std::chrono::steady_clock::time_point g_lastArrival;
+NetHooks s_hooks;
+plat::Hwnd s_window = 0;
+uint32_t s_message = plat::kWmSocket;
+uint16_t s_port = kDefaultPort;
+int s_stallLimitMs = 0;
+bool s_dispatching = false;
+uint8_t s_departedTaken = 0;
+std::chrono::steady_clock::time_point s_lastArrival;
+// How many messages the wait in hand still needs (null: one will do); the pump without a frame step
+// sleeps on the socket until that many could be there.
+int (*s_needed)() = nullptr;
+// Messages sent since the last flush: they leave together, in one write, when the client next waits or
+// polls, so a step's data and its acknowledgement reach the server as one piece.
+uint8_t s_out[kMessageSize * 32];
+size_t s_outBytes = 0;
+int s_waitedPoint = -1; // the sync point being waited at
+bool s_pumpIdle = false;  // the last pump's wait ended with nothing to read
 
 constexpr int kConnectRetryMs = 10000;
+constexpr int kPumpWaitMs = 16; // a frame
 constexpr int kConnectPauseMs = 200;
 
 int64_t MsSince(std::chrono::steady_clock::time_point t) {
@@ -37,20 +47,28 @@ int64_t MsSince(std::chrono::steady_clock::time_point t) {
 }
 
 void DialogText(int item, const char *text) {
-    if (g_hooks.dialogText != nullptr) g_hooks.dialogText(item, text);
+    if (s_hooks.dialogText != nullptr) s_hooks.dialogText(item, text);
 }
 
 void ShowJoined() {
     char text[32];
     std::snprintf(text, sizeof text, "%d / %d", g_net.joinedCount, g_net.players);
-    DialogText(1027, text);
+    DialogText(kNetDialogCount, text);
 }
 
-bool Cancelled() { return g_hooks.cancelled != nullptr && g_hooks.cancelled(); }
+bool Cancelled() { return s_hooks.cancelled != nullptr && s_hooks.cancelled(); }
+
+bool FlushOut() {
+    if (s_outBytes == 0) return g_net.socket != 0 && plat::SocketIsOpen(g_net.socket);
+    const bool sent = g_net.socket != 0 && plat::SocketSend(g_net.socket, s_out, s_outBytes);
+    s_outBytes = 0;
+    return sent;
+}
 
 void Tick() {
-    if (g_hooks.tick != nullptr)
-        g_hooks.tick();
+    FlushOut();
+    if (s_hooks.tick != nullptr)
+        s_hooks.tick();
     else
         NetPumpOnce();
 }
@@ -100,7 +118,7 @@ void HandleChat(const uint8_t *m) {
         return;
     }
     const std::string text = ChatText(m);
-    if (g_hooks.chatLine != nullptr) g_hooks.chatLine(seat, text.c_str(), g_net.seats[seat].name);
+    if (s_hooks.chatLine != nullptr) s_hooks.chatLine(seat, text.c_str(), g_net.seats[seat].name);
 }
 
 void HandleSettings(const uint8_t *m, int seat) {
@@ -204,7 +222,10 @@ void HandleAction(const uint8_t *m) {
 
 bool Send(const Message m) {
     if (g_net.socket == 0) return false;
-    return plat::SocketSend(g_net.socket, m, kMessageSize);
+    if (s_outBytes + kMessageSize > sizeof s_out && !FlushOut()) return false;
+    std::memcpy(s_out + s_outBytes, m, kMessageSize);
+    s_outBytes += kMessageSize;
+    return plat::SocketIsOpen(g_net.socket);
 }
 
 // Ends the match for this client: the server or seat 0 is gone, or nothing came for too long.
@@ -212,15 +233,16 @@ void EndMatch(const char *why) {
     if (g_net.ended) return;
     g_net.ended = true;
     std::fprintf(stderr, "match: ended: %s\n", why);
-    if (g_hooks.hostLost != nullptr) g_hooks.hostLost();
+    if (s_hooks.hostLost != nullptr) s_hooks.hostLost();
 }
 
-bool Playing() { return !g_net.ended && (g_hooks.inPlay == nullptr || g_hooks.inPlay()); }
+bool Playing() { return !g_net.ended && (s_hooks.inPlay == nullptr || s_hooks.inPlay()); }
 
 } // namespace
 
-bool NetWaitFor(bool (*done)(), bool cancellable) {
-    g_lastArrival = std::chrono::steady_clock::now();
+namespace {
+
+bool WaitLoop(bool (*done)(), bool cancellable) {
     for (;;) {
         if (done()) return true;
         if (g_net.hostGone) {
@@ -229,21 +251,33 @@ bool NetWaitFor(bool (*done)(), bool cancellable) {
         }
         if (!Playing() || (cancellable && Cancelled())) return false;
         Tick();
-        if (g_stallLimitMs > 0 && MsSince(g_lastArrival) > g_stallLimitMs) {
+        if (s_stallLimitMs > 0 && MsSince(s_lastArrival) > s_stallLimitMs) {
             EndMatch("nothing arrived in time");
             return false;
         }
     }
 }
 
-void NetSetHooks(const NetHooks &hooks) { g_hooks = hooks; }
-const NetHooks &NetGetHooks() { return g_hooks; }
-void NetSetStallLimit(int ms) { g_stallLimitMs = ms; }
-void NetSetTarget(plat::Hwnd window, uint32_t message) {
-    g_window = window;
-    g_message = message;
+} // namespace
+
+bool NetWaitFor(bool (*done)(), bool cancellable, int (*needed)()) {
+    s_lastArrival = std::chrono::steady_clock::now();
+    int (*const outer)() = s_needed;
+    s_needed = needed;
+    const bool ok = WaitLoop(done, cancellable);
+    s_needed = outer;
+    if (g_net.socket != 0) plat::SocketSetReadLow(g_net.socket, 1);
+    return ok;
 }
-void NetSetPort(uint16_t port) { g_port = port; }
+
+void NetSetHooks(const NetHooks &hooks) { s_hooks = hooks; }
+const NetHooks &NetGetHooks() { return s_hooks; }
+void NetSetStallLimit(int ms) { s_stallLimitMs = ms; }
+void NetSetTarget(plat::Hwnd window, uint32_t message) {
+    s_window = window;
+    s_message = message;
+}
+void NetSetPort(uint16_t port) { s_port = port; }
 
 void NetClientReset() {
     g_net.joined = g_net.connected = g_net.joinedCount = 0;
@@ -261,13 +295,13 @@ void NetClientReset() {
         g_net.handAReceived[i] = g_net.handBReceived[i] = g_net.claimSentHere[i] = false;
     g_net.readyPending = 0;
     g_net.departed = 0;
-    g_departedTaken = 0;
+    s_departedTaken = 0;
     g_net.actSentHere = false;
     g_net.connectError = 0;
     g_net.ended = false;
     g_net.hostGone = false;
     g_net.lastPoint = -1;
-    g_dispatching = false;
+    s_dispatching = false;
 }
 
 bool NetLaunchParse(const char *text) {
@@ -318,7 +352,7 @@ bool NetConnect() {
     g_net.connected = 0;
     g_net.connectError = 0;
     int error = 0;
-    g_net.socket = plat::TcpConnect(g_net.serverAddress, g_port, g_window, g_message, &error);
+    g_net.socket = plat::TcpConnect(g_net.serverAddress, s_port, s_window, s_message, &error);
     return g_net.socket != 0;
 }
 
@@ -344,7 +378,7 @@ bool NetJoin() {
     Message m;
     const NetSeat &own = g_net.seats[g_net.ownSeat];
     EncodeJoin(m, g_net.game, g_net.ownSeat, own.name, own.playerId);
-    if (!Send(m)) return false;
+    if (!Send(m) || !FlushOut()) return false;
     g_net.joined = 1;
     return true;
 }
@@ -376,27 +410,38 @@ void NetReceive(bool fromSocket) {
         const long n = plat::SocketRecv(g_net.socket, g_net.buffer.WritePos(), g_net.buffer.Free());
         if (n > 0) {
             g_net.buffer.Added(static_cast<size_t>(n));
-            g_lastArrival = std::chrono::steady_clock::now();
+            s_lastArrival = std::chrono::steady_clock::now();
         }
     }
-    if (g_net.buffer.Whole() == 0 || g_dispatching) return;
-    g_dispatching = true;
+    if (g_net.buffer.Whole() == 0 || s_dispatching) return;
+    s_dispatching = true;
     while (g_net.buffer.Whole() > 0 && g_net.joined) {
         uint8_t m[kMessageSize];
         std::memcpy(m, g_net.buffer.Front(), kMessageSize);
         g_net.buffer.Pop();
         NetHandleMessage(m);
     }
-    g_dispatching = false;
+    s_dispatching = false;
 }
 
 void NetPoll() {
+    FlushOut();
     if (g_net.joined && g_net.buffer.Whole() > 0) NetReceive(false);
     NetServerReap(); // a match server this copy started and that has ended since
 }
 
 void NetPumpOnce() {
-    plat::SocketsWait(5);
+    FlushOut();
+    if (g_net.socket != 0) {
+        // Sleep until all the wait needs could be there (less a byte: a message read in part never holds
+        // it back), or a frame's time has passed. The count is a guess (a departure notice stands for an
+        // acknowledgement, a message may come that the wait does not need): after a frame with nothing,
+        // whatever is there is read.
+        int messages = (s_needed != nullptr ? s_needed() : 1) - static_cast<int>(g_net.buffer.Whole());
+        if (s_pumpIdle) messages = 1;
+        plat::SocketSetReadLow(g_net.socket, messages <= 1 ? 1 : static_cast<size_t>(messages - 1) * kMessageSize + 1);
+    }
+    s_pumpIdle = plat::SocketsWait(kPumpWaitMs) == 0;
     plat::Msg msg;
     for (int i = 0; i < 64 && plat::PeekMessage(&msg); ++i)
         plat::DispatchMessage(msg);
@@ -439,16 +484,21 @@ bool NetWaitAll(int point) {
     g_net.lastPoint = point;
     NetSendAck(point);
     // The point the condition reads (a plain function pointer cannot capture it); kept per wait.
-    static int waited;
-    const int outer = waited;
-    waited = point;
+    const int outer = s_waitedPoint;
+    s_waitedPoint = point;
     auto reached = []() {
         for (int s = 0; s < g_net.players; ++s)
-            if (g_net.seats[s].left == 0 && g_net.acks[waited][s] == 0) return false;
-        return NetMatchStepDataArrived(waited);
+            if (g_net.seats[s].left == 0 && g_net.acks[s_waitedPoint][s] == 0) return false;
+        return NetMatchStepDataArrived(s_waitedPoint);
     };
-    const bool ok = NetWaitFor(reached, false);
-    waited = outer;
+    auto needed = []() {
+        int n = NetMatchStepDataArrived(s_waitedPoint) ? 0 : 1;
+        for (int s = 0; s < g_net.players; ++s)
+            n += g_net.seats[s].left == 0 && g_net.acks[s_waitedPoint][s] == 0 ? 1 : 0;
+        return n;
+    };
+    const bool ok = NetWaitFor(reached, false, needed);
+    s_waitedPoint = outer;
     for (int s = 0; s < g_net.players; ++s)
         g_net.acks[point][s] = 0;
     return ok;
@@ -461,10 +511,16 @@ bool NetWaitReady(void (*frameFunction)()) {
             if (g_net.ready[s] == 0 && g_net.seats[s].left == 0) return false;
         return true;
     };
-    const NetHooks saved = g_hooks;
-    if (frameFunction != nullptr) g_hooks.tick = frameFunction;
-    const bool ok = NetWaitFor(allReady, true);
-    g_hooks = saved;
+    const NetHooks saved = s_hooks;
+    if (frameFunction != nullptr) s_hooks.tick = frameFunction;
+    auto missing = []() {
+        int n = 0;
+        for (int s = 0; s < g_net.players; ++s)
+            n += g_net.ready[s] == 0 && g_net.seats[s].left == 0 ? 1 : 0;
+        return n;
+    };
+    const bool ok = NetWaitFor(allReady, true, missing);
+    s_hooks = saved;
     std::memset(g_net.ready, 0, sizeof g_net.ready);
     return ok;
 }
@@ -472,6 +528,8 @@ bool NetWaitReady(void (*frameFunction)()) {
 bool NetAllJoined() { return g_net.joinedCount >= g_net.players; }
 
 void NetDisconnect() {
+    FlushOut();
+    s_outBytes = 0;
     if (g_net.socket != 0) plat::SocketClose(g_net.socket);
     g_net.socket = 0;
     NetClientReset();
@@ -486,8 +544,8 @@ int NetSeatOfId(int32_t id) {
 int NetDepartedTake() {
     for (int s = 0; s < 4; ++s) {
         const auto bit = static_cast<uint8_t>(1u << s);
-        if ((g_net.departed & bit) != 0 && (g_departedTaken & bit) == 0) {
-            g_departedTaken |= bit;
+        if ((g_net.departed & bit) != 0 && (s_departedTaken & bit) == 0) {
+            s_departedTaken |= bit;
             return s + 1;
         }
     }

@@ -74,12 +74,16 @@ struct NetClient {
 
 extern NetClient g_net;
 
+// The "Net Game" dialog's text items: what happens now, and the count (players joined, connect rounds).
+constexpr int kNetDialogWhat = 1026;
+constexpr int kNetDialogCount = 1027;
+
 // What the game around the client provides; every entry may be null.
 struct NetHooks {
     bool (*inPlay)() = nullptr;                           // false once play must stop (flow state left in-play, quit)
     void (*tick)() = nullptr;                             // one frame of the waiting screen; null: NetPumpOnce
     void (*hostLost)() = nullptr;                         // "桌長離線 !!" and back to the menus
-    void (*dialogText)(int item, const char *) = nullptr; // the "Net Game" dialog's items 1026 and 1027
+    void (*dialogText)(int item, const char *) = nullptr; // a "Net Game" dialog item (kNetDialogWhat...)
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     bool (*cancelled)() = nullptr; // the "Net Game" dialog's Cancel
     void (*handEnded)() = nullptr; // at every hand's end (the chat overlay clears its lines)
@@ -91,9 +95,6 @@ void NetSetStallLimit(int ms);
 // Where the socket's events go (the main window, or a test's own window) and the port to use.
 void NetSetTarget(plat::Hwnd window, uint32_t message);
 void NetSetPort(uint16_t port);
-
-// The message the socket's events arrive as.
-constexpr uint32_t kNetSocketMessage = plat::kWmUser + 3;
 
 void NetClientReset();
 // Reads the launch text: "<server> <own seat> <game> <name> <id> [<name> <id> ...]" separated by
@@ -125,8 +126,9 @@ bool NetWaitAll(int point);
 bool NetWaitReady(void (*frameFunction)());
 bool NetAllJoined();
 // Runs ticks until `done` holds; false when the match ended, play stopped, nothing arrived within the
-// stall limit, or (cancellable) Cancel was pressed.
-bool NetWaitFor(bool (*done)(), bool cancellable);
+// stall limit, or (cancellable) Cancel was pressed. `needed` (may be null) tells how many messages the
+// wait still needs, so a client with no frame step sleeps on its socket until they could be there.
+bool NetWaitFor(bool (*done)(), bool cancellable, int (*needed)() = nullptr);
 void NetDisconnect();
 
 // The seat of a player id among the players, -1 when none.

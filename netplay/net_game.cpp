@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,62 +18,52 @@
 #include "netplay/net_client.h"
 #include "platform/text/big5.h"
 
-extern char **environ;
-
 char g_netLaunchText[128];
 
 namespace {
 
-const NetGameParts *g_parts = nullptr;
+const NetGameParts *s_parts = nullptr;
 
-// The servers started and not yet collected (a host may start one a table; each ends once idle).
+// The servers started and not yet collected (a host starts one a match and ends it after the match).
 constexpr int kServerSlots = 16;
-pid_t g_servers[kServerSlots];
-int g_serverCount = 0;
+struct StartedServer {
+    pid_t pid;
+    bool ending; // asked to end (SIGTERM sent)
+};
+StartedServer s_servers[kServerSlots];
+int s_serverCount = 0;
+bool s_atExit = false;
 
-void ReapAtExit() { NetServerReap(); }
-
-// The in-play menu during a match: it takes each departed seat once and shows it taken over. The
-// client has already made the seat a computer seat and set its left flag on every machine, and the
-// client in seat 0 stands in for its pending act or claim through the server, so every machine carries
-// out the same: no act or claim is made up here. The chat overlay is stepped by the frame poll.
-void MenuHooks(bool playing) {
-    if (g_parts->playMenuHooks == nullptr) return;
-    PlayMenuNetHooks hooks;
-    if (playing) hooks.departedSeat = NetDepartedTake;
-    g_parts->playMenuHooks(hooks);
-}
+void EndAtExit() { NetServerEnd(); }
 
 void Text(int item, const char *text) {
-    if (g_parts->dialogText != nullptr)
-        g_parts->dialogText(item, text);
-    else if (item == 1026)
-        std::fprintf(stderr, "match: %s\n", text);
+    if (s_parts->dialogText != nullptr)
+        s_parts->dialogText(item, text);
+    else if (item == kNetDialogWhat)
+        std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text).c_str());
 }
 
 void Box(const char *text, bool error) {
-    if (g_parts->messageBox != nullptr)
-        g_parts->messageBox(text, error);
+    if (s_parts->messageBox != nullptr)
+        s_parts->messageBox(text, error);
     else
-        std::fprintf(stderr, "match: %s\n", text);
+        std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text).c_str());
 }
 
 void Close() {
-    if (g_parts->dialogClose != nullptr) g_parts->dialogClose();
+    if (s_parts->dialogClose != nullptr) s_parts->dialogClose();
 }
 
 // The server or seat 0 is gone: the "host left" box, then back to the menus; every wait ends.
 void HostLost() {
     Box(mjtext::Big5("桌長離線 !!"), false);
-    if (g_parts->leaveToMenu != nullptr) g_parts->leaveToMenu();
+    if (s_parts->leaveToMenu != nullptr) s_parts->leaveToMenu();
 }
 
-bool Cancelled() { return g_parts->dialogCancelled != nullptr && g_parts->dialogCancelled(); }
+bool Cancelled() { return s_parts->dialogCancelled != nullptr && s_parts->dialogCancelled(); }
 
-} // namespace
-
-int NetGamePlay(const char *launchText, const NetGameParts &parts) {
-    g_parts = &parts;
+int PlayMatch(const char *launchText, const NetGameParts &parts) {
+    s_parts = &parts;
     g_play.mode = kModeNetwork;
     if (parts.enterPlay != nullptr) parts.enterPlay();
     NetHooks hooks;
@@ -84,30 +75,30 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     hooks.handEnded = parts.chatClear;
     hooks.cancelled = parts.dialogCancelled;
     NetSetHooks(hooks);
-    NetSetTarget(parts.window, kNetSocketMessage);
+    NetSetTarget(parts.window, plat::kWmSocket);
     if (parts.dialogOpen != nullptr) parts.dialogOpen();
 
-    Text(1026, mjtext::Big5("建立連線中..."));
+    Text(kNetDialogWhat, mjtext::Big5("建立連線中..."));
     if (!NetLaunchParse(launchText) || !NetConnect()) {
         Box(mjtext::Big5("建立連線失敗 !!"), true);
         Close();
         NetDisconnect();
         return 0;
     }
-    Text(1026, mjtext::Big5("登錄中..."));
+    Text(kNetDialogWhat, mjtext::Big5("登錄中..."));
     if (!NetJoin()) {
         Box(mjtext::Big5("登錄失敗 !!"), true);
         Close();
         NetDisconnect(); // a socket left open would later report a close in the middle of the lobby
         return 0;
     }
-    Text(1026, mjtext::Big5("等待其它玩家登錄..."));
-    if (!NetWaitFor(NetAllJoined, true) || Cancelled()) {
+    Text(kNetDialogWhat, mjtext::Big5("等待其它玩家登錄..."));
+    if (!NetWaitFor(NetAllJoined, true, [] { return g_net.players - g_net.joinedCount; }) || Cancelled()) {
         NetDisconnect();
         Close();
         return 0;
     }
-    Text(1026, mjtext::Big5("資料傳送中..."));
+    Text(kNetDialogWhat, mjtext::Big5("資料傳送中..."));
     // Departures seen so far are kept: a player gone before the exchange counts as ready.
     const bool ready = NetMatchPrepare(parts.settings, parts.frame);
     Close();
@@ -120,16 +111,23 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts) {
     MatchLinkSet(&link);
     TurnSetSpeed(parts.speed);
     if (parts.seated != nullptr) parts.seated();
-    MenuHooks(true);
     GameRun();
-    MenuHooks(false);
     if (parts.unseated != nullptr) parts.unseated();
     MatchLinkSet(nullptr);
     NetDisconnect(); // events of the closed socket still queued are dropped by NetSocketEvent
     if (parts.chatClose != nullptr) parts.chatClose();
     NetSetHooks(NetHooks{});
-    NetServerReap();
     return 1;
+}
+
+} // namespace
+
+int NetGamePlay(const char *launchText, const NetGameParts &parts) {
+    const int played = PlayMatch(launchText, parts);
+    // The match is over here: a server this copy started for it is asked to end (it goes once its
+    // other clients have gone) and is collected when it has.
+    NetServerEnd();
+    return played;
 }
 
 bool NetServerStart(const std::string &gameDirectory, const std::string &address, int port) {
@@ -154,24 +152,31 @@ bool NetServerStart(const std::string &gameDirectory, const std::string &address
         std::fprintf(stderr, "match: no match server to start in %s\n", dir.c_str());
         return false;
     }
+    // A match server takes no arguments: it listens on the match port of every address. Only a switch
+    // that moves this copy off those defaults (copies side by side on one machine) is handed on.
     const std::string portText = std::to_string(port);
-    std::vector<char *> argv = {const_cast<char *>(path.c_str()), const_cast<char *>("--exit-when-idle")};
+    std::vector<char *> argv = {const_cast<char *>(path.c_str())};
     if (!address.empty()) {
         argv.push_back(const_cast<char *>("--address"));
         argv.push_back(const_cast<char *>(address.c_str()));
     }
-    if (port != 0) {
+    if (port != 0 && port != matchproto::kDefaultPort) {
         argv.push_back(const_cast<char *>("--port"));
         argv.push_back(const_cast<char *>(portText.c_str()));
     }
     argv.push_back(nullptr);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls here. A session of its own (a terminal's Ctrl+C is the game's), and
+        // asked to end when this copy ends, however it ends.
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) _exit(0);
+        ::execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    if (pid < 0) {
         std::fprintf(stderr, "match: cannot start %s\n", path.c_str());
         return false;
     }
@@ -185,26 +190,35 @@ bool NetServerStart(const std::string &gameDirectory, const std::string &address
         ::usleep(10000);
     }
     NetServerReap();
-    if (g_serverCount == kServerSlots) {
-        // Sixteen servers still running: the oldest is forgotten (the system collects it when we end).
+    if (s_serverCount == kServerSlots) {
+        // Sixteen servers still running: the oldest is asked to end and forgotten.
+        ::kill(s_servers[0].pid, SIGTERM);
         for (int i = 1; i < kServerSlots; ++i)
-            g_servers[i - 1] = g_servers[i];
-        --g_serverCount;
+            s_servers[i - 1] = s_servers[i];
+        --s_serverCount;
     }
-    static const bool atExit = std::atexit(ReapAtExit) == 0;
-    (void)atExit;
-    g_servers[g_serverCount++] = pid;
+    if (!s_atExit) s_atExit = std::atexit(EndAtExit) == 0;
+    s_servers[s_serverCount++] = StartedServer{pid, false};
     return true;
+}
+
+void NetServerEnd() {
+    for (int i = 0; i < s_serverCount; ++i) {
+        if (s_servers[i].ending) continue;
+        ::kill(s_servers[i].pid, SIGTERM);
+        s_servers[i].ending = true;
+    }
+    NetServerReap();
 }
 
 int NetServerReap() {
     int kept = 0;
-    for (int i = 0; i < g_serverCount; ++i) {
-        const pid_t r = ::waitpid(g_servers[i], nullptr, WNOHANG);
+    for (int i = 0; i < s_serverCount; ++i) {
+        const pid_t r = ::waitpid(s_servers[i].pid, nullptr, WNOHANG);
         // Collected, or no child of ours any more (someone else waited for it).
-        if (r == g_servers[i] || (r < 0 && errno == ECHILD)) continue;
-        g_servers[kept++] = g_servers[i];
+        if (r == s_servers[i].pid || (r < 0 && errno == ECHILD)) continue;
+        s_servers[kept++] = s_servers[i];
     }
-    g_serverCount = kept;
+    s_serverCount = kept;
     return kept;
 }

@@ -5,13 +5,13 @@
 //
 // The screens around it are handed in (NetGameParts), so network play needs nothing above the engine:
 // the program fills them from the main flow (flow state, settings, the play screen's frames; see
-// mahjong/program.cpp). Entries left null fall
-// back to the plainest behaviour: texts and message boxes go to standard error, Cancel is never pressed.
+// program/program.cpp). Entries left null fall back to the plainest behaviour: texts and message boxes
+// go to standard error, Cancel is never pressed.
 #pragma once
 
 #include <string>
 
-#include "mahjong/play_menu.h"
+#include "netplay/net_client.h"
 #include "netplay/net_match.h"
 #include "platform/messages.h"
 
@@ -27,7 +27,7 @@ struct NetGameParts {
     void (*messageBox)(const char *text, bool error) = nullptr; // caption "<Qorvanta2002>提示訊息"
     void (*dialogOpen)() = nullptr;                             // the "Net Game" dialog
     void (*dialogClose)() = nullptr;
-    void (*dialogText)(int item, const char *text) = nullptr; // items 1026 (what happens), 1027 (count)
+    void (*dialogText)(int item, const char *text) = nullptr; // kNetDialogWhat, kNetDialogCount (net_client.h)
     bool (*dialogCancelled)() = nullptr;
     void (*seated)() = nullptr;   // right before the game driver, once the local seat is known
     void (*unseated)() = nullptr; // right after it
@@ -35,11 +35,8 @@ struct NetGameParts {
     void (*chatClose)() = nullptr;
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     void (*chatClear)() = nullptr; // at every hand's end
-    // Installs the in-play menu's network hooks (PlayMenuSetNetHooks): filled while the game driver runs,
-    // so the menu shows a departed seat taken over, and emptied after it.
-    void (*playMenuHooks)(const PlayMenuNetHooks &hooks) = nullptr;
-    NetLocalSettings settings; // role, rule set and stakes from the settings record
-    int speed = 9;             // the settings' play speed
+    NetLocalSettings settings;     // role, rule set and stakes from the settings record
+    int speed = 9;                 // the settings' play speed
 };
 
 // Runs one match; 1 when the game driver ran, 0 when the match never started (a refused launch text,
@@ -48,11 +45,16 @@ struct NetGameParts {
 int NetGamePlay(const char *launchText, const NetGameParts &parts);
 
 // Starts the match server for a LAN table: "server.exe" in the game directory when it is there, else
-// "server" there, else the "server" installed beside the program; told to end once its last client has
-// left. false (nothing started) when neither can be started, so the host can be told. A non-empty
-// address and a port other than 0 are handed to it (a copy with its own loopback address serves there,
-// beside others on one machine).
+// "server" there, else the "server" installed beside the program. false (nothing started) when neither
+// can be started or it ends at once, so the host can be told. It gets no arguments under the default
+// switches; a non-empty address ("--address A") and a port other than 0 and 6500 ("--port N") are
+// handed on (a copy with its own loopback address serves there, beside others on one machine). Its
+// lifetime is this copy's business: NetGamePlay asks it to end once the match is over (NetServerEnd),
+// and it is asked to end when this copy ends, however it ends.
 bool NetServerStart(const std::string &gameDirectory, const std::string &address = "", int port = 0);
+// Asks every server started here to end (SIGTERM; the stand-in then stays until its clients have gone)
+// and collects those that have.
+void NetServerEnd();
 // Collects the servers started here that have ended, without waiting for any (the match client's poll,
 // every match's end and the program's exit call it), so none stays behind as a zombie; returns how many
 // are still running.

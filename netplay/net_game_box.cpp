@@ -4,12 +4,13 @@
 
 #include "engine/frame_step.h"
 #include "engine/screen.h"
+#include "netplay/net_client.h"
 #include "platform/dialog.h"
+#include "platform/text/big5.h"
 
 namespace {
 
 constexpr int kMessageFrames = 150; // about five seconds of frame-timer ticks
-constexpr int kItemWhat = 1026, kItemCount = 1027;
 
 } // namespace
 
@@ -18,8 +19,8 @@ void NetBoxClose() { plat::StatusPanelClose(); }
 bool NetBoxIsOpen() { return plat::StatusPanelShown(); }
 
 void NetBoxText(int item, const char *text) {
-    if (item == kItemWhat) plat::StatusPanelLine(0, text != nullptr ? text : "");
-    if (item == kItemCount) plat::StatusPanelLine(1, text != nullptr ? text : "");
+    if (item == kNetDialogWhat) plat::StatusPanelLine(0, text != nullptr ? text : "");
+    if (item == kNetDialogCount) plat::StatusPanelLine(1, text != nullptr ? text : "");
 }
 
 bool NetBoxCancelled() { return plat::StatusPanelCancelled(); } // kept after the close, until the next open
@@ -27,7 +28,7 @@ bool NetBoxCancelled() { return plat::StatusPanelCancelled(); } // kept after th
 void NetBoxFrame() { FrameStep(); }
 
 void NetBoxMessage(const char *text, bool error) {
-    std::fprintf(stderr, "match: %s\n", text);
+    std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text != nullptr ? text : "").c_str()); // readable in a log
     if (g_screen.drawBuffer == nullptr) return;
     plat::MessageBoxShow(text, error ? plat::BoxIcon::kError : plat::BoxIcon::kInformation);
     for (int fired = 0, passes = 0;

@@ -1,7 +1,8 @@
 // The "Net Game" dialog and the message boxes of the network screens, as the in-window dialogs of the
 // platform layer (platform/dialog.h) show them: the status panel with the line of what is happening
-// (item 1026), the joined count (item 1027) and Cancel (its button or Esc), and the message box. These
-// are the few calls the match and the online lobby's connect make, in their item numbers.
+// (item kNetDialogWhat), the joined count (item kNetDialogCount) and Cancel (its button or Esc), and the
+// message box. These are the few calls the match and the online lobby's connect make, in their item
+// numbers (netplay/net_client.h).
 #pragma once
 
 void NetBoxOpen();

@@ -127,27 +127,31 @@ int CheckedClaim(int seat, int discarder, Tile tile, int kind, int *mask) {
     }
 }
 
-bool AllClaimsIn() {
+int ClaimsMissing() {
+    int n = 0;
     for (int s = 0; s < kSeats; ++s)
-        if ((g_claimWaitSeats & (1u << s)) != 0 && g_net.seats[s].claim == -1) return false;
-    return true;
+        n += (g_claimWaitSeats & (1u << s)) != 0 && g_net.seats[s].claim == -1 ? 1 : 0;
+    return n;
 }
+
+bool AllClaimsIn() { return ClaimsMissing() == 0; }
 
 } // namespace
 
 void NetMatchDeparted(int seat) {
     if (seat < 0 || seat >= kSeats) return;
-    if (g_play.mode == kModeNetwork) g_seats[seat].controller = 0;
+    if (g_play.mode == kModeNetwork) g_seats[seat].controller = kControllerComputer;
     StandIn();
 }
 
 bool NetMatchStepDataArrived(int point) {
-    if (point == 3) return g_net.diceReceived;
-    if (point >= 4 && point <= 7) return g_net.handAReceived[point - 4];
-    if (point >= 8 && point <= 11) return g_net.handBReceived[point - 8];
-    if (point == 13) return g_net.tileReceived;
-    if (point == 14) return g_net.actReceived;
-    if (point == 20) return g_net.resolvedReceived;
+    if (point == kSyncDice) return g_net.diceReceived;
+    if (point >= kSyncDealtHand && point < kSyncDealtHand + kSeats) return g_net.handAReceived[point - kSyncDealtHand];
+    if (point >= kSyncFlowerHand && point < kSyncFlowerHand + kSeats)
+        return g_net.handBReceived[point - kSyncFlowerHand];
+    if (point == kSyncDrawnTile) return g_net.tileReceived;
+    if (point == kSyncAct) return g_net.actReceived;
+    if (point == kSyncResolution) return g_net.resolvedReceived;
     return true;
 }
 
@@ -208,14 +212,14 @@ void NetMatchLink::NetSendHand(int action, int seat, const Tile *hand) {
 }
 
 void NetMatchLink::NetSync(int point) {
-    if (point == 12 && NetGetHooks().handEnded != nullptr) NetGetHooks().handEnded();
-    g_inActWait = point == 14;
+    if (point == kSyncHandEnd && NetGetHooks().handEnded != nullptr) NetGetHooks().handEnded();
+    g_inActWait = point == kSyncAct;
     if (g_inActWait) StandIn();
     const bool reached = NetWaitAll(point);
     g_inActWait = false;
     if (!reached) return;
-    if (point == 14) ApplyAct();
-    if (point == 14 || point == 15) ApplyReadies();
+    if (point == kSyncAct) ApplyAct();
+    if (point == kSyncAct || point == kSyncReady) ApplyReadies();
 }
 
 void NetMatchLink::NetWaitClaims() {
@@ -226,7 +230,7 @@ void NetMatchLink::NetWaitClaims() {
         if (s != discarder && AiCanClaim(s, discarder, tile)) g_claimWaitSeats |= static_cast<uint8_t>(1u << s);
     g_inClaimsWait = true;
     StandIn();
-    NetWaitFor(AllClaimsIn, false);
+    NetWaitFor(AllClaimsIn, false, ClaimsMissing);
     g_inClaimsWait = false;
     for (int s = 0; s < kSeats; ++s) {
         NetSeat &ns = g_net.seats[s];
@@ -272,13 +276,15 @@ bool NetMatchLink::NetReceivedDice(int *faces, int count) {
 
 bool NetMatchLink::NetReceivedHand(int seat, Tile *hand) {
     if (seat < 0 || seat >= kSeats) return false;
-    const bool second = g_net.lastPoint >= 8 && g_net.lastPoint <= 11;
+    const bool second = g_net.lastPoint >= kSyncFlowerHand && g_net.lastPoint < kSyncFlowerHand + kSeats;
     bool &received = (second ? g_net.handBReceived : g_net.handAReceived)[seat];
     if (!received) return false;
     received = false;
     std::memcpy(hand, second ? g_net.handB[seat] : g_net.handA[seat], sizeof(Tile) * kHandSlots);
     return true;
 }
+
+int NetMatchLink::NetDepartedSeat() { return NetDepartedTake(); }
 
 void NetMatchAssignRoles() {
     bool taken[14] = {};
@@ -317,7 +323,7 @@ bool NetMatchPrepare(const NetLocalSettings &local, void (*frameFunction)()) {
         g_seats[SeatMod(g_net.ownSeat + i)].screenSide = static_cast<uint8_t>(i);
     for (int s = 0; s < kSeats; ++s) {
         // A player who left during the set-up is a computer seat from the start.
-        g_seats[s].controller = s < g_net.players && g_net.seats[s].left == 0 ? 1 : 0;
+        g_seats[s].controller = s < g_net.players && g_net.seats[s].left == 0 ? kControllerHuman : kControllerComputer;
         g_seats[s].money = g_play.pointsPerTai * 100;
     }
     g_play.roleVariant = g_play.ruleSet == kRuleTaiwan ? 0 : 1;

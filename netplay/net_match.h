@@ -21,6 +21,7 @@ public:
     bool NetReceivedResolution(int *kind, int *seat) override;
     bool NetReceivedDice(int *faces, int count) override;
     bool NetReceivedHand(int seat, Tile *hand) override;
+    int NetDepartedSeat() override;
 };
 
 // The settings this player brings to the match.

@@ -22,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
 #include "resources/layout.h"
+#include "resources/role_table.h"
 
 using mjtext::Big5;
 
@@ -34,11 +35,13 @@ constexpr int kSoundLeave = 3, kSoundDesk = 4, kSoundRules = 5;
 constexpr int kRefreshTicks = 60; // two seconds of frame-timer ticks
 constexpr int kTicksPerSecond = 30;
 
+// Never destroyed: a destructor at the program's end would call into the lobby client library after its
+// own statics are gone. OnlineLobbyClose ends the client on the way out instead.
+LobbySession *s_session = nullptr;
+
 LobbySession &Session() {
-    // Never destroyed: a destructor at the program's end would call into the lobby client library after
-    // its own statics are gone. OnlineLobbyClose ends the client on the way out instead.
-    static LobbySession *session = new LobbySession();
-    return *session;
+    if (s_session == nullptr) s_session = new LobbySession();
+    return *s_session;
 }
 
 struct Screen {
@@ -50,18 +53,19 @@ struct Screen {
     LobbyChatBox chat;
     LobbyStakes stakes;
     LobbyRoleSlide roleSlide;
-    LobbyAreaSlide areas;   // the desks and area buttons as they slide on an area change
-    LobbyDesk leaving[6];   // the old area's desks while they slide out
-    uint64_t chatShown = 0; // the session's chat lines already in the box
+    LobbyAreaSlide areas{0, LobbyAreaSlide::kOnlineStep}; // the desks and area buttons on an area change
+    LobbyDesk leaving[6];                                 // the old area's desks while they slide out
+    uint64_t chatShown = 0;                               // the session's chat lines already in the box
     layout::Point kickAt{}; // where the kick control was put (the pointer when the seat was picked)
+    int deskLevel = 256;    // the desks dim while the glue refreshes them
     bool built = false;
     int leaveFlag = 0;
     OnlineLobbyParts *parts = nullptr;
 };
-Screen g_lobby;
+Screen s_lobby;
 
 const Image *OwnPicture(int action) {
-    const int g = g_lobby.own;
+    const int g = s_lobby.own;
     if (!ActionGroupLoaded(g) || action < 0 || action >= g_actionGroups[g].actionCount) return nullptr;
     const ActionRecord *a = g_actionGroups[g].actions[action];
     if (a == nullptr || a->pictureCount < 1) return nullptr;
@@ -69,7 +73,7 @@ const Image *OwnPicture(int action) {
 }
 
 void OwnDraw(int action, int x, int y) {
-    if (const Image *p = OwnPicture(action)) ImageDraw(0, x, y, p, kDrawKey, ActionGroupPalette(g_lobby.own, 0), 256);
+    if (const Image *p = OwnPicture(action)) ImageDraw(0, x, y, p, kDrawKey, ActionGroupPalette(s_lobby.own, 0), 256);
 }
 
 int ShowDisplay(const Image *p, const Palette *palette, int x, int y, int32_t priority) {
@@ -104,19 +108,19 @@ layout::Box StandBox() {
 }
 // The kick control, put at the pointer when the host pointed at a seat it may kick.
 layout::Box KickBox() {
-    LobbySession &l = Session();
-    if (l.state != kLobbyHost || l.desks[OwnDesk()].kickSeat <= 0) return {};
-    const layout::Point at = g_lobby.kickAt;
+    LobbySession &session = Session();
+    if (session.state != kLobbyHost || session.desks[OwnDesk()].kickSeat <= 0) return {};
+    const layout::Point at = s_lobby.kickAt;
     return {at.x - O::kKickWidth / 2, at.y - O::kKickHeight / 2, O::kKickWidth, O::kKickHeight};
 }
 
 LobbyDesk DeskOf(int d) {
-    const LobbySession &l = Session();
-    const OnlineDesk &o = l.desks[d];
+    const LobbySession &session = Session();
+    const OnlineDesk &o = session.desks[d];
     LobbyDesk desk;
-    desk.free = l.deskDisplay[d] == kDeskFree;
+    desk.free = session.deskDisplay[d] == kDeskFree;
     // A free desk shows, dimmed, the table the player would open there: the rule set chosen.
-    desk.ruleSet = desk.free ? g_lobby.parts->settings.ruleSet : o.mode;
+    desk.ruleSet = desk.free ? s_lobby.parts->settings.ruleSet : o.mode;
     desk.count = 4; // seats by position: the empty ones between are skipped
     for (int p = 0; p < 4; ++p) {
         desk.names[p] = o.names[p];
@@ -127,54 +131,59 @@ LobbyDesk DeskOf(int d) {
 
 // The session's new chat lines go to the box; its status line tells the log-in state.
 void ChatSync() {
-    LobbySession &l = Session();
-    const auto &lines = l.ChatLines();
-    const uint64_t added = l.ChatLinesAdded();
-    uint64_t fresh = added - g_lobby.chatShown;
+    LobbySession &session = Session();
+    const auto &lines = session.ChatLines();
+    const uint64_t added = session.ChatLinesAdded();
+    uint64_t fresh = added - s_lobby.chatShown;
     if (fresh > lines.size()) fresh = lines.size();
     for (size_t i = lines.size() - fresh; i < lines.size(); ++i)
-        g_lobby.chat.Add(lines[i]);
-    g_lobby.chatShown = added;
+        s_lobby.chat.Add(lines[i]);
+    s_lobby.chatShown = added;
     char status[300];
-    if (l.Client() != nullptr && l.ClientState() >= lobby::S_JOINEDLOBBY)
-        std::snprintf(status, sizeof status, "%s %s", Big5("已登入"), l.serverAddress);
+    if (session.Client() != nullptr && session.ClientState() >= lobby::S_JOINEDLOBBY)
+        std::snprintf(status, sizeof status, "%s %s", Big5("已登入"), session.serverAddress);
     else
         std::snprintf(status, sizeof status, "%s", Big5("未登入"));
-    g_lobby.chat.Status(status);
+    s_lobby.chat.Status(status);
 }
 
 void Draw() {
-    Screen &s = g_lobby;
-    LobbySession &l = Session();
-    if (!s.built || g_screen.drawBuffer == nullptr) return;
+    LobbySession &session = Session();
+    if (!s_lobby.built || g_screen.drawBuffer == nullptr) return;
     // An area change slides the old area's desks out and the new one's in; the glue has the new desks
     // as soon as the change is made, so what slides out is a copy.
-    if (!s.areas.Running() && s.areas.Shown() != l.area) s.areas.Jump(l.area);
-    const bool oldArea = s.areas.Shown() != l.area;
-    LobbyAreasDraw(s.art, s.areas.Lit());
-    LobbyRolePickerDraw(s.art, s.parts->settings.role, s.roleSlide);
-    LobbyRuleSetDraw(s.art, s.parts->settings.ruleSet);
-    s.stakes.Draw(s.art);
-    TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", l.playerName);
-    TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", l.playerName);
+    if (!s_lobby.areas.Running() && s_lobby.areas.Shown() != session.area) s_lobby.areas.Jump(session.area);
+    const bool oldArea = s_lobby.areas.Shown() != session.area;
+    LobbyAreasDraw(s_lobby.art, s_lobby.areas.Lit());
+    LobbyRolePickerDraw(s_lobby.art, s_lobby.parts->settings.role, s_lobby.roleSlide);
+    // The own role once more, small, on either side of the picker's name, each facing it.
+    for (int i = 0; i < 2; ++i) {
+        const layout::Point at = O::RolePicture(i);
+        s_lobby.art.Draw(L::kRoleSmallAction, s_lobby.parts->settings.role + i * roles::kRoleCount, at.x, at.y);
+    }
+    LobbyRuleSetDraw(s_lobby.art, s_lobby.parts->settings.ruleSet);
+    s_lobby.stakes.Draw(s_lobby.art);
+    TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", session.playerName);
+    TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", session.playerName);
     for (int d = 0; d < LobbySession::kDesks; ++d) {
         if (Seated() && d != OwnDesk()) continue;
-        LobbyDeskDraw(s.art, d, oldArea ? s.leaving[d] : DeskOf(d), s.areas.Offset());
+        LobbyDeskDraw(s_lobby.art, d, oldArea ? s_lobby.leaving[d] : DeskOf(d), s_lobby.areas.Offset(),
+                      s_lobby.deskLevel);
     }
     if (InLobby()) {
-        const int d = s.areas.Running() ? -1 : LobbyDeskAt(MouseGetX(), MouseGetY());
-        if (d >= 0 && l.deskDisplay[d] == kDeskShowsPlaying) {
+        const int d = s_lobby.areas.Running() ? -1 : LobbyDeskAt(MouseGetX(), MouseGetY());
+        if (d >= 0 && session.deskDisplay[d] == kDeskShowsPlaying) {
             const layout::Box box = L::kDeskBox(d);
             OwnDraw(O::kPlayingCursorAction, box.x, box.y - O::kCursorPlayingLift);
         } else if (d >= 0) {
-            LobbyCursorDraw(s.art, d, l.deskDisplay[d] != kDeskFree);
+            LobbyCursorDraw(s_lobby.art, d, session.deskDisplay[d] != kDeskFree);
         }
     }
-    if (!Seated()) s.art.Draw(L::kButtonAction, 0, L::kLeave.x, L::kLeave.y);
-    if (const layout::Box b = StartBox(); b.width > 0) s.art.Draw(L::kButtonAction, 1, b.x, b.y);
-    if (const layout::Box b = StandBox(); b.width > 0) s.art.Draw(L::kButtonAction, 2, b.x, b.y);
+    if (!Seated()) s_lobby.art.Draw(L::kButtonAction, 0, L::kLeave.x, L::kLeave.y);
+    if (const layout::Box b = StartBox(); b.width > 0) s_lobby.art.Draw(L::kButtonAction, 1, b.x, b.y);
+    if (const layout::Box b = StandBox(); b.width > 0) s_lobby.art.Draw(L::kButtonAction, 2, b.x, b.y);
     if (const layout::Box b = KickBox(); b.width > 0) OwnDraw(O::kKickAction, b.x, b.y);
-    s.chat.Draw();
+    s_lobby.chat.Draw();
 }
 
 // One pass of the lobby: the queued events, the engine's update, the lobby drawn over it, one message,
@@ -184,8 +193,8 @@ int Frame() {
     ChatSync();
     const int fired = FrameUpdate();
     if (fired) {
-        g_lobby.areas.Tick();
-        g_lobby.roleSlide.Tick();
+        s_lobby.areas.Tick();
+        s_lobby.roleSlide.Tick();
     }
     Draw();
     PumpMessage();
@@ -200,16 +209,18 @@ void RunSecondsOfFrames(int ticks) {
 
 // --- Hooks for the glue ---
 
-void HookMessageBox(const char *text, const char *) { NetBoxMessage(text, true); }
+void HookMessageBox(const char *text, const char *caption) { LobbyMessageBox(text, caption); }
+
+void HookDesksDim(bool dim) { s_lobby.deskLevel = dim ? 112 : 256; }
 
 void HookButtons(int) { CommonSoundPlay(kSoundDesk); }
 
 void HookConnectRound(int round) {
     if (!NetBoxIsOpen()) NetBoxOpen();
-    NetBoxText(1026, Big5("建立連線中..."));
+    NetBoxText(kNetDialogWhat, Big5("建立連線中..."));
     char count[16];
     std::snprintf(count, sizeof count, "%d", round);
-    NetBoxText(1027, count);
+    NetBoxText(kNetDialogCount, count);
     NetBoxFrame();
 }
 
@@ -240,87 +251,86 @@ bool HookHostName(char *host, int bytes) {
 
 // The name entry on the LAN lobby's panel; false when the player left.
 bool PlayerNameAsk() {
-    LobbySession &l = Session();
-    const std::string initial = l.playerName[0] ? std::string(l.playerName) : plat::UserNameBig5(17);
+    LobbySession &session = Session();
+    const std::string initial = session.playerName[0] ? std::string(session.playerName) : plat::UserNameBig5(17);
     std::string typed;
-    if (!LobbyNameEntry(g_lobby.art, initial, 17, &typed, [] { OwnDraw(O::kTitleAction, O::kTitle.x, O::kTitle.y); }))
+    if (!LobbyNameEntry(s_lobby.art, initial, 17, &typed, [] { OwnDraw(O::kTitleAction, O::kTitle.x, O::kTitle.y); }))
         return false;
     typed = std::string(mjtext::Big5Cut(typed, 17));
     // Lobby names are single words: blanks would split the launch text.
     for (char &c : typed)
         if (c == ' ') c = '_';
     if (typed.empty()) typed = "(noname)";
-    CopyBounded(l.playerName, sizeof l.playerName, typed);
+    CopyBounded(session.playerName, sizeof session.playerName, typed);
     return true;
 }
 
 // The next or previous role: the portraits slide, the old role's voice stops and the new one's plays.
 void RoleCycle(int step) {
-    Screen &s = g_lobby;
-    int &role = s.parts->settings.role;
+    int &role = s_lobby.parts->settings.role;
     const int old = role;
     role = LobbyNextRole(role, step);
-    s.roleSlide.Start(old, step);
+    s_lobby.roleSlide.Start(old, step);
     CommonSoundPlay(kSoundDesk);
-    s.voicePlaying = LobbyRoleVoiceSwitch(s.voiceBase, s.voicePlaying, role, s.parts->settings.ruleSet);
+    s_lobby.voicePlaying =
+        LobbyRoleVoiceSwitch(s_lobby.voiceBase, s_lobby.voicePlaying, role, s_lobby.parts->settings.ruleSet);
 }
 
 // The host pointing at the role picture or name of seat 1, 2 or 3 of its desk picks it for a kick;
 // over the kick control itself the pick stays, so it can be clicked.
 void KickPick(int x, int y) {
-    LobbySession &l = Session();
-    if (l.state != kLobbyHost) return;
-    OnlineDesk &desk = l.desks[OwnDesk()];
+    LobbySession &session = Session();
+    if (session.state != kLobbyHost) return;
+    OnlineDesk &desk = session.desks[OwnDesk()];
     if (desk.kickSeat > 0 && KickBox().Contains(x, y)) return;
     desk.kickSeat = 0;
     for (int p = 1; p < 4; ++p)
         if (desk.names[p][0] != '\0' && O::SeatBox(OwnDesk(), p).Contains(x, y)) desk.kickSeat = p;
-    if (desk.kickSeat > 0) g_lobby.kickAt = {x, y};
+    if (desk.kickSeat > 0) s_lobby.kickAt = {x, y};
 }
 
 void DeskClick(int d) {
-    LobbySession &l = Session();
-    l.settings = g_lobby.parts->settings;
-    if (l.deskDisplay[d] == kDeskFree) {
-        l.state = kLobbyHost;
-        l.selectedDesk = d;
-        l.deskDisplay[d] = kDeskOwn;
-        if (l.DeskCreate()) {
-            l.DeskRefreshAll(true);
+    LobbySession &session = Session();
+    session.settings = s_lobby.parts->settings;
+    if (session.deskDisplay[d] == kDeskFree) {
+        session.state = kLobbyHost;
+        session.selectedDesk = d;
+        session.deskDisplay[d] = kDeskOwn;
+        if (session.DeskCreate()) {
+            session.DeskRefreshAll(true);
             HookButtons(1);
             char area[16];
-            std::snprintf(area, sizeof area, "(area %c)", 'A' + l.area);
-            l.ChatNotice(Big5("開桌"), area);
+            std::snprintf(area, sizeof area, "(area %c)", 'A' + session.area);
+            session.ChatNotice(Big5("開桌"), area);
         } else {
-            l.state = kLobbyInLobby;
-            l.deskDisplay[d] = kDeskFree;
+            session.state = kLobbyInLobby;
+            session.deskDisplay[d] = kDeskFree;
         }
-    } else if (l.deskDisplay[d] == kDeskOpen && !l.DeskIsFull(d)) {
-        l.selectedDesk = d;
-        l.state = kLobbyJoined;
-        if (l.DeskJoin()) {
-            l.DeskRefreshAll(true);
+    } else if (session.deskDisplay[d] == kDeskOpen && !session.DeskIsFull(d)) {
+        session.selectedDesk = d;
+        session.state = kLobbyJoined;
+        if (session.DeskJoin()) {
+            session.DeskRefreshAll(true);
             HookButtons(1);
-            l.ChatNotice(Big5("加入"));
+            session.ChatNotice(Big5("加入"));
         } else {
-            l.state = kLobbyInLobby;
+            session.state = kLobbyInLobby;
         }
     }
 }
 
 void Click(int x, int y, bool right) {
-    Screen &s = g_lobby;
-    LobbySession &l = Session();
-    OnlineDeskSettings &st = s.parts->settings;
-    if (!right && s.chat.Click(x, y, L::kChatEntryBytes)) return;
+    LobbySession &session = Session();
+    OnlineDeskSettings &st = s_lobby.parts->settings;
+    if (!right && s_lobby.chat.Click(x, y, L::kChatEntryBytes)) return;
     if (!right && KickBox().Contains(x, y)) {
-        l.DeskKick();
+        session.DeskKick();
         return;
     }
     if (!right && StartBox().Contains(x, y)) {
-        if (l.DeskStart()) {
+        if (session.DeskStart()) {
             CommonSoundPlay(kSoundLeave);
-            l.goPlay = 1;
+            session.goPlay = 1;
         } else {
             CommonSoundPlay(kSoundDesk);
         }
@@ -328,19 +338,19 @@ void Click(int x, int y, bool right) {
     }
     if (!right && StandBox().Contains(x, y)) {
         CommonSoundPlay(kSoundDesk);
-        if (!l.DeskStandUp()) s.leaveFlag = 1;
+        if (!session.DeskStandUp()) s_lobby.leaveFlag = 1;
         return;
     }
     if (!InLobby()) return; // the rest only in the lobby
     if (const int step = LobbyRoleStep(x, y, right); step != 0) {
-        if (!s.roleSlide.Running()) RoleCycle(step);
+        if (!s_lobby.roleSlide.Running()) RoleCycle(step);
         return;
     }
     if (right) return;
     if (L::kLeave.Contains(x, y)) {
         CommonSoundPlay(kSoundLeave);
         g_netLaunchText[0] = '\0';
-        s.leaveFlag = 1;
+        s_lobby.leaveFlag = 1;
         return;
     }
     if (const int r = LobbyRuleSetAt(x, y); r >= 0) {
@@ -349,43 +359,42 @@ void Click(int x, int y, bool right) {
         return;
     }
     if (const int a = LobbyAreaAt(x, y); a >= 0) {
-        if (a == l.area || s.areas.Running()) return;
+        if (a == session.area || s_lobby.areas.Running()) return;
         for (int d = 0; d < LobbySession::kDesks; ++d)
-            s.leaving[d] = DeskOf(d);
-        if (!l.AreaChange(a, true)) {
-            s.leaveFlag = 1;
+            s_lobby.leaving[d] = DeskOf(d);
+        if (!session.AreaChange(a, true)) {
+            s_lobby.leaveFlag = 1;
             return;
         }
-        s.areas.Start(a);
+        s_lobby.areas.Start(a);
         return;
     }
-    if (s.stakes.Press(x, y)) return;
-    if (s.areas.Running()) return;
+    if (s_lobby.stakes.Press(x, y)) return;
+    if (s_lobby.areas.Running()) return;
     if (const int d = LobbyDeskAt(x, y); d >= 0) DeskClick(d);
 }
 
 void Input() {
-    Screen &s = g_lobby;
     // A press counts; a release only ends a drag. Every pass takes one message and no wait of this
     // screen runs passes of its own without this, so no press of the lobby's is lost; a release whose
     // press a message box took (its OK button over an area button, say) must not count as a click.
     const bool left = MouseLButtonDown(1) != 0;
     const bool up = MouseLButtonUp() != 0;
-    if (s.stakes.dragging >= 0) {
+    if (s_lobby.stakes.dragging >= 0) {
         if (InLobby())
-            s.stakes.Drag(MouseGetX(), !up);
+            s_lobby.stakes.Drag(MouseGetX(), !up);
         else
-            s.stakes.dragging = -1;
+            s_lobby.stakes.dragging = -1;
     }
     KickPick(MouseGetX(), MouseGetY());
     const bool right = MouseRButtonDown(1) != 0;
     if (left || right) Click(MouseGetX(), MouseGetY(), right);
     std::string text;
-    if (s.chat.Poll(&text)) {
+    if (s_lobby.chat.Poll(&text)) {
         char line[256];
         std::snprintf(line, sizeof line, "%s>%s", Session().playerName,
                       std::string(mjtext::Big5Cut(text, 127)).c_str());
-        Session().ChatSend(line);
+        Session().OnlineChatSend(line);
     }
 }
 
@@ -394,102 +403,105 @@ void Input() {
 LobbySession &OnlineLobbySession() { return Session(); }
 
 void OnlineLobbyClose() {
-    LobbySession &l = Session();
-    if (l.Client() == nullptr) return;
+    LobbySession &session = Session();
+    if (session.Client() == nullptr) return;
     // On the way out nothing is shown and no frame runs: the screens are gone.
-    l.hooks = OnlineLobbyHooks{};
-    l.ApplyEvents();
-    l.LogoutAll();
+    session.hooks = OnlineLobbyHooks{};
+    session.ApplyEvents();
+    session.LobbyLogoutAll();
 }
 
 int OnlineLobby(int back, OnlineLobbyParts &parts) {
-    Screen &s = g_lobby;
-    s = Screen();
-    s.parts = &parts;
-    LobbySession &l = Session();
+    s_lobby = Screen();
+    s_lobby.parts = &parts;
+    LobbySession &session = Session();
     // The box starts empty each visit, as the LAN lobby's does.
-    s.chatShown = l.ChatLinesAdded();
+    s_lobby.chatShown = session.ChatLinesAdded();
     const int memory = MemorySavePoint();
     const int soundMark = SoundMark();
-    s.art.Load((g_app.gameDirectory + L::kFile).c_str());
-    s.own = ActionGroupLoad((g_app.gameDirectory + O::kFile).c_str());
-    s.voiceBase = SoundLoadArchive((g_app.gameDirectory + O::kVoiceFile).c_str());
-    if (s.art.group >= 0)
-        s.background = ShowDisplay(ActionGroupImage(s.art.group, L::kBackgroundAction, 0),
-                                   ActionGroupPalette(s.art.group, 0), 0, 0, 0);
-    s.title = ShowDisplay(OwnPicture(O::kTitleAction), s.own >= 0 ? ActionGroupPalette(s.own, 0) : nullptr, O::kTitle.x,
-                          O::kTitle.y, 1);
+    s_lobby.art.Load((g_app.gameDirectory + L::kFile).c_str());
+    s_lobby.own = ActionGroupLoad((g_app.gameDirectory + O::kFile).c_str());
+    s_lobby.voiceBase = SoundLoadArchive((g_app.gameDirectory + O::kVoiceFile).c_str());
+    if (s_lobby.art.group >= 0)
+        s_lobby.background = ShowDisplay(ActionGroupImage(s_lobby.art.group, L::kBackgroundAction, 0),
+                                         ActionGroupPalette(s_lobby.art.group, 0), 0, 0, 0);
+    s_lobby.title =
+        ShowDisplay(OwnPicture(O::kTitleAction), s_lobby.own >= 0 ? ActionGroupPalette(s_lobby.own, 0) : nullptr,
+                    O::kTitle.x, O::kTitle.y, 1);
     // The sliders show what they can reach: stakes outside are brought to the nearest end.
     int *stakes[3] = {&parts.settings.basePoints, &parts.settings.pointsPerTai, &parts.settings.minimumTai};
     for (int i = 0; i < 3; ++i) {
-        s.stakes.values[i] = stakes[i];
+        s_lobby.stakes.values[i] = stakes[i];
         *stakes[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *stakes[i]));
     }
     parts.settings.role = LobbyNextRole(parts.settings.role, 0);
     parts.settings.ruleSet = parts.settings.ruleSet == 1 ? 1 : 0;
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
-    l.hooks.messageBox = HookMessageBox;
-    l.hooks.deskButtonsShow = HookButtons;
-    l.hooks.hostNameAsk = HookHostName;
-    l.hooks.connectRound = HookConnectRound;
-    l.goPlay = 0;
+    session.hooks.messageBox = HookMessageBox;
+    session.hooks.deskButtonsShow = HookButtons;
+    session.hooks.hostNameAsk = HookHostName;
+    session.hooks.connectRound = HookConnectRound;
+    session.hooks.desksDim = HookDesksDim;
+    session.goPlay = 0;
     bool entered = true;
     if (!back) entered = PlayerNameAsk();
     if (entered && !g_app.quit) {
-        s.leaveFlag = 0;
-        l.goPlay = 0;
-        l.settings = parts.settings;
-        s.built = true;
+        s_lobby.leaveFlag = 0;
+        session.goPlay = 0;
+        session.settings = parts.settings;
+        s_lobby.built = true;
         bool ok;
         if (back) {
             // What came during the match first (a dismiss frees the desk), then the desk is left.
-            l.ApplyEvents();
-            ok = l.Client() != nullptr && l.DeskLeave();
+            session.ApplyEvents();
+            ok = session.Client() != nullptr && session.DeskLeave();
+            // The desks as they are now; the two-second refresh from the poll task follows.
+            if (ok) session.DeskRefreshAll(true);
         } else {
-            CopyBounded(l.loginText, sizeof l.loginText, parts.loginText ? parts.loginText : "");
-            CopyBounded(l.lobbyHost, sizeof l.lobbyHost, parts.lobbyHost ? parts.lobbyHost : "");
-            l.DeskClearAll();
-            l.state = kLobbyIdle;
-            ok = l.Connect();
+            CopyBounded(session.loginText, sizeof session.loginText, parts.loginText ? parts.loginText : "");
+            CopyBounded(session.lobbyHost, sizeof session.lobbyHost, parts.lobbyHost ? parts.lobbyHost : "");
+            session.DeskClearAll();
+            session.state = kLobbyIdle;
+            ok = session.LobbyConnect();
             NetBoxClose();
             // The host entry may have given a better name; the host file keeps it.
-            if (parts.lobbyHost) CopyBounded(parts.lobbyHost, 81, l.lobbyHost);
+            if (parts.lobbyHost) CopyBounded(parts.lobbyHost, 81, session.lobbyHost);
         }
-        if (!ok) s.leaveFlag = 1;
-        l.ChatForgetLast();
-        l.state = kLobbyInLobby;
-        if (ok) l.ChatNotice(Big5("進入大廳"));
-        s.areas.Jump(l.area);
+        if (!ok) s_lobby.leaveFlag = 1;
+        session.ChatForgetLast();
+        session.state = kLobbyInLobby;
+        if (ok) session.ChatNotice(Big5("進入大廳"));
+        s_lobby.areas.Jump(session.area);
         MouseLButtonDown(1);
         MouseLButtonUp();
         MouseRButtonDown(1);
         int ticks = 0;
-        while (!g_app.quit && !l.goPlay && !s.leaveFlag) {
+        while (!g_app.quit && !session.goPlay && !s_lobby.leaveFlag) {
             if (Frame() && ++ticks >= kRefreshTicks) {
                 ticks = 0;
-                if (l.state != kLobbyIdle) l.DeskRefreshAll(false);
+                if (session.state != kLobbyIdle) session.DeskRefreshAll(false);
             }
             Input();
         }
-        s.chat.Close();
-        static_assert(sizeof g_netLaunchText == sizeof l.launchText);
-        if (l.goPlay) std::memcpy(g_netLaunchText, l.launchText, sizeof g_netLaunchText);
-        if (s.leaveFlag || g_app.quit) {
-            l.LogoutAll();
+        s_lobby.chat.Close();
+        static_assert(sizeof g_netLaunchText == sizeof session.launchText);
+        if (session.goPlay) std::memcpy(g_netLaunchText, session.launchText, sizeof g_netLaunchText);
+        if (s_lobby.leaveFlag || g_app.quit) {
+            session.LobbyLogoutAll();
             RunSecondsOfFrames(kTicksPerSecond);
         }
-        s.built = false;
+        s_lobby.built = false;
     }
-    FreeDisplay(s.background);
-    FreeDisplay(s.title);
+    FreeDisplay(s_lobby.background);
+    FreeDisplay(s_lobby.title);
     DisplayFrame();
     ScreenFade(0, kFadeOutToBlack, 1, 8, 8);
-    if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
-    if (s.own >= 0) ActionGroupFree(s.own);
-    s.own = -1;
-    s.art.Free();
+    if (s_lobby.voicePlaying >= 0) SoundStop(s_lobby.voicePlaying);
+    if (s_lobby.own >= 0) ActionGroupFree(s_lobby.own);
+    s_lobby.own = -1;
+    s_lobby.art.Free();
     SoundRelease(soundMark);
     MemoryLoadPoint(memory);
-    return l.goPlay;
+    return session.goPlay;
 }

@@ -51,11 +51,32 @@ private:
 
 namespace {
 
-// The handler the library keeps (one clone per event name): it only queues.
+// The connect worker's result, handed to the main thread that waits for it.
+struct ConnectWait {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    int result = -1;
+};
+
+// The connect worker: the library's blocking connect to the lobby service.
+void LobbyConnectThread(ConnectWait &wait, lobby::TAVOClient *client, const std::string address, int port) {
+    lobby::ServerInfo info;
+    const int r = client->Connect(info, address, port);
+    std::lock_guard<std::mutex> lock(wait.mutex);
+    wait.result = r;
+    wait.finished = true;
+    wait.done.notify_all();
+}
+
+// The handler the library keeps (one clone per event name): it only queues; LobbySession::LobbyOnEvent
+// acts on each event on the main thread.
 class QueueingHandler : public lobby::EventHandler {
 public:
     QueueingHandler(std::shared_ptr<LobbySession::Queue> queue, lobby::TAVOClient *client)
         : queue_(std::move(queue)), client_(client) {}
+    // A handler of the same kind, sharing the queue, with no state of its own.
+    QueueingHandler *LobbyHandlerClone() const { return new QueueingHandler(queue_, client_); }
     int Handle(lobby::Message *message) override {
         if (!message) return 0;
         LobbySession::QueuedEvent e;
@@ -72,7 +93,7 @@ public:
         queue_->Push(std::move(e));
         return 0;
     }
-    lobby::EventHandler *Clone() const override { return new QueueingHandler(*this); }
+    lobby::EventHandler *Clone() const override { return LobbyHandlerClone(); }
 
 private:
     std::shared_ptr<LobbySession::Queue> queue_;
@@ -129,7 +150,7 @@ void LobbySession::DeskButtonsShow(int open) {
     if (hooks.deskButtonsShow) hooks.deskButtonsShow(open);
 }
 
-void LobbySession::ChatAddLine(const std::string &textBig5) {
+void LobbySession::OnlineChatMessage(const std::string &textBig5) {
     chat_.push_back(textBig5);
     ++chatAdded_;
     while (chat_.size() > kChatLinesKept)
@@ -139,10 +160,10 @@ void LobbySession::ChatAddLine(const std::string &textBig5) {
 void LobbySession::ChatNotice(const char *whatBig5, const char *suffix) {
     char line[256];
     std::snprintf(line, sizeof line, "%s%s %s%s", kNoticeHead, playerName, whatBig5, suffix);
-    ChatSend(line);
+    OnlineChatSend(line);
 }
 
-bool LobbySession::ResolveHost() {
+bool LobbySession::LobbyResolveHost() {
     serverAddress[0] = '\0';
     if (lobbyHost[0] == '\0') return false;
     if (plat::IsDottedIpv4(lobbyHost)) {
@@ -169,12 +190,12 @@ bool LobbySession::HostNameAsk() {
     if (hooks.hostNameAsk(host, static_cast<int>(sizeof host))) {
         host[sizeof host - 1] = '\0';
         std::memcpy(lobbyHost, host, sizeof host);
-        ResolveHost();
+        LobbyResolveHost();
     }
     return serverAddress[0] != '\0';
 }
 
-bool LobbySession::Connect() {
+bool LobbySession::LobbyConnect() {
     if (client_) {
         client_->ClearHandlers();
         client_->StopPollTask();
@@ -182,15 +203,15 @@ bool LobbySession::Connect() {
         client_.reset();
     }
     queue_->TakeAll();
-    client_.reset(lobby::TAVOClient::Create());
+    client_.reset(clientMaker != nullptr ? clientMaker() : lobby::TAVOClient::Create());
     errorKind = kLobbyOk;
     DeskClearAll();
     if (!client_ || client_->Initialize() != 0) {
         errorKind = kLobbyNothingToClose;
-        ChatAddLine(Big5("程式啟始失敗"));
+        OnlineChatMessage(Big5("程式啟始失敗"));
         return false;
     }
-    if (!ResolveHost() && !HostNameAsk()) {
+    if (!LobbyResolveHost() && !HostNameAsk()) {
         MessageBox(Big5("網路傳輸異常, 網址取得失敗"), Big5("錯誤"));
         errorKind = kLobbyNothingToClose;
         return false;
@@ -198,23 +219,8 @@ bool LobbySession::Connect() {
 
     // The library's connect gives up by itself (its time-out stays under 20 s), so the worker always
     // ends and is always joined; the rounds only keep the window alive meanwhile.
-    struct ConnectWait {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        int result = -1;
-    } wait;
-    lobby::TAVOClient *client = client_.get();
-    const std::string address = serverAddress;
-    const int servicePort = port;
-    std::thread worker([&wait, client, address, servicePort] {
-        lobby::ServerInfo info;
-        const int r = client->Connect(info, address, servicePort);
-        std::lock_guard<std::mutex> lock(wait.mutex);
-        wait.result = r;
-        wait.finished = true;
-        wait.done.notify_all();
-    });
+    ConnectWait wait;
+    std::thread worker(LobbyConnectThread, std::ref(wait), client_.get(), std::string(serverAddress), port);
     for (int round = 1;; ++round) {
         {
             std::unique_lock<std::mutex> lock(wait.mutex);
@@ -224,7 +230,7 @@ bool LobbySession::Connect() {
     }
     worker.join();
     if (wait.result != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 連線失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 連線失敗"));
         errorKind = kLobbyConnectFailed;
         return false;
     }
@@ -236,16 +242,16 @@ bool LobbySession::Connect() {
     }
     lobby::JoinInfo join;
     if (client_->TAVOJoin(join) != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 服務函式 Join 失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 服務函式 Join 失敗"));
         return false;
     }
     if (client_->GameJoin(join, "RUZED") != 0) {
-        ChatAddLine(Big5("網路傳輸異常, Game Join 失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, Game Join 失敗"));
         return false;
     }
     lobby::LobbyInfo lobbyInfo;
     if (client_->LobbyJoin(lobbyInfo, "A") != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 區域加入失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 區域加入失敗"));
         return false;
     }
     for (const char *name : kEventNames)
@@ -259,18 +265,18 @@ bool LobbySession::Connect() {
 bool LobbySession::AreaChange(int newArea, bool animate) {
     if (newArea == area && animate) return true;
     if (newArea < 0 || newArea >= kAreas) {
-        ChatAddLine("Change table error, index error");
+        OnlineChatMessage("Change table error, index error");
         return false;
     }
     if (!client_) return false;
     if (client_->LobbyLeave() != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 區域離開失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 區域離開失敗"));
         return false;
     }
     lobby::LobbyInfo info;
     const std::string letter(1, static_cast<char>('A' + newArea));
     if (client_->LobbyJoin(info, letter) != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 區域加入失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 區域加入失敗"));
         return false;
     }
     areaChangeRunning_ = true;
@@ -292,13 +298,17 @@ bool LobbySession::DeskIsFull(int desk) const { return desk >= 0 && desk < kDesk
 void LobbySession::DeskRefresh(bool direct) {
     if (refreshRunning_ || !client_) return;
     refreshRunning_ = true;
-    // The own desk keeps its display while this player sits at it.
-    DeskClearAll();
     lobby::SessionList sessions;
     const int r = direct ? client_->LobbyListSessions(sessions, 0, 0) : client_->GetPolledSessions(sessions);
+    if (r == 1 && !direct) {
+        // The poll task has no picture yet (just started, or back from a match): nothing new to show,
+        // which is no failure and no empty lobby, so the desks stay as they are.
+        refreshRunning_ = false;
+        return;
+    }
+    DeskClearAll();
     if (r != 0) {
-        // 1: the poll task has not published a round yet; nothing to show is no failure.
-        if (direct || r != 1) ChatAddLine(Big5("網路傳輸異常, 此區桌訊取得失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 此區桌訊取得失敗"));
         refreshRunning_ = false;
         return;
     }
@@ -309,7 +319,7 @@ void LobbySession::DeskRefresh(bool direct) {
     if (names->Count() > 0) {
         const int pr = direct ? client_->QueryPlayerStatus(players, names->Format())
                               : client_->GetPolledPlayers(players, names->Format());
-        if (pr != 0 && (direct || pr != 1)) ChatAddLine(Big5("網路傳輸異常, 玩家資訊取得失敗"));
+        if (pr != 0 && (direct || pr != 1)) OnlineChatMessage(Big5("網路傳輸異常, 玩家資訊取得失敗"));
     }
     for (int i = 0; i < sessions.Size(); ++i) {
         const lobby::SessionEntry &s = *sessions.Item(i);
@@ -354,7 +364,7 @@ void LobbySession::DeskRefreshAll(bool direct) {
 
 bool LobbySession::DeskCreate() {
     if (selectedDesk < 0 || selectedDesk >= kDesks) {
-        ChatAddLine("Create table error, index error");
+        OnlineChatMessage("Create table error, index error");
         return false;
     }
     if (!client_) return false;
@@ -367,11 +377,11 @@ bool LobbySession::DeskCreate() {
     lobby::SessionEntry entry;
     lobby::SessionPlayer me;
     if (client_->SessionReserve(entry, me, std::to_string(selectedDesk), 4, props->Format(), "", "") != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 開桌失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 開桌失敗"));
         return false;
     }
     if (client_->PlayerSetProp("role", std::to_string(settings.role)) != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 玩家資訊傳送失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 玩家資訊傳送失敗"));
         return false;
     }
     ownSeat = std::clamp(me.number, 0, 3);
@@ -381,18 +391,18 @@ bool LobbySession::DeskCreate() {
 
 bool LobbySession::DeskJoin() {
     if (selectedDesk < 0 || selectedDesk >= kDesks) {
-        ChatAddLine("Join table error, index error");
+        OnlineChatMessage("Join table error, index error");
         return false;
     }
     if (!client_) return false;
     lobby::SessionPlayerList players;
     lobby::SessionInfo info;
     if (client_->SessionJoin(players, info, std::to_string(desks[selectedDesk].sessionId), "") != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 加入失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 加入失敗"));
         return false;
     }
     if (client_->PlayerSetProp("role", std::to_string(settings.role)) != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 玩家資訊傳送失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 玩家資訊傳送失敗"));
         return false;
     }
     OnlineDesk &desk = desks[selectedDesk];
@@ -435,7 +445,7 @@ bool LobbySession::GameLaunchText() {
 bool LobbySession::DeskStart() {
     if (!client_ || client_->SessionStart() != 0) {
         launchText[0] = '\0';
-        ChatAddLine(Big5("需兩人(含兩人)以上 才可以開桌"));
+        OnlineChatMessage(Big5("需兩人(含兩人)以上 才可以開桌"));
         return false;
     }
     // Who sits at the desk is settled once its match has started (nobody joins a playing desk): the
@@ -459,7 +469,7 @@ bool LobbySession::DeskKick() {
     OnlineDesk &desk = desks[selectedDesk];
     if (desk.kickSeat <= 0 || desk.kickSeat > 3 || desk.names[desk.kickSeat][0] == '\0') return false;
     if (client_->SessionKick(desk.names[desk.kickSeat], "") != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 踢人失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 踢人失敗"));
         return false;
     }
     desk.kickSeat = 0;
@@ -472,14 +482,14 @@ bool LobbySession::DeskStandUp() {
     bool ok = true;
     if (state == kLobbyHost) {
         if (client_->SessionDismiss() != 0) {
-            ChatAddLine(Big5("網路傳輸異常, 桌長取消失敗"));
+            OnlineChatMessage(Big5("網路傳輸異常, 桌長取消失敗"));
             ok = false;
         } else {
             ChatNotice(Big5("解散"));
         }
     } else if (state == kLobbyJoined) {
         if (client_->SessionLeave() != 0) {
-            ChatAddLine(Big5("網路傳輸異常, 加入取消失敗"));
+            OnlineChatMessage(Big5("網路傳輸異常, 加入取消失敗"));
             ok = false;
         } else {
             ChatNotice(Big5("離桌"));
@@ -547,15 +557,25 @@ bool LobbySession::LeaveCallFailed(int result, const char *lineBig5) {
         Drop();
         return false;
     }
-    ChatAddLine(lineBig5);
-    Reset();
+    OnlineChatMessage(lineBig5);
+    LobbyReset();
     return false;
 }
 
 bool LobbySession::DeskLeave() {
-    if (state == kLobbyInLobby || state == kLobbyIdle) return true;
+    if (state == kLobbyIdle) return true;
+    // The lobby is polled again from here, also when a dismiss during the match has already put this
+    // player back in the lobby (the match stopped the poll task; a task started while the client still
+    // plays waits for the match to be left, then polls).
+    if (client_) client_->StartPollTask();
+    if (state == kLobbyInLobby) {
+        // The library takes no dismiss while playing: a client still at the desk there is settled as a
+        // desk gone under it.
+        if (!client_ || ClientState() <= lobby::S_JOINEDLOBBY) return true;
+        if (DeskGoneUnder()) return true;
+        state = kLobbyJoined; // the server still seats this player: leave as a joined player does
+    }
     if (!client_) return false;
-    client_->StartPollTask();
     bool gone = false; // the desk is gone already: nothing more to leave
     auto call = [&](int result, const char *failureBig5) {
         if (result == 0) return true;
@@ -583,18 +603,18 @@ bool LobbySession::DeskLeave() {
     return true;
 }
 
-bool LobbySession::ChatSend(const std::string &textBig5) {
+bool LobbySession::OnlineChatSend(const std::string &textBig5) {
     if (textBig5 == lastChat_) return false;
     lastChat_ = textBig5;
     if (!client_ || client_->LobbyChatRelay(textBig5) != 0) {
-        ChatAddLine(Big5("網路傳輸異常, 字串傳送失敗"));
+        OnlineChatMessage(Big5("網路傳輸異常, 字串傳送失敗"));
         return false;
     }
-    ChatAddLine(textBig5);
+    OnlineChatMessage(textBig5);
     return true;
 }
 
-void LobbySession::Reset() {
+void LobbySession::LobbyReset() {
     if (!client_) return;
     client_->StopPollTask();
     if (client_->Disconnect() == 0) return;
@@ -608,7 +628,7 @@ void LobbySession::Reset() {
     client_.reset();
 }
 
-void LobbySession::LogoutAll() {
+void LobbySession::LobbyLogoutAll() {
     if (!client_ || errorKind == kLobbyNothingToClose) {
         if (client_) {
             client_->Uninitialize();
@@ -630,16 +650,16 @@ void LobbySession::LogoutAll() {
                                   {&lobby::TAVOClient::Logout, "TAVOClient logout fail"}};
             for (const Step &s : steps) {
                 if ((client_.get()->*s.call)() != 0) {
-                    ChatAddLine(s.failure);
+                    OnlineChatMessage(s.failure);
                     break;
                 }
             }
-            Reset();
+            LobbyReset();
         }
     }
     if (client_) {
         client_->ClearHandlers();
-        if (client_->Uninitialize() != 0) ChatAddLine("TAVOClient uninitialize fail");
+        if (client_->Uninitialize() != 0) OnlineChatMessage("TAVOClient uninitialize fail");
         client_.reset();
     }
     queue_->TakeAll();
@@ -651,11 +671,11 @@ int LobbySession::QueuedEvents() const { return queue_->Size(); }
 int LobbySession::ApplyEvents() {
     std::deque<QueuedEvent> events = queue_->TakeAll();
     for (const QueuedEvent &e : events)
-        ApplyEvent(e);
+        LobbyOnEvent(e);
     return static_cast<int>(events.size());
 }
 
-void LobbySession::ApplyEvent(const QueuedEvent &e) {
+void LobbySession::LobbyOnEvent(const QueuedEvent &e) {
     const bool dismiss = e.name == "SESSION.DISMISS";
     if (dismiss) {
         state = kLobbyInLobby;
@@ -671,9 +691,9 @@ void LobbySession::ApplyEvent(const QueuedEvent &e) {
             goPlay = 1;
         }
     } else if (e.name == "CLIENT.CONNECTIONCLOSE") {
-        ChatAddLine(Big5("網際網路 伺服器程式 服務中斷"));
+        OnlineChatMessage(Big5("網際網路 伺服器程式 服務中斷"));
     } else if (e.name == "TAVO.CHAT" || e.name == "LOBBY.CHAT" || e.name == "SESSION.CHAT") {
-        ChatAddLine(e.text);
+        OnlineChatMessage(e.text);
     } else if (e.name == "SESSION.NEWMEMBER") {
         DeskRefreshAll(true);
     } else if (dismiss) {
@@ -688,6 +708,6 @@ void LobbySession::ApplyEvent(const QueuedEvent &e) {
         DeskRefreshAll(true);
         char line[256];
         std::snprintf(line, sizeof line, "%s%s %s", kNoticeHead, playerName, Big5("離桌"));
-        ChatAddLine(line);
+        OnlineChatMessage(line);
     }
 }

@@ -6,14 +6,14 @@
 // Threads. Every operation is a blocking library call made on the main thread (the lobby screen's frame
 // loop). The library delivers events on its own event thread; the handler registered here only queues
 // (event name, sender, kicked player, text) and notes whether the client was already playing when the
-// event came. `ApplyEvents`, called by the frame loop, takes the queue and acts on each event on the main
-// thread, so the desks, the chat list, the go-play flag and the launch text are only ever touched there,
-// and the launch text is complete before go-play is set.
+// event came. `ApplyEvents`, called by the frame loop, takes the queue and acts on each event
+// (`LobbyOnEvent`) on the main thread, so the desks, the chat list, the go-play flag and the launch text
+// are only ever touched there, and the launch text is complete before go-play is set.
 //
 // Failures end the operation with a line in the chat list (or a message box where the player must see
-// it); a failure while leaving resets the client (`Reset`), after which there is no client.
+// it); a failure while leaving resets the client (`LobbyReset`), after which there is no client.
 //
-// Choices: the lobby host is resolved when the lobby opens (`Connect`), never at program start, so a slow
+// Choices: the lobby host is resolved when the lobby opens (`LobbyConnect`), never at program start, so a slow
 // resolver cannot hold up the start; a dotted address is taken as it is without any lookup. The connect
 // runs on a worker thread with the library's own connect time-out (under 20 s) and is always joined; no
 // thread is ever killed. Stakes are kept as ints. Every text copied from a lobby reply into a fixed field
@@ -118,6 +118,8 @@ public:
     int goPlay = 0;
     OnlineDeskSettings settings;
     OnlineLobbyHooks hooks;
+    // Makes the lobby client (null: TAVOClient::Create); tests give one whose start fails.
+    lobby::TAVOClient *(*clientMaker)() = nullptr;
 
     OnlineDesk desks[kDesks];
     int state = kLobbyIdle;
@@ -127,11 +129,11 @@ public:
 
     // --- Operations (main thread) ---
     // Empties the resolved address, then resolves lobbyHost (dotted text taken as it is).
-    bool ResolveHost();
+    bool LobbyResolveHost();
     // Asks for another host name and resolves it; true when an address is known.
     bool HostNameAsk();
     // The connect and log-in road; true when in lobby area "A" with the handlers registered.
-    bool Connect();
+    bool LobbyConnect();
     bool AreaChange(int newArea, bool animate);
     void DeskRefresh(bool direct);
     void DeskRefreshAll(bool direct);
@@ -144,9 +146,9 @@ public:
     bool DeskStandUp();
     bool DeskLeave();
     bool GameLaunchText();
-    bool ChatSend(const std::string &textBig5);
-    void Reset();
-    void LogoutAll();
+    bool OnlineChatSend(const std::string &textBig5);
+    void LobbyReset();
+    void LobbyLogoutAll();
 
     // Takes the events queued by the event thread and acts on them; the number applied.
     int ApplyEvents();
@@ -156,10 +158,11 @@ public:
     // The chat list (Big5 lines, oldest first) and how many lines were ever added.
     const std::deque<std::string> &ChatLines() const { return chat_; }
     uint64_t ChatLinesAdded() const { return chatAdded_; }
-    void ChatAddLine(const std::string &textBig5);
+    // A line of the chat list (the failure lines too).
+    void OnlineChatMessage(const std::string &textBig5);
     // The next chat text goes out even when it equals the last one sent.
     void ChatForgetLast() { lastChat_.clear(); }
-    // "------------------->> <name> <what>" through ChatSend.
+    // "------------------->> <name> <what>" through OnlineChatSend.
     void ChatNotice(const char *whatBig5, const char *suffix = "");
 
     lobby::TAVOClient *Client() const { return client_.get(); }
@@ -186,7 +189,7 @@ private:
     bool ConnectionLost(int waitMs); // the connection is gone (waiting up to waitMs for its close to land)
     bool DeskGoneUnder();
     void Drop(); // the client goes without any call to the server
-    void ApplyEvent(const QueuedEvent &e);
+    void LobbyOnEvent(const QueuedEvent &e);
     void DeskButtonsShow(int open);
 
     std::unique_ptr<lobby::TAVOClient> client_;

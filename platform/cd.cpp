@@ -9,18 +9,18 @@ namespace plat {
 namespace {
 constexpr CdDevice kDeviceId = 1; // one drive at most, so one device id
 
-CdDrive *g_drive = nullptr;
-CdDevice g_open = 0;
+CdDrive *s_drive = nullptr;
+CdDevice s_open = 0;
 constexpr WParam kNotifySuccessful = 1;
 
-std::atomic<CdNotifyHook> g_hook{CdPostNotice};
+std::atomic<CdNotifyHook> s_hook{CdPostNotice};
 
-CdDrive *Opened(CdDevice device) { return device != 0 && device == g_open ? g_drive : nullptr; }
+CdDrive *Opened(CdDevice device) { return device != 0 && device == s_open ? s_drive : nullptr; }
 } // namespace
 
 void CdSetDrive(CdDrive *drive) {
-    g_drive = drive;
-    g_open = 0;
+    s_drive = drive;
+    s_open = 0;
 }
 
 // The notice reaches the main window as a message, as a drive's notice would.
@@ -29,17 +29,17 @@ void CdPostNotice(CdDevice device) {
         PostMessage(window, kMmMciNotify, kNotifySuccessful, static_cast<LParam>(device));
 }
 
-void CdSetNotifyHook(CdNotifyHook hook) { g_hook.store(hook); }
+void CdSetNotifyHook(CdNotifyHook hook) { s_hook.store(hook); }
 
 void CdNotifyEnd() {
-    if (g_open == 0) return;
-    if (CdNotifyHook hook = g_hook.load()) hook(g_open);
+    if (s_open == 0) return;
+    if (CdNotifyHook hook = s_hook.load()) hook(s_open);
 }
 
 CdDevice CdOpen(bool shareable) {
-    if (g_drive == nullptr || g_open != 0 || !g_drive->Open(shareable)) return 0;
-    g_open = kDeviceId;
-    return g_open;
+    if (s_drive == nullptr || s_open != 0 || !s_drive->Open(shareable)) return 0;
+    s_open = kDeviceId;
+    return s_open;
 }
 
 bool CdSetTimeFormatTmsf(CdDevice device) {
@@ -69,7 +69,7 @@ void CdStop(CdDevice device) {
 void CdClose(CdDevice device) {
     if (CdDrive *d = Opened(device)) {
         d->Close();
-        g_open = 0;
+        s_open = 0;
     }
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kScanEscape = 0x01, kScanEnter = 0x1C, kScanBackspace = 0x0E, kScanAlt = 0x38;
+constexpr int kScanLeft = 0x4B, kScanRight = 0x4D, kScanHome = 0x47, kScanEnd = 0x4F, kScanDelete = 0x53;
 
 constexpr uint16_t Rgb(int r, int g, int b) {
     return static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | ((b & 0xFF) >> 3));
@@ -23,17 +24,21 @@ constexpr uint16_t Rgb(int r, int g, int b) {
 constexpr uint16_t kPaper = Rgb(250, 248, 236), kInk = Rgb(24, 24, 40), kEdge = Rgb(90, 60, 30);
 constexpr uint16_t kPanel = Rgb(46, 40, 64), kPanelEdge = Rgb(220, 190, 110), kButton = Rgb(180, 140, 60);
 constexpr uint16_t kErrorEdge = Rgb(230, 70, 60), kCount = Rgb(255, 232, 128), kDimButton = Rgb(96, 88, 104);
+constexpr uint16_t kSelection = Rgb(40, 80, 170);
 
 struct Entry {
     EntryState state = EntryState::kClosed;
     EntryBox box{};
     int maxBytes = 0;
     std::string text;
+    size_t caret = 0;      // byte offset, always on a character boundary
+    bool selected = false; // the whole text is selected: typing replaces it
 } s_entry;
 
 struct Box {
     bool open = false;
     BoxIcon icon = BoxIcon::kInformation;
+    std::string caption;
     std::vector<std::string> lines;
 } s_box;
 
@@ -101,6 +106,78 @@ int TextWidth(std::string_view text) {
     return w;
 }
 
+// The start of the character that ends at byte `at` (a character boundary) of Big5 text.
+size_t CharBefore(std::string_view text, size_t at) {
+    size_t i = 0, last = 0;
+    while (i < at && i < text.size()) {
+        last = i;
+        i += mjtext::Big5CharBytes(text, i);
+    }
+    return last;
+}
+
+// Where the entry's text starts on the screen, scrolled so that the caret stays inside the box.
+int EntryTextX() {
+    const EntryBox &b = s_entry.box;
+    const int room = b.width - 8;
+    const int caret = TextWidth(std::string_view(s_entry.text).substr(0, s_entry.caret));
+    return b.x + 4 - std::max(0, caret + 2 - room);
+}
+
+// A key the open entry edits with: the caret keys and the two deletions (a selection goes as a whole).
+void EntryEditKey(int scanCode) {
+    Entry &e = s_entry;
+    const std::string_view text = e.text;
+    const bool selected = e.selected;
+    e.selected = false;
+    switch (scanCode) {
+    case kScanBackspace:
+    case kScanDelete:
+        if (selected) {
+            e.text.clear();
+            e.caret = 0;
+        } else if (scanCode == kScanBackspace && e.caret > 0) {
+            const size_t from = CharBefore(text, e.caret);
+            e.text.erase(from, e.caret - from);
+            e.caret = from;
+        } else if (scanCode == kScanDelete && e.caret < e.text.size()) {
+            e.text.erase(e.caret, mjtext::Big5CharBytes(text, e.caret));
+        }
+        break;
+    case kScanLeft:
+        e.caret = selected ? 0 : CharBefore(text, e.caret);
+        break;
+    case kScanRight:
+        e.caret = selected || e.caret >= text.size() ? text.size() : e.caret + mjtext::Big5CharBytes(text, e.caret);
+        break;
+    case kScanHome:
+        e.caret = 0;
+        break;
+    case kScanEnd:
+        e.caret = text.size();
+        break;
+    default:
+        e.selected = selected; // any other key leaves the selection as it was
+        break;
+    }
+}
+
+// A press inside the entry puts the caret at the character boundary nearest the pointer.
+void EntryPlaceCaret(int x) {
+    const std::string_view text = s_entry.text;
+    int left = EntryTextX();
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t n = mjtext::Big5CharBytes(text, at);
+        const int w = n == 2 ? kFaceDoubleWidth : kFaceSingleWidth;
+        if (x < left + w / 2) break;
+        left += w;
+        at += n;
+    }
+    s_entry.caret = at;
+    s_entry.selected = false;
+}
+
 EntryBox OkButton() { return {kWidth / 2 - 40, kHeight / 2 + 20, 80, 26}; }
 
 // The status panel: a caption strip, the two lines below it, Cancel at the bottom right.
@@ -134,12 +211,16 @@ void DrawStatusPanel(uint16_t *p) {
 
 } // namespace
 
-void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5) {
+void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5, bool selectAll) {
     s_entry.state = EntryState::kEditing;
     s_entry.box = box;
     s_entry.maxBytes = std::max(maxBytes, 0);
     s_entry.text = std::string(mjtext::Big5Cut(initialBig5, static_cast<size_t>(s_entry.maxBytes)));
+    s_entry.caret = s_entry.text.size();
+    s_entry.selected = selectAll && !s_entry.text.empty();
 }
+
+bool TextEntrySelected() { return s_entry.state == EntryState::kEditing && s_entry.selected; }
 
 EntryState TextEntryPoll() { return s_entry.state; }
 const std::string &TextEntryText() { return s_entry.text; }
@@ -170,7 +251,7 @@ bool DialogKey(int scanCode, bool down) {
     s_taken[scanCode] = true;
     if (scanCode == kScanEnter) s_entry.state = EntryState::kConfirmed;
     if (scanCode == kScanEscape) s_entry.state = EntryState::kCancelled;
-    if (scanCode == kScanBackspace) s_entry.text = std::string(mjtext::Big5DropLast(s_entry.text));
+    EntryEditKey(scanCode);
     return true;
 }
 
@@ -180,7 +261,10 @@ bool DialogClick(int x, int y, bool down) {
         if (!down && x >= ok.x && x < ok.x + ok.width && y >= ok.y && y < ok.y + ok.height) s_box.open = false;
         return true;
     }
-    if (s_entry.state == EntryState::kEditing && Inside(s_entry.box, x, y)) return true;
+    if (s_entry.state == EntryState::kEditing && Inside(s_entry.box, x, y)) {
+        if (down) EntryPlaceCaret(x);
+        return true;
+    }
     if (!s_panel.open) return false;
     if (!down && s_panel.pressed) {
         // Cancel is pressed and released on the button, as a window system's button is.
@@ -198,14 +282,23 @@ bool DialogClick(int x, int y, bool down) {
 
 void InputText(const char *utf8) {
     if (s_box.open || s_entry.state != EntryState::kEditing || utf8 == nullptr) return;
+    Entry &e = s_entry;
+    if (e.selected) {
+        e.text.clear();
+        e.caret = 0;
+        e.selected = false;
+    }
     const std::string big5 = mjtext::Utf8ToBig5(utf8);
-    std::string joined = s_entry.text + big5;
-    s_entry.text = std::string(mjtext::Big5Cut(joined, static_cast<size_t>(s_entry.maxBytes)));
+    const size_t room = static_cast<size_t>(e.maxBytes) > e.text.size() ? e.maxBytes - e.text.size() : 0;
+    const std::string_view typed = mjtext::Big5Cut(big5, room);
+    e.text.insert(e.caret, typed);
+    e.caret += typed.size();
 }
 
-void MessageBoxShow(std::string_view big5Text, BoxIcon icon) {
+void MessageBoxShow(std::string_view big5Text, BoxIcon icon, std::string_view captionBig5) {
     s_box.open = true;
     s_box.icon = icon;
+    s_box.caption = std::string(captionBig5);
     s_box.lines.clear();
     size_t start = 0;
     while (start <= big5Text.size()) {
@@ -255,27 +348,39 @@ void DialogsDraw(uint16_t *pixels, uint64_t pass) {
         FillRect(pixels, b.x, b.y, b.width, b.height, kPaper);
         FrameRect(pixels, b.x, b.y, b.width, b.height, kEdge);
         const int ty = b.y + (b.height - kFaceHeight) / 2;
-        // Scrolled so that the end of the text and the caret stay inside the box.
-        const int room = b.width - 8;
-        const int width = TextWidth(s_entry.text);
-        const int x0 = b.x + 4 - std::max(0, width + 2 - room);
-        const int caret = DrawText(pixels, x0, ty, s_entry.text, kInk, b.x + b.width - 2);
-        if ((pass / 16) % 2 == 0) FillRect(pixels, caret + 1, ty, 2, kFaceHeight, kInk);
+        // Scrolled so that the caret stays inside the box; a selection shows light text on a dark band.
+        const int x0 = EntryTextX();
+        if (s_entry.selected) {
+            const int x1 = std::min(x0 + TextWidth(s_entry.text), b.x + b.width - 2);
+            FillRect(pixels, std::max(x0, b.x + 2), ty, x1 - std::max(x0, b.x + 2), kFaceHeight, kSelection);
+            DrawText(pixels, x0, ty, s_entry.text, kPaper, b.x + b.width - 2);
+        } else {
+            DrawText(pixels, x0, ty, s_entry.text, kInk, b.x + b.width - 2);
+            const int caret = x0 + TextWidth(std::string_view(s_entry.text).substr(0, s_entry.caret));
+            if ((pass / 16) % 2 == 0) FillRect(pixels, caret + 1, ty, 2, kFaceHeight, kInk);
+        }
     }
     if (s_box.open) {
         int widest = 0;
         for (const std::string &line : s_box.lines)
             widest = std::max(widest, TextWidth(line));
+        widest = std::max(widest, TextWidth(s_box.caption) + 20);
         const int w = std::clamp(widest + 48, 240, 760);
-        const int h = static_cast<int>(s_box.lines.size()) * 20 + 80;
+        // A caption has a strip of its own above the lines; the OK button keeps its place.
+        const int top = s_box.caption.empty() ? 0 : kCaptionHeight;
+        const int h = static_cast<int>(s_box.lines.size()) * 20 + 80 + top;
         const int x = (kWidth - w) / 2, y = kHeight / 2 + 56 - h;
         const uint16_t edge = s_box.icon == BoxIcon::kError ? kErrorEdge : kPanelEdge;
         Shadow(pixels, x, y, w, h);
         FillRect(pixels, x, y, w, h, kPanel);
+        if (top > 0) {
+            FillRect(pixels, x, y, w, top, edge);
+            DrawText(pixels, x + 10, y + (top - kFaceHeight) / 2, s_box.caption, kInk, x + w - 4);
+        }
         FrameRect(pixels, x, y, w, h, edge);
         FrameRect(pixels, x + 2, y + 2, w - 4, h - 4, edge);
         for (size_t i = 0; i < s_box.lines.size(); ++i)
-            DrawText(pixels, (kWidth - TextWidth(s_box.lines[i])) / 2, y + 16 + static_cast<int>(i) * 20,
+            DrawText(pixels, (kWidth - TextWidth(s_box.lines[i])) / 2, y + top + 16 + static_cast<int>(i) * 20,
                      s_box.lines[i], kPaper, x + w - 4);
         DrawButton(pixels, OkButton(), "OK", kButton, kPaper);
     }

@@ -5,9 +5,10 @@
 // Text entry. While it is open every key goes to it and none reaches the game's key state (so typed
 // names never feed the hidden key sequences); Alt combinations still pass (full screen, close). Typed
 // text arrives as UTF-8 (the window system's text events, or InputText) and is kept as Big5, cut on a
-// character boundary to the entry's byte limit; characters Big5 lacks become '?'. Enter confirms,
-// Escape cancels, Backspace removes the last character. A click inside the box is the entry's own; a
-// click outside reaches the game as usual (the caller decides what it means). The caller polls the
+// character boundary to the entry's byte limit, inserted at the caret; characters Big5 lacks become
+// '?'. Enter confirms, Escape cancels, Backspace and Delete remove the character before or after the
+// caret, the left and right arrows, Home and End move it. A click inside the box is the entry's own (it
+// puts the caret); a click outside reaches the game as usual (the caller decides what it means). The caller polls the
 // state once a pass and ends the entry when it has read the text.
 //
 // Message box. A centred panel with lines of Big5 text and an OK button; while it is shown it takes
@@ -35,8 +36,13 @@ struct EntryBox {
     int x, y, width, height;
 };
 
-// Opens the entry with a starting text (Big5, cut to maxBytes); replaces an entry already open.
-void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5);
+// Opens the entry with a starting text (Big5, cut to maxBytes); replaces an entry already open. The
+// caret stands after the text; with selectAll the whole starting text is selected, so that typing
+// replaces it (Backspace or Delete clear it, an arrow key, Home, End or a click in the box puts the
+// caret instead).
+void TextEntryBegin(EntryBox box, int maxBytes, std::string_view initialBig5, bool selectAll = false);
+// True while the open entry's whole text is selected.
+bool TextEntrySelected();
 EntryState TextEntryPoll();
 // The text as it stands (Big5).
 const std::string &TextEntryText();
@@ -50,7 +56,8 @@ bool DialogClick(int x, int y, bool down);
 void InputText(const char *utf8);
 
 enum class BoxIcon { kInformation, kError };
-void MessageBoxShow(std::string_view big5Text, BoxIcon icon = BoxIcon::kInformation); // lines split at '\n'
+// Lines split at '\n'; a caption (Big5) is drawn in a strip above them.
+void MessageBoxShow(std::string_view big5Text, BoxIcon icon = BoxIcon::kInformation, std::string_view captionBig5 = {});
 bool MessageBoxOpen();
 void MessageBoxClose();
 

@@ -12,11 +12,11 @@
 namespace plat {
 namespace {
 
-WriteFaultHook g_writeFaultHook = nullptr;
+WriteFaultHook s_writeFaultHook = nullptr;
 
 // A step the test hook refuses fails as a full disk would.
 bool StepAllowed(WriteStep step) {
-    if (!g_writeFaultHook || g_writeFaultHook(step)) return true;
+    if (!s_writeFaultHook || s_writeFaultHook(step)) return true;
     errno = ENOSPC;
     return false;
 }
@@ -47,7 +47,7 @@ bool Fail(std::string *error, const char *what, int code) {
 
 std::string WriteFileTemporary(const std::string &path) { return path + ".tmp"; }
 
-void SetWriteFaultHook(WriteFaultHook hook) { g_writeFaultHook = hook; }
+void SetWriteFaultHook(WriteFaultHook hook) { s_writeFaultHook = hook; }
 
 bool WriteFileAtomic(const std::string &path, const void *data, size_t size, std::string *error) {
     const std::string tmp = WriteFileTemporary(path);

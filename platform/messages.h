@@ -42,6 +42,8 @@ constexpr uint32_t kWmRButtonDblClk = 0x0206;
 constexpr uint32_t kWmMoving = 0x0216;
 constexpr uint32_t kMmMciNotify = 0x03B9;
 constexpr uint32_t kWmUser = 0x0400;
+// A socket's event (platform/sockets.h): wparam the socket, lparam the event and its error.
+constexpr uint32_t kWmSocket = kWmUser + 3;
 
 // Virtual-key codes carried in wparam of key messages.
 constexpr uint32_t kVkReturn = 0x0D;

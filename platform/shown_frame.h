@@ -25,6 +25,7 @@ public:
     struct Run {
         int first; // first row
         int count; // rows
+        bool operator==(const Run &) const = default;
     };
 
     ShownFrame() : last_(kWidth * kHeight) {}

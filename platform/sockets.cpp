@@ -30,11 +30,16 @@ struct Sock {
     bool failed = false;
     bool readPosted = false;
     bool closePosted = false;
+    int readLow = 1; // SO_RCVLOWAT
     std::string out; // bytes the kernel has not taken yet
 };
 
 std::map<SocketId, Sock> s_sockets;
 SocketId s_nextId = 1;
+// A poll round's lists, kept from round to round for their storage (the socket table is used from the
+// main thread only).
+std::vector<pollfd> s_pollFds;
+std::vector<SocketId> s_pollIds;
 
 Sock *Find(SocketId id) {
     auto it = s_sockets.find(id);
@@ -66,11 +71,10 @@ void Flush(SocketId id, Sock &s) {
 }
 
 // One poll round over every open socket; returns the events posted. Every message peek runs a round
-// while a socket is open, so the poll lists keep their storage from round to round (the socket table
-// is used from the main thread only).
+// while a socket is open.
 int PollRound(int timeoutMs) {
-    static std::vector<pollfd> fds;
-    static std::vector<SocketId> ids;
+    std::vector<pollfd> &fds = s_pollFds;
+    std::vector<SocketId> &ids = s_pollIds;
     fds.clear();
     ids.clear();
     for (auto &[id, s] : s_sockets) {
@@ -307,6 +311,15 @@ bool SocketIsOpen(SocketId id) { return Find(id) != nullptr; }
 size_t SocketPending(SocketId id) {
     const Sock *s = Find(id);
     return s == nullptr ? 0 : s->out.size();
+}
+
+bool SocketSetReadLow(SocketId id, size_t bytes) {
+    Sock *s = Find(id);
+    if (s == nullptr || s->kind != Kind::kStream) return false;
+    const int low = bytes < 1 ? 1 : static_cast<int>(bytes < (1u << 20) ? bytes : (1u << 20));
+    if (low == s->readLow) return true;
+    s->readLow = low;
+    return ::setsockopt(s->fd, SOL_SOCKET, SO_RCVLOWAT, &low, sizeof low) == 0;
 }
 
 void SocketsPump() {

@@ -42,6 +42,10 @@ void SocketClose(SocketId socket);
 bool SocketIsOpen(SocketId socket);
 // Bytes kept for sending that the kernel has not taken yet.
 size_t SocketPending(SocketId socket);
+// A connection's read event (and the kernel's wake-up of a waiting poll) comes only once at least
+// `bytes` wait, or the connection ended; 1 is the usual. A reader that knows how much it still needs
+// sleeps through the pieces before. false when the socket is not open.
+bool SocketSetReadLow(SocketId socket, size_t bytes);
 
 // True for a dotted IPv4 address ("127.0.0.2"); never a name lookup.
 bool IsDottedIpv4(const char *text);

@@ -36,32 +36,32 @@ struct Buffer {
     bool looping = false;
 };
 
-std::recursive_mutex g_lock;
-std::vector<Buffer> g_buffers; // handle = index + 1
-std::vector<float> g_mix;      // mixing scratch, 2 floats a frame
-AudioBackend g_requested = AudioBackend::Auto;
-AudioBackend g_active = AudioBackend::Off;
-bool g_open = false;
-SDL_AudioDeviceID g_device = 0;
+std::recursive_mutex s_lock;
+std::vector<Buffer> s_buffers; // handle = index + 1
+std::vector<float> s_mix;      // mixing scratch, 2 floats a frame
+AudioBackend s_requested = AudioBackend::Auto;
+AudioBackend s_active = AudioBackend::Off;
+bool s_open = false;
+SDL_AudioDeviceID s_device = 0;
 
 // Virtual device: frames owed to the cursors follow the milliseconds seen on the clock.
-uint32_t g_lastTick = 0;
-uint64_t g_virtualMs = 0;
-uint64_t g_virtualFrames = 0;
+uint32_t s_lastTick = 0;
+uint64_t s_virtualMs = 0;
+uint64_t s_virtualFrames = 0;
 
 Buffer *Find(SoundBuffer buf) {
-    if (buf <= 0 || static_cast<size_t>(buf) > g_buffers.size()) return nullptr;
-    Buffer &b = g_buffers[static_cast<size_t>(buf) - 1];
+    if (buf <= 0 || static_cast<size_t>(buf) > s_buffers.size()) return nullptr;
+    Buffer &b = s_buffers[static_cast<size_t>(buf) - 1];
     return b.used ? &b : nullptr;
 }
 
 // The index of an unused buffer record, adding one when every record is in use (which may move
-// the records: pointers into g_buffers must be looked up again afterwards).
+// the records: pointers into s_buffers must be looked up again afterwards).
 size_t FreeSlot() {
     size_t slot = 0;
-    while (slot < g_buffers.size() && g_buffers[slot].used)
+    while (slot < s_buffers.size() && s_buffers[slot].used)
         ++slot;
-    if (slot == g_buffers.size()) g_buffers.emplace_back();
+    if (slot == s_buffers.size()) s_buffers.emplace_back();
     return slot;
 }
 
@@ -131,14 +131,14 @@ template <int kBits, int kChannels> void MixOne(Buffer &b, float *acc, int frame
 void MixLocked(int16_t *out, int frames) {
     if (frames <= 0) return;
     if (out == nullptr) {
-        for (Buffer &b : g_buffers)
+        for (Buffer &b : s_buffers)
             if (b.used && b.playing) Skip(b, static_cast<uint64_t>(frames));
         return;
     }
-    if (g_mix.size() < static_cast<size_t>(frames) * 2) g_mix.resize(static_cast<size_t>(frames) * 2);
-    float *acc = g_mix.data();
+    if (s_mix.size() < static_cast<size_t>(frames) * 2) s_mix.resize(static_cast<size_t>(frames) * 2);
+    float *acc = s_mix.data();
     std::fill(acc, acc + static_cast<size_t>(frames) * 2, 0.0f);
-    for (Buffer &b : g_buffers) {
+    for (Buffer &b : s_buffers) {
         if (!b.used || !b.playing) continue;
         if (b.gain == 0.0f) {
             Skip(b, static_cast<uint64_t>(frames));
@@ -157,15 +157,15 @@ void MixLocked(int16_t *out, int frames) {
 
 // The virtual device owes the cursors the frames of the milliseconds that passed since the last call.
 void CatchUp() {
-    if (!g_open || g_active != AudioBackend::Virtual) return;
+    if (!s_open || s_active != AudioBackend::Virtual) return;
     const uint32_t now = TickMs();
-    const int32_t elapsed = static_cast<int32_t>(now - g_lastTick);
-    g_lastTick = now;
+    const int32_t elapsed = static_cast<int32_t>(now - s_lastTick);
+    s_lastTick = now;
     if (elapsed <= 0) return; // the clock was reset: start counting from here
-    g_virtualMs += static_cast<uint64_t>(elapsed);
-    const uint64_t due = g_virtualMs * kAudioRate / 1000;
-    uint64_t owed = due - g_virtualFrames;
-    g_virtualFrames = due;
+    s_virtualMs += static_cast<uint64_t>(elapsed);
+    const uint64_t due = s_virtualMs * kAudioRate / 1000;
+    uint64_t owed = due - s_virtualFrames;
+    s_virtualFrames = due;
     while (owed > 0) {
         const uint64_t chunk = std::min<uint64_t>(owed, uint64_t{1} << 30);
         MixLocked(nullptr, static_cast<int>(chunk));
@@ -174,7 +174,7 @@ void CatchUp() {
 }
 
 void SDLCALL DeviceCallback(void *, Uint8 *stream, int len) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     MixLocked(reinterpret_cast<int16_t *>(stream), len / 4);
 }
 
@@ -200,9 +200,9 @@ bool OpenDeviceOfDriver() {
     want.callback = DeviceCallback;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts from our format to whatever the hardware wants.
-    g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (g_device == 0) return false;
-    SDL_PauseAudioDevice(g_device, 0);
+    s_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (s_device == 0) return false;
+    SDL_PauseAudioDevice(s_device, 0);
     return true;
 }
 
@@ -234,16 +234,16 @@ AudioBackend ResolveAuto() {
 } // namespace
 
 void AudioSetBackend(AudioBackend backend) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
-    g_requested = backend;
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
+    s_requested = backend;
 }
 
 bool AudioOpen() {
     AudioClose();
     AudioBackend want;
     {
-        std::lock_guard<std::recursive_mutex> guard(g_lock);
-        want = g_requested == AudioBackend::Auto ? ResolveAuto() : g_requested;
+        std::lock_guard<std::recursive_mutex> guard(s_lock);
+        want = s_requested == AudioBackend::Auto ? ResolveAuto() : s_requested;
     }
     if (want == AudioBackend::Off) return false;
     // A machine without a usable sound device takes the silent path, saying so once.
@@ -251,51 +251,51 @@ bool AudioOpen() {
         std::fprintf(stderr, "no sound device could be opened: the game runs without sound\n");
         return false;
     }
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
-    g_active = want;
-    g_open = true;
-    g_lastTick = TickMs();
-    g_virtualMs = 0;
-    g_virtualFrames = 0;
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
+    s_active = want;
+    s_open = true;
+    s_lastTick = TickMs();
+    s_virtualMs = 0;
+    s_virtualFrames = 0;
     return true;
 }
 
 void AudioClose() {
     SDL_AudioDeviceID device;
     {
-        std::lock_guard<std::recursive_mutex> guard(g_lock);
-        device = g_device;
-        g_device = 0;
+        std::lock_guard<std::recursive_mutex> guard(s_lock);
+        device = s_device;
+        s_device = 0;
     }
     // Closing waits for a running callback, so it must happen without our lock held.
     if (device != 0) {
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
-    g_buffers.clear();
-    g_open = false;
-    g_active = AudioBackend::Off;
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
+    s_buffers.clear();
+    s_open = false;
+    s_active = AudioBackend::Off;
 }
 
 bool AudioIsOpen() {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
-    return g_open;
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
+    return s_open;
 }
 
 AudioBackend AudioActiveBackend() {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
-    return g_active;
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
+    return s_active;
 }
 
 void AudioMix(int16_t *out, int frames) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     MixLocked(out, frames);
 }
 
 SoundBuffer SoundBufferCreate(const PcmFormat &format, uint32_t bytes) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
-    if (!g_open) return 0;
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
+    if (!s_open) return 0;
     if (format.channels != 1 && format.channels != 2) return 0;
     if (format.bits != 8 && format.bits != 16) return 0;
     if (format.rate < kMinRate || format.rate > kMaxRate) return 0;
@@ -303,7 +303,7 @@ SoundBuffer SoundBufferCreate(const PcmFormat &format, uint32_t bytes) {
     const uint32_t frames = bytes / frameBytes;
     if (frames == 0) return 0;
     const size_t slot = FreeSlot();
-    Buffer &b = g_buffers[slot];
+    Buffer &b = s_buffers[slot];
     b = Buffer{};
     b.used = true;
     // Silence: 0x80 for unsigned 8-bit samples.
@@ -316,7 +316,7 @@ SoundBuffer SoundBufferCreate(const PcmFormat &format, uint32_t bytes) {
 }
 
 bool SoundBufferWrite(SoundBuffer buf, const void *pcm, uint32_t bytes, uint32_t offset) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     Buffer *b = Find(buf);
     if (b == nullptr || pcm == nullptr) return false;
     const size_t size = b->samples->size();
@@ -326,24 +326,24 @@ bool SoundBufferWrite(SoundBuffer buf, const void *pcm, uint32_t bytes, uint32_t
 }
 
 SoundBuffer SoundBufferDuplicate(SoundBuffer buf) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     if (Find(buf) == nullptr) return 0;
     const size_t slot = FreeSlot();
     Buffer copy = *Find(buf); // looked up after FreeSlot, which may move the records
     copy.pos = 0;
     copy.playing = false;
     copy.looping = false;
-    g_buffers[slot] = copy;
+    s_buffers[slot] = copy;
     return static_cast<SoundBuffer>(slot + 1);
 }
 
 void SoundBufferRelease(SoundBuffer buf) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     if (Buffer *b = Find(buf)) *b = Buffer{};
 }
 
 void SoundBufferPlay(SoundBuffer buf, bool loop) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     CatchUp();
     if (Buffer *b = Find(buf)) {
         b->playing = true;
@@ -352,13 +352,13 @@ void SoundBufferPlay(SoundBuffer buf, bool loop) {
 }
 
 void SoundBufferStop(SoundBuffer buf) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     CatchUp();
     if (Buffer *b = Find(buf)) b->playing = false;
 }
 
 void SoundBufferSetPosition(SoundBuffer buf, uint32_t bytePos) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     CatchUp();
     if (Buffer *b = Find(buf)) {
         uint32_t frame = bytePos / b->frameBytes;
@@ -369,14 +369,14 @@ void SoundBufferSetPosition(SoundBuffer buf, uint32_t bytePos) {
 }
 
 uint32_t SoundBufferGetPosition(SoundBuffer buf) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     CatchUp();
     const Buffer *b = Find(buf);
     return b == nullptr ? 0 : static_cast<uint32_t>(b->pos >> 32) * b->frameBytes;
 }
 
 void SoundBufferSetVolume(SoundBuffer buf, int32_t hundredthsDb) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     if (Buffer *b = Find(buf)) {
         b->volume = std::clamp<int32_t>(hundredthsDb, kVolumeSilent, 0);
         b->gain = GainOf(b->volume);
@@ -384,13 +384,13 @@ void SoundBufferSetVolume(SoundBuffer buf, int32_t hundredthsDb) {
 }
 
 int32_t SoundBufferGetVolume(SoundBuffer buf) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     const Buffer *b = Find(buf);
     return b == nullptr ? kVolumeSilent : b->volume;
 }
 
 uint32_t SoundBufferStatus(SoundBuffer buf) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     CatchUp();
     const Buffer *b = Find(buf);
     if (b == nullptr || !b->playing) return 0;
@@ -398,14 +398,14 @@ uint32_t SoundBufferStatus(SoundBuffer buf) {
 }
 
 uint32_t SoundBufferBytes(SoundBuffer buf) {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
     const Buffer *b = Find(buf);
     return b == nullptr ? 0 : static_cast<uint32_t>(b->samples->size());
 }
 
 int SoundBufferCount() {
-    std::lock_guard<std::recursive_mutex> guard(g_lock);
-    return static_cast<int>(std::count_if(g_buffers.begin(), g_buffers.end(), [](const Buffer &b) { return b.used; }));
+    std::lock_guard<std::recursive_mutex> guard(s_lock);
+    return static_cast<int>(std::count_if(s_buffers.begin(), s_buffers.end(), [](const Buffer &b) { return b.used; }));
 }
 
 } // namespace plat

@@ -36,6 +36,9 @@ bool s_paceStarted = false;
 uint32_t s_deadline = 0;
 uint32_t s_deadlineUs = 0;
 
+// The presented picture with the dialogs drawn over it (the game's own picture stays as it drew it).
+std::vector<uint16_t> s_withDialogs;
+
 constexpr int kFrameWidth = 800;
 constexpr int kFrameHeight = 600;
 
@@ -191,10 +194,9 @@ int Present(const uint16_t *pixels, int width, int height) {
     bool sent;
     if (DialogsShown()) {
         // The dialogs lie over the game's picture, which stays as the game drew it.
-        static std::vector<uint16_t> withDialogs;
-        withDialogs.assign(pixels, pixels + kFrameWidth * kFrameHeight);
-        DialogsDraw(withDialogs.data(), s_passes);
-        sent = s_backend->Show(withDialogs.data());
+        s_withDialogs.assign(pixels, pixels + kFrameWidth * kFrameHeight);
+        DialogsDraw(s_withDialogs.data(), s_passes);
+        sent = s_backend->Show(s_withDialogs.data());
     } else {
         sent = s_backend->Show(pixels);
     }
@@ -241,8 +243,6 @@ void CursorPos(int *x, int *y) {
         *y = 0;
     }
 }
-
-TextMetrics GetTextMetrics() { return TextMetrics{16, 0, 8}; }
 
 const std::vector<uint32_t> &LastFrame() {
     static const std::vector<uint32_t> kNone;

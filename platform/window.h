@@ -16,12 +16,6 @@ struct Rect {
     int left, top, right, bottom;
 };
 
-struct TextMetrics {
-    int height;
-    int externalLeading;
-    int aveCharWidth;
-};
-
 struct Config {
     bool headless = false;         // MJ_HEADLESS=1
     int passRate = 60;             // MJ_PASS_RATE: presents a second at most; 0 = unpaced
@@ -100,9 +94,6 @@ bool FullScreenActive();
 
 // The pointer position in client pixels of the 800 x 600 picture.
 void CursorPos(int *x, int *y);
-
-// Metrics of the text face used for the window's text (a 16-pixel bitmap face).
-TextMetrics GetTextMetrics();
 
 // Headless: the last presented picture as 0x00RRGGBB pixels (empty before the first present).
 const std::vector<uint32_t> &LastFrame();

@@ -28,16 +28,36 @@ constexpr int kStages = 6;
 constexpr Point kStagePlace[kStages] = {{610, 405}, {633, 487}, {460, 488}, {390, 545}, {428, 300}, {317, 200}};
 constexpr int kStageWidth = 62, kStageHeight = 44; // the stage picture's box below its place
 constexpr int kStagePictureDrop = 4;
+constexpr int kPinWidth = 44, kPinHeight = 56; // the stage markers' box above their place
+// The current stage's number ("a%d", the minimum points) stands up and left of the stage's picture,
+// clear of the neighbouring stages' signs (the first two stages stand close together).
+constexpr Point kStageNumberAt = {-85, -30};
 // The standings after a match: each line starts at the right edge and slides 40 pixels a frame for 20
-// frames to the left side; the portrait stands in the gap the line leaves after its rank.
-constexpr Point kBack = {70, 585}, kPlay = {730, 600}, kOk = {740, 600};
+// frames to the left side; the role portrait (common action kRolePortrait, picture = the role, palette
+// kRolePortraitPalette: the role's name as the plates show it) stands 60 pixels after the line's start,
+// in the gap the line leaves after its rank.
+// The play and OK buttons' hot spots are their bottom centres; they stand 5 pixels up from the bottom
+// edge so that their frames show whole.
+constexpr Point kBack = {70, 585}, kPlay = {730, 595}, kOk = {740, 595};
 constexpr Point kTotal = {600, 285};
 constexpr int kTotalGlyphTable = 1, kLabelGlyphTable = 6;
 constexpr Point kLabel = {30, 560};
-constexpr int kStandingsX = 800, kStandingsY = 282, kStandingsStep = 50, kPortraitDx = 40;
+constexpr int kStandingsX = 800, kStandingsY = 282, kStandingsStep = 50, kPortraitDx = 60;
+constexpr int kRolePortrait = 14, kRolePortraitPalette = 6;
+constexpr int kStandingsSpacing = 3; // added between the standings line's characters
 constexpr int kSlideStep = 40, kSlideFrames = 20;
 constexpr Point kSignStart = {400, 300};
 constexpr int kWalkFrames = 24; // the walk scripts' length in ticks
+
+// A stage picture's box (below its place).
+constexpr Box StageSignBox(int stage) {
+    return {kStagePlace[stage].x - kStageWidth / 2, kStagePlace[stage].y + kStagePictureDrop, kStageWidth,
+            kStageHeight};
+}
+// A stage marker's box (above its place).
+constexpr Box StagePinBox(int stage) {
+    return {kStagePlace[stage].x - kPinWidth / 2, kStagePlace[stage].y - kPinHeight, kPinWidth, kPinHeight};
+}
 
 constexpr Box StageBox(int stage) {
     return {kStagePlace[stage].x - kStageWidth / 2, kStagePlace[stage].y - kStageHeight / 2, kStageWidth, kStageHeight};
@@ -59,7 +79,10 @@ constexpr char kHelpPage[] = "story\\help%02d.tga";
 constexpr int kSquares = 28;
 constexpr int kGoal = 28;                       // layer 1's square 0
 constexpr int kChanceCard = 29, kFateCard = 31; // picture 0 the card's back, 1 + outcome its face
-constexpr int kPlusSign = 30, kMinusSign = 32;
+constexpr int kPlusSign = 30, kMinusSign = 32;  // picture 0 the sign, 1 + n the event squares' outcomes
+// The outcome picture of an event square's sign: square 8 (+5,000) and 14 (-10,000) picture 1, square
+// 22 (+20,000) picture 2.
+constexpr int EventOutcomePicture(int square) { return square == 22 ? 2 : 1; }
 constexpr int kHelpButton = 33;
 constexpr int kPassedSign = 34, kFailedSign = 35;
 constexpr int kRollButton = 36, kRollPressed = 37;
@@ -97,6 +120,7 @@ constexpr int MarkerAction(int square) {
 namespace layout::story_ending {
 constexpr char kFile[] = "play\\ending.rom";
 constexpr int kActions = 6;
+constexpr int kFilm = 3; // plays to its end first (it hides itself then)
 constexpr Point kPlace = {400, 300};
 constexpr int kDrop = 336, kDropStep = 3, kDropFrames = 112;
 } // namespace layout::story_ending

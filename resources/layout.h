@@ -759,6 +759,9 @@ constexpr Box SeatBox(int desk, int seat) {
     const Point p = lan_lobby::SeatName(desk, seat);
     return {p.x - 35, p.y - lan_lobby::kRoleSmall - 2, 70, lan_lobby::kRoleSmall + 2 + 26};
 }
+// The player's role in the two small pictures flanking the role picker's name (top-left corners), the
+// left one facing right, the right one facing left.
+constexpr Point RolePicture(int i) { return {628 + 118 * i, 270}; }
 // The lobby host entry (asked when the host cannot be found) and its caption.
 constexpr Box kHostEntry = {250, 236, 320, 24};
 constexpr Point kEntryCaption = {250, 210};

@@ -18,8 +18,8 @@ namespace {
 // in a few tries; the bound only matters on a wall that is not full.
 constexpr int kTries = 256;
 
-int g_replaceCount = 0;
-int g_targetSeat = -1; // the seat arranged last, -1 none
+int s_replaceCount = 0;
+int s_targetSeat = -1; // the seat arranged last, -1 none
 
 struct LuckState {
     int seat = 4;
@@ -27,12 +27,12 @@ struct LuckState {
     int code = 0;
     int active = 0;
     int scores[kSeats] = {};
-} g_luck;
+} s_luck;
 
 int NoPattern() { return -1; }
 int NoPick() { return -1; }
-DealPatternMenuHook g_patternMenu = NoPattern;
-DealTilePickerHook g_tilePicker = NoPick;
+DealPatternMenuHook s_patternMenu = NoPattern;
+DealTilePickerHook s_tilePicker = NoPick;
 
 int Roll1024() { return Random() % 1024; }
 bool CoinHigh() { return Roll1024() <= 512; }
@@ -420,8 +420,8 @@ bool AssistsOff() { return g_play.level > 5 || IsNetworkMatch(); }
 
 // The deal now starting is not the luck assist's.
 void NotArranged() {
-    g_luck.active = 0;
-    g_luck.seat = 4;
+    s_luck.active = 0;
+    s_luck.seat = 4;
     StatsAssignClear();
 }
 
@@ -452,7 +452,7 @@ void DealGenerate(int seat, DealPattern pattern) {
     if (seat < 0 || seat >= kSeats) return;
     const int index = static_cast<int>(pattern);
     if (index < 0 || index >= static_cast<int>(DealPattern::Count)) return;
-    g_targetSeat = seat;
+    s_targetSeat = seat;
     Target target(seat);
     kGenerators[index](target);
 }
@@ -471,14 +471,14 @@ bool DealApplyPattern(int seat, int index) {
     return true;
 }
 
-void DealSetReplaceCount(int n) { g_replaceCount = std::clamp(n, 0, 255); }
-int DealReplaceCount() { return g_replaceCount; }
+void DealSetReplaceCount(int n) { s_replaceCount = std::clamp(n, 0, 255); }
+int DealReplaceCount() { return s_replaceCount; }
 
 void DealReplaceTiles() {
-    if (g_targetSeat < 0) return;
+    if (s_targetSeat < 0) return;
     const RuleConstants &rule = WallGetRule();
-    Seat &seat = g_seats[g_targetSeat];
-    for (int n = 0; n < g_replaceCount; ++n) {
+    Seat &seat = g_seats[s_targetSeat];
+    for (int n = 0; n < s_replaceCount; ++n) {
         Tile &slot = seat.hand[rule.firstHandSlot + Random() % (rule.tilesDealt - 5)];
         if ((IsPlayingTile(slot) || IsFlowerTile(slot)) && Left(slot) < WallGetSuit(TileSuit(slot)).copies)
             ++Left(slot);
@@ -498,9 +498,9 @@ void DealReplaceTiles() {
 }
 
 void DealSwapTiles() {
-    if (g_targetSeat < 0) return;
+    if (s_targetSeat < 0) return;
     const RuleConstants &rule = WallGetRule();
-    Tile *slots = g_seats[g_targetSeat].hand + rule.firstHandSlot;
+    Tile *slots = g_seats[s_targetSeat].hand + rule.firstHandSlot;
     const int dealt = rule.tilesDealt;
     for (int i = 0; i < dealt; ++i) {
         int j = Random() % dealt;
@@ -512,25 +512,25 @@ void DealSwapTiles() {
 }
 
 int LuckAssistDecide() {
-    const int previousKind = g_luck.kind, previousCode = g_luck.code;
+    const int previousKind = s_luck.kind, previousCode = s_luck.code;
     NotArranged();
     if (AssistsOff()) return 4;
     const int64_t perTai = g_play.pointsPerTai;
     if (perTai <= 0) return 4;
 
     for (int s = 0; s < kSeats; ++s)
-        g_luck.scores[s] = SeatScore(g_seats[s].money, perTai);
+        s_luck.scores[s] = SeatScore(g_seats[s].money, perTai);
     int chosen = 0;
     for (int s = 1; s < kSeats; ++s) {
-        if (g_luck.scores[s] < g_luck.scores[chosen])
+        if (s_luck.scores[s] < s_luck.scores[chosen])
             chosen = s;
-        else if (g_luck.scores[s] == g_luck.scores[chosen] && CoinHigh())
+        else if (s_luck.scores[s] == s_luck.scores[chosen] && CoinHigh())
             chosen = s;
     }
     if (g_play.level < 3) chosen = 0;
-    g_luck.seat = chosen;
+    s_luck.seat = chosen;
 
-    const int score = g_luck.scores[chosen];
+    const int score = s_luck.scores[chosen];
     if (score >= 100 || score <= 0) return 4;
     if (Roll1024() >= ActThreshold(score)) return 4;
 
@@ -551,21 +551,21 @@ int LuckAssistDecide() {
         kind = 2;
         code = Random() % (b > 4 ? 5 : 5 - b);
     }
-    g_luck.kind = kind;
-    g_luck.code = code;
+    s_luck.kind = kind;
+    s_luck.code = code;
     DealGenerate(chosen, DealPatternFor(kind, code));
     DealReplaceTiles();
     DealSwapTiles();
     StatsAssignRecord(chosen, kind, code);
-    g_luck.active = 1;
+    s_luck.active = 1;
     return chosen;
 }
 
-int LuckAssistActive() { return g_luck.active; }
-int LuckAssistSeat() { return g_luck.seat; }
-int LuckAssistKind() { return g_luck.kind; }
-int LuckAssistCode() { return g_luck.code; }
-int LuckAssistScore(int seat) { return seat >= 0 && seat < kSeats ? g_luck.scores[seat] : 0; }
+int LuckAssistActive() { return s_luck.active; }
+int LuckAssistSeat() { return s_luck.seat; }
+int LuckAssistKind() { return s_luck.kind; }
+int LuckAssistCode() { return s_luck.code; }
+int LuckAssistScore(int seat) { return seat >= 0 && seat < kSeats ? s_luck.scores[seat] : 0; }
 
 int DrawAssistTile() {
     if (AssistsOff() || g_play.currentSeat != 0) return -1;
@@ -617,13 +617,13 @@ DealPattern DealMenuRowPattern(int row) {
 }
 
 void DealSetScreenHooks(DealPatternMenuHook patternMenu, DealTilePickerHook tilePicker) {
-    g_patternMenu = patternMenu != nullptr ? patternMenu : NoPattern;
-    g_tilePicker = tilePicker != nullptr ? tilePicker : NoPick;
+    s_patternMenu = patternMenu != nullptr ? patternMenu : NoPattern;
+    s_tilePicker = tilePicker != nullptr ? tilePicker : NoPick;
 }
 
 int DealPatternMenu() {
     NotArranged();
-    const DealPattern pattern = DealMenuRowPattern(g_patternMenu());
+    const DealPattern pattern = DealMenuRowPattern(s_patternMenu());
     if (pattern == DealPattern::Count) {
         WallReset();
         return 4;
@@ -632,4 +632,4 @@ int DealPatternMenu() {
     return 0;
 }
 
-int DealTilePicker() { return g_tilePicker(); }
+int DealTilePicker() { return s_tilePicker(); }

@@ -19,10 +19,10 @@ constexpr uint16_t kPongValue = 201;
 constexpr uint16_t kChowValue = 200;
 constexpr uint16_t kSoleEyes = 100;
 
-AiWorkArea g_ai;
-int g_favouredSeat = 4;
+AiWorkArea s_ai;
+int s_favouredSeat = 4;
 
-int Unseen(int kind) { return kind >= 0 && kind < kKinds ? g_ai.unseen[kind] : 0; }
+int Unseen(int kind) { return kind >= 0 && kind < kKinds ? s_ai.unseen[kind] : 0; }
 
 uint16_t Outs(int n) { return kOuts[std::clamp(n, 0, 12)]; }
 
@@ -147,15 +147,15 @@ void Keep(int suit, const AiElement *list, int n) {
     std::memcpy(plainList, list, sizeof(AiElement) * n);
     const int e = ValueSplit(eyesList, n, true);
     const int p = ValueSplit(plainList, n, false);
-    if (e > g_ai.eyesTotal[suit]) {
-        g_ai.eyesTotal[suit] = e;
-        std::memcpy(g_ai.eyes[suit], eyesList, sizeof(AiElement) * n);
-        g_ai.eyes[suit][n].type = kElemEnd;
+    if (e > s_ai.eyesTotal[suit]) {
+        s_ai.eyesTotal[suit] = e;
+        std::memcpy(s_ai.eyes[suit], eyesList, sizeof(AiElement) * n);
+        s_ai.eyes[suit][n].type = kElemEnd;
     }
-    if (p > g_ai.plainTotal[suit]) {
-        g_ai.plainTotal[suit] = p;
-        std::memcpy(g_ai.plain[suit], plainList, sizeof(AiElement) * n);
-        g_ai.plain[suit][n].type = kElemEnd;
+    if (p > s_ai.plainTotal[suit]) {
+        s_ai.plainTotal[suit] = p;
+        std::memcpy(s_ai.plain[suit], plainList, sizeof(AiElement) * n);
+        s_ai.plain[suit][n].type = kElemEnd;
     }
 }
 
@@ -222,19 +222,19 @@ void Search(SplitSearch &s) {
 
 int MeldCount() {
     int n = 0;
-    for (Meld m : g_ai.melds)
+    for (Meld m : s_ai.melds)
         if (m != kNoMeld) ++n;
     return n;
 }
 
 void BonusHeld(int kind, uint16_t bonus) {
-    for (int c = 0; c < g_ai.own[kind] && c < 4; ++c)
-        g_ai.keepBonus[kind][c] = static_cast<uint16_t>(g_ai.keepBonus[kind][c] + bonus);
+    for (int c = 0; c < s_ai.own[kind] && c < 4; ++c)
+        s_ai.keepBonus[kind][c] = static_cast<uint16_t>(s_ai.keepBonus[kind][c] + bonus);
 }
 
 void BonusCopies(int kind, int copies, uint16_t bonus) {
     for (int c = 0; c < copies && c < 4; ++c)
-        g_ai.keepBonus[kind][c] = static_cast<uint16_t>(g_ai.keepBonus[kind][c] + bonus);
+        s_ai.keepBonus[kind][c] = static_cast<uint16_t>(s_ai.keepBonus[kind][c] + bonus);
 }
 
 int TilesLeftMin(int taiwan, int hongKong) { return g_play.ruleSet == kRuleTaiwan ? taiwan : hongKong; }
@@ -244,18 +244,18 @@ int SuitStrength(int suit) {
     int s = 0;
     for (int r = 0; r < 9; ++r) {
         const int k = suit * 9 + r;
-        if (g_ai.own[k] == 0) continue;
-        bool near = g_ai.own[k] >= 2;
+        if (s_ai.own[k] == 0) continue;
+        bool near = s_ai.own[k] >= 2;
         for (int d = -2; d <= 2 && !near; ++d)
-            if (d != 0 && r + d >= 0 && r + d < 9 && g_ai.own[k + d] > 0) near = true;
-        if (near) s += g_ai.own[k];
+            if (d != 0 && r + d >= 0 && r + d < 9 && s_ai.own[k + d] > 0) near = true;
+        if (near) s += s_ai.own[k];
     }
     return s;
 }
 
 void AnalyseSingles() {
-    for (int i = 0; i < g_ai.finalCount; ++i) {
-        AiElement &e = g_ai.finalList[i];
+    for (int i = 0; i < s_ai.finalCount; ++i) {
+        AiElement &e = s_ai.finalList[i];
         if (e.type != kElemSingle) continue;
         const int k = e.kind;
         if (k >= kWhite) {
@@ -266,13 +266,13 @@ void AnalyseSingles() {
         const int suit = KindSuit(k), r = KindRank(k);
         int v = kSingleRank[r];
         for (int j = 0; j < 9; ++j)
-            if (j != r) v += g_ai.own[suit * 9 + j];
+            if (j != r) v += s_ai.own[suit * 9 + j];
         int s = 0;
-        for (int j = r - 1; j >= 0 && g_ai.own[suit * 9 + j] > 0; --j)
-            s += g_ai.own[suit * 9 + j];
-        for (int j = r + 1; j < 9 && g_ai.own[suit * 9 + j] > 0; ++j)
-            s += g_ai.own[suit * 9 + j];
-        const int own = g_ai.own[k];
+        for (int j = r - 1; j >= 0 && s_ai.own[suit * 9 + j] > 0; --j)
+            s += s_ai.own[suit * 9 + j];
+        for (int j = r + 1; j < 9 && s_ai.own[suit * 9 + j] > 0; ++j)
+            s += s_ai.own[suit * 9 + j];
+        const int own = s_ai.own[k];
         if (s >= 3)
             v += own + s + 2;
         else if (s >= 1)
@@ -285,7 +285,7 @@ void AnalyseSingles() {
 
 void AnalyseHongKongHands() {
     if (g_play.ruleSet != kRuleHongKong || MeldCount() != 0) return;
-    const KindCounts &own = g_ai.own;
+    const KindCounts &own = s_ai.own;
     // Seven pairs.
     int pairs = 0;
     for (int k = 0; k < kKinds; ++k)
@@ -341,7 +341,7 @@ int TargetSuit(int *strength) {
 }
 
 bool MeldsWithin(int suit, bool honoursToo) {
-    for (Meld m : g_ai.melds) {
+    for (Meld m : s_ai.melds) {
         if (m == kNoMeld) continue;
         const int k = PlayingIndex(MeldTile(m));
         if (k < 0) return false;
@@ -362,9 +362,9 @@ void AnalyseFlushes() {
         int honourPart = 0;
         bool honours = false;
         for (int k = kFirstWind; k < kKinds; ++k) {
-            if (g_ai.own[k] > 0) honours = true;
-            if (g_ai.own[k] == 2) honourPart += 2;
-            if (g_ai.own[k] >= 3) honourPart += 3;
+            if (s_ai.own[k] > 0) honours = true;
+            if (s_ai.own[k] == 2) honourPart += 2;
+            if (s_ai.own[k] >= 3) honourPart += 3;
         }
         const int m = 3 * melds + honourPart;
         if (m > 11 && honours) {
@@ -372,11 +372,11 @@ void AnalyseFlushes() {
                 BonusHeld(target * 9 + r, 200);
             for (int k = kFirstWind; k < kKinds; ++k)
                 BonusHeld(k, 200);
-            if (honourPart > 3) g_ai.pureSuitOff = true;
+            if (honourPart > 3) s_ai.pureSuitOff = true;
         }
     }
     // One pure suit.
-    if (!g_ai.pureSuitOff && MeldsWithin(target, false)) {
+    if (!s_ai.pureSuitOff && MeldsWithin(target, false)) {
         const int m = s + 3 * melds;
         const bool tooFew = m < TilesLeftMin(13, 10);
         const bool lateAndShort = m < TilesLeftMin(15, 12) && g_play.tilesLeft <= TilesLeftMin(26, 25);
@@ -389,10 +389,10 @@ void AnalyseFlushes() {
 void AnalyseHonoursAndPongs() {
     int dragons = 0, winds = 0, pongs = 0;
     for (int k = kWhite; k < kKinds; ++k)
-        dragons += g_ai.own[k];
+        dragons += s_ai.own[k];
     for (int k = kFirstWind; k < kWhite; ++k)
-        winds += g_ai.own[k];
-    for (Meld m : g_ai.melds) {
+        winds += s_ai.own[k];
+    for (Meld m : s_ai.melds) {
         if (!IsPongOrKongMeld(m)) continue;
         const int k = PlayingIndex(MeldTile(m));
         if (k >= kWhite)
@@ -408,10 +408,10 @@ void AnalyseHonoursAndPongs() {
         for (int k = kFirstWind; k < kWhite; ++k)
             BonusHeld(k, 100);
     for (int k = 0; k < kKinds; ++k)
-        if (g_ai.own[k] >= 3) pongs += 3;
+        if (s_ai.own[k] >= 3) pongs += 3;
     if (pongs > 8)
         for (int k = 0; k < kKinds; ++k)
-            if (g_ai.own[k] >= 3) BonusCopies(k, 3, 200);
+            if (s_ai.own[k] >= 3) BonusCopies(k, 3, 200);
 }
 
 // Unseen copies of the kinds now in HandTileList.
@@ -431,21 +431,22 @@ void HandAfterDiscard(int seat, int slot, Tile *out) {
 
 } // namespace
 
-const AiWorkArea &AiWork() { return g_ai; }
+const AiWorkArea &AiWork() { return s_ai; }
 
-void AiSetFavouredSeat(int seat) { g_favouredSeat = seat; }
+void AiSetFavouredSeat(int seat) { s_favouredSeat = seat; }
+int AiFavouredSeat() { return s_favouredSeat; }
 
 void AiCopyHand(int seat) {
-    g_ai.seat = seat;
-    std::memcpy(g_ai.hand, g_seats[seat].hand, sizeof g_ai.hand);
-    std::memcpy(g_ai.melds, g_seats[seat].melds, sizeof g_ai.melds);
-    g_ai.own = CountHand(g_ai.hand, kHandSlots);
+    s_ai.seat = seat;
+    std::memcpy(s_ai.hand, g_seats[seat].hand, sizeof s_ai.hand);
+    std::memcpy(s_ai.melds, g_seats[seat].melds, sizeof s_ai.melds);
+    s_ai.own = CountHand(s_ai.hand, kHandSlots);
 }
 
 void AiPrepare(int seat) {
     int unseen[kKinds];
     for (int k = 0; k < kKinds; ++k)
-        unseen[k] = 4 - g_ai.own[k];
+        unseen[k] = 4 - s_ai.own[k];
     for (int s = 0; s < kSeats; ++s) {
         const Seat &st = g_seats[s];
         for (int i = 0; i < st.riverCount && i < kRiverSlots; ++i) {
@@ -457,22 +458,22 @@ void AiPrepare(int seat) {
             if (MeldKind(m) != kMeldConcealedKong || s == seat) CountMeldTiles(unseen, m, -1);
     }
     for (int k = 0; k < kKinds; ++k)
-        g_ai.unseen[k] = static_cast<int8_t>(std::clamp(unseen[k], 0, 4));
+        s_ai.unseen[k] = static_cast<int8_t>(std::clamp(unseen[k], 0, 4));
 }
 
 void AiSearchSuits(const KindCounts &counts, int suit) {
-    g_ai.eyesTotal[suit] = -1;
-    g_ai.plainTotal[suit] = -1;
-    g_ai.eyes[suit][0].type = kElemEnd;
-    g_ai.plain[suit][0].type = kElemEnd;
+    s_ai.eyesTotal[suit] = -1;
+    s_ai.plainTotal[suit] = -1;
+    s_ai.eyes[suit][0].type = kElemEnd;
+    s_ai.plain[suit][0].type = kElemEnd;
     const int base = suit * 9;
     const int kinds = suit == kSuitHonours ? 7 : 9;
     int total = 0;
     for (int r = 0; r < kinds; ++r)
         total += counts[base + r];
     if (total == 0) {
-        g_ai.eyesTotal[suit] = g_ai.plainTotal[suit] = 0;
-        g_ai.eyesGain[suit] = 0;
+        s_ai.eyesTotal[suit] = s_ai.plainTotal[suit] = 0;
+        s_ai.eyesGain[suit] = 0;
         return;
     }
     if (suit == kSuitHonours) {
@@ -495,52 +496,52 @@ void AiSearchSuits(const KindCounts &counts, int suit) {
         s.suit = suit;
         Search(s);
     }
-    if (g_ai.eyesTotal[suit] < 0) g_ai.eyesTotal[suit] = 0;
-    if (g_ai.plainTotal[suit] < 0) g_ai.plainTotal[suit] = 0;
-    g_ai.eyesGain[suit] = g_ai.eyesTotal[suit] - g_ai.plainTotal[suit];
+    if (s_ai.eyesTotal[suit] < 0) s_ai.eyesTotal[suit] = 0;
+    if (s_ai.plainTotal[suit] < 0) s_ai.plainTotal[suit] = 0;
+    s_ai.eyesGain[suit] = s_ai.eyesTotal[suit] - s_ai.plainTotal[suit];
 }
 
 void AiRankCandidates() {
     int eyesSuit, testGain;
-    if (g_ai.eyesGain[kSuitHonours] != 0) {
+    if (s_ai.eyesGain[kSuitHonours] != 0) {
         eyesSuit = kSuitHonours;
-        testGain = g_ai.eyesGain[0];
+        testGain = s_ai.eyesGain[0];
     } else {
         eyesSuit = 0;
         for (int s = 1; s < 3; ++s)
-            if (g_ai.eyesGain[s] > g_ai.eyesGain[eyesSuit]) eyesSuit = s;
-        testGain = g_ai.eyesGain[eyesSuit];
+            if (s_ai.eyesGain[s] > s_ai.eyesGain[eyesSuit]) eyesSuit = s;
+        testGain = s_ai.eyesGain[eyesSuit];
     }
     int n = 0;
     for (int s = 0; s < 4; ++s) {
-        const AiElement *list = (testGain == 0 || s == eyesSuit) ? g_ai.eyes[s] : g_ai.plain[s];
+        const AiElement *list = (testGain == 0 || s == eyesSuit) ? s_ai.eyes[s] : s_ai.plain[s];
         for (int i = 0; i < kAiListSize && list[i].type != kElemEnd && n < kAiListSize; ++i)
-            g_ai.finalList[n++] = list[i];
+            s_ai.finalList[n++] = list[i];
     }
     int pairs = 0, pongs = 0, singles = 0;
     for (int i = 0; i < n; ++i) {
-        pairs += g_ai.finalList[i].type == kElemPair;
-        pongs += g_ai.finalList[i].type == kElemPong;
-        singles += g_ai.finalList[i].type == kElemSingle;
+        pairs += s_ai.finalList[i].type == kElemPair;
+        pongs += s_ai.finalList[i].type == kElemPong;
+        singles += s_ai.finalList[i].type == kElemSingle;
     }
     if (pairs == 0 && pongs == 2 && singles == 0 && n < kAiListSize) {
         for (int i = 0; i < n; ++i) {
-            if (g_ai.finalList[i].type != kElemPong) continue;
-            g_ai.finalList[i].type = kElemPair;
-            g_ai.finalList[i].value = 20;
-            g_ai.finalList[n++] = AiElement{g_ai.finalList[i].kind, kElemSingle, 1};
+            if (s_ai.finalList[i].type != kElemPong) continue;
+            s_ai.finalList[i].type = kElemPair;
+            s_ai.finalList[i].value = 20;
+            s_ai.finalList[n++] = AiElement{s_ai.finalList[i].kind, kElemSingle, 1};
             break;
         }
-        std::stable_sort(g_ai.finalList, g_ai.finalList + n,
+        std::stable_sort(s_ai.finalList, s_ai.finalList + n,
                          [](const AiElement &a, const AiElement &b) { return a.kind < b.kind; });
     }
-    g_ai.finalCount = n;
-    g_ai.finalList[n].type = kElemEnd;
+    s_ai.finalCount = n;
+    s_ai.finalList[n].type = kElemEnd;
 }
 
 void AiAnalyseHand() {
-    std::memset(g_ai.keepBonus, 0, sizeof g_ai.keepBonus);
-    g_ai.pureSuitOff = false;
+    std::memset(s_ai.keepBonus, 0, sizeof s_ai.keepBonus);
+    s_ai.pureSuitOff = false;
     AnalyseSingles();
     AnalyseHongKongHands();
     AnalyseFlushes();
@@ -551,10 +552,10 @@ void AiListMelds() {
     int n = 0;
     auto add = [&n](int kind, int value) {
         if (n < kAiListSize)
-            g_ai.candidates[n++] = AiCandidate{static_cast<uint8_t>(kind), static_cast<uint16_t>(value)};
+            s_ai.candidates[n++] = AiCandidate{static_cast<uint8_t>(kind), static_cast<uint16_t>(value)};
     };
-    for (int i = 0; i < g_ai.finalCount; ++i) {
-        const AiElement &e = g_ai.finalList[i];
+    for (int i = 0; i < s_ai.finalCount; ++i) {
+        const AiElement &e = s_ai.finalList[i];
         const int k = e.kind;
         switch (e.type) {
         case kElemChow:
@@ -577,33 +578,33 @@ void AiListMelds() {
             break;
         }
     }
-    g_ai.candidateCount = n;
+    s_ai.candidateCount = n;
 }
 
 void AiApplyMelds() {
     int next[kKinds] = {};
-    for (int i = 0; i < g_ai.candidateCount; ++i) {
-        AiCandidate &c = g_ai.candidates[i];
+    for (int i = 0; i < s_ai.candidateCount; ++i) {
+        AiCandidate &c = s_ai.candidates[i];
         if (next[c.kind] < 4) {
-            c.value = static_cast<uint16_t>(c.value + g_ai.keepBonus[c.kind][next[c.kind]]);
+            c.value = static_cast<uint16_t>(c.value + s_ai.keepBonus[c.kind][next[c.kind]]);
             ++next[c.kind];
         }
     }
 }
 
 int AiPickDiscard() {
-    const int n = g_ai.candidateCount;
+    const int n = s_ai.candidateCount;
     int pick = -1;
     for (int i = 0; i < n; ++i)
-        if (pick < 0 || g_ai.candidates[i].value <= g_ai.candidates[pick].value) pick = i;
+        if (pick < 0 || s_ai.candidates[i].value <= s_ai.candidates[pick].value) pick = i;
     if (pick < 0) return kDrawnSlot;
-    const uint16_t lowest = g_ai.candidates[pick].value;
+    const uint16_t lowest = s_ai.candidates[pick].value;
     int bestWaits = 0, bestIndex = -1;
     for (int i = 0; i < n; ++i) {
-        if (g_ai.candidates[i].value != lowest) continue;
-        KindCounts c = g_ai.own;
-        if (c[g_ai.candidates[i].kind] == 0) continue;
-        --c[g_ai.candidates[i].kind];
+        if (s_ai.candidates[i].value != lowest) continue;
+        KindCounts c = s_ai.own;
+        if (c[s_ai.candidates[i].kind] == 0) continue;
+        --c[s_ai.candidates[i].kind];
         const int waits = CountsWaits(c);
         if (waits > bestWaits) {
             bestWaits = waits;
@@ -611,20 +612,20 @@ int AiPickDiscard() {
         }
     }
     if (bestIndex >= 0) pick = bestIndex;
-    const Tile tile = IndexToTile(g_ai.candidates[pick].kind);
+    const Tile tile = IndexToTile(s_ai.candidates[pick].kind);
     for (int i = 0; i < kHandSlots; ++i)
-        if (g_ai.hand[i] == tile) return i;
+        if (s_ai.hand[i] == tile) return i;
     return kDrawnSlot;
 }
 
 int AiKongChoice(int seat) {
     const Seat &s = g_seats[seat];
-    for (int i = 0; i < g_ai.finalCount; ++i) {
-        const AiElement &e = g_ai.finalList[i];
+    for (int i = 0; i < s_ai.finalCount; ++i) {
+        const AiElement &e = s_ai.finalList[i];
         if (e.type != kElemSingle) continue;
         const Tile tile = IndexToTile(e.kind);
-        bool hit = g_ai.own[e.kind] == 4;
-        if (!hit && g_ai.own[e.kind] == 1) {
+        bool hit = s_ai.own[e.kind] == 4;
+        if (!hit && s_ai.own[e.kind] == 1) {
             for (Meld m : s.melds)
                 if (m != kNoMeld && MeldKind(m) == kMeldPong && MeldTile(m) == tile && m != s.lastPong) hit = true;
         }
@@ -658,12 +659,12 @@ int AiClaimChoice(int seat, Tile tile) {
     const int k = PlayingIndex(tile);
     const Seat &s = g_seats[seat];
     // Most discards offer the seat no claim at all: nothing to weigh.
-    if (k < 0 || !(s.claimButtons[0] || s.claimButtons[1] || s.claimButtons[2])) return 0;
-    KindCounts c = g_ai.own;
+    if (k < 0 || !(s.claimButtons[kButtonChow] || s.claimButtons[kButtonPong] || s.claimButtons[kButtonKong])) return 0;
+    KindCounts c = s_ai.own;
     const int base = AiSetCount(c);
     ++c[k];
     int best = base, choice = 0;
-    if (IsSuitKind(k) && s.claimButtons[0]) {
+    if (IsSuitKind(k) && s.claimButtons[kButtonChow]) {
         const int r = KindRank(k);
         int bestChow = -1, bestForm = 0;
         // Form 2: the tile is the highest of the run; 3 the middle; 4 the lowest.
@@ -684,7 +685,7 @@ int AiClaimChoice(int seat, Tile tile) {
             choice = bestForm;
         }
     }
-    if (s.claimButtons[1] && c[k] >= 3 && (c[k] < 4 || IsSuitKind(k))) {
+    if (s.claimButtons[kButtonPong] && c[k] >= 3 && (c[k] < 4 || IsSuitKind(k))) {
         KindCounts t = c;
         t[k] = static_cast<uint8_t>(t[k] - 3);
         const int v = 1 + AiSetCount(t);
@@ -693,7 +694,7 @@ int AiClaimChoice(int seat, Tile tile) {
             choice = 1;
         }
     }
-    if (s.claimButtons[2] && c[k] == 4) {
+    if (s.claimButtons[kButtonKong] && c[k] == 4) {
         KindCounts t = c;
         t[k] = 0;
         const int v = 1 + AiSetCount(t);
@@ -705,9 +706,9 @@ int AiClaimChoice(int seat, Tile tile) {
 int AiClaimWorth(int /*seat*/, int choice, Tile tile) {
     const int k = PlayingIndex(tile);
     if (k < 0) return 0;
-    if (CountsWaits(g_ai.own) == 0) return 1;
+    if (CountsWaits(s_ai.own) == 0) return 1;
     const int w = UnseenOfListed();
-    KindCounts c = g_ai.own;
+    KindCounts c = s_ai.own;
     auto take = [&c](int kind, int n) {
         if (kind < 0 || kind >= kKinds || c[kind] < n) return false;
         c[kind] = static_cast<uint8_t>(c[kind] - n);
@@ -775,7 +776,7 @@ TurnChoice AiTurnDecide(int seat) {
     AiCopyHand(seat);
     AiPrepare(seat);
     for (int suit = 0; suit < 4; ++suit)
-        AiSearchSuits(g_ai.own, suit);
+        AiSearchSuits(s_ai.own, suit);
     AiRankCandidates();
     AiAnalyseHand();
     AiListMelds();
@@ -788,7 +789,8 @@ TurnChoice AiTurnDecide(int seat) {
     }
     choice.kind = TurnChoice::kDiscard;
     choice.slot = slot;
-    choice.showFirst = !IsNetworkMatch() && (g_play.demoFlag != 0 || (s.controller == 1 && g_play.autoPlayOption != 0));
+    choice.showFirst =
+        !IsNetworkMatch() && (g_play.demoFlag != 0 || (s.controller == kControllerHuman && g_play.autoPlayOption != 0));
     Tile after[kHandSlots];
     HandAfterDiscard(seat, slot, after);
     choice.ready = HandWaitsAvailable(seat, after) > 0;
@@ -803,17 +805,17 @@ ClaimChoice AiClaimDecide(int seat, int discarder, Tile tile) {
     if (s.ready != 0) return {kClaimNone, 0};
     const bool next = seat == SeatMod(discarder + 1);
     std::memset(s.claimButtons, 0, sizeof s.claimButtons);
-    if (!next && HandCanKong(s.hand, tile)) s.claimButtons[2] = 1;
-    if (HandCanPong(s.hand, tile)) s.claimButtons[1] = 1;
+    if (!next && HandCanKong(s.hand, tile)) s.claimButtons[kButtonKong] = 1;
+    if (HandCanPong(s.hand, tile)) s.claimButtons[kButtonPong] = 1;
     if (next) {
         s.chowMask = static_cast<uint8_t>(HandChowOptions(s.hand, tile));
-        if (s.chowMask != 0) s.claimButtons[0] = 1;
+        if (s.chowMask != 0) s.claimButtons[kButtonChow] = 1;
     }
     AiCopyHand(seat);
     const int choice = AiClaimChoice(seat, tile);
     const bool early = g_play.tilesLeft > TilesLeftMin(52, 50);
     const bool openOrHonour = !IsSuitKind(PlayingIndex(tile)) || !AiMeldsAllType3(seat);
-    const bool considered = choice != 0 && seat != g_favouredSeat && (!early || openOrHonour);
+    const bool considered = choice != 0 && seat != s_favouredSeat && (!early || openOrHonour);
     // Only the worth test reads the unseen counts: most discards offer no claim and never need them.
     if (considered) AiPrepare(seat);
     if (considered && AiClaimWorth(seat, choice, tile)) {

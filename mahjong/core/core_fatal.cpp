@@ -10,10 +10,10 @@ namespace {
     std::fflush(stderr);
     std::_Exit(3);
 }
-CoreFatalHook g_hook = DefaultFatal;
+CoreFatalHook s_hook = DefaultFatal;
 } // namespace
 
-void CoreSetFatalHook(CoreFatalHook hook) { g_hook = hook != nullptr ? hook : DefaultFatal; }
+void CoreSetFatalHook(CoreFatalHook hook) { s_hook = hook != nullptr ? hook : DefaultFatal; }
 
 void CoreFatal(const char *fmt, ...) {
     char message[512];
@@ -21,7 +21,7 @@ void CoreFatal(const char *fmt, ...) {
     va_start(args, fmt);
     std::vsnprintf(message, sizeof message, fmt, args);
     va_end(args);
-    g_hook(message);
+    s_hook(message);
     // A hook that returns would leave the rules in a broken state: stop here regardless.
     DefaultFatal(message);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mahjong/core/arranged_deal.h"
 #include "mahjong/core/computer_player.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/match_link.h"
@@ -23,10 +24,14 @@ namespace {
 constexpr int kDiceBreak[4] = {0, 3, 2, 1};
 constexpr uint8_t kDemoRoles[4] = {8, 10, 13, 9};
 
-const uint8_t *g_resumeSlot = nullptr;
-int g_storyPattern = 0;
+const uint8_t *s_resumeSlot = nullptr;
+int s_storyPattern = 0;
 
-bool Resuming() { return g_play.resumeFlag != 0 && g_resumeSlot != nullptr; }
+bool Resuming() { return g_play.resumeFlag != 0 && s_resumeSlot != nullptr; }
+
+// The hidden test hooks reach only the game they were armed in: one typed outside play, or armed in a
+// game's last hand and never used, must not open a test screen in the next game.
+void TestHooksDisarm() { g_play.dealPatternHook = g_play.tilePickerHook = 0; }
 
 void SetMusic(const char *name) { std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", name); }
 
@@ -49,6 +54,8 @@ void PickPalette() {
 constexpr int kNetActionDice = 3;
 constexpr int kNetActionDealtHand = 4;
 constexpr int kNetActionFlowerHand = 8;
+static_assert(kNetActionDice == kSyncDice && kNetActionDealtHand == kSyncDealtHand &&
+              kNetActionFlowerHand == kSyncFlowerHand);
 
 // The hands that count are the ones dealt on the machine in seat 0: it sends each seat's, and every
 // machine takes what arrives. A received tile that is not a tile of the game leaves the slot empty.
@@ -92,7 +99,7 @@ void NewHandStart() {
     }
     if (IsNetworkMatch() && View().InPlay()) {
         if (g_play.localSeat == 0) Link().NetSendAction(kNetActionDice, faces[0], faces[1], faces[2]);
-        Link().NetSync(3);
+        Link().NetSync(kSyncDice);
         int received[4] = {0, 0, 0, 0};
         if (Link().NetReceivedDice(received, rule.dice)) {
             sum = 0;
@@ -113,10 +120,12 @@ void NewHandStart() {
     WallBackMark();
 
     if (g_play.mode == kModeStory) {
-        WallDealPreset(0, g_storyPattern);
+        WallDealPreset(0, s_storyPattern);
         AiSetFavouredSeat(4);
     } else {
-        AiSetFavouredSeat(WallDeal());
+        // Only the seat the luck assist chose is favoured: a hand the pattern menu dealt favours no one.
+        WallDeal();
+        AiSetFavouredSeat(LuckAssistActive() != 0 ? LuckAssistSeat() : 4);
     }
     if (IsNetworkMatch()) ExchangeHands(kNetActionDealtHand);
 
@@ -161,7 +170,7 @@ void NewHandStart() {
 
 void ResumedHandStart() {
     View().HandOpening(true);
-    SaveSlotRestoreHand(g_resumeSlot);
+    SaveSlotRestoreHand(s_resumeSlot);
     for (int p = g_play.backPosition; p != g_play.drawPosition; p = (p + 1) % WallSize())
         View().WallStackRemoved(p);
     for (int s = 0; s < kSeats; ++s) {
@@ -178,11 +187,11 @@ void ResumedHandStart() {
     AiSetFavouredSeat(4);
     WallBackMark();
     g_play.resumeFlag = 0;
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     View().HandOpened();
 }
 
-GameEndHook g_gameEndHook = nullptr;
+GameEndHook s_gameEndHook = nullptr;
 
 } // namespace
 
@@ -196,13 +205,13 @@ void TableSetupClamp(TableSetup &s) {
     s.speed = std::clamp(s.speed, 0, 9);
 }
 
-void GameSetStoryPattern(int pattern) { g_storyPattern = pattern; }
+void GameSetStoryPattern(int pattern) { s_storyPattern = pattern; }
 
 int GameResumeFrom(const uint8_t *slot) {
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     if (slot == nullptr || SaveSlotValidate(slot) != nullptr || SaveSlotMode(slot) == kModeStory) return 0;
     SaveSlotRestoreGame(slot);
-    g_resumeSlot = slot;
+    s_resumeSlot = slot;
     g_play.resumeFlag = 1;
     return 1;
 }
@@ -210,8 +219,8 @@ int GameResumeFrom(const uint8_t *slot) {
 int GameStart(const TableSetup &settings, const uint8_t *slot) {
     TableSetup setup = settings;
     TableSetupClamp(setup);
-    g_play.netKind = 0;
-    g_resumeSlot = nullptr;
+    g_play.netKind = kNetNone;
+    s_resumeSlot = nullptr;
     if (g_play.mode < 0 || g_play.mode > 3) {
         g_play.resumeFlag = 0;
         return 0;
@@ -233,7 +242,7 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
         for (int s = 0; s < kSeats; ++s) {
             g_play.roles[s] = setup.roles[s];
             Seat &st = g_seats[s];
-            st.controller = s == 0 ? 1 : 0;
+            st.controller = s == 0 ? kControllerHuman : kControllerComputer;
             st.screenSide = static_cast<uint8_t>(s);
             st.role = setup.roles[s];
             st.money = g_play.pointsPerTai * 100;
@@ -251,7 +260,7 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
 int DemoGameStart(const TableSetup &settings, int mode) {
     TableSetup setup = settings;
     TableSetupClamp(setup);
-    g_resumeSlot = nullptr;
+    s_resumeSlot = nullptr;
     g_play.resumeFlag = 0;
     g_play.mode = std::clamp(mode, 0, 3);
     g_play.ruleSet = Random() % 2;
@@ -266,7 +275,7 @@ int DemoGameStart(const TableSetup &settings, int mode) {
         g_play.roles[s] = kDemoRoles[s];
         Seat &st = g_seats[s];
         st.role = kDemoRoles[s];
-        st.controller = 0;
+        st.controller = kControllerComputer;
         st.screenSide = static_cast<uint8_t>(s);
         st.money = g_play.pointsPerTai * 100;
     }
@@ -274,7 +283,7 @@ int DemoGameStart(const TableSetup &settings, int mode) {
     g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
     g_play.dealer = g_play.roundFirstDealer;
     g_play.continuationCount = 0;
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     g_play.demoFlag = 1;
     TurnSetSpeed(setup.speed);
     SetMusic(ModeMusic(g_play.mode));
@@ -322,7 +331,8 @@ int GameRun() {
     const GameRanking ranking = ResultRanking();
     if (ended && g_play.mode != kModeKingLadder && g_play.mode != kModeStory && g_play.demoFlag == 0)
         View().ResultShow(ranking);
-    if (g_gameEndHook != nullptr) g_gameEndHook(ranking);
+    TestHooksDisarm(); // a sequence typed over the result ends with the game too
+    if (s_gameEndHook != nullptr) s_gameEndHook(ranking);
     return ended ? 1 : 0;
 }
 
@@ -334,12 +344,16 @@ void PlayInit() {
     g_play.mapNumber = VenueGet(g_play.venue).map;
     PickPalette();
     WallSetRule(g_play.ruleSet);
+    TestHooksDisarm();
     View().SessionOpen();
     SeatsSetup();
-    if (IsNetworkMatch()) Link().NetSync(1);
+    if (IsNetworkMatch()) Link().NetSync(kSyncGameStart);
 }
 
-void PlayFree() { View().SessionClose(); }
+void PlayFree() {
+    View().SessionClose();
+    TestHooksDisarm();
+}
 
 void SeatsSetup() {
     for (Seat &s : g_seats)
@@ -348,7 +362,7 @@ void SeatsSetup() {
 
 void RoundStart() {
     if (Resuming())
-        SaveSlotRestoreRound(g_resumeSlot);
+        SaveSlotRestoreRound(s_resumeSlot);
     else
         g_play.dealerPasses = 0;
 }
@@ -425,11 +439,11 @@ void HandEnd() {
             ++g_play.dealerPasses;
         }
     }
-    if (IsNetworkMatch()) Link().NetSync(12);
+    if (IsNetworkMatch()) Link().NetSync(kSyncHandEnd);
     View().HandEnded(result);
 }
 
-void GameSetEndHook(GameEndHook hook) { g_gameEndHook = hook; }
+void GameSetEndHook(GameEndHook hook) { s_gameEndHook = hook; }
 
 GameRanking ResultRanking() {
     GameRanking r;

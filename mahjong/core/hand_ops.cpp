@@ -50,7 +50,7 @@ int CountOf(const Tile *hand, Tile tile) {
 
 } // namespace
 
-bool IsNetworkMatch() { return g_play.netKind != 0; }
+bool IsNetworkMatch() { return g_play.netKind != kNetNone; }
 
 void HandReset() {
     for (Seat &s : g_seats) {

@@ -11,13 +11,13 @@ Tile HandTileList[kHandTileListSize] = {kNoTile};
 
 namespace {
 
-int g_minPointsSwitch = 0;
+int s_minPointsSwitch = 0;
 
 // Sets the minimum-points switch for a scope and puts back what it was, so nested tests see their own.
 class SwitchScope {
 public:
-    explicit SwitchScope(int value) : saved_(g_minPointsSwitch) { g_minPointsSwitch = value; }
-    ~SwitchScope() { g_minPointsSwitch = saved_; }
+    explicit SwitchScope(int value) : saved_(s_minPointsSwitch) { s_minPointsSwitch = value; }
+    ~SwitchScope() { s_minPointsSwitch = saved_; }
     SwitchScope(const SwitchScope &) = delete;
     SwitchScope &operator=(const SwitchScope &) = delete;
 
@@ -152,12 +152,12 @@ struct KnownWaits {
     int seat;
     TileList list;
 };
-const KnownWaits *g_knownWaits = nullptr;
+const KnownWaits *s_knownWaits = nullptr;
 
 class KnownWaitsScope {
 public:
-    explicit KnownWaitsScope(const KnownWaits *known) : saved_(g_knownWaits) { g_knownWaits = known; }
-    ~KnownWaitsScope() { g_knownWaits = saved_; }
+    explicit KnownWaitsScope(const KnownWaits *known) : saved_(s_knownWaits) { s_knownWaits = known; }
+    ~KnownWaitsScope() { s_knownWaits = saved_; }
     KnownWaitsScope(const KnownWaitsScope &) = delete;
     KnownWaitsScope &operator=(const KnownWaitsScope &) = delete;
 
@@ -229,7 +229,7 @@ int CollectWaits(const Tile *hand, int seat, WaitMode mode, TileList &list) {
         const Tile tile = known.list.tiles[i];
         if (mode == WaitMode::kWinAvailable && WallRemaining(tile) == 0) continue;
         const int k = TileToIndex(tile);
-        bool wins = shapes[k] && (g_minPointsSwitch != 0 || HandMinPoints(seat, hand, tile) != 0);
+        bool wins = shapes[k] && (s_minPointsSwitch != 0 || HandMinPoints(seat, hand, tile) != 0);
         if (!wins) {
             ++counts[k];
             wins = special.Wins(counts);
@@ -257,7 +257,7 @@ int PublishWaits(const Tile *hand, int seat, WaitMode mode, int minPointsSwitch)
 
 } // namespace
 
-bool HandMinPointsSwitch() { return g_minPointsSwitch != 0; }
+bool HandMinPointsSwitch() { return s_minPointsSwitch != 0; }
 
 KindCounts CountHand(const Tile *slots, int n) {
     KindCounts c{};
@@ -338,7 +338,7 @@ int HandCanWin(int seat, const Tile *hand, Tile tile) {
     if (k < 0) return 0;
     KindCounts c = CountHand(hand, 16);
     ++c[k];
-    if (HandIsWinShape(c) && (g_minPointsSwitch != 0 || HandMinPoints(seat, hand, tile) != 0)) return 1;
+    if (HandIsWinShape(c) && (s_minPointsSwitch != 0 || HandMinPoints(seat, hand, tile) != 0)) return 1;
     if (IsHongKong() && (IsSevenPairs(c) || IsThirteenOrphans(c))) return 1;
     return 0;
 }
@@ -406,7 +406,7 @@ int HandAddKongCheck(int seat, Tile tile, int *slot) {
 }
 
 int HandWaitsAny(const Tile *hand, int seat) {
-    const KnownWaits *known = g_knownWaits;
+    const KnownWaits *known = s_knownWaits;
     if (known != nullptr && known->seat == seat && std::memcmp(known->slots, hand, sizeof known->slots) == 0)
         return known->list.Publish();
     return PublishWaits(hand, seat, WaitMode::kAnyWin, 1);

@@ -1,10 +1,10 @@
 #include "mahjong/core/match_link.h"
 
 namespace {
-MatchLink g_noLink;
-MatchLink *g_link = &g_noLink;
+MatchLink s_noLink;
+MatchLink *s_link = &s_noLink;
 } // namespace
 
-MatchLink &Link() { return *g_link; }
+MatchLink &Link() { return *s_link; }
 
-void MatchLinkSet(MatchLink *link) { g_link = link != nullptr ? link : &g_noLink; }
+void MatchLinkSet(MatchLink *link) { s_link = link != nullptr ? link : &s_noLink; }

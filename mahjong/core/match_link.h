@@ -10,6 +10,18 @@
 
 #include "mahjong/core/tile.h"
 
+// The sync points, numbered alike on every machine (and in the acknowledgements on the wire).
+constexpr int kSyncGameStart = 1;   // the seats are set up
+constexpr int kSyncDice = 3;        // the dice of the hand
+constexpr int kSyncDealtHand = 4;   // + seat: the seat's hand as dealt (4-7)
+constexpr int kSyncFlowerHand = 8;  // + seat: the seat's hand after the flower replacement (8-11)
+constexpr int kSyncHandEnd = 12;    // the hand is over
+constexpr int kSyncDrawnTile = 13;  // the tile the current seat drew
+constexpr int kSyncAct = 14;        // the current seat's act
+constexpr int kSyncReady = 15;      // a ready declared after the act
+constexpr int kSyncResolution = 20; // the claims' resolution
+constexpr int kSyncTurnEnd = 22;    // the turn is over (after a drawn flower, or the served claim)
+
 class MatchLink {
 public:
     virtual ~MatchLink() = default;
@@ -31,6 +43,11 @@ public:
     virtual bool NetReceivedResolution(int * /*kind*/, int * /*seat*/) { return false; }
     virtual bool NetReceivedDice(int * /*faces*/, int /*count*/) { return false; }
     virtual bool NetReceivedHand(int /*seat*/, Tile * /*hand*/) { return false; }
+
+    // A seat whose player left the match, each taken once: seat + 1, 0 when none is left to take. The
+    // client has already made the seat a computer seat on every machine and has its pending act or claim
+    // settled through the server; the in-play menu only shows the seat taken over.
+    virtual int NetDepartedSeat() { return 0; }
 };
 
 // The link in use (the default, which does nothing, unless one was set). nullptr puts the default back.

@@ -37,12 +37,33 @@ constexpr int32_t kClaimPong = 5;
 constexpr int32_t kClaimKong = 6;
 constexpr int32_t kClaimWin = 8;
 
+// The claim buttons in their row order (the seat's claimButtons flags, the turn controls' row), and the
+// claim each one makes on a discard (ready makes none: it is never offered on another seat's discard).
+enum ClaimButton : int { kButtonChow = 0, kButtonPong = 1, kButtonKong = 2, kButtonReady = 3, kButtonWin = 4 };
+constexpr int kClaimButtons = 5;
+constexpr int32_t ClaimKindOfButton(int button) {
+    return button == kButtonChow   ? kClaimChow
+           : button == kButtonPong ? kClaimPong
+           : button == kButtonKong ? kClaimKong
+           : button == kButtonWin  ? kClaimWin
+                                   : kClaimNone;
+}
+
 // Seat "last step" values.
 constexpr int32_t kStepDrew = 1;
 constexpr int32_t kStepDiscarded = 3;
 constexpr int32_t kStepChowed = 4;
 constexpr int32_t kStepPonged = 5;
 constexpr int32_t kStepKong = 6;
+
+// NetKind values: no network match, a LAN match, a match set up in the online lobby.
+constexpr uint8_t kNetNone = 0;
+constexpr uint8_t kNetLan = 1;
+constexpr uint8_t kNetOnline = 2;
+
+// Seat controller values: who plays the seat.
+constexpr uint8_t kControllerComputer = 0;
+constexpr uint8_t kControllerHuman = 1;
 
 struct PlayState {
     int32_t gameOver;
@@ -73,7 +94,7 @@ struct PlayState {
     int32_t tilesLeft;
     int32_t replacementDraw;
     int32_t firstGoRound;
-    uint8_t netKind;
+    uint8_t netKind; // kNetNone, kNetLan, kNetOnline
     int32_t venue;
     int32_t mapNumber;
     int32_t tileBackPalette; // the venue row's palette of the tile backs (chosen from the presentation stream)
@@ -88,13 +109,13 @@ struct PlayState {
 };
 
 struct Seat {
-    uint8_t controller; // 1 human, 0 computer
+    uint8_t controller; // kControllerHuman, kControllerComputer
     int32_t money;
     int32_t lastStep;
     uint8_t chowMask; // 1 discard highest of the run, 2 middle, 4 lowest
     int32_t claim;
-    uint16_t lastPong; // Meld of the latest pong, 0xFFFF none
-    uint8_t claimButtons[5];
+    uint16_t lastPong;                   // Meld of the latest pong, 0xFFFF none
+    uint8_t claimButtons[kClaimButtons]; // lit flags, by ClaimButton
     uint8_t screenSide;
     Tile hand[kHandSlots];
     Meld melds[kMeldSlots];

@@ -10,9 +10,7 @@
 #include "mahjong/core/seat_tiles.h"
 #include "mahjong/core/tile.h"
 
-// Claim buttons in their row order.
-enum ClaimButton : int { kButtonChow = 0, kButtonPong = 1, kButtonKong = 2, kButtonReady = 3, kButtonWin = 4 };
-constexpr int kClaimButtons = 5;
+// The claim buttons (ClaimButton, kClaimButtons) are the seat record's (mahjong/core/play_state.h).
 
 // A refusal the banner shows instead of a button.
 enum class ControlBanner : uint8_t {

@@ -3,10 +3,10 @@
 #include <ctime>
 
 namespace {
-uint32_t g_state = 1;
-uint32_t g_state2 = 1;
-bool g_fixed = false;
-uint32_t g_fixedSeed = 0;
+uint32_t s_state = 1;
+uint32_t s_state2 = 1;
+bool s_fixed = false;
+uint32_t s_fixedSeed = 0;
 
 int Step(uint32_t &state) {
     state = state * 214013u + 2531011u;
@@ -14,21 +14,21 @@ int Step(uint32_t &state) {
 }
 } // namespace
 
-void RandomSeed(uint32_t seed) { g_state = seed; }
+void RandomSeed(uint32_t seed) { s_state = seed; }
 
 void RandomFixSeed(bool fixed, uint32_t seed) {
-    g_fixed = fixed;
-    g_fixedSeed = seed;
+    s_fixed = fixed;
+    s_fixedSeed = seed;
 }
 
 int RandomReseed() {
-    const uint32_t seed = g_fixed ? g_fixedSeed : static_cast<uint32_t>(std::time(nullptr));
+    const uint32_t seed = s_fixed ? s_fixedSeed : static_cast<uint32_t>(std::time(nullptr));
     RandomSeed(seed);
     return static_cast<int>(seed);
 }
 
-int Random() { return Step(g_state); }
+int Random() { return Step(s_state); }
 
-void RandomSeed2(uint32_t seed) { g_state2 = seed; }
+void RandomSeed2(uint32_t seed) { s_state2 = seed; }
 
-int Random2() { return Step(g_state2); }
+int Random2() { return Step(s_state2); }

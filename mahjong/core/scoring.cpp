@@ -12,7 +12,7 @@ uint8_t PatternFlags[kPatternFlagCount];
 
 namespace {
 
-int g_recordSwitch = 1;
+int s_recordSwitch = 1;
 
 } // namespace
 
@@ -34,7 +34,7 @@ int GreedyChows(KindCounts c, Tile *out, int max) {
     return n < max ? n : max;
 }
 
-int SetChows(Tile *out, int max) {
+int SetChows(Tile *out, int max, int *melded) {
     int n = 0;
     for (Meld m : g_seats[g_work.winner].melds) {
         if (m == kNoMeld || MeldKind(m) != kMeldChow) continue;
@@ -42,6 +42,7 @@ int SetChows(Tile *out, int max) {
         if (k < 0 || !IsSuitKind(k) || KindRank(k) > 6) continue;
         if (n < max) out[n++] = MeldTile(m);
     }
+    if (melded != nullptr) *melded = n;
     return n + GreedyChows(g_work.handRemainder, out + n, max - n);
 }
 
@@ -85,7 +86,7 @@ bool ReadyInFirstGoRound() {
 }
 
 void ScoreTally() {
-    if (g_recordSwitch == 1) StatsScoreRecord();
+    if (s_recordSwitch == 1) StatsScoreRecord();
 }
 
 } // namespace score_detail
@@ -155,8 +156,8 @@ void BuildWork(int winner) {
 
 } // namespace
 
-void ScoreSetRecordSwitch(int on) { g_recordSwitch = on; }
-int ScoreRecordSwitch() { return g_recordSwitch; }
+void ScoreSetRecordSwitch(int on) { s_recordSwitch = on; }
+int ScoreRecordSwitch() { return s_recordSwitch; }
 const ScoreWork &ScoreGetWork() { return g_work; }
 
 void ScoreHand() {
@@ -179,10 +180,10 @@ void ScoreTrial(int seat, Tile tile) {
     const Tile savedTile = g_seats[seat].hand[kDrawnSlot];
     g_play.handResult = seat + 1;
     g_seats[seat].hand[kDrawnSlot] = tile;
-    const int savedSwitch = g_recordSwitch; // a trial is never tallied, and leaves the switch as it was
-    g_recordSwitch = 0;
+    const int savedSwitch = s_recordSwitch; // a trial is never tallied, and leaves the switch as it was
+    s_recordSwitch = 0;
     ScoreHand();
-    g_recordSwitch = savedSwitch;
+    s_recordSwitch = savedSwitch;
     g_play.handResult = savedResult;
     g_seats[seat].hand[kDrawnSlot] = savedTile;
 }

@@ -5,8 +5,8 @@
 #include "mahjong/core/play_state.h"
 
 namespace {
-ComputerDecider g_computer;
-SeatDecider *g_deciders[kSeats] = {&g_computer, &g_computer, &g_computer, &g_computer};
+ComputerDecider s_computer;
+SeatDecider *s_deciders[kSeats] = {&s_computer, &s_computer, &s_computer, &s_computer};
 } // namespace
 
 TurnChoice ComputerDecider::Turn(int seat) { return AiTurnDecide(seat); }
@@ -15,10 +15,10 @@ ClaimChoice ComputerDecider::Claim(int seat, int discarder, Tile tile) { return 
 
 SeatDecider &Decider(int seat) {
     if (seat < 0 || seat >= kSeats) CoreFatal("decider of seat %d", seat);
-    return *g_deciders[seat];
+    return *s_deciders[seat];
 }
 
 void SeatDeciderSet(int seat, SeatDecider *decider) {
     if (seat < 0 || seat >= kSeats) return;
-    g_deciders[seat] = decider != nullptr ? decider : &g_computer;
+    s_deciders[seat] = decider != nullptr ? decider : &s_computer;
 }

@@ -26,9 +26,9 @@ StatsState &State() {
     return *state;
 }
 
-std::string g_shareDir;
+std::string s_shareDir;
 std::time_t SystemClock() { return std::time(nullptr); }
-std::time_t (*g_clock)() = SystemClock;
+std::time_t (*s_clock)() = SystemClock;
 
 StatsHandRecord &CurrentRecord() {
     StatsState &s = State();
@@ -283,11 +283,11 @@ void StatsScoreRecord() {
 
 std::string StatsReport() {
     const int hands = std::min(State().handCounter, kStatsHandsPerReport);
-    if (hands <= 0 || g_shareDir.empty()) return "";
-    const std::filesystem::path dir = std::filesystem::path(g_shareDir) / "record";
+    if (hands <= 0 || s_shareDir.empty()) return "";
+    const std::filesystem::path dir = std::filesystem::path(s_shareDir) / "record";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const std::time_t now = g_clock();
+    const std::time_t now = s_clock();
     std::tm local{};
     char stamp[32] = "0000000000";
     if (localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%m%d%y%H%M", &local);
@@ -309,9 +309,9 @@ std::string StatsReport() {
     return path;
 }
 
-void StatsSetShareDirectory(const char *dir) { g_shareDir = dir != nullptr ? dir : ""; }
+void StatsSetShareDirectory(const char *dir) { s_shareDir = dir != nullptr ? dir : ""; }
 
-void StatsSetClock(std::time_t (*clock)()) { g_clock = clock != nullptr ? clock : SystemClock; }
+void StatsSetClock(std::time_t (*clock)()) { s_clock = clock != nullptr ? clock : SystemClock; }
 
 const StatsState &StatsGet() { return State(); }
 

@@ -1,10 +1,10 @@
 #include "mahjong/core/table_view.h"
 
 namespace {
-TableView g_nullView;
-TableView *g_view = &g_nullView;
+TableView s_nullView;
+TableView *s_view = &s_nullView;
 } // namespace
 
-TableView &View() { return *g_view; }
+TableView &View() { return *s_view; }
 
-void TableViewSet(TableView *view) { g_view = view != nullptr ? view : &g_nullView; }
+void TableViewSet(TableView *view) { s_view = view != nullptr ? view : &s_nullView; }

@@ -13,7 +13,7 @@
 
 namespace {
 
-int g_speed = 0;
+int s_speed = 0;
 
 int WallSize() { return WallGetRule().wallSize; }
 
@@ -27,9 +27,9 @@ bool OtherClaims(int seat, int kind) {
 
 } // namespace
 
-void TurnSetSpeed(int level) { g_speed = std::clamp(level, 0, 9); }
-int TurnSpeed() { return g_speed; }
-int TurnDrawWait() { return 27 - 3 * g_speed; }
+void TurnSetSpeed(int level) { s_speed = std::clamp(level, 0, 9); }
+int TurnSpeed() { return s_speed; }
+int TurnDrawWait() { return 27 - 3 * s_speed; }
 
 void WallBackMark() {
     if (g_play.tilesLeft <= 0) {
@@ -58,7 +58,7 @@ void TurnDraw() {
     if (IsNetworkMatch()) {
         // The machine in seat 0 draws for every seat; the others take the tile it sends.
         if (g_play.localSeat == 0) Link().NetSendAction(kNetActionDraw, seat, tile, 0);
-        Link().NetSync(13);
+        Link().NetSync(kSyncDrawnTile);
         if (!View().InPlay()) return;
         tile = Link().NetReceivedTile(tile);
         if (!IsPlayingTile(tile) && !IsFlowerTile(tile)) {
@@ -89,7 +89,7 @@ void TurnDraw() {
         s.hand[kDrawnSlot] = kNoTile;
         HandSort(s.hand, s.flowers);
         View().HandChanged(seat);
-        if (IsNetworkMatch()) Link().NetSync(22);
+        if (IsNetworkMatch()) Link().NetSync(kSyncTurnEnd);
         return;
     }
     s.lastStep = kStepDrew;
@@ -107,19 +107,19 @@ void TurnAct() {
     }
     // A network match: a human seat plays on its own machine, a computer seat on the machine in seat 0;
     // the act reaches every machine through the match client at the sync point.
-    if (s.controller == 1 ? seat == g_play.localSeat : g_play.localSeat == 0)
+    if (s.controller == kControllerHuman ? seat == g_play.localSeat : g_play.localSeat == 0)
         TurnChoiceApply(seat, Decider(seat).Turn(seat), 0);
-    Link().NetSync(14);
+    Link().NetSync(kSyncAct);
     View().TurnMarker(seat, false);
     // The local player's auto-ready option declares ready once the hand, after the act, waits.
     const Seat &now = g_seats[seat];
-    if (seat == g_play.localSeat && now.controller == 1 && now.autoReady != 0 && now.ready == 0 &&
+    if (seat == g_play.localSeat && now.controller == kControllerHuman && now.autoReady != 0 && now.ready == 0 &&
         HandWaits(seat, now.hand) > 0) {
         TurnChoice ready;
         ready.kind = TurnChoice::kReady;
         TurnChoiceApply(seat, ready, 0);
     }
-    Link().NetSync(15);
+    Link().NetSync(kSyncReady);
 }
 
 int ClaimOpen(int seat) {
@@ -226,7 +226,7 @@ void TurnClaimsNetwork(int discarder, Tile tile) {
             ClaimSet(s, kClaimNone, 0, 1);
             continue;
         }
-        if (st.controller == 1 ? s == g_play.localSeat : g_play.localSeat == 0)
+        if (st.controller == kControllerHuman ? s == g_play.localSeat : g_play.localSeat == 0)
             ClaimChoiceApply(s, Decider(s).Claim(s, discarder, tile), 0);
     }
     if (!View().InPlay()) return;
@@ -237,14 +237,14 @@ void TurnClaimsNetwork(int discarder, Tile tile) {
         g_play.turnPhase = served.kind;
         Link().NetSendAction(kNetActionResolution, served.kind, served.seat, 0);
     }
-    Link().NetSync(20);
+    Link().NetSync(kSyncResolution);
     if (!View().InPlay()) return;
     int kind = served.kind, seat = served.seat;
     if (Link().NetReceivedResolution(&kind, &seat)) served = ClaimServed{seat, kind};
     if (served.kind != kClaimNone && (served.seat < 0 || served.seat >= kSeats || served.seat == discarder))
         served = ClaimServed{-1, kClaimNone};
     ServeOrPass(served, discarder, tile, 1);
-    Link().NetSync(22);
+    Link().NetSync(kSyncTurnEnd);
 }
 
 } // namespace
@@ -259,11 +259,11 @@ void TurnClaims() {
     g_seats[discarder].claim = kClaimNone;
     for (int i = 1; i < kSeats; ++i) {
         const int s = SeatMod(discarder + i);
-        if (g_seats[s].controller == 0) ClaimChoiceApply(s, Decider(s).Claim(s, discarder, tile), 0);
+        if (g_seats[s].controller == kControllerComputer) ClaimChoiceApply(s, Decider(s).Claim(s, discarder, tile), 0);
     }
     for (int i = 1; i < kSeats; ++i) {
         const int s = SeatMod(discarder + i);
-        if (g_seats[s].controller != 1) continue;
+        if (g_seats[s].controller != kControllerHuman) continue;
         g_seats[s].claim = kClaimNone;
         if (ClaimOpen(s)) ClaimChoiceApply(s, Decider(s).Claim(s, discarder, tile), 0);
     }

@@ -13,13 +13,13 @@ constexpr RuleConstants kRules[2] = {
     {16, 5, 0, 3, 144, 36},
 };
 
-SuitCount g_suits[kSuits] = {
+SuitCount s_suits[kSuits] = {
     {9, 4, {4, 4, 4, 4, 4, 4, 4, 4, 4}}, {9, 4, {4, 4, 4, 4, 4, 4, 4, 4, 4}}, {9, 4, {4, 4, 4, 4, 4, 4, 4, 4, 4}},
     {7, 4, {4, 4, 4, 4, 4, 4, 4, 0, 0}}, {8, 1, {1, 1, 1, 1, 1, 1, 1, 1, 0}},
 };
 
-int g_ruleSet = kRuleTaiwan;
-const RuleConstants *g_rule = &kRules[kRuleTaiwan];
+int s_ruleSet = kRuleTaiwan;
+const RuleConstants *s_rule = &kRules[kRuleTaiwan];
 
 // Misses allowed before the pick falls back to the weighted choice. With any real wall the classic loop
 // ends long before this.
@@ -31,21 +31,21 @@ Tile PickKind(int suits) {
     if (suits > kSuits) suits = kSuits;
     for (int attempt = 0; attempt < kPickAttempts; ++attempt) {
         const int suit = Random() % suits;
-        const int rank = Random() % g_suits[suit].kinds;
-        if (g_suits[suit].remaining[rank] > 0) return MakeTile(suit, rank);
+        const int rank = Random() % s_suits[suit].kinds;
+        if (s_suits[suit].remaining[rank] > 0) return MakeTile(suit, rank);
     }
     // Each kind weighs 1 / (suits * kinds in its suit) in the loop above; 504 is a common multiple of 7,
     // 8 and 9, so these integer weights keep the same chances.
     int total = 0;
     for (int s = 0; s < suits; ++s)
-        for (int r = 0; r < g_suits[s].kinds; ++r)
-            if (g_suits[s].remaining[r] > 0) total += 504 / g_suits[s].kinds;
+        for (int r = 0; r < s_suits[s].kinds; ++r)
+            if (s_suits[s].remaining[r] > 0) total += 504 / s_suits[s].kinds;
     if (total == 0) return kNoTile;
     int roll = Random() % total;
     for (int s = 0; s < suits; ++s) {
-        for (int r = 0; r < g_suits[s].kinds; ++r) {
-            if (g_suits[s].remaining[r] == 0) continue;
-            roll -= 504 / g_suits[s].kinds;
+        for (int r = 0; r < s_suits[s].kinds; ++r) {
+            if (s_suits[s].remaining[r] == 0) continue;
+            roll -= 504 / s_suits[s].kinds;
             if (roll < 0) return MakeTile(s, r);
         }
     }
@@ -55,15 +55,15 @@ Tile PickKind(int suits) {
 uint8_t *RemainingSlot(Tile tile) {
     if ((tile & 0xFF00) != 0) return nullptr;
     const int suit = TileSuit(tile), rank = TileRank(tile);
-    if (suit >= kSuits || rank >= g_suits[suit].kinds) return nullptr;
-    return &g_suits[suit].remaining[rank];
+    if (suit >= kSuits || rank >= s_suits[suit].kinds) return nullptr;
+    return &s_suits[suit].remaining[rank];
 }
 
 // A tile offered by the draw assist or the tile picker: a kind of a suit in play with a copy left.
 bool Offerable(int value) {
     if (value < 0 || value > 0xFF) return false;
     const Tile tile = static_cast<Tile>(value);
-    return TileSuit(tile) < g_rule->suitsInPlay && WallRemaining(tile) > 0;
+    return TileSuit(tile) < s_rule->suitsInPlay && WallRemaining(tile) > 0;
 }
 
 void Take(Tile tile) {
@@ -76,16 +76,16 @@ void Take(Tile tile) {
 
 void WallSetRule(int ruleSet) {
     DealReset();
-    g_ruleSet = ruleSet == kRuleTaiwan ? kRuleTaiwan : kRuleHongKong;
-    g_rule = &kRules[g_ruleSet];
+    s_ruleSet = ruleSet == kRuleTaiwan ? kRuleTaiwan : kRuleHongKong;
+    s_rule = &kRules[s_ruleSet];
 }
 
-int WallRuleSet() { return g_ruleSet; }
-const RuleConstants &WallGetRule() { return *g_rule; }
+int WallRuleSet() { return s_ruleSet; }
+const RuleConstants &WallGetRule() { return *s_rule; }
 
 SuitCount &WallGetSuit(int suit) {
     if (suit < 0 || suit >= kSuits) CoreFatal("wall: no suit %d", suit);
-    return g_suits[suit];
+    return s_suits[suit];
 }
 
 int WallRemaining(Tile tile) {
@@ -95,14 +95,14 @@ int WallRemaining(Tile tile) {
 
 int WallTotal() {
     int total = 0;
-    for (const SuitCount &s : g_suits)
+    for (const SuitCount &s : s_suits)
         for (int r = 0; r < s.kinds; ++r)
             total += s.remaining[r];
     return total;
 }
 
 void WallRefill() {
-    for (SuitCount &s : g_suits)
+    for (SuitCount &s : s_suits)
         for (int r = 0; r < 9; ++r)
             s.remaining[r] = r < s.kinds ? s.copies : 0;
 }
@@ -124,9 +124,9 @@ Tile WallRandomPick(int suits) {
 
 void WallDealSeat(int seat) {
     if (seat < 0 || seat >= kSeats) return;
-    const int first = g_rule->firstHandSlot;
-    for (int i = 0; i < g_rule->tilesDealt; ++i)
-        g_seats[seat].hand[first + i] = WallRandomPick(g_rule->suitsInPlay);
+    const int first = s_rule->firstHandSlot;
+    for (int i = 0; i < s_rule->tilesDealt; ++i)
+        g_seats[seat].hand[first + i] = WallRandomPick(s_rule->suitsInPlay);
 }
 
 int WallDeal() {
@@ -153,11 +153,11 @@ void WallDealPreset(int seat, int pattern) {
 }
 
 int WallReplaceFlowers() {
-    if (g_ruleSet != kRuleTaiwan) return 0;
-    const int first = g_rule->firstHandSlot;
+    if (s_ruleSet != kRuleTaiwan) return 0;
+    const int first = s_rule->firstHandSlot;
     int replaced = 0;
     for (Seat &seat : g_seats) {
-        for (int i = first; i < first + g_rule->tilesDealt; ++i) {
+        for (int i = first; i < first + s_rule->tilesDealt; ++i) {
             if (!IsFlowerTile(seat.hand[i])) continue;
             FlowerAdd(seat.flowers, seat.hand[i]);
             seat.hand[i] = WallRandomPick(4);
@@ -168,7 +168,7 @@ int WallReplaceFlowers() {
 }
 
 Tile WallDraw(int seat) {
-    Tile tile = PickKind(g_rule->suitsInPlay);
+    Tile tile = PickKind(s_rule->suitsInPlay);
     if (tile == kNoTile) return kNoTile;
     // An offered tile must be a tile of the wall with a copy left; anything else is refused.
     const int assist = DrawAssistTile();

@@ -78,19 +78,19 @@ TEST_F(AppShellTest, ClosingTheWindowEndsThroughTheLoopsWithThree) {
 
 // What the shell called of the parts the program hands it.
 struct PartCalls {
-    int reseeds = 0, polls = 0, dialogPlacements = 0, socketEvents = 0;
+    int reseeds = 0, polls = 0, socketEvents = 0;
     uintptr_t wparam = 0;
     intptr_t lparam = 0;
 } g_partCalls;
 
 int PartsBody() {
     g_partCalls.polls = 0;
-    plat::PostMessage(g_app.mainWindow, plat::kWmUser + 3, 17, -5);
+    plat::PostMessage(g_app.mainWindow, plat::kWmSocket, 17, -5);
     for (int i = 0; i < 4; ++i)
         FrameStep();
     const PartCalls &c = g_partCalls;
-    std::fprintf(stderr, "reseeds %d polls %d placements %d events %d %d %d\n", c.reseeds, c.polls, c.dialogPlacements,
-                 c.socketEvents, static_cast<int>(c.wparam), static_cast<int>(c.lparam));
+    std::fprintf(stderr, "reseeds %d polls %d events %d %d %d\n", c.reseeds, c.polls, c.socketEvents,
+                 static_cast<int>(c.wparam), static_cast<int>(c.lparam));
     return 1;
 }
 
@@ -105,21 +105,19 @@ TEST_F(AppShellTest, TheShellRunsThePartsTheProgramHandsIt) {
             g_partCalls.wparam = wparam;
             g_partCalls.lparam = lparam;
         };
-        parts.dialogPlace = [] { ++g_partCalls.dialogPlacements; };
         parts.randomReseed = [] { return ++g_partCalls.reseeds; };
         return AppMain(parts, config) + 100;
     });
     EXPECT_EQ(r.exitCode, 3);
     // Seeded once at start; the poll first in every frame update; the socket event with its
-    // parameters; the dialogs placed when the window went full screen at start.
-    int reseeds = 0, polls = 0, placements = 0, events = 0, wparam = 0, lparam = 0;
-    ASSERT_EQ(std::sscanf(r.err.c_str(), "reseeds %d polls %d placements %d events %d %d %d", &reseeds, &polls,
-                          &placements, &events, &wparam, &lparam),
-              6)
+    // parameters.
+    int reseeds = 0, polls = 0, events = 0, wparam = 0, lparam = 0;
+    ASSERT_EQ(
+        std::sscanf(r.err.c_str(), "reseeds %d polls %d events %d %d %d", &reseeds, &polls, &events, &wparam, &lparam),
+        5)
         << r.err;
     EXPECT_EQ(reseeds, 1);
     EXPECT_EQ(polls, 4);
-    EXPECT_GE(placements, 1);
     EXPECT_EQ(events, 1);
     EXPECT_EQ(wparam, 17);
     EXPECT_EQ(lparam, -5);

@@ -97,6 +97,40 @@ TEST(KingModel, TheOpponentThroughWithThePlayerTakesSeatOneOfTheNextStage) {
     }
 }
 
+// No two seats of a stage play the same role: a seat that repeats another's role takes the next role,
+// counting up and round, that no seat of the row has.
+TEST(KingModel, EveryStageSeatsFourDifferentRoles) {
+    struct Case {
+        uint8_t roles[4];
+        uint8_t expected[4];
+    };
+    const Case cases[] = {
+        {{8, 0, 13, 8}, {8, 0, 13, 9}},    // stage 0 of the table: seat 3 had the player's role
+        {{8, 8, 12, 9}, {8, 10, 12, 9}},   // stage 1: 9 is seat 3's, so seat 1 takes 10
+        {{8, 8, 10, 11}, {8, 9, 10, 11}},  // stage 2
+        {{12, 13, 13, 0}, {12, 1, 13, 0}}, // counting round past 13 to the first free role
+        {{3, 3, 3, 3}, {3, 4, 5, 6}},      {{1, 2, 3, 4}, {1, 2, 3, 4}}, // already distinct: unchanged
+    };
+    for (const Case &c : cases) {
+        uint8_t roles[4];
+        std::copy(c.roles, c.roles + 4, roles);
+        king::DistinctRoles(roles);
+        for (int seat = 0; seat < 4; ++seat)
+            EXPECT_EQ(roles[seat], c.expected[seat])
+                << "seat " << seat << " of " << int(c.roles[0]) << "," << int(c.roles[1]) << "," << int(c.roles[2])
+                << "," << int(c.roles[3]);
+    }
+    for (const king::Stage &stage : king::kStagesDefault) {
+        uint8_t roles[4];
+        std::copy(stage.roles, stage.roles + 4, roles);
+        king::DistinctRoles(roles);
+        EXPECT_EQ(roles[0], stage.roles[0]) << "the player keeps the role";
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                EXPECT_NE(roles[a], roles[b]);
+    }
+}
+
 TEST(KingModel, SlotFieldsRoundTripAndOutOfRangeFieldsAreRefused) {
     uint8_t slot[kSaveSlotSize];
     std::memset(slot, 0xAB, sizeof slot);

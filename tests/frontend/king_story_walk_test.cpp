@@ -26,6 +26,7 @@
 #include "frontend/story_mode.h"
 #include "frontend/story_model.h"
 #include "frontend/teacher.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
@@ -173,7 +174,10 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
             EXPECT_EQ(g_kingTrace.lastRank, 1);
             EXPECT_EQ(king::g_run.stage, 1);
             EXPECT_GT(king::g_run.total, 0);
-            EXPECT_EQ(king::g_stages[1].roles[1], king::kStagesDefault[0].roles[3]) << "the second went through";
+            // The second went through with the role it played: not the player's own, which the table
+            // gives seat 3 of the first stage.
+            EXPECT_EQ(king::g_stages[1].roles[1], king::g_stages[0].roles[3]) << "the second went through";
+            EXPECT_NE(king::g_stages[0].roles[3], king::g_stages[0].roles[0]);
             h.Keep("king_stage0_passed");
             h.Click(ButtonMiddle(K::kOk));
         },

@@ -14,6 +14,7 @@
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/save_slot.h"
 #include "temp_dir.h"
 
 namespace {
@@ -100,18 +101,32 @@ TEST_F(MainFlowTest, EveryStateOfTheTable) {
         int32_t next;
         int32_t prev; // -7: unchanged
     };
+    constexpr int32_t kNothing = -1, kUnchanged = -7;
     const Case cases[] = {
-        {0, 0, 0, 2, "TitleDemo", 1, 0}, // the opening's own choice does not count
-        {1, 0, 0, 2, "HomeMenu", 2, 1},  // the menus choose themselves
-        {1, 0, 0, 13, "HomeMenu", 13, 1},   {2, 0, 0, 7, "MainMenu", 7, 2},
-        {2, 0, 0, 1, "MainMenu", 1, 2},     {3, 0, 0, -1, "", 1, -7}, // in play, unused and out of range: the home menu
-        {11, 0, 0, -1, "", 1, -7},          {14, 0, 0, -1, "", 1, -7},
-        {-1, 0, 0, -1, "", 1, -7},          {1000, 0, 0, -1, "", 1, -7},
-        {4, 0, 0, 3, "GameStart", 2, 4}, // the game starters' choice is overridden
-        {4, 1, 0, 0, "GameStart", 8, 4},    {5, 0, 0, 3, "KingPlay", 2, 5},
-        {5, 1, 0, -1, "KingPlay", 8, 5},    {7, 0, 0, 0, "StoryMode", 2, 7},
-        {7, 1, 0, -1, "StoryMode", 8, 7},   {6, 0, 1, 3, "NetGamePlay", 9, 6}, // back to the lobby the match came from
-        {6, 0, 2, 3, "NetGamePlay", 10, 6}, {6, 0, 0, -1, "NetGamePlay", 10, 6},
+        // the opening's own choice does not count
+        {kFlowOpening, 0, kNetNone, kFlowMainMenu, "TitleDemo", kFlowHomeMenu, kFlowOpening},
+        // the menus choose themselves
+        {kFlowHomeMenu, 0, kNetNone, kFlowMainMenu, "HomeMenu", kFlowMainMenu, kFlowHomeMenu},
+        {kFlowHomeMenu, 0, kNetNone, kFlowQuit, "HomeMenu", kFlowQuit, kFlowHomeMenu},
+        {kFlowMainMenu, 0, kNetNone, kFlowStory, "MainMenu", kFlowStory, kFlowMainMenu},
+        {kFlowMainMenu, 0, kNetNone, kFlowHomeMenu, "MainMenu", kFlowHomeMenu, kFlowMainMenu},
+        // in play, unused and out of range: the home menu
+        {kFlowInPlay, 0, kNetNone, kNothing, "", kFlowHomeMenu, kUnchanged},
+        {kFlowUnused, 0, kNetNone, kNothing, "", kFlowHomeMenu, kUnchanged},
+        {kFlowQuit + 1, 0, kNetNone, kNothing, "", kFlowHomeMenu, kUnchanged},
+        {-1, 0, kNetNone, kNothing, "", kFlowHomeMenu, kUnchanged},
+        {1000, 0, kNetNone, kNothing, "", kFlowHomeMenu, kUnchanged},
+        // the game starters' choice is overridden
+        {kFlowSingleGame, 0, kNetNone, kFlowInPlay, "GameStart", kFlowMainMenu, kFlowSingleGame},
+        {kFlowSingleGame, 1, kNetNone, kFlowOpening, "GameStart", kFlowResume, kFlowSingleGame},
+        {kFlowKingLadder, 0, kNetNone, kFlowInPlay, "KingPlay", kFlowMainMenu, kFlowKingLadder},
+        {kFlowKingLadder, 1, kNetNone, kNothing, "KingPlay", kFlowResume, kFlowKingLadder},
+        {kFlowStory, 0, kNetNone, kFlowOpening, "StoryMode", kFlowMainMenu, kFlowStory},
+        {kFlowStory, 1, kNetNone, kNothing, "StoryMode", kFlowResume, kFlowStory},
+        // back to the lobby the match came from
+        {kFlowNetMatch, 0, kNetLan, kFlowInPlay, "NetGamePlay", kFlowLanLobby, kFlowNetMatch},
+        {kFlowNetMatch, 0, kNetOnline, kFlowInPlay, "NetGamePlay", kFlowOnlineLobby, kFlowNetMatch},
+        {kFlowNetMatch, 0, kNetNone, kNothing, "NetGamePlay", kFlowOnlineLobby, kFlowNetMatch},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -137,16 +152,16 @@ TEST_F(MainFlowTest, LobbiesAfterAMatch) {
         uint8_t netKind;
     };
     const Case cases[] = {
-        {9, 1, "LanLobby", 6, 1},
-        {9, 0, "LanLobby", 2, 0},
-        {10, 1, "OnlineLobby", 6, 2},
-        {10, 0, "OnlineLobby", 2, 0},
+        {kFlowLanLobby, 1, "LanLobby", kFlowNetMatch, kNetLan},
+        {kFlowLanLobby, 0, "LanLobby", kFlowMainMenu, kNetNone},
+        {kFlowOnlineLobby, 1, "OnlineLobby", kFlowNetMatch, kNetOnline},
+        {kFlowOnlineLobby, 0, "OnlineLobby", kFlowMainMenu, kNetNone},
     };
     for (const Case &c : cases) {
         SetUp();
         g_flowState = c.state;
         g_lobbyResult = c.result;
-        g_play.netKind = 2; // left over from the match: a lobby without a new one clears it
+        g_play.netKind = kNetOnline; // left over from the match: a lobby without a new one clears it
         FlowStep();
         ASSERT_EQ(g_calls.size(), 1u);
         EXPECT_EQ(g_calls[0], c.runs);
@@ -178,12 +193,21 @@ TEST_F(MainFlowTest, ResumingASaveSlotByItsStoredMode) {
         int32_t gameMode; // the game record's mode afterwards
         int32_t resumeFlag;
     };
-    const Case cases[] =
-        {
-            {0, 0, 4, 0, 1},   {3, 1, 4, 1, 1},  {7, 2, 4, 2, 1},   {5, 3, 4, 3, 1},
-            {2, 4, 5, 99, 1},  {6, 5, 7, 99, 1}, {1, 6, 1, 99, 0},  {1, 255, 1, 99, 0},
-            {1, -1, 1, 99, 0}, {8, 0, 1, 99, 0}, {-1, 0, 1, 99, 0}, // no valid slot selected
-        };
+    const Case cases[] = {
+        // the single-game modes 0-3
+        {0, 0, kFlowSingleGame, 0, 1},
+        {3, 1, kFlowSingleGame, 1, 1},
+        {7, 2, kFlowSingleGame, 2, 1},
+        {5, 3, kFlowSingleGame, 3, 1},
+        {2, kModeKingLadder, kFlowKingLadder, 99, 1},
+        {6, kModeStory, kFlowStory, 99, 1},
+        // nothing to resume: a network match, an unknown mode, no valid slot selected
+        {1, kModeNetwork, kFlowHomeMenu, 99, 0},
+        {1, 255, kFlowHomeMenu, 99, 0},
+        {1, -1, kFlowHomeMenu, 99, 0},
+        {8, 0, kFlowHomeMenu, 99, 0},
+        {-1, 0, kFlowHomeMenu, 99, 0},
+    };
     for (const Case &c : cases) {
         SetUp();
         for (SaveSlot &slot : g_settings.saveSlot)
@@ -209,14 +233,14 @@ TEST_F(MainFlowTest, ANetworkMatchLeavesTheSettingsAsTheyWere) {
     g_settings.saveSlot[2].bytes[100] = 0xAB;
     const Settings before = g_settings;
     g_flowState = kFlowNetMatch;
-    g_play.netKind = 1;
+    g_play.netKind = kNetLan;
     FlowStep();
     EXPECT_EQ(g_calls, std::vector<std::string>{"NetGamePlay"});
     EXPECT_EQ(std::memcmp(&g_settings, &before, sizeof before), 0);
 }
 
 TEST_F(MainFlowTest, AWholeRunWalksTheMenusToTheEndAndSaves) {
-    g_flowScreens = FlowScreensDefault(); // the stand-ins of the screens still to be built
+    g_flowScreens = FlowScreensDefault(); // the flow's own table: no network screens until the program's
     g_flowScreens.titleDemo = [] { g_calls.push_back("TitleDemo"); };
     g_flowScreens.homeMenu = [] {
         g_calls.push_back("HomeMenu");

@@ -21,6 +21,7 @@
 #include "frontend/ranking.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
+#include "frontend/walk_traces.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
 #include "platform/clock.h"

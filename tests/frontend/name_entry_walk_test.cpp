@@ -113,6 +113,8 @@ TEST_P(NameEntryWalk, TheNameIsStoredAsThePlayerLeftIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NameEntryWalk,
     ::testing::Values(NameCase{"typed Chinese and Enter", 6500, {"<bs*>", "王小明", "<enter>"}, "王小明", 3},
+                      NameCase{
+                          "typing at once replaces the prefilled login name", 8500, {"李四", "<enter>"}, "李四", 1},
                       NameCase{"Escape keeps the text the box holds", 9500, {"<esc>"}, "<user>", 0},
                       NameCase{"an emptied name is stored as (HOV)", 2500, {"<bs*>", "<enter>"}, "(HOV)", 7},
                       NameCase{"a click outside the box confirms", 5000, {"<bs*>", "ab", "<click>"}, "ab", 5},

@@ -9,10 +9,10 @@
 
 #include "engine/app_shell.h"
 #include "frontend/main_flow.h"
-#include "mahjong/program.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/png_writer.h"
+#include "program/program.h"
 
 namespace harness {
 namespace {

@@ -17,8 +17,18 @@ plant platform/f.cpp '#include "engine/screen.h"'
 plant platform/text/g.cpp '#include "platform/window.h"'
 plant lobbyclient/h.cpp '#include "netplay/net_client.h"'
 plant tools/assetgen/i.cpp '  #  include "frontend/common_assets.h"'
-plant tools/lobbyd/j.cpp '#include "netplay/dialog_place.h"'
-refused=10
+plant tools/lobbyd/j.cpp '#include "netplay/lan_lobby.h"'
+# The top of the house: the table screens, the network layer and the front end.
+plant mahjong/k.cpp '#include "frontend/main_flow.h"'
+plant mahjong/l.h '#include "netplay/net_game.h"'
+plant mahjong/m.cpp '#include "program/program.h"'
+plant netplay/n.h '#include "mahjong/play_menu.h"'
+plant netplay/o.cpp '#include "frontend/settings.h"'
+plant netplay/p.cpp '#include "program/program.h"'
+plant frontend/q.cpp '#include "netplay/net_client.h"'
+plant frontend/r.h '#include "program/program.h"'
+plant tools/matchrelay/s.cpp '#include "mahjong/table_screen.h"'
+refused=19
 # Allowed: never named.
 plant engine/ok.cpp '#include "platform/window.h"'
 plant engine/ok.cpp '#include "resources/common_files.h"'
@@ -26,6 +36,14 @@ plant mahjong/core/ok.cpp '#include "platform/text/big5.h"'
 plant platform/ok.cpp '#include "platform/text/big5.h"'
 plant tools/assetgen/ok.cpp '#include "resources/layout.h"'
 plant frontend/ok.cpp '#include "mahjong/core/random.h"'
+plant frontend/ok.cpp '#include "mahjong/table_view_screen.h"'
+plant mahjong/ok.cpp '#include "mahjong/core/match_link.h"'
+plant mahjong/ok.cpp '#include "engine/screen.h"'
+plant netplay/ok.cpp '#include "mahjong/core/match_link.h"'
+plant netplay/ok.cpp '#include "lobbyclient/lobby_client.h"'
+plant program/ok.cpp '#include "frontend/main_flow.h"'
+plant program/ok.cpp '#include "netplay/net_game.h"'
+plant program/ok.cpp '#include "mahjong/play_menu.h"'
 
 out="$("$check" "$tree" 2>&1)"
 rc=$?

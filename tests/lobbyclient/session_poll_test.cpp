@@ -150,18 +150,31 @@ TEST(PollTask, RefusedUntilTheLobbyThenPollsStopsAndRefreshes) {
     EXPECT_EQ(task.thr_count(), 0u);
 }
 
-TEST(PollTask, EndsWhenAMatchStarts) {
+// During a match the task asks nothing and withdraws its picture (the queries answer 1, not an empty
+// lobby); its thread stays, so a task started while the client still plays polls again once it is back.
+TEST(PollTask, PausesDuringAMatchAndPollsAgainAfterIt) {
     lobbyd::LobbyServer server(AnyPort());
     ASSERT_TRUE(server.Start());
     TAVOClient client;
     Enter(client, server.Port(), "sam");
     client.StopPollTask();
     SessionPollTask task(&client, 1);
+    SessionList sessions;
+    EXPECT_EQ(task.QuerySessions(sessions), 1) << "nothing published before the first round";
     ASSERT_EQ(task.Start(), 0);
-    ASSERT_TRUE(WaitFor([&] { return CountRequests(server, "sam", "LOBBY.LSESSIONS") >= 1; }));
+    ASSERT_TRUE(WaitFor([&] { return task.QuerySessions(sessions) == 0; }));
     client.GetClientState()->SetState(S_PLAYING);
-    ASSERT_TRUE(WaitFor([&] { return task.thr_count() == 0; }));
-    task.Stop(); // after the thread ended on its own
+    ASSERT_TRUE(WaitFor([&] { return task.QuerySessions(sessions) == 1; }));
+    PlayerStatusList statuses;
+    EXPECT_EQ(task.QueryPlayers("sam", statuses), 1);
+    const size_t asked = CountRequests(server, "sam", "LOBBY.LSESSIONS");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(CountRequests(server, "sam", "LOBBY.LSESSIONS"), asked) << "nothing asked during the match";
+    EXPECT_EQ(task.thr_count(), 1u);
+    client.GetClientState()->SetState(S_JOINEDLOBBY);
+    ASSERT_TRUE(WaitFor([&] { return task.QuerySessions(sessions) == 0; }));
+    EXPECT_GT(CountRequests(server, "sam", "LOBBY.LSESSIONS"), asked);
+    task.Stop();
 }
 
 TEST(PollTask, PublishesSessionsPlayersAndSummaryForTheClient) {

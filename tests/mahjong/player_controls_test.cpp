@@ -48,11 +48,11 @@ layout::Point ItemPoint(int item) {
 // the item is hovered. True once the page is open.
 bool MenuPageOpen(harness::ScreenHarness &h, int item) {
     const int state = PlayMenuState();
-    if (state == 8 + item) return true;
-    if (state == 1) {
+    if (state == play_menu_state::kPageSave + item) return true;
+    if (state == play_menu_state::kFolded) {
         const layout::Point p = PlayMenuPoint();
         h.Click(p.x + pm::kHandleAt.x + pm::kHandleSize / 2, p.y + pm::kHandleAt.y + pm::kHandleSize / 2);
-    } else if (state < 2 || state > 5) {
+    } else if (state < play_menu_state::kMoveToPlace || state > play_menu_state::kFolding) { // not moving
         h.Move(ItemPoint(item).x, ItemPoint(item).y);
     }
     return false;
@@ -113,7 +113,7 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
         last = w;
         // On the third turn the hint is switched on from the menu; the next turn shows it.
         if (humanTurnsSeen == 3 && !hintAsked && w == ControlWait::kTurn) {
-            if (PlayMenuState() != 11) {
+            if (PlayMenuState() != play_menu_state::kPageHint) {
                 h.Move(ItemPoint(3).x, ItemPoint(3).y);
             } else {
                 const layout::Box page = PlayMenuPageBox();
@@ -223,7 +223,7 @@ TEST(PlayerControls, TheMenuSavesLeavesAndTheSlotResumesTheSameTable) {
         switch (phase) {
         case kPages:
             // Each page opens by hovering its item; every page is kept.
-            if (PlayMenuState() != 8 + page) {
+            if (PlayMenuState() != play_menu_state::kPageSave + page) {
                 h.Move(ItemPoint(page).x, ItemPoint(page).y);
                 return;
             }

@@ -6,6 +6,8 @@
 
 #include "core_support.h"
 #include "game_support.h"
+#include "mahjong/core/arranged_deal.h"
+#include "mahjong/core/computer_player.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/match_link.h"
@@ -202,29 +204,99 @@ TEST(GameDriver, ANetworkMatchSendsItsActionsAndMeetsItsSyncPointsInOrder) {
         ASSERT_EQ(RunComputerGame(rule, 21, net, 1), 1);
         const std::vector<int> &t = net.trace;
         ASSERT_FALSE(t.empty());
-        EXPECT_EQ(t.front(), S + 1) << "rule " << rule;
+        EXPECT_EQ(t.front(), S + kSyncGameStart) << "rule " << rule;
         const auto count = [&t](int v) { return std::count(t.begin(), t.end(), v); };
-        EXPECT_EQ(count(S + 12), net.hands);
-        EXPECT_EQ(count(3), net.hands);
-        EXPECT_EQ(count(S + 8), rule == kRuleTaiwan ? net.hands : 0);
-        EXPECT_EQ(count(kNetActionDraw), count(S + 13));
+        EXPECT_EQ(count(S + kSyncHandEnd), net.hands);
+        EXPECT_EQ(count(3), net.hands); // the dice sent
+        EXPECT_EQ(count(S + kSyncFlowerHand), rule == kRuleTaiwan ? net.hands : 0);
+        EXPECT_EQ(count(kNetActionDraw), count(S + kSyncDrawnTile));
         EXPECT_EQ(count(kNetActionDiscard), count(kNetActionResolution));
-        EXPECT_EQ(count(kNetActionResolution), count(S + 20));
-        EXPECT_EQ(count(S + 14), count(S + 15));
+        EXPECT_EQ(count(kNetActionResolution), count(S + kSyncResolution));
+        EXPECT_EQ(count(S + kSyncAct), count(S + kSyncReady));
         for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == 3) { // the dice, then the dealt hands in seat order
+            if (t[i] == 3) { // the dice sent, then met, then the dealt hands in seat order
                 ASSERT_LT(i + 1, t.size());
-                EXPECT_EQ(t[i + 1], S + 3);
+                EXPECT_EQ(t[i + 1], S + kSyncDice);
                 for (int s = 0; s < 4 && i + 2 + s < t.size(); ++s)
-                    EXPECT_EQ(t[i + 2 + s], S + 4 + s);
+                    EXPECT_EQ(t[i + 2 + s], S + kSyncDealtHand + s);
             }
             if (t[i] == kNetActionDraw) {
                 ASSERT_LT(i + 1, t.size());
-                EXPECT_EQ(t[i + 1], S + 13);
+                EXPECT_EQ(t[i + 1], S + kSyncDrawnTile);
             }
         }
     }
     g_play.netKind = 0;
+}
+
+int s_screensAsked = 0;
+
+int MenuAnswersFirstRow() {
+    ++s_screensAsked;
+    return 0;
+}
+
+int PickerAnswersNone() {
+    ++s_screensAsked;
+    return -1;
+}
+
+// The seat the luck assist chose claims nothing but wins in its hand; a hand dealt from the hidden pattern
+// menu (always seat 0's) favours no seat.
+TEST(GameDriver, OnlyTheLuckAssistsSeatIsFavoured) {
+    struct Watch : CheckingView {
+        // The menu's sequence typed during play, before the first deal.
+        void HandOpening(bool) override {
+            if (favoured.empty()) g_play.dealPatternHook = 1;
+        }
+        void HandOpened() override {
+            favoured.push_back(AiFavouredSeat());
+            arranged.push_back(LuckAssistActive() != 0 ? LuckAssistSeat() : 4);
+        }
+        std::vector<int> favoured, arranged;
+    };
+    DealSetScreenHooks(MenuAnswersFirstRow, nullptr);
+    s_screensAsked = 0;
+    int assisted = 0;
+    for (uint32_t seed = 3; seed <= 15; seed += 4) { // level 3: the luck assist may choose any seat
+        Watch view;
+        EXPECT_EQ(RunComputerGame(kRuleHongKong, seed, view), 1);
+        EXPECT_TRUE(view.errors.empty()) << "seed " << seed << ": " << view.errors.front();
+        ASSERT_FALSE(view.favoured.empty());
+        EXPECT_EQ(view.favoured[0], 4) << "seed " << seed;
+        EXPECT_EQ(view.favoured, view.arranged) << "seed " << seed;
+        assisted +=
+            static_cast<int>(std::count_if(view.favoured.begin(), view.favoured.end(), [](int s) { return s != 4; }));
+    }
+    EXPECT_EQ(s_screensAsked, 4);
+    EXPECT_GT(assisted, 0);
+    DealSetScreenHooks(nullptr, nullptr);
+}
+
+// A hidden test hook reaches only the game it was armed in: one armed before the game (its sequence typed
+// at a menu) opens no test screen, and one armed over the game's result is gone once the game has ended.
+TEST(GameDriver, TheHiddenTestHooksLastOneGame) {
+    ClearTable();
+    struct Result : CheckingView {
+        void ResultShow(const GameRanking &) override {
+            ++shown;
+            g_play.dealPatternHook = g_play.tilePickerHook = 1;
+        }
+        int shown = 0;
+    } view;
+    ViewScope scope(&view);
+    DealSetScreenHooks(MenuAnswersFirstRow, PickerAnswersNone);
+    s_screensAsked = 0;
+    RandomSeed(7);
+    g_play.mode = 1;
+    g_play.dealPatternHook = g_play.tilePickerHook = 1;
+    EXPECT_EQ(GameStart(TableSetup{}, nullptr), 1);
+    EXPECT_EQ(view.shown, 1);
+    EXPECT_EQ(s_screensAsked, 0);
+    EXPECT_EQ(g_play.dealPatternHook, 0);
+    EXPECT_EQ(g_play.tilePickerHook, 0);
+    EXPECT_TRUE(view.errors.empty());
+    DealSetScreenHooks(nullptr, nullptr);
 }
 
 TEST(GameDriver, TheDealMovesOn) {

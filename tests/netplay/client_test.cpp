@@ -94,6 +94,16 @@ TEST(MatchClient, LaunchTextsAreReadOrRefused) {
     EXPECT_EQ(NetSeatOfId(1602), -1);
 }
 
+// The match's lines on standard error are for people: its Big5 texts come out as UTF-8.
+TEST(MatchClient, TheMatchLogsItsTextsAsUtf8) {
+    NetGameParts parts; // no screens: the texts and boxes go to standard error
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NetGamePlay("not a launch text", parts), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("match: 建立連線中...\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("match: 建立連線失敗 !!\n"), std::string::npos) << log;
+}
+
 TEST(MatchClient, ComputerSeatsTakeTheHighestFreeRolesAndNeverOneToSeven) {
     struct Case {
         int players;
@@ -272,7 +282,7 @@ TEST(MatchClient, CancelEndsTheReadyWait) {
 namespace {
 
 plat::LResult SocketProc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kNetSocketMessage) NetSocketEvent(w, l);
+    if (message == plat::kWmSocket) NetSocketEvent(w, l);
     return 0;
 }
 
@@ -302,7 +312,7 @@ TEST(MatchClient, TheConnectionJoinsFramesWhatArrivesAndEndsWhenTheServerCloses)
     uint16_t port = 0;
     const int listener = Listener(&port);
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 a 1 b 2 c 3"));
     ASSERT_TRUE(NetConnect());
     ASSERT_TRUE(NetJoin());
@@ -348,7 +358,7 @@ TEST(MatchClient, ARefusedConnectIsRetriedThenTheJoinFails) {
     const int listener = Listener(&port);
     ::close(listener); // the port is free again and refuses
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     static int cancelAfter = 0;
     cancelAfter = 0;
     NetHooks hooks;
@@ -394,7 +404,7 @@ TEST(MatchClient, AServerThatStartsLateIsStillReached) {
     uint16_t port = 0;
     ::close(Listener(&port)); // a free port, refusing for now
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     NetSetHooks(NetHooks{});
     int late = -1;
     std::thread starter([&] {
@@ -445,8 +455,51 @@ std::vector<std::pair<int, char>> Children() {
 
 } // namespace
 
-// The server a LAN host starts ends once its last client has left; the client's poll collects it, so no
-// zombie stays behind for the rest of the program's run.
+// A match server takes no arguments: under the default switches it gets none; only an own address or
+// a port moved off 6500 (copies side by side on one machine) is handed on. The host ends it after the
+// match (a plain program just ends on SIGTERM) and collects it.
+TEST(MatchClient, TheServerGetsNoArgumentsUnderTheDefaultSwitches) {
+    const plattest::ScratchDirectory scratch("mj_server_");
+    ASSERT_TRUE(scratch.ok());
+    const std::string &dir = scratch.path();
+    const std::string args = dir + "/args";
+    {
+        FILE *f = std::fopen((dir + "/server.exe").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\necho \"$#:$*\" > %s.tmp; mv %s.tmp %s\nexec sleep 30\n", args.c_str(), args.c_str(),
+                     args.c_str());
+        std::fclose(f);
+        ::chmod((dir + "/server.exe").c_str(), 0755);
+    }
+    struct Case {
+        const char *address;
+        int port;
+        const char *expected;
+    } cases[] = {{"", 0, "0:"},
+                 {"", 6500, "0:"},
+                 {"", 6600, "2:--port 6600"},
+                 {"127.0.0.2", 6500, "2:--address 127.0.0.2"},
+                 {"127.0.0.2", 6501, "4:--address 127.0.0.2 --port 6501"}};
+    for (const Case &c : cases) {
+        ::unlink(args.c_str());
+        ASSERT_TRUE(NetServerStart(dir, c.address, c.port));
+        std::string got;
+        for (int i = 0; i < 300 && got.empty(); ++i) {
+            std::ifstream in(args);
+            std::getline(in, got);
+            if (got.empty()) ::usleep(10000);
+        }
+        EXPECT_EQ(got, c.expected) << c.address << " " << c.port;
+        NetServerEnd();
+        for (int i = 0; i < 300 && NetServerReap() > 0; ++i)
+            ::usleep(10000);
+        EXPECT_EQ(NetServerReap(), 0) << "ended and collected";
+    }
+}
+
+// The server a LAN host starts is asked to end once the host's match is over: the stand-in still serves
+// the clients it has until they leave, then ends; the poll collects it, so no zombie stays behind for
+// the rest of the program's run.
 TEST(MatchClient, AStartedServerIsCollectedOnceTheMatchEnds) {
     const plattest::ScratchDirectory scratch("mj_server_");
     ASSERT_TRUE(scratch.ok());
@@ -465,7 +518,7 @@ TEST(MatchClient, AStartedServerIsCollectedOnceTheMatchEnds) {
     EXPECT_EQ(running(), 1);
 
     NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), kNetSocketMessage);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     NetSetHooks(NetHooks{});
     ASSERT_TRUE(NetLaunchParse("127.0.0.1 0 1 a 1"));
     ASSERT_TRUE(NetConnect());
@@ -475,6 +528,18 @@ TEST(MatchClient, AStartedServerIsCollectedOnceTheMatchEnds) {
     while (!NetAllJoined() && within(10))
         NetPumpOnce();
     EXPECT_TRUE(NetAllJoined());
+    NetServerEnd(); // the host's match is over: the server stays while a client is there
+    ASSERT_TRUE(NetSendChat("still here", 0));
+    std::string echoed;
+    NetHooks hooks;
+    static std::string *s_echo = nullptr;
+    s_echo = &echoed;
+    hooks.chatLine = [](int, const char *text, const char *) { *s_echo = text; };
+    NetSetHooks(hooks);
+    while (echoed.empty() && within(10))
+        NetPumpOnce();
+    EXPECT_EQ(echoed, "still here");
+    NetSetHooks(NetHooks{});
     NetDisconnect(); // the last client leaves: the server ends
 
     while (!Children().empty() && within(20))

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint32_t kMessage = plat::kWmUser + 3;
+constexpr uint32_t kMessage = plat::kWmSocket;
 FILE *g_out = nullptr;
 int g_hands = 0;
 bool g_leftToMenu = false;

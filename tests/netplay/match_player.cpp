@@ -8,19 +8,25 @@
 // the settings exchange, "draw" at a draw, "act" at its own turn, "claims" when it may claim, "end" at
 // a hand's end; AFTER_HANDS hands are played first.
 //
-//   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE
+//   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE [SEE]
 // takes the launch text from the online lobby instead: it logs in to the lobby server stand-in, the host
 // opens the desk and starts it once PLAYERS sit there, the others join it and wait for the start; after
 // the match each goes back to the lobby (leaving the desk) and the END line tells the lobby state it
-// reached ("LOBBY <state> <client>").
+// reached ("LOBBY <state> <client>"). Back in the lobby each opens a desk of its own (desk DESK + 1 +
+// its seat) and watches the desks through the lobby's two-second refresh from the poll task until it
+// has seen SEE players' desks (default PLAYERS; each named in the launch text) or 15 s have passed, then
+// keeps its desk a few seconds more for the others to see; the END line ends with "DESKS <names>", the
+// hosts of the desks it saw, sorted.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
@@ -71,7 +77,7 @@ public:
 };
 
 plat::LResult Proc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {
-    if (message == kNetSocketMessage) NetSocketEvent(w, l);
+    if (message == plat::kWmSocket) NetSocketEvent(w, l);
     return 0;
 }
 
@@ -92,7 +98,7 @@ std::string LaunchFromLobby(LobbySession &s, int port, const char *name, bool ho
     std::snprintf(s.playerName, sizeof s.playerName, "%s", name);
     std::snprintf(s.lobbyHost, sizeof s.lobbyHost, "127.0.0.1");
     s.settings.ruleSet = ruleSet;
-    if (!s.Connect()) return "";
+    if (!s.LobbyConnect()) return "";
     s.state = kLobbyInLobby;
     s.selectedDesk = desk;
     const auto until = Clock::now() + std::chrono::seconds(30);
@@ -120,6 +126,51 @@ std::string LaunchFromLobby(LobbySession &s, int port, const char *name, bool ho
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return s.goPlay ? s.launchText : "";
+}
+
+// Back in the lobby after the match: a desk of its own, then the desks of the match's players seen through
+// the screen's refresh path (the poll task's picture). Returns the hosts of the desks seen, sorted.
+std::string DesksAfterTheMatch(LobbySession &s, const std::string &launch, int desk, int see) {
+    if (s.Client() == nullptr || s.state != kLobbyInLobby) return "";
+    // The launch text: address, own seat, game, then name and id per player.
+    std::vector<std::string> tokens;
+    for (size_t at = 0; at < launch.size();) {
+        const size_t blank = launch.find(' ', at);
+        tokens.push_back(launch.substr(at, blank == std::string::npos ? std::string::npos : blank - at));
+        at = blank == std::string::npos ? launch.size() : blank + 1;
+    }
+    std::set<std::string> names;
+    for (size_t i = 3; i + 1 < tokens.size(); i += 2)
+        names.insert(tokens[i]);
+    // As the lobby screen does when it comes back: the desks as they are now, asked directly.
+    s.DeskRefreshAll(true);
+    s.selectedDesk = desk;
+    s.state = kLobbyHost;
+    if (!s.DeskCreate()) {
+        s.state = kLobbyInLobby;
+        return "";
+    }
+    std::set<std::string> seen;
+    auto look = [&] {
+        s.DeskRefreshAll(false);
+        for (const OnlineDesk &d : s.desks)
+            if (names.count(d.names[0]) > 0) seen.insert(d.names[0]);
+    };
+    const auto until = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < until && static_cast<int>(seen.size()) < see) {
+        look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // The others may come back later than this copy: its desk stays for three more poll rounds.
+    const auto linger = Clock::now() + std::chrono::seconds(6);
+    while (Clock::now() < linger) {
+        look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::string out;
+    for (const std::string &n : seen)
+        out += (out.empty() ? "" : ",") + n;
+    return out;
 }
 
 } // namespace
@@ -169,7 +220,7 @@ int main(int argc, char **argv) {
     parts.inPlay = [] { return !g_leftToMenu; };
     parts.leaveToMenu = [] { g_leftToMenu = true; };
     parts.dialogText = [](int item, const char *) {
-        if (item == 1026 && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
+        if (item == kNetDialogWhat && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
     };
     parts.settings.ruleSet = static_cast<uint8_t>(ruleSet);
     parts.settings.role = static_cast<uint8_t>(8 + seat);
@@ -185,7 +236,9 @@ int main(int argc, char **argv) {
         lobby.ApplyEvents();
         lobby.DeskLeave();
         lobbyEnd = " LOBBY " + std::to_string(lobby.state) + " " + (lobby.Client() ? "1" : "0");
-        lobby.LogoutAll();
+        const int see = argc > 11 ? std::atoi(argv[11]) : players;
+        lobbyEnd += " DESKS " + DesksAfterTheMatch(lobby, launch, (std::atoi(argv[5]) + 1 + seat) % 6, see);
+        lobby.LobbyLogoutAll();
     }
     std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, g_hands,
                  g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);

@@ -43,10 +43,10 @@ int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, con
 }
 
 int StartLobbyPlayer(int lobbyPort, const std::string &name, bool host, int desk, int players, int relayPort,
-                     int ruleSet, unsigned seed, const std::string &digestFile) {
+                     int ruleSet, unsigned seed, const std::string &digestFile, int seeDesks) {
     return Spawn({"lobby", std::to_string(lobbyPort), name, host ? "host" : "join", std::to_string(desk),
                   std::to_string(players), std::to_string(relayPort), std::to_string(ruleSet), std::to_string(seed),
-                  digestFile});
+                  digestFile, std::to_string(seeDesks < 0 ? players : seeDesks)});
 }
 
 std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const std::vector<std::string> &files,

@@ -27,8 +27,9 @@ int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, con
                 const PlayerPlan &plan);
 // Starts a match_player process that finds its match through the online lobby (the lobby server stand-in
 // at lobbyPort): the host opens the desk and starts it once `players` sit there, the others join it.
+// Back in the lobby it opens a desk and waits to see `seeDesks` players' desks (-1: all the match's).
 int StartLobbyPlayer(int lobbyPort, const std::string &name, bool host, int desk, int players, int relayPort,
-                     int ruleSet, unsigned seed, const std::string &digestFile);
+                     int ruleSet, unsigned seed, const std::string &digestFile, int seeDesks = -1);
 // Waits for the processes (killing those still running at the deadline) and reads their files.
 std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const std::vector<std::string> &files,
                                           int timeoutMs);

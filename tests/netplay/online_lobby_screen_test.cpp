@@ -10,12 +10,12 @@
 
 #include "engine/frame_step.h"
 #include "lobby_support.h"
-#include "mahjong/program.h"
 #include "netplay/net_game.h"
 #include "netplay/online_lobby.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/text/big5.h"
+#include "program/program.h"
 #include "resources/layout.h"
 #include "tests/harness/screen_harness.h"
 
@@ -177,7 +177,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     EXPECT_EQ(lobby.state, kLobbyPlaying);
     ASSERT_TRUE(carol);
     EXPECT_TRUE(WaitFor([&] { return carol->client->GetClientState()->GetState() == lobby::S_PLAYING; }));
-    lobby.LogoutAll();
+    lobby.LobbyLogoutAll();
 }
 
 // The player quits (closes the window) during a match: the lobby kept its client for the way back, so the

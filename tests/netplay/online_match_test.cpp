@@ -1,6 +1,7 @@
 // End to end: three copies of the game (match_player processes) log in to the lobby server stand-in,
 // sit at one desk, the host starts it, all play the match through the match server stand-in with the
-// same table after every hand, and go back to the online lobby, leaving the desk.
+// same table after every hand, and go back to the online lobby, leaving the desk; there each opens a desk
+// and sees every other's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,17 +41,19 @@ TEST(OnlineMatch, ThreePlayersMeetAtADeskPlayTheMatchAlikeAndComeBackToTheLobby)
         EXPECT_FALSE(out[i].killed);
         EXPECT_EQ(out[i].exitCode, 0);
         EXPECT_EQ(out[i].end.rfind("END finished", 0), 0u) << out[i].end;
-        const std::string back = " LOBBY 3 1";
-        EXPECT_TRUE(out[i].end.size() > back.size() &&
-                    out[i].end.compare(out[i].end.size() - back.size(), back.size(), back) == 0)
+        EXPECT_NE(out[i].end.find(" LOBBY 3 1 "), std::string::npos)
             << "back in the lobby with the client: " << out[i].end;
+        // Back in the lobby every player sees every player's desk (its own too) through the lobby's
+        // two-second refresh.
+        EXPECT_NE(out[i].end.find(" DESKS ann,ben,cat"), std::string::npos) << out[i].end;
         EXPECT_FALSE(out[i].digests.empty());
         EXPECT_EQ(out[i].digests, out[0].digests);
     }
-    // Each left the desk the lobby's way: the host stopped and dismissed it, the others left it.
+    // Each left the desk the lobby's way: the host stopped and dismissed it, the others left it (the
+    // desks opened afterwards are dismissed on the way out).
     EXPECT_EQ(lobby.Count("ann", "SESSION.START"), 1u);
     EXPECT_EQ(lobby.Count("ann", "SESSION.STOP"), 1u);
-    EXPECT_EQ(lobby.Count("ann", "SESSION.DISMISS"), 1u);
+    EXPECT_EQ(lobby.Count("ann", "SESSION.DISMISS"), 2u);
     for (const char *joined : {"ben", "cat"})
         EXPECT_EQ(lobby.Count(joined, "SESSION.LEAVE"), 1u) << joined;
 }
@@ -69,7 +72,7 @@ TEST(OnlineMatch, HostVanishingMidMatchLeavesTheOtherPlayerInTheLobby) {
     const std::string hostFile = dir + "/hal", otherFile = dir + "/ivy";
     const int host = StartLobbyPlayer(lobby.Port(), "hal", true, 0, 2, relay->Port(), 1, 17, hostFile);
     ASSERT_GT(host, 0);
-    const int other = StartLobbyPlayer(lobby.Port(), "ivy", false, 0, 2, relay->Port(), 1, 17, otherFile);
+    const int other = StartLobbyPlayer(lobby.Port(), "ivy", false, 0, 2, relay->Port(), 1, 17, otherFile, 1);
     ASSERT_GT(other, 0);
     auto handsIn = [](const std::string &file) {
         std::ifstream in(file);
@@ -89,8 +92,7 @@ TEST(OnlineMatch, HostVanishingMidMatchLeavesTheOtherPlayerInTheLobby) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
     EXPECT_EQ(out[0].end.rfind("END ended", 0), 0u) << out[0].end;
-    const std::string back = " LOBBY 3 1";
-    EXPECT_TRUE(out[0].end.size() > back.size() &&
-                out[0].end.compare(out[0].end.size() - back.size(), back.size(), back) == 0)
-        << "back in the lobby with the client: " << out[0].end;
+    EXPECT_NE(out[0].end.find(" LOBBY 3 1 "), std::string::npos) << "back in the lobby with the client: " << out[0].end;
+    // The lobby shows the desks again: its own, opened after the match.
+    EXPECT_NE(out[0].end.find(" DESKS ivy"), std::string::npos) << out[0].end;
 }

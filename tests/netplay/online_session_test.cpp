@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using mjtext::Big5;
 
@@ -58,7 +59,7 @@ TEST(OnlineSession, HostRoadDesksChatKickStartAndLogout) {
     TestLobby srv;
     LobbySession host;
     Prepare(host, srv.Port(), "alice");
-    ASSERT_TRUE(host.Connect());
+    ASSERT_TRUE(host.LobbyConnect());
     EXPECT_EQ(host.ClientState(), lobby::S_JOINEDLOBBY);
     EXPECT_EQ(host.errorKind, kLobbyOk);
     for (const char *name : LobbySession::kEventNames)
@@ -96,9 +97,9 @@ TEST(OnlineSession, HostRoadDesksChatKickStartAndLogout) {
     EXPECT_EQ(host.desks[2].members, 2);
 
     // Chat: the same text twice goes out once; another's chat becomes a line here.
-    EXPECT_TRUE(host.ChatSend("alice>hi"));
+    EXPECT_TRUE(host.OnlineChatSend("alice>hi"));
     const size_t chats = srv.Count("alice", "LOBBY.CHAT");
-    EXPECT_FALSE(host.ChatSend("alice>hi"));
+    EXPECT_FALSE(host.OnlineChatSend("alice>hi"));
     EXPECT_EQ(srv.Count("alice", "LOBBY.CHAT"), chats);
     // A seated player is reached by a line addressed to it (the relay's second line; a plain lobby line
     // passes desks by).
@@ -125,7 +126,7 @@ TEST(OnlineSession, HostRoadDesksChatKickStartAndLogout) {
     EXPECT_EQ(host.state, kLobbyInLobby);
     EXPECT_EQ(srv.Count("alice", "SESSION.STOP"), 1u);
     EXPECT_EQ(srv.Count("alice", "SESSION.DISMISS"), 1u);
-    host.LogoutAll();
+    host.LobbyLogoutAll();
     EXPECT_EQ(host.Client(), nullptr);
     for (const char *line : {"LOBBY.LEAVE", "GAME.LEAVE", "TAVO.LEAVE"})
         EXPECT_EQ(srv.Count("alice", line), 1u) << line;
@@ -143,7 +144,7 @@ TEST(OnlineSession, JoinedPlayerStartKickAndEventsDuringMatch) {
 
     LobbySession guest;
     Prepare(guest, srv.Port(), "bob");
-    ASSERT_TRUE(guest.Connect());
+    ASSERT_TRUE(guest.LobbyConnect());
     EXPECT_EQ(guest.deskDisplay[3], kDeskOpen);
     EXPECT_EQ(guest.desks[3].sessionId, id);
     EXPECT_EQ(guest.desks[3].basePoints, 700);
@@ -182,7 +183,7 @@ TEST(OnlineSession, JoinedPlayerStartKickAndEventsDuringMatch) {
     EXPECT_EQ(guest.deskDisplay[3], kDeskFree);
     EXPECT_FALSE(HasLine(guest, "carol>during"));
     EXPECT_EQ(guest.ChatLinesAdded(), lines);
-    guest.LogoutAll();
+    guest.LobbyLogoutAll();
 }
 
 TEST(OnlineSession, OwnKickStandUpAndDesksFromProperties) {
@@ -199,7 +200,7 @@ TEST(OnlineSession, OwnKickStandUpAndDesksFromProperties) {
 
     LobbySession guest;
     Prepare(guest, srv.Port(), "bob");
-    ASSERT_TRUE(guest.Connect());
+    ASSERT_TRUE(guest.LobbyConnect());
     int shown = 0;
     for (int d = 0; d < LobbySession::kDesks; ++d)
         shown += guest.deskDisplay[d] != kDeskFree;
@@ -229,7 +230,7 @@ TEST(OnlineSession, OwnKickStandUpAndDesksFromProperties) {
     EXPECT_EQ(guest.deskDisplay[1], kDeskFree);
     EXPECT_FALSE(guest.AreaChange(12, true));
     EXPECT_TRUE(HasLine(guest, "Change table error, index error"));
-    guest.LogoutAll();
+    guest.LobbyLogoutAll();
 }
 
 TEST(OnlineSession, LaunchTextsAndBoundedCopies) {
@@ -273,13 +274,13 @@ TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
         Prepare(s, srv.Port(), "alice");
         std::snprintf(s.loginText, sizeof s.loginText, "wrong");
         g_lastBox.clear();
-        EXPECT_FALSE(s.Connect());
+        EXPECT_FALSE(s.LobbyConnect());
         EXPECT_EQ(g_lastBox, Big5("網路傳輸異常, Login 失敗"));
-        s.LogoutAll();
+        s.LobbyLogoutAll();
         EXPECT_EQ(s.Client(), nullptr);
         std::snprintf(s.loginText, sizeof s.loginText, "secret");
-        EXPECT_TRUE(s.Connect());
-        s.LogoutAll();
+        EXPECT_TRUE(s.LobbyConnect());
+        s.LobbyLogoutAll();
     }
     // Nobody listening: the connect fails by itself and is reported.
     {
@@ -290,10 +291,10 @@ TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
         }
         LobbySession s;
         Prepare(s, port, "alice");
-        EXPECT_FALSE(s.Connect());
+        EXPECT_FALSE(s.LobbyConnect());
         EXPECT_EQ(s.errorKind, kLobbyConnectFailed);
         EXPECT_TRUE(HasLine(s, Big5("網路傳輸異常, 連線失敗")));
-        s.LogoutAll();
+        s.LobbyLogoutAll();
         EXPECT_EQ(s.Client(), nullptr);
     }
     // No host name: the entry is asked; what it gives is kept within the host field.
@@ -310,13 +311,13 @@ TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
             std::snprintf(host, static_cast<size_t>(bytes), "127.0.0.1");
             return true;
         };
-        ASSERT_TRUE(s.Connect());
+        ASSERT_TRUE(s.LobbyConnect());
         EXPECT_EQ(asked, 1);
         EXPECT_STREQ(s.serverAddress, "127.0.0.1");
         // The server goes away: the close event becomes a chat line on the main thread.
         srv.server.Stop();
         ASSERT_TRUE(ApplyUntil(s, [&] { return HasLine(s, Big5("網際網路 伺服器程式 服務中斷")); }));
-        s.LogoutAll();
+        s.LobbyLogoutAll();
         EXPECT_EQ(s.Client(), nullptr);
     }
     // No host name and the entry closed: the message box, nothing to close.
@@ -326,10 +327,10 @@ TEST(OnlineSession, FailedRoadsLostConnectionAndHostEntry) {
         s.lobbyHost[0] = '\0';
         s.hooks.hostNameAsk = [](char *, int) { return false; };
         g_lastBox.clear();
-        EXPECT_FALSE(s.Connect());
+        EXPECT_FALSE(s.LobbyConnect());
         EXPECT_EQ(s.errorKind, kLobbyNothingToClose);
         EXPECT_EQ(g_lastBox, Big5("網路傳輸異常, 網址取得失敗"));
-        s.LogoutAll();
+        s.LobbyLogoutAll();
     }
 }
 
@@ -354,7 +355,7 @@ TEST(OnlineSession, DeskGoneDuringTheMatchLeavesThePlayerInTheLobby) {
         const int id = host->Reserve(2);
         LobbySession s;
         Prepare(s, srv.Port(), "mia");
-        ASSERT_TRUE(s.Connect());
+        ASSERT_TRUE(s.LobbyConnect());
         s.state = kLobbyInLobby;
         s.DeskRefreshAll(true);
         ASSERT_EQ(s.desks[2].sessionId, id);
@@ -410,7 +411,7 @@ TEST(OnlineSession, DeskGoneDuringTheMatchLeavesThePlayerInTheLobby) {
         s.selectedDesk = 4;
         s.state = kLobbyHost;
         EXPECT_TRUE(s.DeskCreate());
-        s.LogoutAll();
+        s.LobbyLogoutAll();
     }
 }
 
@@ -420,7 +421,7 @@ TEST(OnlineSession, TheStartNamesAPlayerTheHostsViewHasNotSeenYet) {
     TestLobby srv;
     LobbySession host;
     Prepare(host, srv.Port(), "alice");
-    ASSERT_TRUE(host.Connect());
+    ASSERT_TRUE(host.LobbyConnect());
     host.state = kLobbyInLobby;
     host.selectedDesk = 3;
     host.state = kLobbyHost;
@@ -433,5 +434,107 @@ TEST(OnlineSession, TheStartNamesAPlayerTheHostsViewHasNotSeenYet) {
     ASSERT_EQ(host.desks[3].names[1][0], '\0');
     ASSERT_TRUE(host.DeskStart());
     EXPECT_STREQ(host.launchText, "127.0.0.1 0 3 alice 300 bob 301");
-    host.LogoutAll();
+    host.LobbyLogoutAll();
+}
+
+// After a match, left in any way, the lobby shows the desks again: every player back in the lobby opens a
+// desk and sees, through the two-second refresh from the poll task (the screen's path), the desks of all
+// the others and its own. (The poll task used to end for good when it was started while the client still
+// played, and its empty picture then cleared the desks every refresh.)
+TEST(OnlineSession, AfterAMatchLeftAnyWayEveryPlayerSeesEveryDesk) {
+    enum How { kMembersFirst, kHostFirst, kHostVanished, kMemberVanished };
+    const struct {
+        How how;
+        const char *what;
+    } cases[] = {{kMembersFirst, "the members leave, then the host stops and dismisses"},
+                 {kHostFirst, "the host stops and dismisses, crossing the members' leave"},
+                 {kHostVanished, "the host vanished during the match"},
+                 {kMemberVanished, "a member vanished during the match"}};
+    const char *names[] = {"hana", "ivan", "jo"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLobby srv;
+        std::unique_ptr<LobbySession> players[3];
+        for (int i = 0; i < 3; ++i) {
+            players[i] = std::make_unique<LobbySession>();
+            Prepare(*players[i], srv.Port(), names[i]);
+            ASSERT_TRUE(players[i]->LobbyConnect());
+            players[i]->state = kLobbyInLobby;
+        }
+        LobbySession &host = *players[0];
+        host.selectedDesk = 4;
+        host.state = kLobbyHost;
+        ASSERT_TRUE(host.DeskCreate());
+        host.DeskRefreshAll(true);
+        for (int i = 1; i < 3; ++i) {
+            LobbySession &p = *players[i];
+            p.DeskRefreshAll(true);
+            p.selectedDesk = 4;
+            p.state = kLobbyJoined;
+            ASSERT_TRUE(p.DeskJoin());
+        }
+        ASSERT_TRUE(ApplyUntil(host, [&] { return host.desks[4].names[2][0] != '\0'; }));
+        ASSERT_TRUE(host.DeskStart());
+        for (int i = 1; i < 3; ++i) {
+            LobbySession &p = *players[i];
+            ASSERT_TRUE(ApplyUntil(p, [&] { return p.goPlay == 1; }));
+            ASSERT_TRUE(WaitFor([&] { return p.ClientState() == lobby::S_PLAYING; }));
+            p.goPlay = 0; // back from the match, as the lobby screen comes back
+        }
+        host.goPlay = 0;
+
+        auto leave = [&](int i) {
+            players[i]->ApplyEvents();
+            EXPECT_TRUE(players[i]->DeskLeave()) << names[i];
+            EXPECT_EQ(players[i]->state, kLobbyInLobby) << names[i];
+        };
+        switch (c.how) {
+        case kMembersFirst:
+            leave(1);
+            leave(2);
+            leave(0);
+            break;
+        case kHostFirst:
+            leave(0);
+            leave(1);
+            leave(2);
+            break;
+        case kHostVanished:
+            players[0].reset();
+            leave(1);
+            leave(2);
+            break;
+        case kMemberVanished:
+            players[2].reset();
+            leave(1);
+            leave(0);
+            break;
+        }
+
+        // Every player left opens a desk of its own.
+        std::vector<int> left;
+        for (int i = 0; i < 3; ++i) {
+            if (!players[i]) continue;
+            LobbySession &p = *players[i];
+            ASSERT_EQ(p.ClientState(), lobby::S_JOINEDLOBBY) << names[i];
+            p.selectedDesk = i;
+            p.state = kLobbyHost;
+            ASSERT_TRUE(p.DeskCreate()) << names[i];
+            left.push_back(i);
+        }
+        for (int i : left) {
+            LobbySession &p = *players[i];
+            // Only the poll task's picture: the events are left queued, so no direct refresh helps.
+            auto seesAll = [&] {
+                p.DeskRefreshAll(false);
+                for (int j : left)
+                    if (std::strcmp(p.desks[j].names[0], names[j]) != 0) return false;
+                return p.deskDisplay[i] == kDeskOwn;
+            };
+            EXPECT_TRUE(WaitFor(seesAll, 10000)) << names[i] << " does not see every desk";
+            EXPECT_FALSE(HasLine(p, Big5("網路傳輸異常, 此區桌訊取得失敗"))) << names[i];
+        }
+        for (int i : left)
+            players[i]->LobbyLogoutAll();
+    }
 }

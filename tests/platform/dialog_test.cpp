@@ -100,6 +100,77 @@ TEST_F(DialogTest, TextEntryTakesTypedTextAndCutsBig5OnACharacterBoundary) {
     }
 }
 
+// An entry opened with its starting text selected (the ranking's name): typing replaces the text, the
+// caret keys and a click in the box put a caret where later typing goes. Each case opens "hov" (or
+// "王hov") selected and gives the keys in turn.
+TEST_F(DialogTest, ASelectedStartTextIsReplacedByTypingAndTheCaretEditsInPlace) {
+    constexpr int kLeft = 0x4B, kRight = 0x4D, kHome = 0x47, kEnd = 0x4F, kDelete = 0x53;
+    struct Case {
+        const char *what;
+        const char *initialUtf8;
+        std::vector<std::string> input; // UTF-8 text, or "<left>" "<right>" "<home>" "<end>" "<del>" "<bs>"
+                                        // "<click N>" (a press N pixels into the box)
+        const char *expectUtf8;
+        bool selectedAfter;
+    };
+    const Case cases[] = {
+        {"nothing typed: the text stays, selected", "hov", {}, "hov", true},
+        {"typing replaces the whole text", "hov", {"王小明"}, "王小明", false},
+        {"typing after the replacement appends", "hov", {"ab", "cd"}, "abcd", false},
+        {"Backspace clears the selection", "hov", {"<bs>", "x"}, "x", false},
+        {"Delete clears it too", "hov", {"<del>"}, "", false},
+        {"Right arrow: the caret after the text", "hov", {"<right>", "x"}, "hovx", false},
+        {"Left arrow: the caret before the text", "hov", {"<left>", "x"}, "xhov", false},
+        {"Home, one right, then typing inserts", "hov", {"<home>", "<right>", "x"}, "hxov", false},
+        {"End then Backspace removes the last", "hov", {"<end>", "<bs>"}, "ho", false},
+        {"caret over a Chinese character moves by the whole", "王hov", {"<home>", "<right>", "x"}, "王xhov", false},
+        {"Delete at the start removes the Chinese character whole", "王hov", {"<home>", "<del>"}, "hov", false},
+        {"Backspace before a Chinese character", "王hov", {"<home>", "<right>", "<bs>"}, "hov", false},
+        {"a click at the box's start puts the caret there", "hov", {"<click 1>", "x"}, "xhov", false},
+        {"a click past the text puts it at the end", "hov", {"<click 170>", "x"}, "hovx", false},
+        {"inserting stops at the byte limit",
+         "abcdefghijklmnopqrs",
+         {"<home>", "王", "z"},
+         "zabcdefghijklmnopqrs",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::TextEntryBegin(kBox, 20, mjtext::Utf8ToBig5(c.initialUtf8), true);
+        EXPECT_TRUE(plat::TextEntrySelected());
+        for (const std::string &in : c.input) {
+            if (in == "<left>")
+                Press(kLeft);
+            else if (in == "<right>")
+                Press(kRight);
+            else if (in == "<home>")
+                Press(kHome);
+            else if (in == "<end>")
+                Press(kEnd);
+            else if (in == "<del>")
+                Press(kDelete);
+            else if (in == "<bs>")
+                Press(kBackspace);
+            else if (in.rfind("<click ", 0) == 0) {
+                const int dx = std::stoi(in.substr(7));
+                plat::InputMouseButton(0, true, kBox.x + dx, kBox.y + 5);
+                plat::InputMouseButton(0, false, kBox.x + dx, kBox.y + 5);
+            } else
+                plat::InputText(in.c_str());
+        }
+        EXPECT_EQ(Utf8(plat::TextEntryText()), c.expectUtf8);
+        EXPECT_LE(plat::TextEntryText().size(), 20u);
+        EXPECT_EQ(plat::TextEntrySelected(), c.selectedAfter);
+        plat::TextEntryEnd();
+    }
+    // Without the choice the start text is not selected: typing goes after it.
+    plat::TextEntryBegin(kBox, 20, "hov");
+    EXPECT_FALSE(plat::TextEntrySelected());
+    plat::InputText("x");
+    EXPECT_EQ(plat::TextEntryText(), "hovx");
+    plat::TextEntryEnd();
+}
+
 TEST_F(DialogTest, KeysTypedIntoTheEntryNeverReachTheGameButClicksOutsideDo) {
     plat::TextEntryBegin(kBox, 20, "");
     Drain();
@@ -168,6 +239,17 @@ TEST_F(DialogTest, MessageBoxTakesInputUntilClosedAndIsDrawnIntoThePresentedPict
     plat::MessageBoxShow("x");
     Press(kEnter);
     EXPECT_FALSE(plat::MessageBoxOpen());
+
+    // A caption gets a strip of the box's edge colour above the lines, where the box without one ends.
+    const int strip = (300 + 56 - (20 + 80 + 24)) * 800 + 284; // one line: the strip, left of its text
+    auto reddish = [](uint32_t argb) { return ((argb >> 16) & 0xFF) > 150 && ((argb >> 8) & 0xFF) < 120; };
+    plat::MessageBoxShow("x", plat::BoxIcon::kError);
+    plat::Present(picture.data(), 800, 600);
+    EXPECT_FALSE(reddish(plat::LastFrame()[strip + 4 * 800])) << "no caption, no strip";
+    plat::MessageBoxShow("x", plat::BoxIcon::kError, mjtext::Utf8ToBig5("錯誤"));
+    plat::Present(picture.data(), 800, 600);
+    EXPECT_TRUE(reddish(plat::LastFrame()[strip + 4 * 800]));
+    plat::MessageBoxClose();
 }
 
 // The status panel is modeless: it takes Esc and the clicks inside it, everything else reaches the game.

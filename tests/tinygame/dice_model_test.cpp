@@ -7,7 +7,7 @@
 #include <set>
 #include <tuple>
 
-#include "frontend/dice_model.h"
+#include "frontend/tinygames/dice_model.h"
 #include "mahjong/core/random.h"
 #include "resources/layout.h"
 

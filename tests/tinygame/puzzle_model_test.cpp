@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "frontend/puzzle_model.h"
+#include "frontend/tinygames/puzzle_model.h"
 #include "mahjong/core/random.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/stone_model.h"
+#include "frontend/tinygames/stone_model.h"
 #include "mahjong/core/random.h"
 
 namespace {

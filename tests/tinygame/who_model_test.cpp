@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "frontend/who_model.h"
+#include "frontend/tinygames/who_model.h"
 #include "mahjong/core/random.h"
 
 namespace {

@@ -180,8 +180,19 @@ void Show(ActionFile &f, const std::string &name, const std::vector<Canvas> &can
     f.Scripted(name, std::move(steps), pictures);
 }
 
+// The six game modes' marks of the home menu's save list: a short word on a small plate, readable
+// beside the date.
+void ModeMarks(std::vector<Canvas> &pics) {
+    for (const char *word : {"桌一", "桌二", "桌三", "桌四", "王者", "故事"}) {
+        Canvas c = FramedRamp(36, 16, 1); // as tall as the digits, so a line reads level
+        c.Label(word, 15, kInkText, -1, 14);
+        pics.push_back(c);
+    }
+}
+
 // A digit font: the ten digits, then the signs, then the boxed symbols.
-void Font(ActionFile &f, int number, int scale, const std::string &signs, const std::string &boxed, int palette) {
+void Font(ActionFile &f, int number, int scale, const std::string &signs, const std::string &boxed, int palette,
+          bool modeMarks = false) {
     std::vector<Canvas> pics;
     for (char c = '0'; c <= '9'; ++c)
         pics.push_back(GlyphPicture(c, scale, false));
@@ -189,6 +200,7 @@ void Font(ActionFile &f, int number, int scale, const std::string &signs, const 
         pics.push_back(GlyphPicture(c, scale, false));
     for (char c : boxed)
         pics.push_back(GlyphPicture(c, scale, true));
+    if (modeMarks) ModeMarks(pics);
     Show(f, "font" + std::to_string(number), pics, palette, 1, HotSpot::kTopLeft, false);
 }
 
@@ -243,8 +255,8 @@ ActionFile CommonRom() {
             Font(f, n, 2, ".", "", 4);
             break;
         case 19:
-            Font(f, n, 2, "/", "1234KS", 5);
-            break; // a date separator, then the six game modes
+            Font(f, n, 2, "/", "", 5, true);
+            break; // a date separator, then the six game modes' marks
         case 26:
             Font(f, n, 3, "-", "123456", 7);
             break; // a separator, then the six stages

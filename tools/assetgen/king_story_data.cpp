@@ -72,16 +72,50 @@ Canvas Pin(uint8_t ink, const std::string &mark) {
     return c;
 }
 
-// A dotted path between two points, its hot spot on the first.
+// A dotted path between two points, its hot spot on the first. No dot falls on a stage's sign or marker,
+// so the path never covers their words: where the straight line would run over a sign, the path bends
+// out to the side that leaves the most dots showing.
 Entry Path(ActionFile &f, layout::Point a, layout::Point b) {
-    const int left = std::min(a.x, b.x) - 6, top = std::min(a.y, b.y) - 6;
-    Canvas c(std::abs(a.x - b.x) + 13, std::abs(a.y - b.y) + 13);
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    for (double t = 0; t <= length; t += 12) {
-        const int x = a.x + static_cast<int>((b.x - a.x) * t / length) - left;
-        const int y = a.y + static_cast<int>((b.y - a.y) * t / length) - top;
-        c.Disc(x, y, 4, kInkOutline).Disc(x, y, 3, art::kInkGold);
+    namespace K = layout::king;
+    auto onAStage = [](int x, int y) {
+        for (int i = 0; i < K::kStages; ++i) {
+            for (const layout::Box box : {K::StageSignBox(i), K::StagePinBox(i)})
+                if (x >= box.x - 5 && x < box.x + box.width + 5 && y >= box.y - 5 && y < box.y + box.height + 5)
+                    return true;
+        }
+        return false;
+    };
+    // The dots of a curve bent by `bend` pixels at its middle, about 12 pixels apart; those on a stage
+    // are left out.
+    auto dots = [&](int bend) {
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const double nx = -(b.y - a.y) / length, ny = (b.x - a.x) / length;
+        const double cx = (a.x + b.x) / 2.0 + nx * bend, cy = (a.y + b.y) / 2.0 + ny * bend;
+        std::vector<layout::Point> out;
+        const int n = static_cast<int>((length + std::abs(bend)) / 12);
+        for (int k = 0; k <= n; ++k) {
+            const double t = static_cast<double>(k) / n, u = 1 - t;
+            const int x = static_cast<int>(u * u * a.x + 2 * u * t * cx + t * t * b.x);
+            const int y = static_cast<int>(u * u * a.y + 2 * u * t * cy + t * t * b.y);
+            if (!onAStage(x, y)) out.push_back({x, y});
+        }
+        return out;
+    };
+    std::vector<layout::Point> best = dots(0);
+    for (int bend : {60, -60, 100, -100})
+        if (best.size() < 4) {
+            std::vector<layout::Point> other = dots(bend);
+            if (other.size() > best.size()) best = std::move(other);
+        }
+    int left = a.x, top = a.y, right = a.x, bottom = a.y;
+    for (const layout::Point &p : best) {
+        left = std::min(left, p.x), top = std::min(top, p.y);
+        right = std::max(right, p.x), bottom = std::max(bottom, p.y);
     }
+    left -= 6, top -= 6;
+    Canvas c(right - left + 7, bottom - top + 7);
+    for (const layout::Point &p : best)
+        c.Disc(p.x - left, p.y - top, 4, kInkOutline).Disc(p.x - left, p.y - top, 3, art::kInkGold);
     return At(f, c, a.x - left, a.y - top);
 }
 
@@ -210,13 +244,18 @@ bool StoryFile(const std::string &gameDir) {
     std::vector<Entry> chance = {f.Picture(Card("機會", true, kInkRampFirst + 1), HotSpot::kCentre)};
     for (const char *t : kChanceFaces)
         chance.push_back(f.Picture(Card(t, false, 0), HotSpot::kCentre));
-    f.Scripted("chance", {Step({op::Picture(255, 0)})}, chance);                             // 29
-    f.Animation("plus", {f.Picture(Sign("獲得", art::kInkGold), HotSpot::kCentre)}, 0, 255); // 30
+    f.Scripted("chance", {Step({op::Picture(255, 0)})}, chance); // 29
+    f.Scripted("plus", {Step({op::Picture(255, 0)})},
+               {f.Picture(Sign("獲得", art::kInkGold), HotSpot::kCentre),
+                f.Picture(Card("獲得 5000", false, 0), HotSpot::kCentre),
+                f.Picture(Card("獲得 20000", false, 0), HotSpot::kCentre)}); // 30: the sign, squares 8 and 22
     std::vector<Entry> fate = {f.Picture(Card("命運", true, kInkRampFirst + 6), HotSpot::kCentre)};
     for (const char *t : kFateFaces)
         fate.push_back(f.Picture(Card(t, false, 0), HotSpot::kCentre));
-    f.Scripted("fate", {Step({op::Picture(255, 0)})}, fate);                                                   // 31
-    f.Animation("minus", {f.Picture(Sign("損失", kInkWhite), HotSpot::kCentre)}, 0, 255);                      // 32
+    f.Scripted("fate", {Step({op::Picture(255, 0)})}, fate); // 31
+    f.Scripted("minus", {Step({op::Picture(255, 0)})},
+               {f.Picture(Sign("損失", kInkWhite), HotSpot::kCentre),
+                f.Picture(Card("損失 10000", false, 0), HotSpot::kCentre)}); // 32: the sign, square 14
     f.Animation("help button", {f.Picture(Plate(90, 40, "說明", 22), HotSpot::kCentre)}, 0, 255);              // 33
     f.Animation("passed", {f.Picture(Sign("過關", art::kInkGold), HotSpot::kCentre)}, 0, 255);                 // 34
     f.Animation("failed", {f.Picture(Sign("失敗", kInkWhite), HotSpot::kCentre)}, 0, 255);                     // 35
@@ -295,10 +334,12 @@ bool HelpPages(const std::string &gameDir) {
     for (const HelpText &h : kHelp) {
         Canvas c = art::Ground(S::kHelpWidth, S::kHelpHeight, false);
         c.Frame(0, 0, S::kHelpWidth, S::kHelpHeight, kInkOutline, 3);
-        art::ShadowLabel(c, h.lines[0], 34, art::kInkGold, -1, 60);
+        // The words stay clear of the page's top (where the top seat's name plate lies over it) and of the
+        // band where the claim buttons stand during a hand (page rows 279-323).
+        art::ShadowLabel(c, h.lines[0], 34, art::kInkGold, -1, 88);
         for (int i = 1; i < 4; ++i)
-            if (h.lines[i][0] != '\0') art::ShadowLabel(c, h.lines[i], 26, kInkOutline, -1, 110 + 44 * i);
-        art::ShadowLabel(c, "用這個台型胡牌才算過關", 22, kInkRampFirst + 6, -1, 300);
+            if (h.lines[i][0] != '\0') art::ShadowLabel(c, h.lines[i], 26, kInkOutline, -1, 92 + 40 * i);
+        art::ShadowLabel(c, "用這個台型胡牌才算過關", 22, kInkRampFirst + 6, -1, 262);
         std::vector<mjw::Bgra> px(static_cast<size_t>(S::kHelpWidth) * S::kHelpHeight);
         for (int y = 0; y < S::kHelpHeight; ++y)
             for (int x = 0; x < S::kHelpWidth; ++x) {

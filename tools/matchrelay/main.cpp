@@ -1,13 +1,25 @@
 // server: the match server stand-in as a program (tools/matchrelay/relay.h).
 //   server [--port N] [--address A] [--exit-when-idle] [--port-file FILE]
-// --port 0 lets the system pick a port; --port-file writes the port in use (tests). The game starts it
-// for a LAN table with --exit-when-idle, so it ends once its last client has left.
+// With no arguments it listens on 0.0.0.0:6500, as a match server does. --port 0 lets the system pick a
+// port; --port-file writes the port in use (tests). SIGTERM (or SIGINT) ends it once its clients have
+// gone: the LAN host that started it sends it after its match.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "tools/matchrelay/relay.h"
+
+namespace {
+
+matchrelay::Relay *s_relay = nullptr;
+
+void OnEndSignal(int) {
+    if (s_relay != nullptr) s_relay->RequestEnd();
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     matchrelay::Options options;
@@ -49,6 +61,13 @@ int main(int argc, char **argv) {
             std::rename(tmp.c_str(), portFile.c_str());
         }
     }
+    s_relay = &relay;
+    struct sigaction end {};
+    end.sa_handler = OnEndSignal;
+    sigemptyset(&end.sa_mask);
+    sigaction(SIGTERM, &end, nullptr);
+    sigaction(SIGINT, &end, nullptr);
     relay.Run();
+    s_relay = nullptr;
     return 0;
 }

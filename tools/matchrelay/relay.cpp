@@ -54,6 +54,8 @@ struct Relay::Impl {
     int listenFd = -1;
     int wakeRead = -1, wakeWrite = -1;
     std::atomic<bool> stop{false};
+    std::atomic<bool> endRequested{false};
+    int64_t endMs = -1; // when the loop saw the end requested
     std::map<int, Client> clients; // by fd, in accept order of fds (order does not matter for the relay)
     bool anyJoined = false;
     int64_t startMs = 0;
@@ -130,7 +132,8 @@ struct Relay::Impl {
     void Read(Client &c) {
         for (int round = 0; round < 8 && !c.closing; ++round) {
             InBuffer &in = *c.in;
-            const ssize_t n = ::recv(c.fd, in.bytes + in.used, sizeof in.bytes - in.used, MSG_DONTWAIT);
+            const size_t room = sizeof in.bytes - in.used;
+            const ssize_t n = ::recv(c.fd, in.bytes + in.used, room, MSG_DONTWAIT);
             if (n > 0) {
                 in.used += static_cast<size_t>(n);
                 size_t at = 0;
@@ -138,6 +141,7 @@ struct Relay::Impl {
                     Handle(c, in.bytes + at);
                 std::memmove(in.bytes, in.bytes + at, in.used - at);
                 in.used -= at;
+                if (static_cast<size_t>(n) < room) break; // all there was: no second read to hear "nothing"
                 continue;
             }
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) break;
@@ -168,7 +172,11 @@ struct Relay::Impl {
         }
     }
 
-    bool Idle() const {
+    bool Idle() {
+        if (endRequested.load()) {
+            if (endMs < 0) endMs = NowMs();
+            if (clients.empty() || NowMs() - endMs > options.endGraceMs) return true;
+        }
         if (!options.exitWhenIdle) return false;
         if (anyJoined) return clients.empty();
         return NowMs() - startMs > options.idleStartMs;
@@ -188,6 +196,11 @@ struct Relay::Impl {
             }
             if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) break;
             if ((fds[0].revents & POLLIN) != 0) Accept();
+            if ((fds[1].revents & POLLIN) != 0) {
+                char drain[16];
+                while (::read(wakeRead, drain, sizeof drain) > 0) {
+                }
+            }
             for (size_t i = 2; i < fds.size(); ++i) {
                 auto it = clients.find(fds[i].fd);
                 if (it == clients.end()) continue;
@@ -266,6 +279,14 @@ void Relay::Stop() {
         [[maybe_unused]] const ssize_t n = ::write(impl_->wakeWrite, &c, 1);
     }
     if (thread_.joinable()) thread_.join();
+}
+
+void Relay::RequestEnd() {
+    impl_->endRequested = true;
+    if (impl_->wakeWrite >= 0) {
+        const char c = 1;
+        [[maybe_unused]] const ssize_t n = ::write(impl_->wakeWrite, &c, 1);
+    }
 }
 
 Stats Relay::GetStats() const {

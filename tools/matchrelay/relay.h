@@ -14,7 +14,9 @@
 // - Writes never block the loop: each client has its own queue, written as the socket allows. A client
 //   that stops reading and lets its queue grow past the limit is disconnected (and reported as left).
 // - exitWhenIdle: the loop ends once its last client has left (or when nobody joined within
-//   idleStartMs), so a server started for one LAN table never lingers.
+//   idleStartMs). RequestEnd (the program's SIGTERM, sent by the LAN host that started it once its match
+//   is over) does the same from then on: the clients still there are served until they leave, for at
+//   most endGraceMs.
 #pragma once
 
 #include <atomic>
@@ -31,6 +33,7 @@ struct Options {
     bool exitWhenIdle = false;
     int idleStartMs = 60000;     // with exitWhenIdle: give up when nobody joined in this time
     size_t queueLimit = 1 << 20; // bytes queued for one client before it is disconnected
+    int endGraceMs = 300000;     // after RequestEnd: the longest the clients still there are served
 };
 
 struct Stats {
@@ -51,6 +54,9 @@ public:
     // Runs the loop on a thread of its own.
     void Start();
     void Stop();
+    // Ends the loop once no client is left (at once when none is), or after endGraceMs. Safe to call from
+    // a signal handler.
+    void RequestEnd();
     Stats GetStats() const;
 
 private:

@@ -7,7 +7,7 @@
 // so on stderr), so the tiles never read outside the picture.
 #pragma once
 
-#include "frontend/puzzle_model.h"
+#include "frontend/tinygames/puzzle_model.h"
 
 // The whole game (tiny game 1).
 void PuzzleRun();

@@ -1,4 +1,4 @@
-#include "frontend/who_model.h"
+#include "frontend/tinygames/who_model.h"
 
 #include <cstring>
 

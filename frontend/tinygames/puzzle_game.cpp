@@ -1,4 +1,4 @@
-#include "frontend/puzzle_game.h"
+#include "frontend/tinygames/puzzle_game.h"
 
 #include <cstdio>
 
@@ -13,11 +13,11 @@
 #include "engine/sound_manager.h"
 #include "engine/timer.h"
 #include "frontend/common_assets.h"
-#include "frontend/puzzle_model.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
-#include "frontend/tiny_banners.h"
-#include "frontend/tiny_game_common.h"
+#include "frontend/tinygames/puzzle_model.h"
+#include "frontend/tinygames/tiny_banners.h"
+#include "frontend/tinygames/tiny_game_common.h"
 #include "mahjong/core/random.h"
 
 namespace lp = layout::puzzle;

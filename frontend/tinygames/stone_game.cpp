@@ -1,4 +1,4 @@
-#include "frontend/stone_game.h"
+#include "frontend/tinygames/stone_game.h"
 
 #include <algorithm>
 #include <string>
@@ -14,9 +14,9 @@
 #include "engine/timer.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
-#include "frontend/stone_model.h"
-#include "frontend/tiny_banners.h"
-#include "frontend/tiny_game_common.h"
+#include "frontend/tinygames/stone_model.h"
+#include "frontend/tinygames/tiny_banners.h"
+#include "frontend/tinygames/tiny_game_common.h"
 #include "mahjong/core/random.h"
 
 namespace ls = layout::stone;

@@ -1,4 +1,4 @@
-#include "frontend/who_game.h"
+#include "frontend/tinygames/who_game.h"
 
 #include "engine/action.h"
 #include "engine/action_group.h"
@@ -14,9 +14,9 @@
 #include "engine/timer.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings.h"
-#include "frontend/tiny_banners.h"
-#include "frontend/tiny_game_common.h"
-#include "frontend/who_model.h"
+#include "frontend/tinygames/tiny_banners.h"
+#include "frontend/tinygames/tiny_game_common.h"
+#include "frontend/tinygames/who_model.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/play_state.h"
 

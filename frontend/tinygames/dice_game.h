@@ -8,7 +8,7 @@
 // click then takes the cell whose box it hits first.
 #pragma once
 
-#include "frontend/dice_model.h"
+#include "frontend/tinygames/dice_model.h"
 
 // The whole game (tiny game 2).
 void DiceGameRun();

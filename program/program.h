@@ -11,5 +11,5 @@
 // start) and the ranking print the configuration asks for, and the main flow its network match screen.
 void ProgramInstall(const plat::Config &config);
 // The pieces the shell runs: the main flow as the game body, the match client's poll and socket
-// events, dialog placement and seeding.
+// events, and seeding.
 AppParts ProgramParts();

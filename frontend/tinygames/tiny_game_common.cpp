@@ -1,4 +1,4 @@
-#include "frontend/tiny_game_common.h"
+#include "frontend/tinygames/tiny_game_common.h"
 
 #include "engine/action.h"
 #include "engine/common_sound.h"

@@ -1,4 +1,4 @@
-#include "frontend/stone_model.h"
+#include "frontend/tinygames/stone_model.h"
 
 #include <cstring>
 #include <initializer_list>

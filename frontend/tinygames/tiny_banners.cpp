@@ -1,4 +1,4 @@
-#include "frontend/tiny_banners.h"
+#include "frontend/tinygames/tiny_banners.h"
 
 #include "engine/action.h"
 #include "engine/action_group.h"
@@ -7,7 +7,7 @@
 #include "engine/frame_step.h"
 #include "frontend/common_assets.h"
 #include "frontend/screen_kit.h"
-#include "frontend/tiny_game_common.h"
+#include "frontend/tinygames/tiny_game_common.h"
 #include "resources/layout.h"
 
 namespace lt = layout::tinygame;

@@ -1,6 +1,5 @@
-#include "mahjong/program.h"
+#include "program/program.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "frontend/main_flow.h"
 #include "frontend/settings.h"
 #include "frontend/single_game_play.h"
+#include "frontend/table_from_settings.h"
 #include "mahjong/core/core_fatal.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
@@ -19,7 +19,6 @@
 #include "mahjong/ranking_print.h"
 #include "mahjong/table_view_screen.h"
 #include "netplay/chat_overlay.h"
-#include "netplay/dialog_place.h"
 #include "netplay/lan_lobby.h"
 #include "netplay/lan_session.h"
 #include "netplay/net_client.h"
@@ -70,7 +69,6 @@ void NetMatchScreen() {
         parts.chatClose = MatchChatDestroy;
         parts.chatLine = MatchChatAddLine;
         parts.chatClear = MatchChatClear;
-        parts.playMenuHooks = PlayMenuSetNetHooks;
         // The match sets the local seat while it sets up the table.
         parts.seated = [] { PlayerAtTableInstall(g_play.localSeat); };
         parts.unseated = PlayerAtTableRemove;
@@ -100,9 +98,8 @@ int OnlineLobbyScreen(int back) {
 }
 
 // Where the LAN lobby talks and the match server a LAN host starts listens (docs/environment.md).
-// Plain arrays: a global std::string here would make this file the link's copy of string code.
-char s_lanBroadcast[32] = "255.255.255.255";
-char s_lanAddress[32] = "";
+std::string s_lanBroadcast = "255.255.255.255";
+std::string s_lanAddress;
 int s_lanTcpPort = 6050, s_lanUdpPort = 6051, s_matchPort = 6500;
 
 bool LanServerStart() { return NetServerStart(g_app.gameDirectory, s_lanAddress, s_matchPort); }
@@ -110,7 +107,7 @@ bool LanServerStart() { return NetServerStart(g_app.gameDirectory, s_lanAddress,
 int LanLobbyScreen(int back) {
     LanLobbyParts parts;
     parts.window = g_app.mainWindow;
-    parts.socketMessage = plat::kWmUser + 3;
+    parts.socketMessage = plat::kWmSocket;
     parts.config.broadcast = s_lanBroadcast;
     parts.config.address = s_lanAddress;
     parts.config.tcpPort = static_cast<uint16_t>(s_lanTcpPort);
@@ -164,13 +161,13 @@ void ProgramInstall(const plat::Config &config) {
     }
     StatsSetShareDirectory(share.c_str());
     g_flowScreens.netGamePlay = NetMatchScreen;
-    // Over the stand-in only: a lobby a test put in place before the program started stays.
+    // The lobbies replace the main flow's "no lobby" only: a lobby a test put in place before the program
+    // started stays.
     if (g_flowScreens.onlineLobby == FlowScreensDefault().onlineLobby) g_flowScreens.onlineLobby = OnlineLobbyScreen;
-    // The LAN lobby replaces the main flow's stand-in (a test's own stand-in stays).
     if (g_flowScreens.lanLobby == FlowScreensDefault().lanLobby) g_flowScreens.lanLobby = LanLobbyScreen;
     // A copy given its own address also serves its matches there, so several hosts share one machine.
-    std::snprintf(s_lanBroadcast, sizeof s_lanBroadcast, "%s", config.lanBroadcast.c_str());
-    std::snprintf(s_lanAddress, sizeof s_lanAddress, "%s", config.lanAddress.c_str());
+    s_lanBroadcast = config.lanBroadcast;
+    s_lanAddress = config.lanAddress;
     s_lanTcpPort = config.lanTcpPort;
     s_lanUdpPort = config.lanUdpPort;
     s_matchPort = config.matchPort;
@@ -182,7 +179,6 @@ AppParts ProgramParts() {
     parts.gameMain = ProgramMain;
     parts.netPoll = FramePoll;
     parts.netSocketEvent = SocketEventRoute;
-    parts.dialogPlace = DialogPlace;
     parts.randomReseed = RandomReseed;
     return parts;
 }

@@ -7,7 +7,7 @@
 // so the "two marker rows" and the three marks agree: row 1 is the wait marker (action 5).
 #pragma once
 
-#include "frontend/who_model.h"
+#include "frontend/tinygames/who_model.h"
 
 // The whole game (tiny game 3).
 void WhoGameRun();

@@ -10,7 +10,7 @@
 // - Input never replaces a landing, a game over or a drop already under way.
 #pragma once
 
-#include "frontend/stone_model.h"
+#include "frontend/tinygames/stone_model.h"
 
 // The whole game (tiny game 0).
 void StoneGameRun();

@@ -1,4 +1,4 @@
-#include "frontend/dice_model.h"
+#include "frontend/tinygames/dice_model.h"
 
 #include <cstring>
 

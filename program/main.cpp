@@ -2,11 +2,11 @@
 //
 // main reads and checks every environment switch once, hands each layer its part (the platform its
 // configuration, the rules core its seed, its fatal-error way out and its ranking print), and gives
-// the application shell the pieces it runs (mahjong/program.h).
+// the application shell the pieces it runs (program/program.h).
 #include <cstdio>
 #include <string>
 
-#include "mahjong/program.h"
+#include "program/program.h"
 
 int main() {
     plat::Config config;

@@ -1,4 +1,4 @@
-#include "frontend/puzzle_model.h"
+#include "frontend/tinygames/puzzle_model.h"
 
 #include "mahjong/core/random.h"
 
