@@ -67,7 +67,8 @@ void StandIn() {
         const int seat = SeatMod(g_play.currentSeat);
         if (g_net.seats[seat].left != 0 || seat >= g_net.players) {
             if (wire) {
-                const uint8_t payload[2] = {static_cast<uint8_t>(seat), static_cast<uint8_t>(DepartedDiscardSlot(seat))};
+                const uint8_t payload[2] = {static_cast<uint8_t>(seat),
+                                            static_cast<uint8_t>(DepartedDiscardSlot(seat))};
                 NetSendActionMessage(kActDiscard, 0, payload, 2);
                 g_net.actSentHere = true;
             } else {
