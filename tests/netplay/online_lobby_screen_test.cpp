@@ -46,7 +46,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     bob.Reserve(4);
     std::unique_ptr<LobbyPlayer> carol;
     LobbySession &lobby = OnlineLobbySession();
-    lobby.port = srv.Port();
+    h.Config().lobbyPort = srv.Port(); // MJ_LOBBY_PORT, as a copy beside another lobby would set it
     lobby.playerName[0] = '\0';
 
     int phase = 0;
@@ -189,7 +189,7 @@ TEST(OnlineLobbyScreen, QuittingDuringTheMatchLogsOutOnTheProgramsWayOut) {
     LobbyPlayer bob(srv.Port(), "bob");
     bob.Reserve(0);
     LobbySession &lobby = OnlineLobbySession();
-    lobby.port = srv.Port();
+    h.Config().lobbyPort = srv.Port(); // MJ_LOBBY_PORT, as a copy beside another lobby would set it
     lobby.playerName[0] = '\0';
     int phase = 0;
     h.OnPass([&](uint64_t) {
