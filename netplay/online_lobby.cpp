@@ -57,7 +57,7 @@ struct Screen {
     LobbyAreaSlide areas{0, LobbyAreaSlide::kOnlineStep}; // the desks and area buttons on an area change
     LobbyDesk leaving[6];                                 // the old area's desks while they slide out
     uint64_t chatShown = 0;                               // the session's chat lines already in the box
-    layout::Point kickAt{}; // where the kick control was put (the pointer when the seat was picked)
+    layout::Point kickAt{}; // the kick control's centre (below the picked seat's name, at the pointer's x)
     int deskLevel = 256;    // the desks dim while the glue refreshes them
     bool built = false;
     int leaveFlag = 0;
@@ -294,7 +294,9 @@ void KickPick(int x, int y) {
     desk.kickSeat = 0;
     for (int p = 1; p < 4; ++p)
         if (desk.names[p][0] != '\0' && O::SeatBox(OwnDesk(), p).Contains(x, y)) desk.kickSeat = p;
-    if (desk.kickSeat > 0) s_lobby.kickAt = {x, y};
+    // The control comes up at the pointer, just below the seat's name so the name stays readable; the
+    // pointer moves down onto it without leaving the seat.
+    if (desk.kickSeat > 0) s_lobby.kickAt = O::KickAt(OwnDesk(), desk.kickSeat, x);
 }
 
 // Formats a line (into 256 bytes) and sends it to the lobby's chat.

@@ -363,8 +363,11 @@ TEST(OnlineLobbyScreen, RoleRuleSetFullDeskRefreshFailedJoinKickStandUpAndLeave)
                 h.Move(seat1.x, seat1.y);
             }
             if (pass == since + 6 && lobby.desks[1].kickSeat == 1) {
-                h.Keep("kick_control_over_erin");
-                h.Click(seat1.x, seat1.y); // the control lies under the pointer
+                h.Keep("kick_control_below_erin");
+                // The control lies just below her name: the pointer moves down onto it and clicks.
+                const layout::Point kick = O::KickAt(1, 1, seat1.x);
+                h.Move(kick.x, kick.y);
+                h.Click(kick.x, kick.y);
                 phase = 9;
             }
             break;
