@@ -198,7 +198,7 @@ std::string SaveSlotLabel(const uint8_t *slot) {
 
 void HomeMenu() {
     Home h{};
-    g_homeMenuTrace = HomeMenuTrace{0, -1, 0, -1};
+    g_homeMenuTrace = HomeMenuTrace{0, -1, 0, -1, 0};
     const int save = MemorySavePoint();
     const int mark = SoundMark();
     h.voices = SoundLoadArchive(GameFile(g_settings.ruleSet == 0 ? "wav\\homemenu.hk" : "wav\\homemenu.tw").c_str());
@@ -252,6 +252,7 @@ void HomeMenu() {
         h.buttons[b] = ActionUse();
         ActionActive(h.buttons[b], L::kButtonPlace[b].x, L::kButtonPlace[b].y, h.group, L::kButton + b, 0, 1100,
                      kEndHold, 1.0, 0);
+        g_homeMenuTrace.buttonsDrawn = b + 1;
         if (h.pending) continue;
         CommonSoundPlay(kSoundZoom);
         ZoomButtonIn(h, b);

@@ -234,6 +234,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
     m.current = Sprite(here.x, here.y, m.group, K::kCurrent, 600);
     ActionBlink(m.current, 1, 10, 5);
     SignedText(text, sizeof text, "", run.total);
+    std::snprintf(g_kingTrace.totalText, sizeof g_kingTrace.totalText, "%s", text);
     const GlyphTable &glyphs = g_commonAssets.glyphs[K::kTotalGlyphTable];
     m.total = DisplayUse();
     DisplayActiveNumber(m.total, K::kTotal.x, K::kTotal.y, glyphs.picture, glyphs.count, 2500, CommonGlyphPalette(),
@@ -256,6 +257,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
                 run.total += g_seats[0].money;
                 SignedText(text, sizeof text, "", run.total);
                 DisplayPrintf(m.total, "%s", text);
+                std::snprintf(g_kingTrace.totalText, sizeof g_kingTrace.totalText, "%s", text);
                 if (stage < K::kStages - 1) {
                     ActionShow(m.path[stage], 1);
                     ActionHyalineFade(m.path[stage], kFadeIn, 0, 256, 16);

@@ -266,6 +266,7 @@ void ItemClicked(int item) {
 void EntranceDrops() {
     for (int e = 0; e < L::kEntries && !g_app.quit; ++e) {
         const int a = s_menu.entries[e] = ActionUse();
+        g_mainMenuTrace.entriesDrawn = e + 1;
         ActionActive(a, L::kEntryPlace[e].x, L::kEntryPlace[e].y - 128, s_menu.group, L::kEntryIdle + e, 0, 100,
                      kEndHold, 3.0, 0);
         for (int tick = 0; tick < 4 && !g_app.quit;) {
@@ -339,7 +340,7 @@ void MainMenuShow(int) {
 
 void MainMenu() {
     s_menu = Menu{};
-    g_mainMenuTrace = MainMenuTrace{0, -1, -1, 0, 0, -1};
+    g_mainMenuTrace = MainMenuTrace{0, -1, -1, 0, 0, -1, 0, -1};
     const int save = MemorySavePoint();
     const int mark = SoundMark();
     s_menu.voices =
@@ -362,6 +363,7 @@ void MainMenu() {
                         CommonGlyphPalette(), 1.0, 0, points);
     DisplayWidth(s_menu.points, -6);
     DisplayBlink(s_menu.points, 1, 10, 5);
+    g_mainMenuTrace.pointsDisplay = s_menu.points;
 
     SetLocks();
     s_menu.overlayA = ActionUse();

@@ -20,9 +20,12 @@
 #include "frontend/ending.h"
 #include "frontend/screen_kit.h"
 #include "frontend/settings_file.h"
+#include "frontend/walk_traces.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
 #include "resources/layout.h"
+
+RankingTrace g_rankingTrace;
 
 namespace {
 
@@ -116,6 +119,8 @@ void RankingScreen(int column) {
         DisplayHyalineFade(lines[i], kFadeIn, 0, 256, 8);
         RunSeconds(0.1);
     }
+    ++g_rankingTrace.shown;
+    g_rankingTrace.open = 1;
     const int close = ActionUse();
     ActionActive(close, L::kClose.x, L::kClose.y, g_commonAssets.actionGroup, C::kCloseButton, 0, 1000, kEndHold, 1.0,
                  0);
@@ -127,6 +132,7 @@ void RankingScreen(int column) {
             break;
         }
     }
+    g_rankingTrace.open = 0;
     ActionFreeGroup(group);
     if (close >= 0 && g_actions[close].state != kActionFree) ActionFree(close);
     for (int i = 0; i < kRankingEntries; ++i) {
@@ -190,14 +196,17 @@ int RankInsert(int column, int32_t score) {
     if (place >= 0) {
         ScreenFreeze(1, 8, 8);
         char name[kRankingNameBytes];
+        g_rankingTrace.nameAt = ++g_rankingTrace.step;
         RankingNameDialog(name);
         ScreenUnfreeze();
         tzset();
         RankStore(table, place, name, score, static_cast<uint32_t>(std::time(nullptr)));
         // Saved at once: an entry earned over a whole story or ladder must not wait for a clean exit.
         SettingsSave(); // a failed save says so itself; the entry stays for the save at exit
+        g_rankingTrace.rankingAt = ++g_rankingTrace.step;
         RankingScreen(column);
     }
+    g_rankingTrace.creditsAt = ++g_rankingTrace.step;
     EndingScreen(0);
     return place >= 0 ? 1 : 0;
 }

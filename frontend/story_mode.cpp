@@ -593,6 +593,7 @@ void StoryMode() {
 
     TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
+    options.storyPattern = StorySquareValue;
     const bool screen = s_story.screen = g_screen.drawBuffer != nullptr;
     if (screen) {
         TableViewScreenInstall(options);

@@ -24,6 +24,7 @@ struct HomeMenuTrace {
     int highlighted;
     int listOpen;
     int marked;
+    int buttonsDrawn; // buttons standing on the screen (they zoom in one after the other)
 };
 extern HomeMenuTrace g_homeMenuTrace;
 
@@ -33,7 +34,9 @@ struct MainMenuTrace {
     int entry;
     int item;
     int storyLocked, kingLocked;
-    int lastVoice; // bank index of the last voice played, -1 none
+    int lastVoice;     // bank index of the last voice played, -1 none
+    int entriesDrawn;  // entry buttons standing on the screen (they drop in one after the other)
+    int pointsDisplay; // the display that shows the unlock points
 };
 extern MainMenuTrace g_mainMenuTrace;
 
@@ -49,12 +52,22 @@ extern TeacherTrace g_teacherTrace;
 struct KingTrace {
     int stagesPlayed; // matches that ran to their end since the program started
     int lastStage, lastRank, lastPassed;
-    int completed;   // runs completed
-    int selectReady; // the stage map of the main menu takes input
-    int waitingOk;   // the run's map waits for the OK click
-    int revealed;    // stages the map of the main menu shows
+    int completed;      // runs completed
+    int selectReady;    // the stage map of the main menu takes input
+    int waitingOk;      // the run's map waits for the OK click
+    int revealed;       // stages the map of the main menu shows
+    char totalText[32]; // the run total as the map shows it ('a' is the minus glyph)
 };
 extern KingTrace g_kingTrace;
+
+// The ranking (frontend/ranking.h): the ranking screens shown and whether one is up; the order of a
+// ranking insert's screens (each takes the next number of `step` as it starts: the name entry, the
+// ranking, the credits).
+struct RankingTrace {
+    int shown, open;
+    int step, nameAt, rankingAt, creditsAt;
+};
+extern RankingTrace g_rankingTrace;
 
 // The story (frontend/story_mode.h): where the story stands and what it went through.
 struct StoryTrace {

@@ -9,6 +9,7 @@
 
 #include "engine/action.h"
 #include "engine/action_group.h"
+#include "engine/blit.h"
 #include "engine/common_sound.h"
 #include "engine/display.h"
 #include "engine/frame_step.h"
@@ -19,6 +20,7 @@
 #include "mahjong/core/match_link.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/player_controls.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
@@ -67,27 +69,34 @@ struct Menu {
     bool press = false; // a press inside the menu, taken from the controls below it
     bool held = false;  // the button is held since a press inside the menu
 };
-Menu g_menu;
+Menu s_menu;
 
+// The banner: the line's text picture (keyed, light ink) on a dark strip inside a light frame, both
+// boxes sized to the text.
 struct Banner {
     int state = 0;
     int display = -1;
-    int backdrop = -1;
+    int frame = -1;
+    int strip = -1;
     Image *image = nullptr;
     int frames = 0;
-    int width = 0;
+    int width = 0; // the strip's width: the text's and a margin either side
     int moved = 0;
 };
-Banner g_banner;
-Image *g_bannerImage = nullptr;
+Banner s_banner;
+Image *s_bannerImage = nullptr;
 
-PlayMenuHooks g_hooks;
-
-int Show(int number, int x, int y, int32_t priority, int endType = kEndHold, double rate = 1.0) {
-    return GroupActionShow(g_menu.group, number, x, y, priority, endType, rate);
+Colour BannerColour(const int rgb[3]) {
+    return PaletteColour(static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]), static_cast<uint8_t>(rgb[2]));
 }
 
-PlayMenuOptions Options() { return g_hooks.options != nullptr ? g_hooks.options() : PlayMenuOptions{}; }
+PlayMenuHooks s_hooks;
+
+int Show(int number, int x, int y, int32_t priority, int endType = kEndHold, double rate = 1.0) {
+    return GroupActionShow(s_menu.group, number, x, y, priority, endType, rate);
+}
+
+PlayMenuOptions Options() { return s_hooks.options != nullptr ? s_hooks.options() : PlayMenuOptions{}; }
 
 // The point's boxes.
 layout::Box BarBox(layout::Point p) { return {p.x - pm::kBarWidth / 2, p.y, pm::kBarWidth, pm::kBarHeight}; }
@@ -96,6 +105,12 @@ layout::Box HandleBox(layout::Point p) {
 }
 layout::Box ItemBox(layout::Point p, int i) {
     return {p.x - pm::kItemHalfWidth, p.y + pm::kBarHeight + i * pm::kItemBand, 2 * pm::kItemHalfWidth, pm::kItemBand};
+}
+
+// The claim button row with its pass button.
+layout::Box ClaimRowBox() {
+    const layout::Box first = layout::effect::kButtonBox[0], pass = layout::effect::kPassBox;
+    return {first.x, first.y, pass.x + pass.width - first.x, pass.height};
 }
 
 struct PageSize {
@@ -117,46 +132,47 @@ PageSize PageSizeOf(int page) {
 }
 
 layout::Box PageBox() {
-    const PageSize s = PageSizeOf(g_menu.state - kPageSave);
-    return {g_menu.anchor.x, g_menu.anchor.y, s.w, s.h};
+    const PageSize s = PageSizeOf(s_menu.state - kPageSave);
+    return {s_menu.anchor.x, s_menu.anchor.y, s.w, s.h};
 }
 
 void ItemsShow(bool on) {
-    if (g_menu.itemColumn >= 0) ActionShow(g_menu.itemColumn, on ? 1 : 0);
-    if (g_menu.bar >= 0) ActionShow(g_menu.bar, on ? 1 : 0);
+    if (s_menu.itemColumn >= 0) ActionShow(s_menu.itemColumn, on ? 1 : 0);
+    if (s_menu.bar >= 0) ActionShow(s_menu.bar, on ? 1 : 0);
 }
 
 void PlaceAll() {
-    const layout::Point p = g_menu.at;
-    if (g_menu.bar >= 0) ActionSetXY(g_menu.bar, p.x, p.y);
-    if (g_menu.handle >= 0) ActionSetXY(g_menu.handle, HandleBox(p).x, HandleBox(p).y);
-    if (g_menu.itemColumn >= 0) ActionSetXY(g_menu.itemColumn, ItemBox(p, 0).x, ItemBox(p, 0).y);
+    const layout::Point p = s_menu.at;
+    if (s_menu.bar >= 0) ActionSetXY(s_menu.bar, p.x, p.y);
+    if (s_menu.handle >= 0) ActionSetXY(s_menu.handle, HandleBox(p).x, HandleBox(p).y);
+    if (s_menu.itemColumn >= 0) ActionSetXY(s_menu.itemColumn, ItemBox(p, 0).x, ItemBox(p, 0).y);
 }
 
 void PageClose() {
-    GroupActionRelease(g_menu.page);
-    GroupActionRelease(g_menu.hover);
-    GroupActionRelease(g_menu.highlight);
-    GroupActionRelease(g_menu.marker);
-    for (int &k : g_menu.knobs)
+    GroupActionRelease(s_menu.page);
+    GroupActionRelease(s_menu.hover);
+    GroupActionRelease(s_menu.highlight);
+    GroupActionRelease(s_menu.marker);
+    for (int &k : s_menu.knobs)
         GroupActionRelease(k);
-    for (int &k : g_menu.pairMarkers)
+    for (int &k : s_menu.pairMarkers)
         GroupActionRelease(k);
-    for (int &d : g_menu.slotLabels)
+    for (int &d : s_menu.slotLabels)
         if (d >= 0) DisplayShow(d, 0);
-    g_menu.highlighted = -1;
-    g_menu.slider = 0;
-    g_menu.state = kIdle;
+    s_menu.highlighted = -1;
+    s_menu.slider = 0;
+    // Only an open page goes back to idle: a folded or moving bar keeps its state.
+    if (s_menu.state >= kPageSave) s_menu.state = kIdle;
 }
 
 bool SlotUsable(int slot) {
-    if (g_hooks.slotBytes == nullptr) return false;
-    const uint8_t *bytes = g_hooks.slotBytes(slot);
+    if (s_hooks.slotBytes == nullptr) return false;
+    const uint8_t *bytes = s_hooks.slotBytes(slot);
     return bytes != nullptr && SaveSlotUsed(bytes) && SaveSlotValidate(bytes) == nullptr;
 }
 
 layout::Box SlotBox(int k) {
-    return {g_menu.anchor.x + pm::kSlotFirst.x, g_menu.anchor.y + pm::kSlotFirst.y + k * pm::kSlotPitch, pm::kSlotWidth,
+    return {s_menu.anchor.x + pm::kSlotFirst.x, s_menu.anchor.y + pm::kSlotFirst.y + k * pm::kSlotPitch, pm::kSlotWidth,
             pm::kSlotHeight};
 }
 
@@ -164,47 +180,51 @@ void KnobsPlace() {
     const PlayMenuOptions o = Options();
     const int levels[3] = {o.musicVolume, o.effectsVolume, o.speed};
     for (int r = 0; r < 3; ++r) {
-        GroupActionRelease(g_menu.knobs[r]);
-        g_menu.knobs[r] =
-            Show(pm::kKnob, g_menu.anchor.x + pm::kSliderX + 2 + std::clamp(levels[r], 0, 9) * pm::kSliderStep,
-                 g_menu.anchor.y + pm::kSliderY[r], kPriority + 3);
+        GroupActionRelease(s_menu.knobs[r]);
+        s_menu.knobs[r] =
+            Show(pm::kKnob, s_menu.anchor.x + pm::kSliderX + 2 + std::clamp(levels[r], 0, 9) * pm::kSliderStep,
+                 s_menu.anchor.y + pm::kSliderY[r], kPriority + 3);
     }
     const bool pairs[2] = {o.reactions, o.callVoices};
     for (int r = 0; r < 2; ++r) {
-        GroupActionRelease(g_menu.pairMarkers[r]);
-        const int x = g_menu.anchor.x + (pairs[r] ? pm::kPairOnX : pm::kPairOffX) - 2;
-        g_menu.pairMarkers[r] =
-            Show(pm::kOnOffMarker, x, g_menu.anchor.y + pm::kPairY[r] - pm::kOnOffHeight / 2, kPriority + 3);
+        GroupActionRelease(s_menu.pairMarkers[r]);
+        const int x = s_menu.anchor.x + (pairs[r] ? pm::kPairOnX : pm::kPairOffX) - 2;
+        s_menu.pairMarkers[r] =
+            Show(pm::kOnOffMarker, x, s_menu.anchor.y + pm::kPairY[r] - pm::kOnOffHeight / 2, kPriority + 3);
     }
 }
 
 void OptionMarkerPlace(int page) {
-    GroupActionRelease(g_menu.marker);
+    GroupActionRelease(s_menu.marker);
     const int value = page == 2 ? g_play.autoPlayOption : g_play.hintOption;
-    const int x = g_menu.anchor.x + pm::kOptionAnchor.x - (value != 0 ? pm::kOnOffWidth : 0);
-    g_menu.marker =
-        Show(pm::kOnOffMarker, x, g_menu.anchor.y + pm::kOptionAnchor.y - pm::kOnOffHeight / 2, kPriority + 3);
+    const int x = s_menu.anchor.x + pm::kOptionAnchor.x - (value != 0 ? pm::kOnOffWidth : 0);
+    s_menu.marker =
+        Show(pm::kOnOffMarker, x, s_menu.anchor.y + pm::kOptionAnchor.y - pm::kOnOffHeight / 2, kPriority + 3);
 }
 
 void PageOpen(int item) {
     PageClose();
     const PageSize s = PageSizeOf(item);
-    const layout::Box band = ItemBox(g_menu.at, item);
+    const layout::Box band = ItemBox(s_menu.at, item);
     int x = band.x - 4 - s.w;
     if (x < 0) x = band.x + band.width + 4; // a menu dragged to the left edge opens its pages to the right
-    const int y = std::clamp(band.y, 0, 600 - s.h);
-    g_menu.anchor = {x, y};
-    g_menu.state = kPageSave + item;
-    g_menu.page = Show(pm::kPageFirst + item, x, y, kPriority + 1);
-    g_menu.hover = Show(pm::kItemHover, band.x, band.y, kPriority + 2);
+    // Kept on the screen and, where it stands over the claim button row, above it: a press on a claim
+    // button is always the button's.
+    const layout::Box row = ClaimRowBox();
+    const bool overRow = x < row.x + row.width && x + s.w > row.x;
+    const int y = std::clamp(band.y, 0, (overRow ? row.y : 600) - s.h);
+    s_menu.anchor = {x, y};
+    s_menu.state = kPageSave + item;
+    s_menu.page = Show(pm::kPageFirst + item, x, y, kPriority + 1);
+    s_menu.hover = Show(pm::kItemHover, band.x, band.y, kPriority + 2);
     CommonSoundPlay(kCommonSoundPage);
     if (item == 0 || item == 1) {
         for (int k = 0; k < kMenuSlots; ++k) {
             SlotLabelSet(k);
             const layout::Box b = SlotBox(k);
-            if (g_menu.slotLabels[k] >= 0) {
-                DisplaySetXY(g_menu.slotLabels[k], b.x + pm::kSlotLabelAt.x, b.y + pm::kSlotLabelAt.y);
-                DisplayShow(g_menu.slotLabels[k], 1);
+            if (s_menu.slotLabels[k] >= 0) {
+                DisplaySetXY(s_menu.slotLabels[k], b.x + pm::kSlotLabelAt.x, b.y + pm::kSlotLabelAt.y);
+                DisplayShow(s_menu.slotLabels[k], 1);
             }
         }
     } else if (item == 2 || item == 3) {
@@ -220,198 +240,234 @@ void Confirm(int x, int y) {
 }
 
 void StartMove(layout::Point to, int endState, int state) {
-    g_menu.target = to;
-    g_menu.foldedState = endState;
-    g_menu.stepX = (to.x - g_menu.at.x) / kMoveFrames;
-    g_menu.stepY = (to.y - g_menu.at.y) / kMoveFrames;
-    g_menu.frames = 0;
-    g_menu.state = state;
-    if (std::abs(g_menu.stepX) < pm::kMinStep && std::abs(g_menu.stepY) < pm::kMinStep) {
-        g_menu.at = to;
-        g_menu.state = endState;
+    s_menu.target = to;
+    s_menu.foldedState = endState;
+    s_menu.stepX = (to.x - s_menu.at.x) / kMoveFrames;
+    s_menu.stepY = (to.y - s_menu.at.y) / kMoveFrames;
+    s_menu.frames = 0;
+    s_menu.state = state;
+    if (std::abs(s_menu.stepX) < pm::kMinStep && std::abs(s_menu.stepY) < pm::kMinStep) {
+        s_menu.at = to;
+        s_menu.state = endState;
         PlaceAll();
     }
 }
 
 // The bar folds away to the right edge, leaving its handle.
-layout::Point FoldedPoint() { return {800 - pm::kHandleAt.x - pm::kHandleSize, g_menu.home.y}; }
+layout::Point FoldedPoint() { return {800 - pm::kHandleAt.x - pm::kHandleSize, s_menu.home.y}; }
 
 void Collapse() {
     PageClose();
     ItemsShow(false);
-    if (g_menu.handle >= 0) ActionChangeStep(g_menu.handle, 0);
+    if (s_menu.handle >= 0) ActionChangeStep(s_menu.handle, 0);
     StartMove(FoldedPoint(), kFolded, kFolding);
 }
 
 // Whether a point is on the menu: its bar and handle, the items while shown, an open page.
 bool OnMenu(int x, int y) {
-    if (BarBox(g_menu.at).Contains(x, y) || HandleBox(g_menu.at).Contains(x, y)) return true;
-    const bool itemsShown = g_menu.state == kIdle || g_menu.state >= kPageSave;
+    if (BarBox(s_menu.at).Contains(x, y) || HandleBox(s_menu.at).Contains(x, y)) return true;
+    const bool itemsShown = s_menu.state == kIdle || s_menu.state >= kPageSave;
     if (itemsShown) {
-        const layout::Box column = {g_menu.at.x - pm::kItemHalfWidth, g_menu.at.y + pm::kBarHeight,
+        const layout::Box column = {s_menu.at.x - pm::kItemHalfWidth, s_menu.at.y + pm::kBarHeight,
                                     2 * pm::kItemHalfWidth, pm::kItemCount * pm::kItemBand};
         if (column.Contains(x, y)) return true;
     }
-    return g_menu.state >= kPageSave && PageBox().Contains(x, y);
+    return s_menu.state >= kPageSave && PageBox().Contains(x, y);
 }
 
-void Step() {
-    const int x = MouseGetX(), y = MouseGetY();
-    const bool pressed = std::exchange(g_menu.press, false);
-    const bool held = g_menu.held;
-    switch (g_menu.state) {
-    case kIdle:
-    case kFolded: {
-        const bool idle = g_menu.state == kIdle;
-        if (pressed && HandleBox(g_menu.at).Contains(x, y)) {
-            CommonSoundPlay(kCommonSoundFold);
-            if (idle) {
-                Collapse();
-            } else {
-                StartMove(g_menu.home, kIdle, kUnfoldHome);
-                ItemsShow(true);
-            }
-            return;
+// The pointer as one frame step of the menu sees it: where, a press taken from the controls below the
+// menu this pass, and whether the button is still held since a press on the menu.
+struct Pointer {
+    int x, y;
+    bool pressed, held;
+};
+
+// States 0 and 1: the handle folds or unfolds the bar, a press on the bar starts a drag, and (unfolded)
+// hovering an item opens its page.
+void BarStep(const Pointer &p) {
+    const bool idle = s_menu.state == kIdle;
+    if (p.pressed && HandleBox(s_menu.at).Contains(p.x, p.y)) {
+        CommonSoundPlay(kCommonSoundFold);
+        if (idle) {
+            Collapse();
+        } else {
+            StartMove(s_menu.home, kIdle, kUnfoldHome);
+            ItemsShow(true);
         }
-        if (pressed && BarBox(g_menu.at).Contains(x, y)) {
-            g_menu.state = idle ? kDragIdle : kDragFolded;
-            return;
-        }
-        if (!idle) return;
-        for (int i = 0; i < pm::kItemCount; ++i)
-            if (ItemBox(g_menu.at, i).Contains(x, y)) {
-                PageOpen(i);
-                return;
-            }
         return;
     }
+    if (p.pressed && BarBox(s_menu.at).Contains(p.x, p.y)) {
+        s_menu.state = idle ? kDragIdle : kDragFolded;
+        return;
+    }
+    if (!idle) return;
+    for (int i = 0; i < pm::kItemCount; ++i)
+        if (ItemBox(s_menu.at, i).Contains(p.x, p.y)) {
+            PageOpen(i);
+            return;
+        }
+}
+
+// States 2-5: one step of a move of kMoveFrames frames.
+void MoveStep() {
+    if (++s_menu.frames >= kMoveFrames) {
+        s_menu.at = s_menu.target;
+        s_menu.state = s_menu.foldedState;
+    } else {
+        s_menu.at.x += s_menu.stepX;
+        s_menu.at.y += s_menu.stepY;
+    }
+    PlaceAll();
+}
+
+// States 6 and 7: the bar follows the pointer until the button is released.
+void DragStep(const Pointer &p) {
+    if (!p.held) {
+        s_menu.state = s_menu.state == kDragIdle ? kIdle : kFolded;
+        if (s_menu.state == kIdle) s_menu.home = s_menu.at;
+        return;
+    }
+    // The bar follows the pointer, which stays kDragBelow pixels above the bar's bottom edge.
+    s_menu.at = {std::clamp(p.x, pm::kItemHalfWidth, 800 - pm::kItemHalfWidth),
+                 std::clamp(p.y + pm::kDragBelow - pm::kBarHeight, 0, 600 - pm::kBarHeight)};
+    PlaceAll();
+}
+
+// The save and load pages: a used slot lights under the pointer; a click saves into the slot (outside
+// network matches) or resumes a usable one.
+void SlotPageStep(int page, const Pointer &p, bool click) {
+    int over = -1;
+    for (int k = 0; k < kMenuSlots; ++k)
+        if (SlotBox(k).Contains(p.x, p.y)) over = k;
+    const bool usable = over >= 0 && SlotUsable(over);
+    const int lit = page == 0 ? over : (usable ? over : -1);
+    if (lit != s_menu.highlighted) {
+        GroupActionRelease(s_menu.highlight);
+        s_menu.highlighted = lit;
+        if (lit >= 0) {
+            if (page == 1 || usable) CommonSoundPlay(kCommonSoundSlot);
+            s_menu.highlight = Show(pm::kSlotHighlight, SlotBox(lit).x, SlotBox(lit).y, kPriority + 2);
+        }
+    }
+    if (!click || IsNetworkMatch() || over < 0) return;
+    if (page == 0) {
+        g_play.slotIndex = over;
+        g_play.saveRequested = 1;
+        Confirm(p.x, p.y);
+        Collapse();
+    } else if (usable) {
+        CommonSoundPlay(kCommonSoundSlot);
+        g_play.slotIndex = over;
+        g_play.resumeFlag = 1;
+        if (s_hooks.resumeSlot != nullptr) s_hooks.resumeSlot();
+        PageClose();
+    }
+}
+
+// The auto-play and hint pages: on (left) or off (right) of the page's anchor.
+void OptionPageStep(int page, const layout::Box &box, const Pointer &p, bool click) {
+    if (!click) return;
+    const int ay = box.y + pm::kOptionAnchor.y, ax = box.x + pm::kOptionAnchor.x;
+    const layout::Box on = {ax - pm::kOnOffWidth, ay - pm::kOnOffHeight / 2, pm::kOnOffWidth, pm::kOnOffHeight};
+    const layout::Box off = {ax, ay - pm::kOnOffHeight / 2, pm::kOnOffWidth, pm::kOnOffHeight};
+    int value = -1;
+    if (on.Contains(p.x, p.y)) value = 1;
+    if (off.Contains(p.x, p.y)) value = 0;
+    if (value < 0) return;
+    (page == 2 ? g_play.autoPlayOption : g_play.hintOption) = value;
+    OptionMarkerPlace(page);
+    Confirm(p.x, p.y);
+    Collapse();
+}
+
+// The options page: three level sliders dragged while held, two on/off pairs; changes apply at once.
+void OptionsPageStep(const layout::Box &box, const Pointer &p, bool click) {
+    PlayMenuOptions o = Options();
+    bool changed = false;
+    if (!p.held) s_menu.slider = 0;
+    if (p.pressed && s_menu.slider == 0) {
+        for (int r = 0; r < 3; ++r) {
+            const layout::Box track = {box.x + pm::kSliderX - 4, box.y + pm::kSliderY[r] - pm::kSliderHalfHeight,
+                                       10 * pm::kSliderStep + 10, 2 * pm::kSliderHalfHeight};
+            if (track.Contains(p.x, p.y)) s_menu.slider = r + 1;
+        }
+    }
+    if (s_menu.slider != 0) {
+        const int level = std::clamp((p.x - (box.x + pm::kSliderX) - 2) / pm::kSliderStep, 0, 9);
+        int *field = s_menu.slider == 1 ? &o.musicVolume : s_menu.slider == 2 ? &o.effectsVolume : &o.speed;
+        if (*field != level) {
+            *field = level;
+            changed = true;
+        }
+    }
+    if (click && s_menu.slider == 0) {
+        for (int r = 0; r < 2; ++r) {
+            const int top = box.y + pm::kPairY[r] - pm::kPairHeight / 2;
+            const layout::Box onBox = {box.x + pm::kPairOnX, top, pm::kPairWidth, pm::kPairHeight};
+            const layout::Box offBox = {box.x + pm::kPairOffX, top, pm::kPairWidth, pm::kPairHeight};
+            bool &field = r == 0 ? o.reactions : o.callVoices;
+            if (onBox.Contains(p.x, p.y) && !field) field = true, changed = true;
+            if (offBox.Contains(p.x, p.y) && field) field = false, changed = true;
+        }
+    }
+    if (changed) {
+        CommonSoundPlay(kCommonSoundSlot);
+        if (s_hooks.optionsChanged != nullptr) s_hooks.optionsChanged(o);
+        KnobsPlace();
+    }
+}
+
+// The leave page: its item leaves play for the menus.
+void LeavePageStep(const layout::Box &box, const Pointer &p, bool click) {
+    const layout::Box leave = {box.x + pm::kLeaveItem.x, box.y + pm::kLeaveItem.y, pm::kLeaveItem.width,
+                               pm::kLeaveItem.height};
+    if (!click || !leave.Contains(p.x, p.y)) return;
+    CommonSoundPlay(kCommonSoundSlot);
+    if (s_hooks.leaveToMenu != nullptr) s_hooks.leaveToMenu();
+    PageClose();
+}
+
+// States 8-13: the page closes when the pointer leaves it and its item; a press on it is the page's.
+void PageStep(const Pointer &p) {
+    const int page = s_menu.state - kPageSave;
+    const layout::Box box = PageBox();
+    const layout::Box band = ItemBox(s_menu.at, page);
+    if (!box.Contains(p.x, p.y) && !band.Contains(p.x, p.y) && s_menu.slider == 0) {
+        PageClose();
+        return;
+    }
+    const bool click = p.pressed && box.Contains(p.x, p.y);
+    if (page == 0 || page == 1)
+        SlotPageStep(page, p, click);
+    else if (page == 2 || page == 3)
+        OptionPageStep(page, box, p, click);
+    else if (page == 4)
+        OptionsPageStep(box, p, click);
+    else
+        LeavePageStep(box, p, click);
+}
+
+// One frame of the menu: the handler of its state.
+void Step() {
+    const Pointer p = {MouseGetX(), MouseGetY(), std::exchange(s_menu.press, false), s_menu.held};
+    switch (s_menu.state) {
+    case kIdle:
+    case kFolded:
+        BarStep(p);
+        return;
     case kUnfoldFromEdge:
     case kUnfoldHome:
     case kFolding:
     case kMoveToPlace:
-        if (++g_menu.frames >= kMoveFrames) {
-            g_menu.at = g_menu.target;
-            g_menu.state = g_menu.foldedState;
-        } else {
-            g_menu.at.x += g_menu.stepX;
-            g_menu.at.y += g_menu.stepY;
-        }
-        PlaceAll();
+        MoveStep();
         return;
     case kDragIdle:
     case kDragFolded:
-        if (!held) {
-            g_menu.state = g_menu.state == kDragIdle ? kIdle : kFolded;
-            if (g_menu.state == kIdle) g_menu.home = g_menu.at;
-            return;
-        }
-        // The bar follows the pointer, which stays kDragBelow pixels above the bar's bottom edge.
-        g_menu.at = {std::clamp(x, pm::kItemHalfWidth, 800 - pm::kItemHalfWidth),
-                     std::clamp(y + pm::kDragBelow - pm::kBarHeight, 0, 600 - pm::kBarHeight)};
-        PlaceAll();
+        DragStep(p);
         return;
     default:
-        break;
-    }
-
-    // A page is open.
-    const int page = g_menu.state - kPageSave;
-    const layout::Box box = PageBox();
-    const layout::Box band = ItemBox(g_menu.at, page);
-    if (!box.Contains(x, y) && !band.Contains(x, y) && g_menu.slider == 0) {
-        PageClose();
+        PageStep(p);
         return;
-    }
-    const bool click = pressed && box.Contains(x, y);
-    if (page == 0 || page == 1) {
-        int over = -1;
-        for (int k = 0; k < kMenuSlots; ++k)
-            if (SlotBox(k).Contains(x, y)) over = k;
-        const bool usable = over >= 0 && SlotUsable(over);
-        const int lit = page == 0 ? over : (usable ? over : -1);
-        if (lit != g_menu.highlighted) {
-            GroupActionRelease(g_menu.highlight);
-            g_menu.highlighted = lit;
-            if (lit >= 0) {
-                if (page == 1 || usable) CommonSoundPlay(kCommonSoundSlot);
-                g_menu.highlight = Show(pm::kSlotHighlight, SlotBox(lit).x, SlotBox(lit).y, kPriority + 2);
-            }
-        }
-        if (click) {
-            if (IsNetworkMatch() || over < 0) return;
-            if (page == 0) {
-                g_play.slotIndex = over;
-                g_play.saveRequested = 1;
-                Confirm(x, y);
-                Collapse();
-            } else if (usable) {
-                CommonSoundPlay(kCommonSoundSlot);
-                g_play.slotIndex = over;
-                g_play.resumeFlag = 1;
-                if (g_hooks.resumeSlot != nullptr) g_hooks.resumeSlot();
-                PageClose();
-            }
-        }
-        return;
-    }
-    if (page == 2 || page == 3) {
-        if (!click) return;
-        const int ay = box.y + pm::kOptionAnchor.y, ax = box.x + pm::kOptionAnchor.x;
-        const layout::Box on = {ax - pm::kOnOffWidth, ay - pm::kOnOffHeight / 2, pm::kOnOffWidth, pm::kOnOffHeight};
-        const layout::Box off = {ax, ay - pm::kOnOffHeight / 2, pm::kOnOffWidth, pm::kOnOffHeight};
-        int value = -1;
-        if (on.Contains(x, y)) value = 1;
-        if (off.Contains(x, y)) value = 0;
-        if (value < 0) return;
-        (page == 2 ? g_play.autoPlayOption : g_play.hintOption) = value;
-        OptionMarkerPlace(page);
-        Confirm(x, y);
-        Collapse();
-        return;
-    }
-    if (page == 4) {
-        PlayMenuOptions o = Options();
-        bool changed = false;
-        if (!held) g_menu.slider = 0;
-        if (pressed && g_menu.slider == 0) {
-            for (int r = 0; r < 3; ++r) {
-                const layout::Box track = {box.x + pm::kSliderX - 4, box.y + pm::kSliderY[r] - pm::kSliderHalfHeight,
-                                           10 * pm::kSliderStep + 10, 2 * pm::kSliderHalfHeight};
-                if (track.Contains(x, y)) g_menu.slider = r + 1;
-            }
-        }
-        if (g_menu.slider != 0) {
-            const int level = std::clamp((x - (box.x + pm::kSliderX) - 2) / pm::kSliderStep, 0, 9);
-            int *field = g_menu.slider == 1 ? &o.musicVolume : g_menu.slider == 2 ? &o.effectsVolume : &o.speed;
-            if (*field != level) {
-                *field = level;
-                changed = true;
-            }
-        }
-        if (click && g_menu.slider == 0) {
-            for (int r = 0; r < 2; ++r) {
-                const int top = box.y + pm::kPairY[r] - pm::kPairHeight / 2;
-                const layout::Box onBox = {box.x + pm::kPairOnX, top, pm::kPairWidth, pm::kPairHeight};
-                const layout::Box offBox = {box.x + pm::kPairOffX, top, pm::kPairWidth, pm::kPairHeight};
-                bool &field = r == 0 ? o.reactions : o.callVoices;
-                if (onBox.Contains(x, y) && !field) field = true, changed = true;
-                if (offBox.Contains(x, y) && field) field = false, changed = true;
-            }
-        }
-        if (changed) {
-            CommonSoundPlay(kCommonSoundSlot);
-            if (g_hooks.optionsChanged != nullptr) g_hooks.optionsChanged(o);
-            KnobsPlace();
-        }
-        return;
-    }
-    // The leave page.
-    const layout::Box leave = {box.x + pm::kLeaveItem.x, box.y + pm::kLeaveItem.y, pm::kLeaveItem.width,
-                               pm::kLeaveItem.height};
-    if (click && leave.Contains(x, y)) {
-        CommonSoundPlay(kCommonSoundSlot);
-        if (g_hooks.leaveToMenu != nullptr) g_hooks.leaveToMenu();
-        PageClose();
     }
 }
 
@@ -428,13 +484,18 @@ void NetworkStep() {
     SeatPanelsDraw();
 }
 
+void BannerMove(int dx) {
+    Banner &b = s_banner;
+    for (int d : {b.display, b.frame, b.strip})
+        if (d >= 0) DisplayMoveXY(d, dx, 0);
+}
+
 void BannerStep() {
-    Banner &b = g_banner;
+    Banner &b = s_banner;
     if (b.state == 0 || b.display < 0) return;
     if (b.state == 1) {
         const int step = std::min(kBannerStep, b.width + 8 - b.moved);
-        DisplayMoveXY(b.display, -step, 0);
-        if (b.backdrop >= 0) ActionMoveXY(b.backdrop, -step, 0);
+        BannerMove(-step);
         b.moved += step;
         if (b.moved >= b.width + 8) {
             DisplayBlink(b.display, 1, 10, 5);
@@ -449,8 +510,7 @@ void BannerStep() {
             b.moved = 0;
         }
     } else {
-        DisplayMoveXY(b.display, kBannerStep, 0);
-        if (b.backdrop >= 0) ActionMoveXY(b.backdrop, kBannerStep, 0);
+        BannerMove(kBannerStep);
         b.moved += kBannerStep;
         if (b.moved >= b.width + 8) BannerHide();
     }
@@ -458,18 +518,18 @@ void BannerStep() {
 
 // Slot labels are made lazily with the glyph table of the loaded file.
 void GlyphsLoad() {
-    g_menu.glyphCount = 0;
+    s_menu.glyphCount = 0;
     for (int i = 0; i < 17; ++i) {
-        const Image *img = GroupImage(g_menu.group, pm::kGlyphs, i);
+        const Image *img = GroupImage(s_menu.group, pm::kGlyphs, i);
         if (img == nullptr) break;
-        g_menu.glyphs[i] = const_cast<Image *>(img);
-        g_menu.glyphCount = i + 1;
+        s_menu.glyphs[i] = const_cast<Image *>(img);
+        s_menu.glyphCount = i + 1;
     }
 }
 
 } // namespace
 
-void PlayMenuSetHooks(const PlayMenuHooks &hooks) { g_hooks = hooks; }
+void PlayMenuSetHooks(const PlayMenuHooks &hooks) { s_hooks = hooks; }
 
 bool SlotLabelText(const uint8_t *bytes, char text[16]) {
     text[0] = '\0';
@@ -484,15 +544,15 @@ bool SlotLabelText(const uint8_t *bytes, char text[16]) {
 }
 
 void SlotLabelSet(int slot) {
-    if (slot < 0 || slot >= kMenuSlots || !g_menu.made) return;
+    if (slot < 0 || slot >= kMenuSlots || !s_menu.made) return;
     char text[16] = "";
-    SlotLabelText(g_hooks.slotBytes != nullptr ? g_hooks.slotBytes(slot) : nullptr, text);
-    std::memcpy(g_menu.slotText[slot], text, sizeof text);
-    int &d = g_menu.slotLabels[slot];
+    SlotLabelText(s_hooks.slotBytes != nullptr ? s_hooks.slotBytes(slot) : nullptr, text);
+    std::memcpy(s_menu.slotText[slot], text, sizeof text);
+    int &d = s_menu.slotLabels[slot];
     if (d < 0) {
-        if (g_menu.glyphCount == 0) return;
+        if (s_menu.glyphCount == 0) return;
         d = DisplayUse();
-        DisplayActiveNumber(d, 0, 0, g_menu.glyphs, g_menu.glyphCount, kPriority + 4, GroupPalette(g_menu.group, 0),
+        DisplayActiveNumber(d, 0, 0, s_menu.glyphs, s_menu.glyphCount, kPriority + 4, GroupPalette(s_menu.group, 0),
                             1.0, 0, text);
         DisplayShow(d, 0);
     } else {
@@ -502,74 +562,76 @@ void SlotLabelSet(int slot) {
 
 void PlayMenuInit() {
     PlayMenuFree();
-    g_menu = Menu{};
-    g_menu.group = SessionGroupLoad(g_app.gameDirectory + pm::kFile);
-    g_menu.made = true;
+    s_menu = Menu{};
+    s_menu.group = SessionGroupLoad(g_app.gameDirectory + pm::kFile);
+    s_menu.made = true;
     GlyphsLoad();
-    const layout::Point p = g_menu.at;
-    g_menu.bar = Show(pm::kBar, p.x, p.y, kPriority);
-    g_menu.handle = Show(pm::kHandle, HandleBox(p).x, HandleBox(p).y, kPriority + 1);
-    g_menu.itemColumn = Show(pm::kItems, ItemBox(p, 0).x, ItemBox(p, 0).y, kPriority);
+    const layout::Point p = s_menu.at;
+    s_menu.bar = Show(pm::kBar, p.x, p.y, kPriority);
+    s_menu.handle = Show(pm::kHandle, HandleBox(p).x, HandleBox(p).y, kPriority + 1);
+    s_menu.itemColumn = Show(pm::kItems, ItemBox(p, 0).x, ItemBox(p, 0).y, kPriority);
     for (int k = 0; k < kMenuSlots; ++k)
         SlotLabelSet(k);
-    g_banner = Banner{};
+    s_banner = Banner{};
 }
 
 void PlayMenuFree() {
     BannerHide();
-    if (!g_menu.made) return;
+    if (!s_menu.made) return;
     PageClose();
-    GroupActionRelease(g_menu.bar);
-    GroupActionRelease(g_menu.handle);
-    GroupActionRelease(g_menu.itemColumn);
-    for (int &d : g_menu.slotLabels) {
+    GroupActionRelease(s_menu.bar);
+    GroupActionRelease(s_menu.handle);
+    GroupActionRelease(s_menu.itemColumn);
+    for (int &d : s_menu.slotLabels) {
         if (d >= 0) DisplayFree(d);
         d = -1;
     }
-    if (g_menu.group >= 0) ActionGroupFree(g_menu.group);
-    g_menu = Menu{};
-    g_bannerImage = nullptr;
+    if (s_menu.group >= 0) ActionGroupFree(s_menu.group);
+    s_menu = Menu{};
+    s_bannerImage = nullptr;
 }
 
 void PlayMenuUpdate() {
-    if (!g_menu.made || g_menu.hidden) return;
+    if (!s_menu.made || s_menu.hidden) return;
     NetworkStep();
     Step();
     BannerStep();
 }
 
 void PlayMenuInput() {
-    if (!g_menu.made || g_menu.hidden) return;
-    if (g_mouseState.leftUp != 0 && g_mouseState.leftDown == 0) g_menu.held = false;
+    if (!s_menu.made || s_menu.hidden) return;
+    if (g_mouseState.leftUp != 0 && g_mouseState.leftDown == 0) s_menu.held = false;
     if (g_mouseState.leftDown == 0 || !OnMenu(MouseGetX(), MouseGetY())) return;
+    // A bar dragged over the claim buttons leaves their presses to them.
+    if (ClaimButtonsAt(MouseGetX(), MouseGetY())) return;
     MouseLButtonDown(1);
-    g_menu.press = true;
-    g_menu.held = true;
+    s_menu.press = true;
+    s_menu.held = true;
 }
 
 void PlayMenuToggle() {
-    if (!g_menu.made) return;
-    g_menu.hidden = !g_menu.hidden;
-    const bool on = !g_menu.hidden;
+    if (!s_menu.made) return;
+    s_menu.hidden = !s_menu.hidden;
+    const bool on = !s_menu.hidden;
     if (!on) PageClose();
-    if (g_menu.handle >= 0) ActionShow(g_menu.handle, on ? 1 : 0);
-    ItemsShow(on && g_menu.state != kFolded && g_menu.state != kDragFolded);
+    if (s_menu.handle >= 0) ActionShow(s_menu.handle, on ? 1 : 0);
+    ItemsShow(on && s_menu.state != kFolded && s_menu.state != kDragFolded);
 }
 
-bool PlayMenuHidden() { return g_menu.hidden; }
+bool PlayMenuHidden() { return s_menu.hidden; }
 
-int PlayMenuState() { return g_menu.state; }
+int PlayMenuState() { return s_menu.state; }
 
-layout::Point PlayMenuPoint() { return g_menu.at; }
+layout::Point PlayMenuPoint() { return s_menu.at; }
 
-layout::Box PlayMenuPageBox() { return g_menu.state >= kPageSave ? PageBox() : layout::Box{0, 0, 0, 0}; }
+layout::Box PlayMenuPageBox() { return s_menu.state >= kPageSave ? PageBox() : layout::Box{0, 0, 0, 0}; }
 
 void BannerShow(const char *text) {
     BannerHide();
-    Banner &b = g_banner;
+    Banner &b = s_banner;
     // One text surface a play session, from its memory (given back when the session closes).
-    if (g_bannerImage == nullptr) g_bannerImage = TextImageBlank();
-    b.image = g_bannerImage;
+    if (s_bannerImage == nullptr) s_bannerImage = TextImageBlank();
+    b.image = s_bannerImage;
     if (b.image == nullptr) return;
     TextImageRender(b.image, mjtext::Big5(text), pm::kBannerInk);
     // The text's width, from its lit pixels (the render keeps the lit extent).
@@ -578,23 +640,39 @@ void BannerShow(const char *text) {
     for (int y = 0; y < b.image->height; ++y)
         for (int x = 0; x < b.image->width; ++x)
             if (px[y * b.image->width + x] != 0) right = std::max(right, x + 1);
-    b.width = std::min(right, pm::kBannerWidth) + 12;
-    const Palette *ink = GroupPalette(g_menu.group, 0);
-    b.backdrop = Show(pm::kBannerBack, 800, pm::kBannerY - 4, kPriority + 8);
+    b.width = std::min(right, pm::kBannerWidth) + 2 * pm::kBannerMargin;
+    const int top = pm::kBannerY - pm::kBannerMargin / 2, height = pm::kBannerHeight + pm::kBannerMargin;
+    b.frame = DisplayUse();
+    DisplayActiveHyaline(b.frame, 800 - pm::kBannerFrame, top - pm::kBannerFrame, b.width + 2 * pm::kBannerFrame,
+                         height + 2 * pm::kBannerFrame, BannerColour(pm::kBannerFrameRgb), kPriority + 7, 1.0, 256, 0);
+    b.strip = DisplayUse();
+    DisplayActiveHyaline(b.strip, 800, top, b.width, height, BannerColour(pm::kBannerStripRgb), kPriority + 8, 1.0, 256,
+                         0);
+    // Keyed: the surface's background (index 0) is not drawn, only the ink.
     b.display = DisplayUse();
-    DisplayActive(b.display, 806, pm::kBannerY, b.image, 0, kPriority + 9, ink, 1.0, 0);
+    DisplayActive(b.display, 800 + pm::kBannerMargin, pm::kBannerY, b.image, kDrawKey, kPriority + 9,
+                  GroupPalette(s_menu.group, 0), 1.0, 0);
     b.state = 1;
     b.moved = 0;
     b.frames = 0;
 }
 
 void BannerHide() {
-    Banner &b = g_banner;
-    if (b.display >= 0) DisplayFree(b.display);
-    GroupActionRelease(b.backdrop);
-    b.display = -1;
+    Banner &b = s_banner;
+    for (int *d : {&b.display, &b.frame, &b.strip}) {
+        if (*d >= 0) DisplayFree(*d);
+        *d = -1;
+    }
     b.state = 0;
     b.image = nullptr; // arena memory, given back with the play session
 }
 
-int BannerState() { return g_banner.state; }
+layout::Box BannerBox() {
+    const Banner &b = s_banner;
+    if (b.state == 0 || b.strip < 0) return {0, 0, 0, 0};
+    int x = 0, y = 0;
+    DisplayGetXY(b.strip, &x, &y);
+    return {x, y, b.width, pm::kBannerHeight + pm::kBannerMargin};
+}
+
+int BannerState() { return s_banner.state; }

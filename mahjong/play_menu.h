@@ -81,3 +81,5 @@ void BannerShow(const char *text);
 void BannerHide();
 // The banner's state: 0 none, 1 sliding in, 2 showing, 3 sliding out.
 int BannerState();
+// The banner's strip on the screen now (empty when none shows).
+layout::Box BannerBox();

@@ -31,7 +31,7 @@ constexpr int kHintPriority = 8100; // above every hand tile (8000 + at most 9)
 constexpr int kCommonSoundHint = 1, kCommonSoundReady = 3, kCommonSoundChoice = 4;
 constexpr int kCountdownTicks = 9, kCountdownFrames = 30;
 constexpr layout::Point kCountdownAt = {740, 450};
-constexpr int kRaiseDy = -20;
+constexpr int kRaiseDy = -20, kRaiseFrames = 20;
 constexpr int kDimmedTileLevel = 110; // of 256: tiles that cannot be chosen are drawn this faint
 constexpr int kPassLimit = 2000000;   // a control never outlives this many passes
 
@@ -40,20 +40,20 @@ public:
     TurnChoice Turn(int seat) override { return PlayerTurn(seat); }
     ClaimChoice Claim(int seat, int discarder, Tile tile) override { return PlayerClaim(seat, discarder, tile); }
 };
-HumanDecider g_human;
-int g_humanSeat = -1;
-ControlWait g_waiting = ControlWait::kNone;
+HumanDecider s_human;
+int s_humanSeat = -1;
+ControlWait s_waiting = ControlWait::kNone;
 
 // Marks what a control waits for while it runs and puts back what was waited for before (a chow
 // choice runs inside a claim).
 class Waiting {
 public:
-    explicit Waiting(ControlWait what) : before_(g_waiting) { g_waiting = what; }
+    explicit Waiting(ControlWait what) : before_(s_waiting) { s_waiting = what; }
     ~Waiting() { Done(); }
     // The player's part is over (the looks may still end).
     void Done() {
-        g_waiting = before_;
-        before_ = g_waiting;
+        s_waiting = before_;
+        before_ = s_waiting;
     }
     Waiting(const Waiting &) = delete;
     Waiting &operator=(const Waiting &) = delete;
@@ -71,10 +71,18 @@ struct ButtonRow {
     bool shown = false;
     bool lit[kClaimButtons] = {};
 };
-ButtonRow g_row;
-int g_readyMark = -1;
-int g_hint[kHandSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-int g_raised[kHandSlots] = {}; // the raise offset's x applied to each slot, 0 none; y is kRaiseDy
+ButtonRow s_row;
+int s_readyMark = -1;
+int s_hint[kHandSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+bool s_hintMarked[kHandSlots] = {}; // the hint shows this slot's mark
+
+// A hand tile's raise: where it glides to (up or back down), the frame of its glide, the offset applied.
+struct RaisedTile {
+    bool up = false;
+    int frame = 0;
+    int x = 0, y = 0;
+};
+RaisedTile s_raised[kHandSlots];
 
 // The wait sweep.
 struct Sweep {
@@ -84,7 +92,7 @@ struct Sweep {
     int calls = 0;
     bool raised = false;
 };
-Sweep g_sweep;
+Sweep s_sweep;
 
 int Group() { return g_tableArt.effectGroup; }
 
@@ -94,24 +102,45 @@ int TileDisplay(int seat, int slot) {
     return g_tableScreen.seats[SeatMod(seat)].handSprites[slot] - 1;
 }
 
-void Raise(int seat, int slot, bool up) {
+// A raised tile glides: each play frame moves it one of kRaiseFrames steps toward its place.
+void RaiseStepSlot(int seat, int slot) {
+    RaisedTile &r = s_raised[slot];
+    const int target = r.up ? kRaiseFrames : 0;
+    if (r.frame == target) return;
+    r.frame += r.up ? 1 : -1;
+    const int x = RaiseDx(slot) * r.frame / kRaiseFrames, y = kRaiseDy * r.frame / kRaiseFrames;
     const int d = TileDisplay(seat, slot);
-    if (d < 0) return;
-    const bool isUp = g_raised[slot] != 0;
-    if (up == isUp) return;
-    const int dx = RaiseDx(slot);
-    if (up) {
-        DisplayMoveXY(d, dx, kRaiseDy);
-        g_raised[slot] = 1;
-    } else {
-        DisplayMoveXY(d, -dx, -kRaiseDy);
-        g_raised[slot] = 0;
-    }
+    if (d >= 0) DisplayMoveXY(d, x - r.x, y - r.y);
+    r.x = x;
+    r.y = y;
 }
 
+// One play frame of every gliding tile.
+void RaiseStep(int seat) {
+    for (int slot = 0; slot < kHandSlots; ++slot)
+        RaiseStepSlot(seat, slot);
+}
+
+// The tile starts gliding up or back down; a tile the turn raises shows its highlight (its slot's mark)
+// while it is up.
+void Raise(int seat, int slot, bool up, bool highlight = false) {
+    if (slot < 0 || slot >= kHandSlots || TileDisplay(seat, slot) < 0) return;
+    RaisedTile &r = s_raised[slot];
+    if (r.up == up) return;
+    r.up = up;
+    if (s_hint[slot] >= 0 && (highlight || !up)) ActionShow(s_hint[slot], up || s_hintMarked[slot] ? 1 : 0);
+    RaiseStepSlot(seat, slot);
+}
+
+// Every tile back at its place at once (before the hand is redrawn or a choice is carried out).
 void LowerAll(int seat) {
-    for (int i = 0; i < kHandSlots; ++i)
-        Raise(seat, i, false);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        RaisedTile &r = s_raised[slot];
+        const int d = TileDisplay(seat, slot);
+        if (d >= 0 && (r.x != 0 || r.y != 0)) DisplayMoveXY(d, -r.x, -r.y);
+        if (r.up && s_hint[slot] >= 0) ActionShow(s_hint[slot], s_hintMarked[slot] ? 1 : 0);
+        r = RaisedTile{};
+    }
 }
 
 // A tile that cannot be chosen is drawn faint; the hand's redraw after the choice brings it back.
@@ -122,20 +151,22 @@ void TileDim(int seat, int slot, bool dim) {
 
 void HintMarksMake() {
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        GroupActionRelease(g_hint[slot]);
+        GroupActionRelease(s_hint[slot]);
         const SlotMark m = HintMarkPlace(slot);
-        g_hint[slot] = GroupActionShow(Group(), le::kHintHighlight, m.x, m.y, kHintPriority + m.layer, kEndLoop);
-        if (g_hint[slot] >= 0) ActionShow(g_hint[slot], 0);
+        s_hint[slot] = GroupActionShow(Group(), le::kHintHighlight, m.x, m.y, kHintPriority + m.layer, kEndLoop);
+        if (s_hint[slot] >= 0) ActionShow(s_hint[slot], 0);
     }
 }
 
 void HintMarksHide() {
-    for (int a : g_hint)
-        if (a >= 0) ActionShow(a, 0);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        s_hintMarked[slot] = false;
+        if (s_hint[slot] >= 0) ActionShow(s_hint[slot], s_raised[slot].up ? 1 : 0);
+    }
 }
 
 void HintMarksFree() {
-    for (int &a : g_hint)
+    for (int &a : s_hint)
         GroupActionRelease(a);
 }
 
@@ -189,9 +220,9 @@ void LetLooksEnd(std::initializer_list<int> actions) {
 
 void ClaimButtonLight(int button, bool lit) {
     if (button < 0 || button >= kClaimButtons) return;
-    g_row.lit[button] = lit;
-    const int a = g_row.button[button];
-    if (a >= 0) ActionHyaline(a, lit ? 256 : le::kDimLevel);
+    s_row.lit[button] = lit;
+    const int a = s_row.button[button];
+    if (a >= 0) ActionPalette(a, lit ? 0 : le::kDimPalettes);
 }
 
 void ClaimButtonsShow(int seat, bool withPass) {
@@ -201,79 +232,86 @@ void ClaimButtonsShow(int seat, bool withPass) {
         any |= f != 0;
     if (!any) return;
     for (int b = 0; b < kClaimButtons; ++b) {
-        GroupActionRelease(g_row.button[b]);
+        GroupActionRelease(s_row.button[b]);
         const layout::Box &box = le::kButtonBox[b];
-        g_row.button[b] = GroupActionShow(Group(), le::kButtonLitFirst + b, box.x, box.y, kButtonPriority, kEndHold);
+        s_row.button[b] = GroupActionShow(Group(), le::kButtonLitFirst + b, box.x, box.y, kButtonPriority, kEndHold);
         ClaimButtonLight(b, s.claimButtons[b] != 0);
     }
-    GroupActionRelease(g_row.pass);
-    g_row.pass = GroupActionShow(Group(), le::kPassFrame, le::kPassBox.x, le::kPassBox.y, kButtonPriority, kEndHold);
-    if (g_row.pass >= 0 && !withPass) ActionShow(g_row.pass, 0);
+    GroupActionRelease(s_row.pass);
+    s_row.pass = GroupActionShow(Group(), le::kPassFrame, le::kPassBox.x, le::kPassBox.y, kButtonPriority, kEndHold);
+    if (s_row.pass >= 0 && !withPass) ActionShow(s_row.pass, 0);
     for (int m = 0; m < 2; ++m) {
-        GroupActionRelease(g_row.marker[m]);
-        g_row.marker[m] = GroupActionShow(Group(), le::kHoverMarkerFirst + m, 0, 0, kButtonPriority + 1, kEndLoop);
-        if (g_row.marker[m] >= 0) ActionShow(g_row.marker[m], 0);
+        GroupActionRelease(s_row.marker[m]);
+        s_row.marker[m] = GroupActionShow(Group(), le::kHoverMarkerFirst + m, 0, 0, kButtonPriority + 1, kEndLoop);
+        if (s_row.marker[m] >= 0) ActionShow(s_row.marker[m], 0);
     }
-    g_row.hovered = -1;
-    g_row.shown = true;
+    s_row.hovered = -1;
+    s_row.shown = true;
 }
 
 void ClaimButtonSelect(int seat, int button) {
     (void)seat;
-    if (!g_row.shown || button < 0 || button >= kClaimButtons) return;
+    if (!s_row.shown || button < 0 || button >= kClaimButtons) return;
     CommonSoundPlay(kCommonSoundChoice);
     for (int b = 0; b < kClaimButtons; ++b) {
-        const int a = g_row.button[b];
+        const int a = s_row.button[b];
         if (a < 0) continue;
         if (b == button) {
             ActionChangeAction(a, Group(), le::kButtonPressedFirst + b);
             ActionEndType(a, kEndHold);
-            ActionHyaline(a, 256);
+            ActionPalette(a, 0);
         } else {
             ActionChangeAction(a, Group(), le::kButtonReleasedFirst + b);
             ActionEndType(a, kEndHide);
-            ActionHyaline(a, g_row.lit[b] ? 256 : le::kDimLevel);
+            ActionPalette(a, s_row.lit[b] ? 0 : le::kDimPalettes);
         }
     }
-    GroupActionRelease(g_row.pass);
-    for (int &m : g_row.marker)
+    GroupActionRelease(s_row.pass);
+    for (int &m : s_row.marker)
         GroupActionRelease(m);
     const layout::Point c = le::kButtonBox[button].Centre();
     const int effect = GroupActionShow(Group(), button == kButtonWin ? le::kWinChoiceEffect : le::kChoiceEffect, c.x,
                                        c.y, kEffectPriority, kEndFree);
     (void)effect;
-    g_row.hovered = -1;
+    s_row.hovered = -1;
 }
 
 int ClaimButtonsHit(int seat, int x, int y, bool select) {
-    if (!g_row.shown) return kClaimHitNothing;
+    if (!s_row.shown) return kClaimHitNothing;
     for (int b = 0; b < kClaimButtons; ++b) {
         if (!le::kButtonBox[b].Contains(x, y)) continue;
-        if (!g_row.lit[b] || g_row.button[b] < 0) break;
+        if (!s_row.lit[b] || s_row.button[b] < 0) break;
         const layout::Box &box = le::kButtonBox[b];
-        if (g_row.marker[0] >= 0) {
-            ActionSetXY(g_row.marker[0], box.x - 8, box.y + box.height / 2);
-            ActionShow(g_row.marker[0], 1);
+        if (s_row.marker[0] >= 0) {
+            ActionSetXY(s_row.marker[0], box.x - 8, box.y + box.height / 2);
+            ActionShow(s_row.marker[0], 1);
         }
-        if (g_row.marker[1] >= 0) {
-            ActionSetXY(g_row.marker[1], box.x + box.width + 8, box.y + box.height / 2);
-            ActionShow(g_row.marker[1], 1);
+        if (s_row.marker[1] >= 0) {
+            ActionSetXY(s_row.marker[1], box.x + box.width + 8, box.y + box.height / 2);
+            ActionShow(s_row.marker[1], 1);
         }
-        g_row.hovered = b;
+        s_row.hovered = b;
         if (select) ClaimButtonSelect(seat, b);
         return b;
     }
-    for (int m : g_row.marker)
+    for (int m : s_row.marker)
         if (m >= 0) ActionShow(m, 0);
-    g_row.hovered = -1;
-    const bool passShown = g_row.pass >= 0 && g_actions[g_row.pass].state == kActionActive;
+    s_row.hovered = -1;
+    const bool passShown = s_row.pass >= 0 && g_actions[s_row.pass].state == kActionActive;
     return passShown && le::kPassBox.Contains(x, y) ? kClaimHitPass : kClaimHitNothing;
+}
+
+bool ClaimButtonsAt(int x, int y) {
+    if (!s_row.shown) return false;
+    for (const layout::Box &box : le::kButtonBox)
+        if (box.Contains(x, y)) return true;
+    return s_row.pass >= 0 && g_actions[s_row.pass].state == kActionActive && le::kPassBox.Contains(x, y);
 }
 
 void ClaimButtonsFree(int seat, bool withPass) {
     (void)seat;
     for (int b = 0; b < kClaimButtons; ++b) {
-        const int a = g_row.button[b];
+        const int a = s_row.button[b];
         if (a < 0 || g_actions[a].state == kActionFree) continue;
         const int number = ActionGetNo(a);
         if (number == le::kButtonLitFirst + b) {
@@ -282,26 +320,28 @@ void ClaimButtonsFree(int seat, bool withPass) {
         }
     }
     int closing = -1;
-    if (withPass && g_row.pass >= 0 && g_actions[g_row.pass].state == kActionActive) {
-        ActionChangeAction(g_row.pass, Group(), le::kPassFrameClosing);
-        ActionEndType(g_row.pass, kEndHide);
-        closing = g_row.pass;
+    if (withPass && s_row.pass >= 0 && g_actions[s_row.pass].state == kActionActive) {
+        ActionChangeAction(s_row.pass, Group(), le::kPassFrameClosing);
+        ActionEndType(s_row.pass, kEndHide);
+        closing = s_row.pass;
     }
-    for (int &m : g_row.marker)
+    for (int &m : s_row.marker)
         GroupActionRelease(m);
-    LetLooksEnd({g_row.button[0], g_row.button[1], g_row.button[2], g_row.button[3], g_row.button[4], closing});
-    for (int &a : g_row.button)
+    LetLooksEnd({s_row.button[0], s_row.button[1], s_row.button[2], s_row.button[3], s_row.button[4], closing});
+    for (int &a : s_row.button)
         GroupActionRelease(a);
-    GroupActionRelease(g_row.pass);
-    g_row.shown = false;
-    g_row.hovered = -1;
+    GroupActionRelease(s_row.pass);
+    s_row.shown = false;
+    s_row.hovered = -1;
 }
 
 void HintShow(int seat) {
     bool slots[kHandSlots];
     HintSlots(seat, slots);
-    for (int slot = 0; slot < kHandSlots; ++slot)
-        if (g_hint[slot] >= 0) ActionShow(g_hint[slot], slots[slot] && g_seats[seat].hand[slot] != kNoTile ? 1 : 0);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        s_hintMarked[slot] = slots[slot] && g_seats[seat].hand[slot] != kNoTile;
+        if (s_hint[slot] >= 0) ActionShow(s_hint[slot], s_hintMarked[slot] || s_raised[slot].up ? 1 : 0);
+    }
 }
 
 Tile PlayerKongChoice(int seat, int count) {
@@ -323,7 +363,7 @@ Tile PlayerKongChoice(int seat, int count) {
     Tile chosen = kNoTile;
     int shown = -1;
     for (int passes = 0; passes < kPassLimit && chosen == kNoTile && TableViewInPlay(); ++passes) {
-        PlayTick();
+        if (PlayTick()) RaiseStep(seat);
         const int x = MouseGetX(), y = MouseGetY();
         const int under = candidateOf(HandSlotAt(x, y));
         if (MouseMoved() && under != shown) {
@@ -366,7 +406,7 @@ int PlayerChowChoice(int seat, Tile tile) {
     const Waiting waiting(ControlWait::kChowChoice);
     int chosen = -1, shown = -1;
     for (int passes = 0; passes < kPassLimit && chosen < 0 && TableViewInPlay(); ++passes) {
-        PlayTick();
+        if (PlayTick()) RaiseStep(seat);
         const int x = MouseGetX(), y = MouseGetY();
         const int under = formAt(x, y);
         if (MouseMoved() && under != shown) {
@@ -386,141 +426,186 @@ int PlayerChowChoice(int seat, Tile tile) {
     return s.chowMask;
 }
 
-TurnChoice PlayerTurn(int seat) {
-    seat = SeatMod(seat);
+namespace {
+
+// A ready hand's turn, without input: it kongs the drawn tile onto its pong, or lets it go.
+TurnChoice ReadyHandTurn(int seat) {
     Seat &s = g_seats[seat];
-    std::memset(s.claimButtons, 0, sizeof s.claimButtons);
-    if (g_play.autoPlayOption != 0) return AiTurnDecide(seat);
     const Tile drawn = s.hand[kDrawnSlot];
-    const bool drew = s.lastStep == kStepDrew;
-    if (s.ready != 0 && !(drew && drawn != kNoTile && s.afterKong == 0 && HandCanWin(seat, s.hand, drawn))) {
-        // A ready hand lets its drawn tile go, or kongs it onto its pong.
-        s.afterKong = 0;
-        TurnChoice c;
-        if (drawn != kNoTile && HandAddKongCheck(seat, drawn)) {
-            c.kind = TurnChoice::kKongSelf;
-            c.tile = drawn;
-        } else {
-            c.slot = FirstHeldSlot(seat);
-        }
-        return c;
+    s.afterKong = 0;
+    TurnChoice c;
+    if (drawn != kNoTile && HandAddKongCheck(seat, drawn)) {
+        c.kind = TurnChoice::kKongSelf;
+        c.tile = drawn;
+    } else {
+        c.slot = FirstHeldSlot(seat);
     }
-    const TurnButtons buttons = TurnButtonsDecide(seat);
-    BannerFor(buttons.banner);
-    if (drew) s.afterKong = 0;
-    for (int b = 0; b < kClaimButtons; ++b)
-        s.claimButtons[b] = buttons.lit[b];
-    const bool winPossible = buttons.lit[kButtonWin] != 0;
+    return c;
+}
 
-    std::fill(std::begin(g_raised), std::end(g_raised), 0);
-    HintMarksMake();
-    int hintOption = g_play.hintOption;
-    if (hintOption != 0) HintShow(seat);
-    ClaimButtonsShow(seat, false);
-    CountdownBegin();
-
-    Waiting waiting(ControlWait::kTurn);
+// A turn waiting for the player: what it has chosen so far and what shows.
+struct Turn {
+    int seat = 0;
+    Tile drawn = kNoTile;
+    bool winPossible = false;
+    int hintOption = 0;
     bool readyMark = false;
-    int raised = -1;
+    int raised = -1; // the slot raised under the pointer
     bool done = false;
     TurnChoice choice;
-    choice.slot = FirstHeldSlot(seat);
-    auto discard = [&](int slot) {
-        const int d = TileDisplay(seat, slot);
-        int x = 0, y = 0;
-        if (d >= 0) DisplayGetXY(d, &x, &y);
-        GroupActionShow(Group(), le::kChoiceEffect, x + 20, y + 30, kEffectPriority, kEndFree, 0.5);
-        choice = DiscardChoice(seat, slot, readyMark);
-        done = true;
-    };
-    for (int passes = 0; passes < kPassLimit && !done && TableViewInPlay(); ++passes) {
+};
+
+// The tile of a slot goes, with the click effect at it.
+void TurnDiscard(Turn &t, int slot) {
+    const int d = TileDisplay(t.seat, slot);
+    int x = 0, y = 0;
+    if (d >= 0) DisplayGetXY(d, &x, &y);
+    GroupActionShow(Group(), le::kChoiceEffect, x + 20, y + 30, kEffectPriority, kEndFree, 0.5);
+    t.choice = DiscardChoice(t.seat, slot, t.readyMark);
+    t.done = true;
+}
+
+// The hint follows the option the menu sets.
+void TurnHintFollow(Turn &t) {
+    if (g_play.hintOption == t.hintOption) return;
+    t.hintOption = g_play.hintOption;
+    if (t.hintOption != 0) {
+        HintShow(t.seat);
+        CommonSoundPlay(kCommonSoundHint);
+    } else {
+        HintMarksHide();
+    }
+}
+
+// The pointer moved: the buttons follow it and (not ready) the tile under it rises.
+void TurnPointerMove(Turn &t, int x, int y) {
+    ClaimButtonsHit(t.seat, x, y, false);
+    const Seat &s = g_seats[t.seat];
+    if (s.ready != 0) return;
+    const int slot = HandSlotAt(x, y);
+    const int under = slot >= 0 && s.hand[slot] != kNoTile ? slot : -1;
+    if (under == t.raised) return;
+    if (t.raised >= 0) Raise(t.seat, t.raised, false);
+    t.raised = under;
+    if (t.raised >= 0) {
+        Raise(t.seat, t.raised, true, true);
+        TableSound(layout::table_sound::kHover);
+    }
+}
+
+// The ready button toggles the ready mark; while a win is possible the mark dims the win button.
+void TurnReadyToggle(Turn &t) {
+    CommonSoundPlay(kCommonSoundReady);
+    t.readyMark = !t.readyMark;
+    GroupActionRelease(s_readyMark);
+    if (t.readyMark) {
+        const layout::Point c = le::kButtonBox[kButtonReady].Centre();
+        s_readyMark =
+            GroupActionShow(g_tableArt.playGroup, layout::play::kReadyToggle, c.x, c.y - 34, kEffectPriority, kEndLoop);
+    }
+    if (t.winPossible) ClaimButtonLight(kButtonWin, !t.readyMark);
+}
+
+// A left click: a hand tile is discarded, or a lit button is pressed.
+void TurnLeftClick(Turn &t, int x, int y) {
+    const Seat &s = g_seats[t.seat];
+    const int slot = HandSlotAt(x, y);
+    const int button = ClaimButtonsHit(t.seat, x, y, false);
+    if (s.ready == 0 && slot >= 0 && s.hand[slot] != kNoTile) {
+        TurnDiscard(t, slot);
+    } else if (button == kButtonWin) {
+        ClaimButtonSelect(t.seat, kButtonWin);
+        t.choice.kind = TurnChoice::kWin;
+        t.choice.tile = t.drawn;
+        t.done = true;
+    } else if (button == kButtonKong) {
+        ClaimButtonSelect(t.seat, kButtonKong);
+        const int count = HandKongCandidates(t.seat);
+        t.choice.kind = TurnChoice::kKongSelf;
+        t.choice.tile = count >= 2 ? PlayerKongChoice(t.seat, count) : HandTileList[0];
+        t.done = true;
+    } else if (button == kButtonReady) {
+        TurnReadyToggle(t);
+    }
+}
+
+// The turn's loop, one play frame a pass, until the player chose or the countdown ran out.
+void TurnLoop(Turn &t) {
+    for (int passes = 0; passes < kPassLimit && !t.done && TableViewInPlay(); ++passes) {
         // The frame first: the in-play menu takes the presses that land on it.
         const int fired = PlayTick();
         if (!TableViewInPlay()) break;
+        if (fired) RaiseStep(t.seat);
         if (g_play.saveRequested != 0) {
             View().SaveGame();
             g_play.saveRequested = 0;
         }
         if (g_play.autoPlayOption != 0) {
-            choice = AiTurnDecide(seat);
-            break;
+            t.choice = AiTurnDecide(t.seat);
+            return;
         }
-        if (g_play.hintOption != hintOption) {
-            hintOption = g_play.hintOption;
-            if (hintOption != 0) {
-                HintShow(seat);
-                CommonSoundPlay(kCommonSoundHint);
-            } else {
-                HintMarksHide();
-            }
-        }
+        TurnHintFollow(t);
         const int x = MouseGetX(), y = MouseGetY();
-        if (MouseMoved()) {
-            ClaimButtonsHit(seat, x, y, false);
-            if (s.ready == 0) {
-                const int slot = HandSlotAt(x, y);
-                const int under = slot >= 0 && s.hand[slot] != kNoTile ? slot : -1;
-                if (under != raised) {
-                    if (raised >= 0) Raise(seat, raised, false);
-                    raised = under;
-                    if (raised >= 0) {
-                        Raise(seat, raised, true);
-                        TableSound(layout::table_sound::kHover);
-                    }
-                }
-            }
-        }
-        if (MouseLButtonDown(1)) {
-            const int slot = HandSlotAt(x, y);
-            const int button = ClaimButtonsHit(seat, x, y, false);
-            if (s.ready == 0 && slot >= 0 && s.hand[slot] != kNoTile) {
-                discard(slot);
-            } else if (button == kButtonWin) {
-                ClaimButtonSelect(seat, kButtonWin);
-                choice.kind = TurnChoice::kWin;
-                choice.tile = drawn;
-                done = true;
-            } else if (button == kButtonKong) {
-                ClaimButtonSelect(seat, kButtonKong);
-                const int count = HandKongCandidates(seat);
-                choice.kind = TurnChoice::kKongSelf;
-                choice.tile = count >= 2 ? PlayerKongChoice(seat, count) : HandTileList[0];
-                done = true;
-            } else if (button == kButtonReady) {
-                CommonSoundPlay(kCommonSoundReady);
-                readyMark = !readyMark;
-                GroupActionRelease(g_readyMark);
-                if (readyMark) {
-                    const layout::Point c = le::kButtonBox[kButtonReady].Centre();
-                    g_readyMark = GroupActionShow(g_tableArt.playGroup, layout::play::kReadyToggle, c.x, c.y - 34,
-                                                  kEffectPriority, kEndLoop);
-                }
-                if (winPossible) ClaimButtonLight(kButtonWin, !readyMark);
-            }
-        }
-        if (!done && MouseRButtonDown(1)) discard(FirstHeldSlot(seat));
-        if (done) break;
+        if (MouseMoved()) TurnPointerMove(t, x, y);
+        if (MouseLButtonDown(1)) TurnLeftClick(t, x, y);
+        if (!t.done && MouseRButtonDown(1)) TurnDiscard(t, FirstHeldSlot(t.seat));
+        if (t.done) return;
         if (fired && CountdownStep()) {
-            if (raised >= 0)
-                discard(raised);
+            if (t.raised >= 0)
+                TurnDiscard(t, t.raised);
             else
-                choice = AiTurnDecide(seat);
-            break;
+                t.choice = AiTurnDecide(t.seat);
+            return;
         }
     }
+}
+
+} // namespace
+
+TurnChoice PlayerTurn(int seat) {
+    seat = SeatMod(seat);
+    Seat &s = g_seats[seat];
+    std::memset(s.claimButtons, 0, sizeof s.claimButtons);
+    if (g_play.autoPlayOption != 0) return AiTurnDecide(seat);
+    Turn t;
+    t.seat = seat;
+    t.drawn = s.hand[kDrawnSlot];
+    const bool drew = s.lastStep == kStepDrew;
+    if (s.ready != 0 && !(drew && t.drawn != kNoTile && s.afterKong == 0 && HandCanWin(seat, s.hand, t.drawn)))
+        return ReadyHandTurn(seat);
+    const TurnButtons buttons = TurnButtonsDecide(seat);
+    BannerFor(buttons.banner);
+    if (drew) s.afterKong = 0;
+    for (int b = 0; b < kClaimButtons; ++b)
+        s.claimButtons[b] = buttons.lit[b];
+    t.winPossible = buttons.lit[kButtonWin] != 0;
+
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        s_raised[slot] = RaisedTile{};
+        s_hintMarked[slot] = false;
+    }
+    HintMarksMake();
+    t.hintOption = g_play.hintOption;
+    if (t.hintOption != 0) HintShow(seat);
+    ClaimButtonsShow(seat, false);
+    CountdownBegin();
+
+    Waiting waiting(ControlWait::kTurn);
+    t.choice.slot = FirstHeldSlot(seat);
+    TurnLoop(t);
     waiting.Done();
     CountdownStop();
     HintMarksFree();
     LowerAll(seat);
-    GroupActionRelease(g_readyMark);
+    GroupActionRelease(s_readyMark);
     if (IsNetworkMatch()) {
-        s.autoReady = readyMark ? 1 : 0;
-        choice.ready = false;
-    } else if (choice.kind == TurnChoice::kDiscard && choice.ready && g_row.button[kButtonReady] >= 0) {
+        s.autoReady = t.readyMark ? 1 : 0;
+        t.choice.ready = false;
+    } else if (t.choice.kind == TurnChoice::kDiscard && t.choice.ready && s_row.button[kButtonReady] >= 0) {
         ClaimButtonSelect(seat, kButtonReady);
     }
     ClaimButtonsFree(seat, false);
-    return choice;
+    return t.choice;
 }
 
 ClaimChoice PlayerClaim(int seat, int discarder, Tile tile) {
@@ -577,55 +662,55 @@ void WaitSweepStart(int seat, bool on) {
     if (!on) return;
     seat = SeatMod(seat);
     if (ScreenSide(seat, g_play.localSeat) == 0) return; // the bottom side is the local player's
-    g_sweep = Sweep{};
-    g_sweep.seat = seat;
-    g_sweep.slot = kDrawnSlot;
-    g_sweep.direction = -1;
-    const int d = TileDisplay(seat, g_sweep.slot);
+    s_sweep = Sweep{};
+    s_sweep.seat = seat;
+    s_sweep.slot = kDrawnSlot;
+    s_sweep.direction = -1;
+    const int d = TileDisplay(seat, s_sweep.slot);
     if (d >= 0) {
         DisplayMoveXY(d, 0, -8);
-        g_sweep.raised = true;
+        s_sweep.raised = true;
     }
 }
 
 void WaitSweepStep() {
-    if (g_sweep.seat < 0) return;
-    if (++g_sweep.calls % 5 != 0) return;
-    const int seat = g_sweep.seat;
+    if (s_sweep.seat < 0) return;
+    if (++s_sweep.calls % 5 != 0) return;
+    const int seat = s_sweep.seat;
     const Seat &s = g_seats[seat];
-    int d = TileDisplay(seat, g_sweep.slot);
-    if (d >= 0 && g_sweep.raised) DisplayMoveXY(d, 0, 8);
-    g_sweep.raised = false;
-    int next = g_sweep.slot + g_sweep.direction;
+    int d = TileDisplay(seat, s_sweep.slot);
+    if (d >= 0 && s_sweep.raised) DisplayMoveXY(d, 0, 8);
+    s_sweep.raised = false;
+    int next = s_sweep.slot + s_sweep.direction;
     if (next < 0 || next >= kHandSlots || s.hand[next] == kNoTile) {
-        g_sweep.direction = -g_sweep.direction;
-        next = g_sweep.slot;
+        s_sweep.direction = -s_sweep.direction;
+        next = s_sweep.slot;
     }
-    g_sweep.slot = next;
+    s_sweep.slot = next;
     d = TileDisplay(seat, next);
     if (d >= 0) {
         DisplayMoveXY(d, 0, -8);
-        g_sweep.raised = true;
+        s_sweep.raised = true;
     }
 }
 
 void WaitSweepStop() {
-    if (g_sweep.seat >= 0 && g_sweep.raised) {
-        const int d = TileDisplay(g_sweep.seat, g_sweep.slot);
+    if (s_sweep.seat >= 0 && s_sweep.raised) {
+        const int d = TileDisplay(s_sweep.seat, s_sweep.slot);
         if (d >= 0) DisplayMoveXY(d, 0, 8);
     }
-    g_sweep = Sweep{};
+    s_sweep = Sweep{};
 }
 
-ControlWait PlayerControlsWaiting() { return g_waiting; }
+ControlWait PlayerControlsWaiting() { return s_waiting; }
 
 void PlayerControlsInstall(int seat) {
     PlayerControlsRemove();
-    g_humanSeat = SeatMod(seat);
-    SeatDeciderSet(g_humanSeat, &g_human);
+    s_humanSeat = SeatMod(seat);
+    SeatDeciderSet(s_humanSeat, &s_human);
 }
 
 void PlayerControlsRemove() {
-    if (g_humanSeat >= 0) SeatDeciderSet(g_humanSeat, nullptr);
-    g_humanSeat = -1;
+    if (s_humanSeat >= 0) SeatDeciderSet(s_humanSeat, nullptr);
+    s_humanSeat = -1;
 }

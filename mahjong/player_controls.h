@@ -11,9 +11,12 @@
 // Readings chosen where the controls' description leaves room:
 // - The pass frame is a button of its own (過) beside the row; a click on an unlit button does nothing.
 // - A left click on a hand slot discards that slot's tile whether or not a move raised it first.
-// - Unlit buttons are drawn translucent at level 80 of 256, and so are (at 110) the hand tiles that a
-//   kong or chow choice cannot pick; the choice sound is common sound 4.
-// - A raised tile moves at once by its raise offset instead of gliding over 20 frames.
+// - Unlit buttons are drawn dimmed to brightness 80 of 256 (darkened copies of their palettes); the hand
+//   tiles that a kong or chow choice cannot pick are drawn translucent at level 110; the choice sound is
+//   common sound 4.
+// - A raised tile glides to its place over 20 play frames and back; the tile the turn raises under the
+//   pointer shows its slot's highlight (the hint's mark) while it is up. Before a choice is carried out
+//   every tile goes back to its place at once.
 // - Auto-play switched on from the in-play menu in the middle of a turn hands that turn to the computer
 //   player at once, as it does for a claim.
 // - When play ends inside a control (the player left, the window closed) the turn answers with a
@@ -35,6 +38,8 @@ constexpr int kClaimHitNothing = 5;
 constexpr int kClaimHitPass = 6;
 int ClaimButtonsHit(int seat, int x, int y, bool select);
 void ClaimButtonLight(int button, bool lit);
+// Whether the point is on a claim button or the pass button while the row is shown.
+bool ClaimButtonsAt(int x, int y);
 
 // The chosen kong among the `count` candidates at the head of HandTileList.
 Tile PlayerKongChoice(int seat, int count);

@@ -18,7 +18,9 @@
 #include "mahjong/core/pattern_tables.h"
 #include "mahjong/core/payments.h"
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/save_slot.h"
 #include "mahjong/core/scoring.h"
+#include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
@@ -37,6 +39,9 @@ constexpr int kDimPriority = rp::kPriority - 10;
 constexpr int kTextPriority = rp::kPriority + 20;
 constexpr int kTilePriority = rp::kPriority + 10;
 constexpr int kFrameRetries = 200; // passes without a frame before a wait gives up
+constexpr int kReactionWaitFrames = 600;
+constexpr int kBlinkOn = 10, kBlinkOff = 5;
+constexpr int kScanUp = 72, kScanDown = 80;
 
 // The panel's displays (-1 none) and tile sprites (display + 1, 0 none).
 struct Listing {
@@ -44,11 +49,13 @@ struct Listing {
     int picture[kResultLinesMax];
     int tai[kResultLinesMax];
     int count = 0;
+    int top = 0;            // the first line in view
+    int mark[2] = {-1, -1}; // the scroll marks: lines above, lines below
 };
-Listing g_listing;
-ResultStage g_stage = ResultStage::kNone;
-int g_countFrame = 0;
-Image *g_scoreGlyphs[rp::kScoreGlyphs];
+Listing s_listing;
+ResultStage s_stage = ResultStage::kNone;
+int s_countFrame = 0;
+Image *s_scoreGlyphs[rp::kScoreGlyphs];
 
 void Release(int &display) {
     if (display >= 0) DisplayFree(display);
@@ -59,10 +66,10 @@ int Use() { return DisplayUse(); }
 
 Image *const *ScoreGlyphs() {
     for (int i = 0; i < rp::kScoreGlyphs; ++i)
-        g_scoreGlyphs[i] = GroupImage(g_tableArt.playGroup, rp::kScoreFont, i) != nullptr
+        s_scoreGlyphs[i] = GroupImage(g_tableArt.playGroup, rp::kScoreFont, i) != nullptr
                                ? ActionGroupImage(g_tableArt.playGroup, rp::kScoreFont, i)
                                : nullptr;
-    return g_scoreGlyphs;
+    return s_scoreGlyphs;
 }
 
 const Palette *Gold() { return GroupPalette(g_tableArt.playGroup, lp::kPaletteGold); }
@@ -80,7 +87,15 @@ std::string Signed(int32_t v) {
     return b;
 }
 
-// Runs play passes until a frame is presented; true when the player clicked meanwhile.
+// The player's last click seen by Frame: where, and whether it was the left button.
+struct ClickSeen {
+    int x = 0, y = 0;
+    bool left = false;
+};
+ClickSeen s_click;
+
+// Runs play passes until a frame is presented; true when the player clicked meanwhile (s_click says
+// where).
 bool Frame() {
     bool clicked = false;
     for (int p = 0; p < kFrameRetries && TableViewInPlay(); ++p) {
@@ -88,6 +103,7 @@ bool Frame() {
         if (g_play.demoFlag == 0) {
             const bool left = MouseLButtonDown(1) != 0, right = MouseRButtonDown(1) != 0;
             const bool released = MouseLButtonUp() != 0; // a press and release within one pass
+            if (!clicked && (left || right || released)) s_click = {MouseGetX(), MouseGetY(), !right};
             clicked = clicked || left || right || released;
         }
         if (PlayTick()) break;
@@ -104,6 +120,12 @@ bool VoiceFrames(int sound) {
     return clicked;
 }
 
+// Starts a sound and gives it back, for VoiceFrames.
+int Played(int sound) {
+    SoundPlay(sound, 0);
+    return sound;
+}
+
 bool Frames(int n) {
     for (int f = 0; f < n && TableViewInPlay(); ++f)
         if (Frame()) return true;
@@ -112,8 +134,8 @@ bool Frames(int n) {
 
 } // namespace
 
-ResultStage ResultStageNow() { return g_stage; }
-int ResultCountFrame() { return g_countFrame; }
+ResultStage ResultStageNow() { return s_stage; }
+int ResultCountFrame() { return s_countFrame; }
 
 int ResultLinesBuild(int ruleSet, ResultLine out[kResultLinesMax]) {
     const bool tw = ruleSet == kRuleTaiwan;
@@ -154,35 +176,61 @@ int ResultUnlockGain(int ruleSet, const ResultLine *lines, int count) {
 
 namespace {
 
-// Places line k of a listing of `shown` lines: from the sixth on, all move up so the last stays in view.
-void ListingPlace(int k, int shown) {
-    const int scroll = std::max(0, shown - rp::kListLines) * rp::kListStep;
-    const int y = rp::kListFirst.y + k * rp::kListStep - scroll;
-    if (g_listing.picture[k] >= 0) DisplaySetXY(g_listing.picture[k], rp::kListFirst.x, y);
-    if (g_listing.tai[k] >= 0) DisplaySetXY(g_listing.tai[k], rp::kListTaiX, y);
+// Places every line with line `top` first in the window, and shows the scroll marks where lines lie
+// above or below the window.
+void ListingPlace(int top) {
+    s_listing.top = top;
+    for (int k = 0; k < s_listing.count; ++k) {
+        const int y = rp::kListFirst.y + (k - top) * rp::kListStep;
+        if (s_listing.picture[k] >= 0) DisplaySetXY(s_listing.picture[k], rp::kListFirst.x, y);
+        if (s_listing.tai[k] >= 0) DisplaySetXY(s_listing.tai[k], rp::kListTaiX, y);
+    }
+    const bool marks[2] = {top > 0, top + rp::kListLines < s_listing.count};
+    for (int m = 0; m < 2; ++m)
+        if (s_listing.mark[m] >= 0) DisplayShow(s_listing.mark[m], marks[m] ? 1 : 0);
 }
+
+// The first line in view while the last one stays in view (from the sixth line on all move up).
+int ListingBottomTop() { return std::max(0, s_listing.count - rp::kListLines); }
 
 // Adds line k to the listing (the earlier lines move when the list runs past its window).
 void ListingAdd(int ruleSet, const ResultLine &line, int k) {
-    if (g_listing.viewport < 0) {
-        g_listing.viewport = ViewportUse();
-        ViewportSet(g_listing.viewport, rp::kListWindow.x, rp::kListWindow.y, rp::kListWindow.width,
+    if (s_listing.viewport < 0) {
+        s_listing.viewport = ViewportUse();
+        ViewportSet(s_listing.viewport, rp::kListWindow.x, rp::kListWindow.y, rp::kListWindow.width,
                     rp::kListWindow.height);
     }
     const int action = ruleSet == kRuleTaiwan ? lp::kPatternNamesTw : lp::kPatternNamesHk;
-    g_listing.picture[k] = -1;
+    s_listing.picture[k] = -1;
     if (const Image *pic = GroupImage(g_tableArt.playGroup, action, line.picture)) {
-        g_listing.picture[k] = Use();
-        DisplayActive(g_listing.picture[k], 0, 0, pic, kDrawKey, kTextPriority, Gold(), 1.0, g_listing.viewport);
+        s_listing.picture[k] = Use();
+        DisplayActive(s_listing.picture[k], 0, 0, pic, kDrawKey, kTextPriority, Gold(), 1.0, s_listing.viewport);
     }
     char tai[16];
     std::snprintf(tai, sizeof tai, "%2d", line.tai);
-    g_listing.tai[k] = Use();
-    DisplayActiveNumber(g_listing.tai[k], 0, 0, ScoreGlyphs(), rp::kScoreGlyphs, kTextPriority, Gold(), 1.0,
-                        g_listing.viewport, tai);
-    g_listing.count = k + 1;
-    for (int i = 0; i <= k; ++i)
-        ListingPlace(i, k + 1);
+    s_listing.tai[k] = Use();
+    DisplayActiveNumber(s_listing.tai[k], 0, 0, ScoreGlyphs(), rp::kScoreGlyphs, kTextPriority, Gold(), 1.0,
+                        s_listing.viewport, tai);
+    s_listing.count = k + 1;
+    for (int m = 0; m < 2 && s_listing.mark[0] < 0 && s_listing.mark[1] < 0; ++m) {
+        // The scroll marks, made with the first line (hidden until lines lie out of view).
+        for (int n = 0; n < 2; ++n) {
+            const Image *pic = GroupImage(g_tableArt.playGroup, lp::kResultBackdrop, rp::kScrollUpPicture + n);
+            if (pic == nullptr) continue;
+            s_listing.mark[n] = Use();
+            const layout::Point at = rp::kScrollMark[n];
+            DisplayActive(s_listing.mark[n], at.x, at.y, pic, kDrawKey, kTextPriority + 1,
+                          GroupPalette(g_tableArt.playGroup, lp::kPalettePlate), 1.0, 0);
+            DisplayShow(s_listing.mark[n], 0);
+        }
+    }
+    ListingPlace(ListingBottomTop());
+}
+
+// The player scrolls the list by a line: -1 up, 1 down (within the lines there are).
+void ListingScroll(int lines) {
+    const int top = std::clamp(s_listing.top + lines, 0, ListingBottomTop());
+    if (top != s_listing.top) ListingPlace(top);
 }
 
 } // namespace
@@ -195,13 +243,16 @@ void ResultListingShow(int ruleSet, const ResultLine *lines, int count) {
 }
 
 void ResultListingFree() {
-    for (int k = 0; k < g_listing.count; ++k) {
-        Release(g_listing.picture[k]);
-        Release(g_listing.tai[k]);
+    for (int k = 0; k < s_listing.count; ++k) {
+        Release(s_listing.picture[k]);
+        Release(s_listing.tai[k]);
     }
-    g_listing.count = 0;
-    if (g_listing.viewport >= 0) ViewportFree(g_listing.viewport);
-    g_listing.viewport = -1;
+    for (int &m : s_listing.mark)
+        Release(m);
+    s_listing.count = 0;
+    s_listing.top = 0;
+    if (s_listing.viewport >= 0) ViewportFree(s_listing.viewport);
+    s_listing.viewport = -1;
 }
 
 namespace {
@@ -240,6 +291,13 @@ void WinningHandShow(WinningHand &h, int winner) {
             const bool fourth = tiles[i].role == SeatTileRole::kKongFourth;
             p.x = rp::kMeldX + rp::kMeldStep * place + rp::kMeldTileStep * (fourth ? 1 : tiles[i].t);
             p.y = fourth ? rp::kKongFourthY : rp::kMeldY;
+            // The table shows a concealed kong's fourth tile face up to its owner; the panel shows the
+            // whole kong face down.
+            if (fourth && MeldKind(seat.melds[tiles[i].slot]) == kMeldConcealedKong) {
+                p.set = TileImageSet::kLyingFaceDown;
+                p.face = TileFaceSet::kNone;
+                p.kind = -1;
+            }
             break;
         }
         }
@@ -270,150 +328,208 @@ void TextSet(int display, const char *text) {
 
 } // namespace
 
-void HandResultPanelShow(const HandPayment &payment, const ResultPanelHooks &hooks) {
-    if (!TableViewInPlay() || payment.winner < 0 || payment.winner >= kSeats) return;
-    const int ruleSet = g_play.ruleSet;
-    const bool demo = g_play.demoFlag != 0;
+namespace {
 
-    // 1. Every hand face up.
+// What the hand result panel shows while it is up (displays -1 when none).
+struct Panel {
+    int winner = 0;
+    int dim = -1, backdrop = -1, total = -1, unlock = -1;
+    int name[kSeats] = {-1, -1, -1, -1}, paid[kSeats] = {-1, -1, -1, -1}, money[kSeats] = {-1, -1, -1, -1};
+    int totalTai = 0;
+    bool unlockShown = false;
+    int64_t unlockPoints = 0;
+    WinningHand hand;
+};
+
+// Frames while any seat's reaction still runs (bounded: a voice ends by itself).
+void ReactionsWait() {
+    for (int f = 0; f < kReactionWaitFrames && SeatAnyTalking() && TableViewInPlay(); ++f)
+        Frame();
+}
+
+// 1-4: the hands face up, the reactions waited for, the table dimmed under the backdrop fading in (the
+// winner's panel stays lit), the total and the unlock points, the winning hand sliding in.
+void PanelOpen(Panel &panel, const HandPayment &payment, const ResultPanelHooks &hooks) {
+    panel.winner = payment.winner;
     for (int s = 0; s < kSeats; ++s) {
         Seat shown = g_seats[s];
         shown.faceUp = 1;
         HandRenderFrom(s, shown);
     }
     Frame();
+    ReactionsWait();
 
-    // 2. The table dims under the panel.
-    int dim = Use();
-    DisplayActiveHyaline(dim, 0, 0, 800, 600, 0, kDimPriority, 1.0, 150, 0);
-    int backdrop = -1;
+    panel.dim = Use();
+    DisplayActiveHyaline(panel.dim, 0, 0, 800, 600, 0, kDimPriority, 1.0, 150, 0);
+    SeatPanelsResultLook(payment.winner, kDimPriority + 1);
     if (const Image *b = GroupImage(g_tableArt.playGroup, lp::kResultBackdrop, 0)) {
-        backdrop = Use();
-        DisplayActive(backdrop, rp::kPanel.x, rp::kPanel.y, b, kDrawKey, rp::kPriority,
+        panel.backdrop = Use();
+        DisplayActive(panel.backdrop, rp::kPanel.x, rp::kPanel.y, b, kDrawKey, rp::kPriority,
                       GroupPalette(g_tableArt.playGroup, lp::kPalettePlate), 1.0, 0);
+        DisplayHyalineFade(panel.backdrop, kFadeIn, 0, 256, rp::kBackdropFadeStep);
     }
 
-    // 3. The total and, when seat 0 won alone at the table, the unlock points.
-    int total = 0;
     char text[32];
-    std::snprintf(text, sizeof text, "%3d", total);
-    int totalDisplay = TextShow(rp::kTotalAt.x, rp::kTotalAt.y, text);
-    const bool unlockShown = payment.unlockGain > 0 && hooks.unlockPoints != nullptr;
-    int64_t unlock = unlockShown ? *hooks.unlockPoints : 0;
-    int unlockDisplay = -1;
-    if (unlockShown) {
-        std::snprintf(text, sizeof text, "a %lld", static_cast<long long>(unlock));
-        unlockDisplay = TextShow(rp::kUnlockAt.x, rp::kUnlockAt.y, text);
+    std::snprintf(text, sizeof text, "%3d", 0);
+    panel.total = TextShow(rp::kTotalAt.x, rp::kTotalAt.y, text);
+    panel.unlockShown = payment.unlockGain > 0 && hooks.unlockPoints != nullptr;
+    panel.unlockPoints = panel.unlockShown ? *hooks.unlockPoints : 0;
+    if (panel.unlockShown) {
+        std::snprintf(text, sizeof text, "a %lld", static_cast<long long>(panel.unlockPoints));
+        panel.unlock = TextShow(rp::kUnlockAt.x, rp::kUnlockAt.y, text);
     }
     CommonSoundPlay(kCommonSoundPanel, 0, 1);
 
-    // 4. The winning hand slides in.
-    WinningHand hand;
-    WinningHandShow(hand, payment.winner);
-    WinningHandSlide(hand);
+    WinningHandShow(panel.hand, payment.winner);
+    WinningHandSlide(panel.hand);
+}
 
-    // 5-7. The pattern lines, spoken until the player clicks.
-    g_stage = ResultStage::kListing;
+// A voice of the voice set to its end (or the player's click); a missing voice is a short pause. True
+// when the player clicked.
+bool Say(int sound) {
+    if (sound >= 0) SoundPlay(sound, 0);
+    if (sound < 0 || !SoundIsPlaying(sound)) return Frames(rp::kNoVoiceFrames);
+    return VoiceFrames(sound);
+}
+
+// 5-7: the pattern lines one by one, the total and the unlock points growing, each name and its tai
+// spoken until the player clicks; in a story game the line the story square asks for blinks.
+void PatternsList(Panel &panel, int storyPattern) {
+    const int ruleSet = g_play.ruleSet;
+    s_stage = ResultStage::kListing;
     ResultLine lines[kResultLinesMax];
     const int count = ResultLinesBuild(ruleSet, lines);
     const int last = (ruleSet == kRuleTaiwan ? pattern_art::kRowsTw : pattern_art::kRowsHk) - 1;
     const int voices = g_tableScreen.voiceSetBase;
+    char text[32];
     bool clicked = false;
     for (int k = 0; k < count && TableViewInPlay(); ++k) {
         ListingAdd(ruleSet, lines[k], k);
-        total += lines[k].tai;
-        std::snprintf(text, sizeof text, "%3d", total);
-        TextSet(totalDisplay, text);
-        if (unlockShown) {
-            unlock = std::min<int64_t>(unlock + (lines[k].row == last ? 1 : lines[k].tai), INT32_MAX);
-            std::snprintf(text, sizeof text, "a %lld", static_cast<long long>(unlock));
-            TextSet(unlockDisplay, text);
+        if (lines[k].row == storyPattern) {
+            if (s_listing.picture[k] >= 0) DisplayBlink(s_listing.picture[k], 1, kBlinkOn, kBlinkOff);
+            if (s_listing.tai[k] >= 0) DisplayBlink(s_listing.tai[k], 1, kBlinkOn, kBlinkOff);
+        }
+        panel.totalTai += lines[k].tai;
+        std::snprintf(text, sizeof text, "%3d", panel.totalTai);
+        TextSet(panel.total, text);
+        if (panel.unlockShown) {
+            panel.unlockPoints =
+                std::min<int64_t>(panel.unlockPoints + (lines[k].row == last ? 1 : lines[k].tai), INT32_MAX);
+            std::snprintf(text, sizeof text, "a %lld", static_cast<long long>(panel.unlockPoints));
+            TextSet(panel.unlock, text);
         }
         if (clicked) {
             Frame();
             continue;
         }
-        if (voices >= 0) {
-            SoundPlay(voices + lines[k].voice, 0);
-            clicked = VoiceFrames(voices + lines[k].voice);
-            const int tai = lines[k].tai;
-            if (!clicked && tai >= 0 && tai < pattern_art::kTaiVoices) {
-                SoundPlay(voices + pattern_art::kTaiVoiceFirst + tai, 0);
-                clicked = VoiceFrames(voices + pattern_art::kTaiVoiceFirst + tai);
-            }
-        } else {
+        if (voices < 0) {
             clicked = Frames(rp::kNoVoiceFrames);
+            continue;
         }
+        clicked = Say(voices + lines[k].voice);
+        const int tai = lines[k].tai;
+        if (!clicked && tai >= 0 && tai < pattern_art::kTaiVoices)
+            clicked = VoiceFrames(Played(voices + pattern_art::kTaiVoiceFirst + tai));
     }
+}
 
-    // 8-9. Each seat's payment counts up.
-    int name[kSeats], paid[kSeats], money[kSeats];
+// 8-10: each seat's name and payment counting up over 60 frames (a click ends the count), then the
+// exact payments and the money they leave (never below 0).
+void PaymentsCount(Panel &panel, const HandPayment &payment) {
     int32_t shownAmount[kSeats] = {}, step[kSeats];
     for (int s = 0; s < kSeats; ++s) {
         const int y = rp::kSeatY + rp::kSeatStep * s;
-        name[s] = -1;
         if (const Image *plate = GroupImage(g_tableArt.commonGroup, kCommonRoleNames, g_seats[s].role)) {
-            name[s] = Use();
-            DisplayActive(name[s], rp::kSeatX, y, plate, kDrawKey, kTextPriority,
+            panel.name[s] = Use();
+            DisplayActive(panel.name[s], rp::kSeatX, y, plate, kDrawKey, kTextPriority,
                           GroupPalette(g_tableArt.commonGroup, 6), 1.0, 0);
-            if (s != payment.winner) DisplayHyaline(name[s], 150);
+            if (s != payment.winner) DisplayHyaline(panel.name[s], 150);
         }
         step[s] = payment.pay[s] / rp::kCountFrames;
-        paid[s] = TextShow(rp::kPaymentX, y, Signed(0).c_str());
-        money[s] = -1;
+        panel.paid[s] = TextShow(rp::kPaymentX, y, Signed(0).c_str());
     }
     CommonSoundPlay(kCommonSoundCountUp, 0, 1);
-    g_stage = ResultStage::kCounting;
+    s_stage = ResultStage::kCounting;
     for (int f = 0; f < rp::kCountFrames && TableViewInPlay(); ++f) {
-        g_countFrame = f;
+        s_countFrame = f;
         for (int s = 0; s < kSeats; ++s) {
             shownAmount[s] += step[s];
-            TextSet(paid[s], Signed(shownAmount[s]).c_str());
+            TextSet(panel.paid[s], Signed(shownAmount[s]).c_str());
         }
         if (Frame()) break;
     }
     CommonSoundStop(kCommonSoundCountUp);
     CommonSoundPlay(kCommonSoundCountEnd);
-
-    // 10. The exact payments and the money they leave (never below 0).
+    char text[32];
     for (int s = 0; s < kSeats; ++s) {
-        TextSet(paid[s], Signed(payment.pay[s]).c_str());
+        TextSet(panel.paid[s], Signed(payment.pay[s]).c_str());
         const int64_t after =
             std::clamp<int64_t>(static_cast<int64_t>(g_seats[s].money) + payment.pay[s], 0, INT32_MAX);
         std::snprintf(text, sizeof text, " %7lld", static_cast<long long>(after));
-        money[s] = TextShow(rp::kMoneyX, rp::kSeatY + rp::kSeatStep * s + rp::kMoneyDy, text);
+        panel.money[s] = TextShow(rp::kMoneyX, rp::kSeatY + rp::kSeatStep * s + rp::kMoneyDy, text);
     }
+}
 
-    // 11. The player's click; a demo game goes on by itself.
-    g_stage = ResultStage::kWaiting;
+// 11: the player's click. A list longer than its window scrolls by hand meanwhile: a click in the
+// window's upper half (where the up mark stands) moves it up a line, in its lower half down a line, and
+// so do the up and down arrow keys. A demo game goes on by itself.
+void PlayerWait(bool demo) {
+    s_stage = ResultStage::kWaiting;
     if (demo) {
         Frames(rp::kDemoHoldFrames);
-    } else {
-        for (int f = 0; f < 1000000 && TableViewInPlay(); ++f)
-            if (Frame()) break;
+        return;
     }
+    const bool scrollable = s_listing.count > rp::kListLines;
+    for (int f = 0; f < 1000000 && TableViewInPlay(); ++f) {
+        const bool clicked = Frame();
+        if (scrollable) {
+            if (KeyPressed(kScanUp)) ListingScroll(-1);
+            if (KeyPressed(kScanDown)) ListingScroll(1);
+        }
+        if (!clicked) continue;
+        const layout::Box w = rp::kListWindow;
+        if (scrollable && s_click.left && w.Contains(s_click.x, s_click.y)) {
+            ListingScroll(s_click.y < w.y + w.height / 2 ? -1 : 1);
+            continue;
+        }
+        return;
+    }
+}
 
-    g_stage = ResultStage::kNone;
+// Everything removed, the table restored; the unlock points kept and the settings saved.
+void PanelClose(Panel &panel, const HandPayment &payment, const ResultPanelHooks &hooks) {
+    s_stage = ResultStage::kNone;
     CommonSoundStop(kCommonSoundPanel);
     ResultListingFree();
-    WinningHandFree(hand);
+    WinningHandFree(panel.hand);
     for (int s = 0; s < kSeats; ++s) {
-        Release(name[s]);
-        Release(paid[s]);
-        Release(money[s]);
+        Release(panel.name[s]);
+        Release(panel.paid[s]);
+        Release(panel.money[s]);
     }
-    Release(totalDisplay);
-    Release(unlockDisplay);
-    Release(backdrop);
-    Release(dim);
+    for (int *d : {&panel.total, &panel.unlock, &panel.backdrop, &panel.dim})
+        Release(*d);
+    SeatPanelsResultLookEnd();
     for (int s = 0; s < kSeats; ++s)
         HandRender(s);
-    if (unlockShown) {
+    if (panel.unlockShown) {
         *hooks.unlockPoints = static_cast<int32_t>(
             std::min<int64_t>(static_cast<int64_t>(*hooks.unlockPoints) + payment.unlockGain, INT32_MAX));
         if (hooks.saveSettings != nullptr && hooks.saveSettings() == 0)
             std::fprintf(stderr, "result panel: the settings could not be saved\n");
     }
+}
+
+} // namespace
+
+void HandResultPanelShow(const HandPayment &payment, const ResultPanelHooks &hooks) {
+    if (!TableViewInPlay() || payment.winner < 0 || payment.winner >= kSeats) return;
+    Panel panel;
+    PanelOpen(panel, payment, hooks);
+    PatternsList(panel, g_play.mode == kModeStory ? hooks.storyPattern : -1);
+    PaymentsCount(panel, payment);
+    PlayerWait(g_play.demoFlag != 0);
+    PanelClose(panel, payment, hooks);
 }
 
 // ----------------------------------------------------------------------------------------------------------
@@ -501,10 +617,10 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
     MouseLButtonDown(1);
     MouseRButtonDown(1);
     MouseLButtonUp();
-    g_stage = ResultStage::kRanking;
+    s_stage = ResultStage::kRanking;
     for (int f = 0; f < 1000000 && TableViewInPlay(); ++f)
         if (RankingFrame()) break;
-    g_stage = ResultStage::kNone;
+    s_stage = ResultStage::kNone;
 
     for (int r = 0; r < kSeats; ++r) {
         Release(names[r]);

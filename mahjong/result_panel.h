@@ -18,7 +18,12 @@
 // - The winning hand's places (resources/result_layout.h) keep the given meld row, meld spacing and
 //   flower start, with the concealed tiles in a row of their own below the melds so the two never
 //   overlap; tiles are drawn at their table size.
-// - The list scrolls by itself so its last line stays in view; there is no manual scrolling.
+// - While the lines are listed the list scrolls by itself so its last line stays in view. Waiting for
+//   the player, a list longer than its window scrolls by hand: a click in the window's upper half (up
+//   mark) or the up arrow key moves it up a line, its lower half (down mark) or the down arrow key down
+//   a line; a click anywhere else goes on. The marks show only where lines lie out of view.
+// - A pattern whose name has no voice is a pause of 15 frames, as with no voice set at all.
+// - A concealed kong lies wholly face down in the winning hand, its fourth tile too.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +51,8 @@ int ResultUnlockGain(int ruleSet, const ResultLine *lines, int count);
 struct ResultPanelHooks {
     int32_t *unlockPoints = nullptr;
     int (*saveSettings)() = nullptr;
+    // In a story game, the pattern row whose line blinks (the story square's); -1 none.
+    int storyPattern = -1;
 };
 
 void HandResultPanelShow(const HandPayment &payment, const ResultPanelHooks &hooks);

@@ -60,10 +60,11 @@ struct SeatArt {
     uint16_t usedExpressions[kSeatEventTypes] = {};
 };
 
-SeatArt g_art[kSeats];
-int g_dealerMarker = -1;          // action
-int g_continuation[2] = {-1, -1}; // displays: the count's digits
-bool g_open = false;
+SeatArt s_art[kSeats];
+int s_dealerMarker = -1;          // action
+int s_continuation[2] = {-1, -1}; // displays: the count's digits
+bool s_open = false;
+bool s_resultLook = false; // the hand result panel's look is on
 
 int SideOf(int seat) { return ScreenSide(seat, g_play.localSeat); }
 
@@ -144,7 +145,7 @@ int SeatVariantPick(const roles::RoleList &list, uint16_t &used) {
 
 namespace {
 
-const roles::RoleRow &RowOf(int seat) { return roles::kRoleTable[g_art[seat].row]; }
+const roles::RoleRow &RowOf(int seat) { return roles::kRoleTable[s_art[seat].row]; }
 
 const roles::RoleList &ExpressionList(int seat, int event) {
     const roles::RoleRow &r = RowOf(seat);
@@ -153,7 +154,7 @@ const roles::RoleList &ExpressionList(int seat, int event) {
 
 // The large portrait of a side seat showing one expression.
 void PortraitShow(int seat, int expression) {
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     const int side = SideOf(seat);
     if (side == 0 || a.portraitGroup < 0 || expression < 0) return;
     GroupActionRelease(a.portrait);
@@ -171,7 +172,7 @@ void PortraitShow(int seat, int expression) {
 }
 
 void MoneyDraw(int seat) {
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     if (a.moneyImage == nullptr) return;
     std::memset(a.moneyImage->Bytes8(), 0, static_cast<size_t>(kMoneyWidth) * kMoneyHeight);
     char text[32];
@@ -180,8 +181,15 @@ void MoneyDraw(int seat) {
     TextToImage(a.moneyImage, 0, 0, text);
 }
 
+// The player's name (Big5) for a seat a human plays in a network match; null for every other seat.
+const char *SeatPlayerName(int seat) {
+    if (!IsNetworkMatch() || g_seats[seat].controller == 0 || Options().playerName == nullptr) return nullptr;
+    const char *name = Options().playerName(seat);
+    return name != nullptr && name[0] != '\0' ? name : nullptr;
+}
+
 void PlateDraw(int seat) {
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     if (a.plateImage == nullptr) return;
     Image *plate = a.plateImage;
     std::memset(plate->Bytes8(), 0, static_cast<size_t>(lp::kPlateWidth) * lp::kPlateHeight);
@@ -198,7 +206,13 @@ void PlateDraw(int seat) {
         ImagePasteKeyed(plate, x, lp::kPlateWindY, p);
         if (p != nullptr) x += p->width;
     }
-    ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, kCommonRoleNames, role));
+    // A human player of a network match is named as the launch text names them; every other seat by
+    // its role's name picture.
+    const char *player = SeatPlayerName(seat);
+    if (player != nullptr)
+        TextToImage(plate, x + 2, 0, player);
+    else
+        ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, kCommonRoleNames, role));
     MoneyDraw(seat);
 }
 
@@ -220,7 +234,7 @@ int SeatEventAgain(int event, const Meld melds[5]) {
 void SeatSetup(int seat, int /*panel*/) {
     seat = SeatMod(seat);
     SeatRelease(seat);
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     const int variant = std::clamp(g_play.roleVariant, 0, roles::kVariants - 1);
     a.row = roles::RoleRowOf(g_seats[seat].role, variant);
     const roles::RoleRow &row = RowOf(seat);
@@ -253,12 +267,12 @@ void SeatSetup(int seat, int /*panel*/) {
     g_tableScreen.seats[seat].talking = 0;
     g_tableScreen.seats[seat].reactionCountdown = 0;
     g_tableScreen.idleCountdown = kIdleFrames;
-    g_open = true;
+    s_open = true;
 }
 
 void SeatRelease(int seat) {
     seat = SeatMod(seat);
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     if (a.voice >= 0) SoundStop(a.voice);
     for (int *act : {&a.panel, &a.portrait, &a.expressionEffect, &a.panelEffect})
         GroupActionRelease(*act);
@@ -267,12 +281,12 @@ void SeatRelease(int seat) {
     for (int *g : {&a.pictureGroup, &a.portraitGroup})
         if (*g >= 0) ActionGroupFree(*g), *g = -1;
     a = SeatArt{};
-    g_open = false;
+    s_open = false;
 }
 
 void SeatPanelsFree() {
-    GroupActionRelease(g_dealerMarker);
-    for (int &d : g_continuation)
+    GroupActionRelease(s_dealerMarker);
+    for (int &d : s_continuation)
         if (d >= 0) DisplayFree(d), d = -1;
 }
 
@@ -280,7 +294,7 @@ void SeatPanelsDraw() {
     SeatPanelsFree();
     const int side = SideOf(g_play.dealer);
     const ScreenPoint at = kDealerMarkerPoints[side];
-    g_dealerMarker = GroupActionShow(g_tableArt.playGroup, lp::kDealerMarker, at.x, at.y, kMoneyPriority, kEndHold);
+    s_dealerMarker = GroupActionShow(g_tableArt.playGroup, lp::kDealerMarker, at.x, at.y, kMoneyPriority, kEndHold);
     const int count = g_play.continuationCount;
     if (count > 0) {
         // The count's digits beside the marker (at most two: the deal passes at ten).
@@ -290,8 +304,8 @@ void SeatPanelsDraw() {
         for (int i = 0; digits[i] != '\0' && i < 2; ++i) {
             const Image *glyph = GroupImage(g_tableArt.playGroup, lp::kContinuation, digits[i] - '0');
             if (glyph == nullptr) break;
-            g_continuation[i] = DisplayUse();
-            DisplayActive(g_continuation[i], x, at.y - 10, glyph, kDrawKey, kMoneyPriority,
+            s_continuation[i] = DisplayUse();
+            DisplayActive(s_continuation[i], x, at.y - 10, glyph, kDrawKey, kMoneyPriority,
                           GroupPalette(g_tableArt.playGroup, lp::kPaletteGold), 1.0, 0);
             x += glyph->width;
         }
@@ -300,10 +314,42 @@ void SeatPanelsDraw() {
         PlateDraw(s);
 }
 
+void SeatPanelsResultLook(int winner, int32_t litPriority) {
+    s_resultLook = true;
+    if (s_dealerMarker >= 0) ActionShow(s_dealerMarker, 0);
+    for (int d : s_continuation)
+        if (d >= 0) DisplayShow(d, 0);
+    const SeatArt &a = s_art[SeatMod(winner)];
+    if (a.panel >= 0) ActionPriority(a.panel, litPriority);
+    if (a.plate >= 0) DisplayPriority(a.plate, litPriority + 1);
+    if (a.money >= 0) DisplayPriority(a.money, litPriority + 2);
+}
+
+void SeatPanelsResultLookEnd() {
+    if (!s_resultLook) return;
+    s_resultLook = false;
+    if (s_dealerMarker >= 0) ActionShow(s_dealerMarker, 1);
+    for (int d : s_continuation)
+        if (d >= 0) DisplayShow(d, 1);
+    for (int seat = 0; seat < kSeats; ++seat) {
+        const SeatArt &a = s_art[seat];
+        const int side = SideOf(seat);
+        if (a.panel >= 0) ActionPriority(a.panel, kPanelPriority + side);
+        if (a.plate >= 0) DisplayPriority(a.plate, kPlatePriority + side);
+        if (a.money >= 0) DisplayPriority(a.money, kMoneyPriority);
+    }
+}
+
+bool SeatAnyTalking() {
+    for (int seat = 0; seat < kSeats; ++seat)
+        if (g_tableScreen.seats[seat].talking != 0) return true;
+    return false;
+}
+
 bool SeatExpression(int seat, int event) {
     seat = SeatMod(seat);
     if (event < 0 || event >= kSeatEventTypes) return false;
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     event = SeatEventAgain(event, g_seats[seat].melds);
     const roles::RoleRow &row = RowOf(seat);
     const bool hasVoice = row.voices[event].count > 0;
@@ -335,7 +381,7 @@ bool SeatExpression(int seat, int event) {
 
 void SeatReactEnd(int seat) {
     seat = SeatMod(seat);
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     if (!a.effectsFading) {
         EffectFadeOut(a.expressionEffect);
         EffectFadeOut(a.panelEffect);
@@ -346,7 +392,7 @@ void SeatReactEnd(int seat) {
 
 void SeatClaimPending(int seat, bool pending) {
     seat = SeatMod(seat);
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     a.claimPending = pending;
     if (GroupActionRunning(a.portrait)) ActionBlink(a.portrait, pending ? 1 : 0, kClaimBlinkOn, kClaimBlinkOff);
     ThinkingShow(seat, pending);
@@ -357,8 +403,8 @@ void SeatReact(int seat, int event, bool wait) {
     g_tableScreen.seats[seat].reactionCountdown = SpeedWait();
     const bool voiced = SeatExpression(seat, event);
     if (voiced && wait) {
-        if (Options().callVoices && g_art[seat].voice >= 0)
-            VoiceWait(g_art[seat].voice);
+        if (Options().callVoices && s_art[seat].voice >= 0)
+            VoiceWait(s_art[seat].voice);
         else if (Options().characterReactions)
             PlayWait(SpeedWait());
         SeatReactEnd(seat);
@@ -398,7 +444,7 @@ void SeatReact(int seat, int event, bool wait) {
 
 void SeatDiscardCall(int seat, Tile tile) {
     seat = SeatMod(seat);
-    SeatArt &a = g_art[seat];
+    SeatArt &a = s_art[seat];
     if (g_tableScreen.seats[seat].talking) {
         if (a.voice >= 0) SoundStop(a.voice);
         SeatReactEnd(seat);
@@ -414,14 +460,14 @@ void SeatDiscardCall(int seat, Tile tile) {
 }
 
 void SeatIdle() {
-    if (!g_open) return;
+    if (!s_open) return;
     if (--g_tableScreen.idleCountdown <= 0) {
         g_tableScreen.idleCountdown = kIdleFrames;
         const int side = 1 + TableRandom() % 3;
         SeatExpression(SideSeat(side, g_play.localSeat), kSeatEventIdle);
     }
     for (int s = 0; s < kSeats; ++s) {
-        SeatArt &a = g_art[s];
+        SeatArt &a = s_art[s];
         SeatScreen &screen = g_tableScreen.seats[s];
         if (screen.reactionCountdown > 0) --screen.reactionCountdown;
         if (screen.talking) {

@@ -5,6 +5,9 @@
 // any repeats), the idle emotes and the discarded tile's call.
 //
 // Readings chosen:
+// - In a network match the name plate of a seat a human plays shows the player's name from the launch
+//   text, outlined as the role names are drawn (TableViewOptions::playerName gives it); computer seats
+//   show their role's name.
 // - The money is drawn into a small picture of its own with the outlined text of the name plates,
 //   so it needs no glyph table of the main flow.
 // - A voice plays only with call voices on; the reaction still shows its expression without it.
@@ -37,6 +40,13 @@ void SeatRelease(int seat);
 // Frees what SeatPanelsDraw made (dealer marker, continuation count).
 void SeatPanelsFree();
 void SeatPanelsDraw();
+// The hand result panel's look: the dealer marker and the continuation count hidden, the winner's panel,
+// name plate and money lifted to litPriority (above the panel's dimming) while the others stay dimmed;
+// End puts everything back.
+void SeatPanelsResultLook(int winner, int32_t litPriority);
+void SeatPanelsResultLookEnd();
+// Whether a seat's reaction is still running (its voice or its wait).
+bool SeatAnyTalking();
 // Chooses and shows an expression and starts a voice for the event; true when the event has a voice.
 bool SeatExpression(int seat, int event);
 void SeatReact(int seat, int event, bool wait);

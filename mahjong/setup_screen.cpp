@@ -63,7 +63,7 @@ struct Screen {
     int voiceBase = -1;
     int voicePlaying = -1;
     int commonGroup = -1;
-    int background = -1, back = -1, start = -1, ruleKnob = -1;
+    int background = -1, back = -1, start = -1, ruleKnob = -1, ownSeat = -1;
     int knob[ls::kSliders] = {-1, -1, -1}, value[ls::kSliders] = {-1, -1, -1};
     int arrow[4][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
     int portrait[4] = {-1, -1, -1, -1}, plate[4] = {-1, -1, -1, -1};
@@ -73,11 +73,26 @@ struct Screen {
 const Image *Pic(const Screen &s, int action, int picture) { return GroupImage(s.group, action, picture); }
 const Palette *Pal(const Screen &s, int n = 0) { return GroupPalette(s.group, n); }
 
+// A picture's hot spot: the point of it that stands at the place it is shown at. The layout gives the
+// controls' places as the points their pictures' hot spots mark (centres for knobs and arrows).
+layout::Point HotSpot(const Screen &s, int action, int picture) {
+    const ActionRecord *a = GroupAction(s.group, action);
+    if (a == nullptr || picture < 0 || picture >= a->pictureCount) return {0, 0};
+    return {a->pictures[picture].xOffset, a->pictures[picture].yOffset};
+}
+
+// Moves a display so that the picture's hot spot stands at (x, y).
+void PlaceAt(const Screen &s, int display, int action, int x, int y) {
+    const layout::Point h = HotSpot(s, action, 0);
+    if (display >= 0) DisplaySetXY(display, x - h.x, y - h.y);
+}
+
 int Show(const Screen &s, int action, int picture, int x, int y, int32_t priority, unsigned flags = 0) {
     const Image *p = Pic(s, action, picture);
     if (p == nullptr) return -1;
+    const layout::Point h = HotSpot(s, action, picture);
     const int d = DisplayUse();
-    DisplayActive(d, x, y, p, kDrawKey | flags, priority, Pal(s), 1.0, 0);
+    DisplayActive(d, x - h.x, y - h.y, p, kDrawKey | flags, priority, Pal(s), 1.0, 0);
     return d;
 }
 
@@ -104,7 +119,7 @@ void ValueShow(Screen &s, int i, int value) {
 }
 
 void KnobPlace(Screen &s, int i, int value) {
-    if (s.knob[i] >= 0) DisplaySetXY(s.knob[i], SetupSliderKnobX(i, value), ls::kSlider[i].knob.y);
+    PlaceAt(s, s.knob[i], ls::kSliderKnob, SetupSliderKnobX(i, value), ls::kSlider[i].knob.y);
 }
 
 int PortraitX(int seat) { return (ls::kArrow[seat][0].x + ls::kArrow[seat][1].x) / 2; }
@@ -241,6 +256,7 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
         KnobPlace(s, i, *fields.stake[i]);
         ValueShow(s, i, *fields.stake[i]);
     }
+    s.ownSeat = Show(s, ls::kOwnSeatMark, 0, ls::kOwnSeatAt.x, ls::kOwnSeatAt.y, 60);
     for (int seat = 0; seat < 4; ++seat) {
         for (int d = 0; d < 2; ++d)
             s.arrow[seat][d] =
@@ -307,8 +323,7 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
                 if (rule >= 0 && rule != *fields.ruleSet) {
                     CommonSoundPlay(kCommonSoundRule);
                     *fields.ruleSet = static_cast<uint8_t>(rule);
-                    if (s.ruleKnob >= 0)
-                        DisplaySetXY(s.ruleKnob, ls::kRuleKnobX, ls::kRuleKnobY + ls::kRuleKnobStep * rule);
+                    PlaceAt(s, s.ruleKnob, ls::kRuleKnob, ls::kRuleKnobX, ls::kRuleKnobY + ls::kRuleKnobStep * rule);
                 }
                 break;
             }
@@ -332,7 +347,7 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
 
     ScreenFade(0, kFadeOutToBlack, 1, 8, 8);
     if (s.voicePlaying >= 0) SoundStop(s.voicePlaying);
-    for (int *d : {&s.background, &s.back, &s.start, &s.ruleKnob})
+    for (int *d : {&s.background, &s.back, &s.start, &s.ruleKnob, &s.ownSeat})
         Free(*d);
     for (int i = 0; i < ls::kSliders; ++i) {
         Free(s.knob[i]);

@@ -264,7 +264,29 @@ int MeldSlotOrder(int side, const Meld melds[kMeldSlots], int order[kMeldSlots])
     return n;
 }
 
-TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bodyWidth) {
+namespace {
+
+// What a lying tile of a view shows between two x: its face and the body's rim round it.
+constexpr int kLyingRim = 4;
+int LyingLeft(int x, int view) { return x + kViewRows[view].lyingFaceX - kLyingRim; }
+int LyingRight(int x, int view) { return x + kViewRows[view].lyingFaceX + layout::mj::kLyingFaceWidth + kLyingRim; }
+
+// The x of a bottom flower of the view at x or, where that lies under a kong's fourth tile, just past
+// it (the kongs' fourth tiles stand left to right in meld order).
+int FlowerClearOfKongs(int x, int view, const Meld *melds) {
+    if (melds == nullptr) return x;
+    for (int m = 0; m < kMeldSlots && melds[m] != kNoMeld; ++m) {
+        if (!IsKongMeld(melds[m])) continue;
+        const int kongX = 132 * m + 34, kongView = 3 * m + 1;
+        const int left = LyingLeft(kongX, kongView), right = LyingRight(kongX, kongView);
+        if (LyingLeft(x, view) < right && LyingRight(x, view) > left) x += right + 2 - LyingLeft(x, view);
+    }
+    return x;
+}
+
+} // namespace
+
+TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bodyWidth, const Meld *melds) {
     if (f < 0 || f >= kFlowerSlots || flowers[f] == kNoTile) return {};
     side = SeatMod(side);
     const Tile tile = flowers[f];
@@ -274,7 +296,8 @@ TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bod
         p = Lying(f + 1, tile);
         p.x = 80;
         for (int g = 0; g < f; ++g)
-            if (flowers[g] != kNoTile) p.x += kViewRows[g + 1].xAdvance;
+            if (flowers[g] != kNoTile) p.x = FlowerClearOfKongs(p.x, g + 1, melds) + kViewRows[g + 1].xAdvance;
+        p.x = FlowerClearOfKongs(p.x, f + 1, melds);
         p.y = 440;
         p.priority = 7500 + kViewRows[f].priorityOffset;
         break;
@@ -415,7 +438,7 @@ int SeatTilePlaces(int side, const Seat &seat, SeatTile out[kSeatTilesMax], int 
     for (int s = 0; s < kHandSlots; ++s)
         add(SeatTileRole::kHand, s, 0, HandSlotPlace(side, s, seat.faceUp, seat.hand[s], bodyWidth));
     for (int f = 0; f < kFlowerSlots; ++f)
-        add(SeatTileRole::kFlower, f, 0, FlowerPlace(side, f, seat.flowers, bodyWidth));
+        add(SeatTileRole::kFlower, f, 0, FlowerPlace(side, f, seat.flowers, bodyWidth, seat.melds));
     int order[kMeldSlots];
     const int melds = MeldSlotOrder(side, seat.melds, order);
     for (int i = 0; i < melds; ++i) {

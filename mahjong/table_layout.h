@@ -283,8 +283,11 @@ TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth = kTileBodyW
 int MeldSlotOrder(int side, const Meld melds[kMeldSlots], int order[kMeldSlots]);
 
 // Flower slot f (0-7) with the seat's flower slots: the bottom row moves on only past flowers shown,
-// the left side stops at the first empty slot; an empty slot is not drawn.
-TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bodyWidth = kTileBodyWidth);
+// the left side stops at the first empty slot; an empty slot is not drawn. Given the seat's melds, a
+// bottom flower that would lie under a kong's fourth tile (which stands in the flower row's band)
+// moves on past it, and so do the flowers after it: no meld tile covers a flower.
+TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bodyWidth = kTileBodyWidth,
+                      const Meld *melds = nullptr);
 
 // Every tile of one seat in the order a hand redraw makes them: the non-empty hand slots, the flowers
 // shown, then per meld slot drawn (MeldSlotOrder) its three tiles and a kong's fourth. At most

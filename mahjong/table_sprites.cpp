@@ -38,7 +38,7 @@ constexpr int kAnimPriority = 15000;
 constexpr int kThinkingPriority = 9500;
 constexpr int kCommonSoundDrop = 6;
 
-uint32_t g_tableRandom = 1;
+uint32_t s_tableRandom = 1;
 
 // ---- Shared tile images ----
 
@@ -58,9 +58,9 @@ struct TileShare {
     TileKey key;
     int refs = 0;
 };
-TileShare g_share[kMjImgCount];
+TileShare s_share[kMjImgCount];
 // The tile image slot of each display the table made (-1 none).
-int g_displayTile[kDisplayCount];
+int s_displayTile[kDisplayCount];
 
 const Image *Picture(int action, int picture) { return GroupImage(g_tableArt.mjGroup, action, picture); }
 
@@ -120,8 +120,8 @@ TileKey KeyOf(const TilePlace &p) {
 int TileImageFor(const TilePlace &p) {
     const TileKey key = KeyOf(p);
     for (int i = 0; i < kMjImgCount; ++i)
-        if (g_share[i].refs > 0 && g_share[i].key == key) {
-            ++g_share[i].refs;
+        if (s_share[i].refs > 0 && s_share[i].key == key) {
+            ++s_share[i].refs;
             return i;
         }
     const Image *body = BodyOf(p);
@@ -137,14 +137,14 @@ int TileImageFor(const TilePlace &p) {
     const Image *face = FaceOf(p);
     MjImgMake(slot, key.rate, body, face, key.faceX, key.faceY, key.slant, face ? key.faceWidth : 0,
               face ? key.faceHeight : 0);
-    g_share[slot].key = key;
-    g_share[slot].refs = 1;
+    s_share[slot].key = key;
+    s_share[slot].refs = 1;
     return slot;
 }
 
 void TileImageRelease(int slot) {
-    if (slot < 0 || slot >= kMjImgCount || g_share[slot].refs <= 0) return;
-    if (--g_share[slot].refs == 0) MjImgFree(slot);
+    if (slot < 0 || slot >= kMjImgCount || s_share[slot].refs <= 0) return;
+    if (--s_share[slot].refs == 0) MjImgFree(slot);
 }
 
 const Palette *LevelPalette(int level, bool marked = false) {
@@ -158,7 +158,7 @@ int TileSpriteMake(const TilePlace &p, bool marked = false) {
     const int slot = TileImageFor(p);
     if (slot < 0) return 0;
     const int d = DisplayUse();
-    g_displayTile[d] = slot;
+    s_displayTile[d] = slot;
     DisplayActive(d, p.x, p.y, g_mjImgs[slot].image, kDrawKey | (p.mirrored ? kDrawMirror : 0u), p.priority,
                   LevelPalette(p.paletteLevel, marked), 1.0, 0);
     return d + 1;
@@ -171,8 +171,8 @@ void TileSpriteFree(int32_t &handle) {
     }
     const int d = handle - 1;
     DisplayFree(d);
-    TileImageRelease(g_displayTile[d]);
-    g_displayTile[d] = -1;
+    TileImageRelease(s_displayTile[d]);
+    s_displayTile[d] = -1;
     handle = 0;
 }
 
@@ -195,7 +195,7 @@ struct Extras {
     int ready[kSeats] = {-1, -1, -1, -1};
     int concealedReady[kSeats] = {-1, -1, -1, -1};
 };
-Extras g_extras;
+Extras s_extras;
 
 } // namespace
 
@@ -247,18 +247,18 @@ void ShadedPalettesMake(const Palette &from, Palette to[kPaletteLevels]) {
     }
 }
 
-void TableRandomSeed(uint32_t seed) { g_tableRandom = seed; }
+void TableRandomSeed(uint32_t seed) { s_tableRandom = seed; }
 
 int TableRandom() {
-    g_tableRandom = g_tableRandom * 214013u + 2531011u;
-    return static_cast<int>((g_tableRandom >> 16) & 0x7FFF);
+    s_tableRandom = s_tableRandom * 214013u + 2531011u;
+    return static_cast<int>((s_tableRandom >> 16) & 0x7FFF);
 }
 
 void TableSpritesInit() {
-    for (TileShare &s : g_share)
+    for (TileShare &s : s_share)
         s = TileShare{};
-    std::fill(std::begin(g_displayTile), std::end(g_displayTile), -1);
-    g_extras = Extras{};
+    std::fill(std::begin(s_displayTile), std::end(s_displayTile), -1);
+    s_extras = Extras{};
 }
 
 void TableSpritesFree() {
@@ -266,19 +266,19 @@ void TableSpritesFree() {
     WallFree();
     DiscardHide();
     DiceRoll(0, 0, nullptr, 1.0, true);
-    for (int &a : g_extras.title)
+    for (int &a : s_extras.title)
         GroupActionRelease(a);
     TitleCornerFree();
     TableAnimHide();
-    GroupActionRelease(g_extras.winHint);
-    GroupActionRelease(g_extras.turnMarker);
-    for (int &a : g_extras.thinking)
+    GroupActionRelease(s_extras.winHint);
+    GroupActionRelease(s_extras.turnMarker);
+    for (int &a : s_extras.thinking)
         GroupActionRelease(a);
 }
 
 int TableTileImagesInUse() {
     int n = 0;
-    for (const TileShare &s : g_share)
+    for (const TileShare &s : s_share)
         n += s.refs > 0;
     return n;
 }
@@ -337,8 +337,8 @@ void HandSpritesFree() {
         SeatScreen &s = g_tableScreen.seats[seat];
         for (int i = 0; i < kRiverSlots; ++i)
             TileSpriteFree(s.riverDisplays[i]);
-        GroupActionRelease(g_extras.ready[seat]);
-        GroupActionRelease(g_extras.concealedReady[seat]);
+        GroupActionRelease(s_extras.ready[seat]);
+        GroupActionRelease(s_extras.concealedReady[seat]);
         s.readyMarker = s.concealedReadyMarker = 0;
     }
 }
@@ -346,7 +346,7 @@ void HandSpritesFree() {
 void ReadyMarkerShow(int seat, bool concealed) {
     seat = SeatMod(seat);
     const int side = SideOf(seat);
-    int &a = concealed ? g_extras.concealedReady[seat] : g_extras.ready[seat];
+    int &a = concealed ? s_extras.concealedReady[seat] : s_extras.ready[seat];
     GroupActionRelease(a);
     a = GroupActionShow(g_tableArt.playGroup, (concealed ? lp::kConcealedReadyFirst : lp::kReadyMarkFirst) + side,
                         lp::kReadyPoint[side].x, lp::kReadyPoint[side].y,
@@ -499,13 +499,13 @@ void DiscardShow(int seat, Tile tile) {
     p.y = kDiscardPoint[side].y;
     p.priority = kDiscardPriority;
     g_tableScreen.shownDiscard = TileSpriteMake(p);
-    g_extras.pointer =
+    s_extras.pointer =
         GroupActionShow(g_tableArt.commonGroup, kCommonPointer, p.x + 24, p.y + 40, kDiscardPriority, kEndLoop, 0.8);
 }
 
 void DiscardHide() {
     TileSpriteFree(g_tableScreen.shownDiscard);
-    GroupActionRelease(g_extras.pointer);
+    GroupActionRelease(s_extras.pointer);
 }
 
 void RiverTileShow(int seat, int index) {
@@ -554,7 +554,7 @@ void RiverAdd(int seat, int index) {
 // ---- Dice, title, animations ----
 
 void DiceRoll(int side, int count, const int *faces, double zoom, bool remove) {
-    for (int &a : g_extras.dice)
+    for (int &a : s_extras.dice)
         GroupActionRelease(a);
     if (remove || faces == nullptr) return;
     side = SeatMod(side);
@@ -566,22 +566,22 @@ void DiceRoll(int side, int count, const int *faces, double zoom, bool remove) {
         lx[i] = kDiceLanding[i].x + TableRandom() % kDiceLandingSpread;
         ly[i] = kDiceLanding[i].y + TableRandom() % kDiceLandingSpread;
         tumble[i] = TableRandom() % kDiceTumbleFrames;
-        g_extras.dice[i] =
+        s_extras.dice[i] =
             GroupActionShow(g_tableArt.playGroup, lp::kDieTumbling, sx[i], sy[i], kFlightPriority, kEndLoop, 4 * zoom);
     }
     TableSound(layout::table_sound::kDice);
     for (int step = 1; step <= kDiceSteps; ++step) {
         for (int i = 0; i < count; ++i)
-            if (g_extras.dice[i] >= 0)
-                ActionSetXY(g_extras.dice[i], sx[i] + (lx[i] - sx[i]) * step / kDiceSteps,
+            if (s_extras.dice[i] >= 0)
+                ActionSetXY(s_extras.dice[i], sx[i] + (lx[i] - sx[i]) * step / kDiceSteps,
                             sy[i] + (ly[i] - sy[i]) * step / kDiceSteps);
         PlayWait(1);
     }
     const int longest = count > 0 ? *std::max_element(tumble, tumble + count) : 0;
     for (int f = 0; f <= longest; ++f) {
         for (int i = 0; i < count; ++i)
-            if (f == tumble[i] && g_extras.dice[i] >= 0)
-                ActionChangeAction(g_extras.dice[i], g_tableArt.playGroup,
+            if (f == tumble[i] && s_extras.dice[i] >= 0)
+                ActionChangeAction(s_extras.dice[i], g_tableArt.playGroup,
                                    kDiceFacePicture + std::clamp(faces[i], 1, 6));
         PlayWait(1);
     }
@@ -589,7 +589,7 @@ void DiceRoll(int side, int count, const int *faces, double zoom, bool remove) {
 
 void HandTitleShow(bool corner) {
     if (g_play.mode == kModeStory) return;
-    for (int &a : g_extras.title)
+    for (int &a : s_extras.title)
         GroupActionRelease(a);
     if (corner) {
         TitleCornerFree();
@@ -602,7 +602,7 @@ void HandTitleShow(bool corner) {
             DisplayActive(d, kTitleCorner.x - pic.xOffset, kTitleCorner.y - pic.yOffset,
                           GroupImage(g_tableArt.playGroup, lp::kCornerTitle, picture), kDrawKey, 9000,
                           GroupPalette(g_tableArt.playGroup, lp::kPaletteGold), 1.0, 0);
-            g_extras.cornerTitle = d;
+            s_extras.cornerTitle = d;
         }
         return;
     }
@@ -611,15 +611,15 @@ void HandTitleShow(bool corner) {
     const auto pictures = HandTitlePictures(g_play.round % 4, g_play.dealerPasses % 4);
     for (int i = 0; i < 4; ++i) {
         const TitleFrame f = HandTitleFrame(i, 0);
-        g_extras.title[i] = GroupActionShow(g_tableArt.playGroup, pictures[i], f.x, f.y, 9500, kEndHold, f.zoom);
+        s_extras.title[i] = GroupActionShow(g_tableArt.playGroup, pictures[i], f.x, f.y, 9500, kEndHold, f.zoom);
     }
     for (int frame = 1; frame <= kTitleFrames; ++frame) {
         for (int i = 0; i < 4; ++i) {
-            if (g_extras.title[i] < 0) continue;
+            if (s_extras.title[i] < 0) continue;
             const TitleFrame f = HandTitleFrame(i, frame);
             // The zoom first: the place puts the picture's centre at (x, y) at the picture's zoom.
-            ActionRate(g_extras.title[i], f.zoom);
-            ActionSetXY(g_extras.title[i], f.x, f.y);
+            ActionRate(s_extras.title[i], f.zoom);
+            ActionSetXY(s_extras.title[i], f.x, f.y);
         }
         PlayWait(1);
     }
@@ -627,16 +627,16 @@ void HandTitleShow(bool corner) {
 
 void TitleCornerFree() {
     if (g_play.mode == kModeStory) return;
-    if (g_extras.cornerTitle >= 0) DisplayFree(g_extras.cornerTitle);
-    g_extras.cornerTitle = -1;
+    if (s_extras.cornerTitle >= 0) DisplayFree(s_extras.cornerTitle);
+    s_extras.cornerTitle = -1;
 }
 
 void TableAnimShow(int animation) {
     TableAnimHide();
-    g_extras.anim = GroupActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHold, 1.0);
+    s_extras.anim = GroupActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHold, 1.0);
 }
 
-void TableAnimHide() { GroupActionRelease(g_extras.anim); }
+void TableAnimHide() { GroupActionRelease(s_extras.anim); }
 
 void TableAnimPlay(int animation) {
     // Hidden at its end and freed here: a freed handle could meanwhile name another sprite.
@@ -649,25 +649,25 @@ void TableAnimPlay(int animation) {
 
 void WinHintShow(int seat) {
     const int side = SideOf(seat);
-    GroupActionRelease(g_extras.winHint);
-    g_extras.winHint = GroupActionShow(g_tableArt.playGroup, lp::kWinHint, kClaimWordPoints[side].x,
+    GroupActionRelease(s_extras.winHint);
+    s_extras.winHint = GroupActionShow(g_tableArt.playGroup, lp::kWinHint, kClaimWordPoints[side].x,
                                        kClaimWordPoints[side].y, kFlightPriority, kEndHide, 1.0);
 }
 
 void TurnMarkerShow(int seat) {
-    GroupActionRelease(g_extras.turnMarker);
+    GroupActionRelease(s_extras.turnMarker);
     if (seat < 0) return;
     const int side = SideOf(seat);
-    g_extras.turnMarker = GroupActionShow(g_tableArt.playGroup, lp::kTurnMarker, lp::kPanelOrigin[side].x,
+    s_extras.turnMarker = GroupActionShow(g_tableArt.playGroup, lp::kTurnMarker, lp::kPanelOrigin[side].x,
                                           lp::kPanelOrigin[side].y, 9005, kEndLoop, 1.0);
 }
 
 void ThinkingShow(int seat, bool shown) {
     seat = SeatMod(seat);
-    GroupActionRelease(g_extras.thinking[seat]);
+    GroupActionRelease(s_extras.thinking[seat]);
     if (!shown) return;
     const int side = SideOf(seat);
-    g_extras.thinking[seat] = GroupActionShow(g_tableArt.effectGroup, layout::effect::kThinkingFirst + side,
+    s_extras.thinking[seat] = GroupActionShow(g_tableArt.effectGroup, layout::effect::kThinkingFirst + side,
                                               layout::effect::kThinkingPoint[side].x,
                                               layout::effect::kThinkingPoint[side].y, kThinkingPriority, kEndLoop, 1.0);
 }

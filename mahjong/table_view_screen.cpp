@@ -39,10 +39,11 @@ constexpr int kEscapeScanCode = 1;
 constexpr int kFadeSteps = 8;
 constexpr int kFadePresentsPerStep = 2;
 
-TableViewScreen *g_view = nullptr;
-bool g_demoEnded = false;
-int g_background = -1; // the map's display
-bool g_sessionOpen = false;
+TableViewScreen *s_view = nullptr;      // the view installed for the game now, null none
+TableViewScreen *s_installed = nullptr; // the last view made (kept until the next install replaces it)
+bool s_demoEnded = false;
+int s_background = -1; // the map's display
+bool s_sessionOpen = false;
 
 std::string GamePath(const char *name) { return g_app.gameDirectory + name; }
 
@@ -53,7 +54,7 @@ bool DataFileExists(const std::string &path) {
     return true;
 }
 
-int BackgroundDisplay() { return g_background; }
+int BackgroundDisplay() { return s_background; }
 
 // Fades the whole screen in from black, from the picture the display list draws now.
 void TableFadeIn() {
@@ -85,8 +86,8 @@ int SessionArchiveLoad(const std::string &path) {
 }
 
 bool TableViewInPlay() {
-    if (g_app.quit != 0 || g_demoEnded) return false;
-    return g_view == nullptr || g_view->Options().stillInPlay == nullptr || g_view->Options().stillInPlay();
+    if (g_app.quit != 0 || s_demoEnded) return false;
+    return s_view == nullptr || s_view->Options().stillInPlay == nullptr || s_view->Options().stillInPlay();
 }
 
 namespace {
@@ -98,7 +99,7 @@ bool DemoInputEnds() {
     const bool left = MouseLButtonDown(1) != 0, right = MouseRButtonDown(1) != 0;
     if (!left && !right && KeyDown(kEscapeScanCode) == 0) return false;
     g_play.demoFlag = 0;
-    g_demoEnded = true;
+    s_demoEnded = true;
     return true;
 }
 
@@ -120,7 +121,7 @@ int PlayTick() {
         PlayMenuInput();
         if (fired) PlayMenuUpdate();
     }
-    if (fired && g_view != nullptr && g_view->Options().afterFrame != nullptr) g_view->Options().afterFrame();
+    if (fired && s_view != nullptr && s_view->Options().afterFrame != nullptr) s_view->Options().afterFrame();
     DemoInputEnds();
     return fired;
 }
@@ -142,26 +143,25 @@ void VoiceWait(int sound) {
 }
 
 void TableViewScreenInstall(const TableViewOptions &options) {
-    static TableViewScreen *installed = nullptr;
     TableViewSet(nullptr);
-    delete installed;
-    installed = new TableViewScreen(options);
-    g_view = installed;
-    g_demoEnded = false;
-    TableViewSet(installed);
+    delete s_installed;
+    s_installed = new TableViewScreen(options);
+    s_view = s_installed;
+    s_demoEnded = false;
+    TableViewSet(s_installed);
 }
 
 void TableViewScreenRemove() {
     TableViewSet(nullptr);
     // The removed view's flow check (stillInPlay) must not outlive its game: after the game its state has
     // moved on, and whatever plays next without a view of its own would see play as already ended.
-    g_view = nullptr;
+    s_view = nullptr;
 }
 
-TableViewScreen *TableViewScreenCurrent() { return g_view; }
+TableViewScreen *TableViewScreenCurrent() { return s_view; }
 
 TableViewScreen::~TableViewScreen() {
-    if (g_view == this) g_view = nullptr;
+    if (s_view == this) s_view = nullptr;
 }
 
 bool TableViewScreen::InPlay() { return TableViewInPlay(); }
@@ -177,9 +177,9 @@ void TableViewScreen::Wait(int frames) {
 }
 
 void TableViewScreen::SessionOpen() {
-    g_view = this;
+    s_view = this;
     TableScreenReset();
-    g_demoEnded = false;
+    s_demoEnded = false;
     g_tableScreen.memorySavePoint = MemorySavePoint();
     g_tableScreen.soundMark = SoundMark();
     g_tableScreen.tableSoundBase = g_tableScreen.voiceSetBase = -1;
@@ -204,11 +204,11 @@ void TableViewScreen::SessionOpen() {
 
     char map[512];
     std::snprintf(map, sizeof map, layout::venue_map::kPathFormat, g_app.gameDirectory.c_str(), g_play.mapNumber + 1);
-    g_background = -1;
+    s_background = -1;
     if (DataFileExists(map)) {
         Image *picture = BmpLoad(map);
-        g_background = DisplayUse();
-        DisplayActive(g_background, 0, 0, picture, 0, 0, nullptr, 1.0, 0);
+        s_background = DisplayUse();
+        DisplayActive(s_background, 0, 0, picture, 0, 0, nullptr, 1.0, 0);
     } else {
         std::fprintf(stderr, "table: %s is missing; the table has no background\n", map);
     }
@@ -229,14 +229,14 @@ void TableViewScreen::SessionOpen() {
     SeatPanelsDraw();
     DealScreensInstall();
     if (options_.playMenu && g_play.demoFlag == 0) PlayMenuInit();
-    g_sessionOpen = true;
+    s_sessionOpen = true;
     TableFadeIn();
     fadedIn_ = true;
 }
 
 void TableViewScreen::SessionClose() {
-    if (!g_sessionOpen) return;
-    g_sessionOpen = false;
+    if (!s_sessionOpen) return;
+    s_sessionOpen = false;
     DealScreensRemove();
     // The table as it stands goes to black before anything of it is released.
     DisplayFrame();
@@ -248,8 +248,8 @@ void TableViewScreen::SessionClose() {
     SeatPanelsFree();
     TableSpritesFree();
     ScreenEffectSetPlayHooks(nullptr, nullptr);
-    if (g_background >= 0) DisplayFree(g_background);
-    g_background = -1;
+    if (s_background >= 0) DisplayFree(s_background);
+    s_background = -1;
     for (int *group : {&g_tableArt.mjGroup, &g_tableArt.playGroup, &g_tableArt.effectGroup}) {
         if (*group >= 0) ActionGroupFree(*group);
         *group = -1;
@@ -410,6 +410,7 @@ void TableViewScreen::HandResultShow(const HandPayment &payment) {
     ResultPanelHooks hooks;
     hooks.unlockPoints = options_.unlockPoints;
     hooks.saveSettings = options_.saveSettings;
+    if (options_.storyPattern != nullptr) hooks.storyPattern = options_.storyPattern();
     HandResultPanelShow(payment, hooks);
 }
 

@@ -50,6 +50,12 @@ struct TableViewOptions {
     int (*saveGame)() = nullptr;
     // The in-play menu stands on the table (outside demo games).
     bool playMenu = true;
+    // In a network match: the name (Big5, as the launch text gives it) of the player at a seat a human
+    // plays, for the name plates; null or an empty name: the role's name.
+    const char *(*playerName)(int seat) = nullptr;
+    // In story games: the pattern row the story square asks for, whose line the hand result panel
+    // blinks; null: none.
+    int (*storyPattern)() = nullptr;
 };
 
 class TableViewScreen : public TableView {

@@ -24,7 +24,7 @@ NetHooks s_hooks;
 plat::Hwnd s_window = 0;
 uint32_t s_message = plat::kWmSocket;
 uint16_t s_port = kDefaultPort;
-int s_stallLimitMs = 0;
+int s_stallLimitMs = 0; // 0: the constants of net_client.h
 bool s_dispatching = false;
 uint8_t s_departedTaken = 0;
 std::chrono::steady_clock::time_point s_lastArrival;
@@ -78,7 +78,7 @@ void Drop(const uint8_t *m, const char *why) {
     std::fprintf(stderr, "match: message %d/%d dropped: %s\n", GetI32(m), GetI32(m + 4), why);
 }
 
-void EndMatch(const char *why);
+void EndMatch(const char *why, const char *text);
 bool Playing();
 
 // The seat may be spoken for by its own player's client, and by seat 0 (computer seats, departed seats).
@@ -228,13 +228,16 @@ bool Send(const Message m) {
     return plat::SocketIsOpen(g_net.socket);
 }
 
-// Ends the match for this client: the server or seat 0 is gone, or nothing came for too long.
-void EndMatch(const char *why) {
+// Ends the match for this client: the server or seat 0 is gone, or nothing the wait needs came in time.
+// `why` goes to the log; `text` (UTF-8) is what the player is told.
+void EndMatch(const char *why, const char *text) {
     if (g_net.ended) return;
     g_net.ended = true;
     std::fprintf(stderr, "match: ended: %s\n", why);
-    if (s_hooks.hostLost != nullptr) s_hooks.hostLost();
+    if (s_hooks.matchLost != nullptr) s_hooks.matchLost(mjtext::Big5(text));
 }
+
+void HostLost(const char *why) { EndMatch(why, "桌長離線 !!"); }
 
 bool Playing() { return !g_net.ended && (s_hooks.inPlay == nullptr || s_hooks.inPlay()); }
 
@@ -242,17 +245,33 @@ bool Playing() { return !g_net.ended && (s_hooks.inPlay == nullptr || s_hooks.in
 
 namespace {
 
-bool WaitLoop(bool (*done)(), bool cancellable) {
+int StallLimitMs() {
+    if (s_stallLimitMs > 0) return s_stallLimitMs;
+    return s_waitedPoint == kSyncHandEnd ? kNetResultStallMs : kNetStallMs;
+}
+
+// The wait's loop. It is bounded: when nothing the wait needs has come for the stall limit (a message
+// that is dropped, a chat, counts as nothing), the match ends with the time-out box.
+bool WaitLoop(bool (*done)(), bool cancellable, int (*needed)()) {
+    auto progress = std::chrono::steady_clock::now();
+    int lastNeeded = needed != nullptr ? needed() : -1;
     for (;;) {
         if (done()) return true;
         if (g_net.hostGone) {
-            EndMatch("the player in seat 0 left");
+            HostLost("the player in seat 0 left");
             return false;
         }
         if (!Playing() || (cancellable && Cancelled())) return false;
         Tick();
-        if (s_stallLimitMs > 0 && MsSince(s_lastArrival) > s_stallLimitMs) {
-            EndMatch("nothing arrived in time");
+        if (needed != nullptr) {
+            const int now = needed();
+            if (now != lastNeeded) progress = std::chrono::steady_clock::now();
+            lastNeeded = now;
+        } else if (s_lastArrival > progress) {
+            progress = s_lastArrival;
+        }
+        if (MsSince(progress) > StallLimitMs()) {
+            EndMatch("nothing the wait needs arrived in time", kNetStallText);
             return false;
         }
     }
@@ -264,7 +283,7 @@ bool NetWaitFor(bool (*done)(), bool cancellable, int (*needed)()) {
     s_lastArrival = std::chrono::steady_clock::now();
     int (*const outer)() = s_needed;
     s_needed = needed;
-    const bool ok = WaitLoop(done, cancellable);
+    const bool ok = WaitLoop(done, cancellable, needed);
     s_needed = outer;
     if (g_net.socket != 0) plat::SocketSetReadLow(g_net.socket, 1);
     return ok;
@@ -398,7 +417,7 @@ void NetSocketEvent(uintptr_t wparam, intptr_t lparam) {
         return;
     case plat::kSocketClose:
         if (g_net.joined) NetReceive(false);
-        EndMatch("the match server closed the connection");
+        HostLost("the match server closed the connection");
         return;
     default:
         return;

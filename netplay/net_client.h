@@ -10,8 +10,11 @@
 //   play, is dropped and logged; every client checks the same stream the same way, so they stay alike.
 // - Departures are a set (several may come at once) kept from the join on; every client makes a departed
 //   seat a computer seat when it handles the notice, and only the client in seat 0 stands in for it,
-//   with ordinary messages, where the seat's act or claim of the current step has not come. The waits
-//   count departed seats as done and also need the step's data, so no stale act is used.
+//   with ordinary messages, where the seat's act or claim of the current step has not come. A seat 0
+//   that fills those in without a message (as a peer built to the protocol alone may) is followed once
+//   it has gone on. The waits count departed seats as done and also need the step's data, so no stale
+//   act is used.
+// - Every wait is bounded (kNetStallMs): nothing it needs for that long ends the match with a box.
 // - Seat 0 leaving ends the match on every client, as the server closing does.
 // - A ready declaration is carried out where the act it follows is (after sync point 14), or at point
 //   15 when declared alone, so every client carries it out at the same place of the hand.
@@ -82,7 +85,9 @@ constexpr int kNetDialogCount = 1027;
 struct NetHooks {
     bool (*inPlay)() = nullptr;                           // false once play must stop (flow state left in-play, quit)
     void (*tick)() = nullptr;                             // one frame of the waiting screen; null: NetPumpOnce
-    void (*hostLost)() = nullptr;                         // "桌長離線 !!" and back to the menus
+    // The match ended under the player (the server or seat 0 gone: "桌長離線 !!"; a wait timed out):
+    // the box with the Big5 text, then back to the lobby.
+    void (*matchLost)(const char *text) = nullptr;
     void (*dialogText)(int item, const char *) = nullptr; // a "Net Game" dialog item (kNetDialogWhat...)
     void (*chatLine)(int seat, const char *text, const char *name) = nullptr;
     bool (*cancelled)() = nullptr; // the "Net Game" dialog's Cancel
@@ -90,7 +95,13 @@ struct NetHooks {
 };
 void NetSetHooks(const NetHooks &hooks);
 const NetHooks &NetGetHooks();
-// A wait ends the match when nothing has arrived for this long (ms of real time); 0: never (default).
+// Every wait of a match is bounded: when nothing it needs has arrived for this long (ms of real time),
+// the match ends with kNetStallText in a box and the player goes back to the lobby. The wait at a hand's
+// end holds for the slowest player reading the result panel, which waits for a click, so it gets longer.
+constexpr int kNetStallMs = 30000;
+constexpr int kNetResultStallMs = 180000;
+constexpr const char *kNetStallText = "牌友連線逾時 !!"; // UTF-8; shown in Big5
+// Tests: one limit for every wait instead (0: the constants above).
 void NetSetStallLimit(int ms);
 // Where the socket's events go (the main window, or a test's own window) and the port to use.
 void NetSetTarget(plat::Hwnd window, uint32_t message);

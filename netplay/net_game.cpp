@@ -54,9 +54,10 @@ void Close() {
     if (s_parts->dialogClose != nullptr) s_parts->dialogClose();
 }
 
-// The server or seat 0 is gone: the "host left" box, then back to the menus; every wait ends.
-void HostLost() {
-    Box(mjtext::Big5("桌長離線 !!"), false);
+// The server or seat 0 is gone, or a wait timed out: the box, then out of play (the main flow goes back
+// to the lobby); every wait ends, the game driver returns and the socket is closed.
+void MatchLost(const char *text) {
+    Box(text, false);
     if (s_parts->leaveToMenu != nullptr) s_parts->leaveToMenu();
 }
 
@@ -69,7 +70,7 @@ int PlayMatch(const char *launchText, const NetGameParts &parts) {
     NetHooks hooks;
     hooks.inPlay = parts.inPlay;
     hooks.tick = parts.frame;
-    hooks.hostLost = HostLost;
+    hooks.matchLost = MatchLost;
     hooks.dialogText = parts.dialogText;
     hooks.chatLine = parts.chatLine;
     hooks.handEnded = parts.chatClear;

@@ -19,6 +19,24 @@ namespace {
 bool g_inActWait = false;
 bool g_inClaimsWait = false;
 uint8_t g_claimWaitSeats = 0; // the seats whose claims the claims wait needs
+NetStandIn s_standIn = NetStandIn::kWire;
+
+// The act a departed seat is taken to make when nothing was sent for it: a discard of its drawn tile (hand
+// slot 16; the last filled slot should that be empty).
+int DepartedDiscardSlot(int seat) {
+    const Tile *hand = g_seats[seat].hand;
+    int slot = kDrawnSlot;
+    while (slot > 0 && hand[slot] == kNoTile)
+        --slot;
+    return slot;
+}
+
+void TakeDepartedDiscard(int seat) {
+    g_net.actor = seat;
+    g_net.actionKind = 3;
+    g_net.value = DepartedDiscardSlot(seat);
+    g_net.actReceived = true;
+}
 
 void Refuse(const char *what, int seat) {
     ++g_net.dropped;
@@ -38,28 +56,36 @@ bool HasPong(int seat, Tile tile) {
     return false;
 }
 
-// Client in seat 0: stands in for a departed seat whose act or claim of the current step has not come.
+// Client in seat 0: stands in for a departed seat whose act or claim of the current step has not come:
+// on the wire as ordinary messages (the default), or, as a peer built to the protocol alone may, filled
+// in here without a message (the other clients then take the same once seat 0 has gone on).
 void StandIn() {
-    if (g_net.ownSeat != 0 || g_net.ended) return;
+    if (g_net.ownSeat != 0 || g_net.ended || s_standIn == NetStandIn::kNone) return;
+    const bool wire = s_standIn == NetStandIn::kWire;
     if (g_inActWait && !g_net.actReceived && !g_net.actSentHere) {
         const int seat = SeatMod(g_play.currentSeat);
         if (g_net.seats[seat].left != 0 || seat >= g_net.players) {
-            const Tile *hand = g_seats[seat].hand;
-            int slot = kDrawnSlot;
-            while (slot > 0 && hand[slot] == kNoTile)
-                --slot;
-            const uint8_t payload[2] = {static_cast<uint8_t>(seat), static_cast<uint8_t>(slot)};
-            NetSendActionMessage(kActDiscard, 0, payload, 2);
-            g_net.actSentHere = true;
+            if (wire) {
+                const uint8_t payload[2] = {static_cast<uint8_t>(seat), static_cast<uint8_t>(DepartedDiscardSlot(seat))};
+                NetSendActionMessage(kActDiscard, 0, payload, 2);
+                g_net.actSentHere = true;
+            } else {
+                TakeDepartedDiscard(seat);
+            }
         }
     }
     if (g_inClaimsWait) {
         for (int s = 0; s < kSeats; ++s) {
             if ((g_claimWaitSeats & (1u << s)) == 0 || g_net.seats[s].claim != -1 || g_net.claimSentHere[s]) continue;
             if (g_net.seats[s].left == 0 && s < g_net.players) continue;
-            const uint8_t payload[3] = {static_cast<uint8_t>(s), 0, 0};
-            NetSendActionMessage(kActClaim, 0, payload, 3);
-            g_net.claimSentHere[s] = true;
+            if (wire) {
+                const uint8_t payload[3] = {static_cast<uint8_t>(s), 0, 0};
+                NetSendActionMessage(kActClaim, 0, payload, 3);
+                g_net.claimSentHere[s] = true;
+            } else {
+                g_net.seats[s].claim = kClaimNone;
+                g_net.seats[s].claimExtra = 0;
+            }
         }
     }
 }
@@ -129,14 +155,26 @@ int CheckedClaim(int seat, int discarder, Tile tile, int kind, int *mask) {
 
 int ClaimsMissing() {
     int n = 0;
-    for (int s = 0; s < kSeats; ++s)
-        n += (g_claimWaitSeats & (1u << s)) != 0 && g_net.seats[s].claim == -1 ? 1 : 0;
+    for (int s = 0; s < kSeats; ++s) {
+        NetSeat &ns = g_net.seats[s];
+        if ((g_claimWaitSeats & (1u << s)) == 0 || ns.claim != -1) continue;
+        // Seat 0 resolved the claims without one for a departed seat: it filled in "no claim" itself,
+        // as a peer built to the protocol alone may; so does this client.
+        if (ns.left != 0 && g_net.resolvedReceived && g_net.ownSeat != 0) {
+            ns.claim = kClaimNone;
+            ns.claimExtra = 0;
+            continue;
+        }
+        ++n;
+    }
     return n;
 }
 
 bool AllClaimsIn() { return ClaimsMissing() == 0; }
 
 } // namespace
+
+void NetSetStandIn(NetStandIn how) { s_standIn = how; }
 
 void NetMatchDeparted(int seat) {
     if (seat < 0 || seat >= kSeats) return;
@@ -150,7 +188,15 @@ bool NetMatchStepDataArrived(int point) {
     if (point >= kSyncFlowerHand && point < kSyncFlowerHand + kSeats)
         return g_net.handBReceived[point - kSyncFlowerHand];
     if (point == kSyncDrawnTile) return g_net.tileReceived;
-    if (point == kSyncAct) return g_net.actReceived;
+    if (point == kSyncAct) {
+        // Seat 0 went on past the act (its acknowledgement of the turn's end came) with nothing sent for
+        // a departed seat: it took the seat's drawn tile as discarded, as a peer built to the protocol
+        // alone may; so does this client. Seat 0's own stand-in always comes before that acknowledgement.
+        const int seat = SeatMod(g_play.currentSeat);
+        if (!g_net.actReceived && g_net.ownSeat != 0 && g_net.seats[seat].left != 0 && g_net.acks[kSyncReady][0] != 0)
+            TakeDepartedDiscard(seat);
+        return g_net.actReceived;
+    }
     if (point == kSyncResolution) return g_net.resolvedReceived;
     return true;
 }
@@ -190,7 +236,8 @@ void NetMatchLink::NetSendAction(int action, int a, int b, int c) {
         return;
     }
     case kActResolved: {
-        const uint8_t payload[2] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b < 0 ? 0xFF : b)};
+        // "None" names no seat: its seat byte is sent as 0.
+        const uint8_t payload[2] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b < 0 || a == kClaimNone ? 0 : b)};
         NetSendActionMessage(kActResolved, 0, payload, 2);
         return;
     }

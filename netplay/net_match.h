@@ -41,6 +41,12 @@ bool NetMatchPrepare(const NetLocalSettings &local, void (*frameFunction)());
 // The computer seats' roles (steps of the set-up, for tests): players' roles are taken, as are 1-7.
 void NetMatchAssignRoles();
 
+// How the client in seat 0 stands in for a departed seat's pending act or claim: with ordinary messages
+// (the game's way), filled in without a message (the way a peer built to the protocol alone may take;
+// tests), or not at all (tests: a seat 0 that never does, so the others' waits run into their bound).
+enum class NetStandIn { kWire, kLocal, kNone };
+void NetSetStandIn(NetStandIn how);
+
 // Called by the client when a seat's player left (every client): the seat becomes a computer seat, and
 // the client in seat 0 stands in for its pending act or claim; seat 0 leaving ends the match.
 void NetMatchDeparted(int seat);

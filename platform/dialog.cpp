@@ -138,10 +138,10 @@ void EntryEditKey(int scanCode) {
             e.caret = 0;
         } else if (scanCode == kScanBackspace && e.caret > 0) {
             const size_t from = CharBefore(text, e.caret);
-            e.text.erase(from, e.caret - from);
+            e.text = e.text.substr(0, from) + e.text.substr(e.caret);
             e.caret = from;
         } else if (scanCode == kScanDelete && e.caret < e.text.size()) {
-            e.text.erase(e.caret, mjtext::Big5CharBytes(text, e.caret));
+            e.text = e.text.substr(0, e.caret) + e.text.substr(e.caret + mjtext::Big5CharBytes(text, e.caret));
         }
         break;
     case kScanLeft:
@@ -291,7 +291,7 @@ void InputText(const char *utf8) {
     const std::string big5 = mjtext::Utf8ToBig5(utf8);
     const size_t room = static_cast<size_t>(e.maxBytes) > e.text.size() ? e.maxBytes - e.text.size() : 0;
     const std::string_view typed = mjtext::Big5Cut(big5, room);
-    e.text.insert(e.caret, typed);
+    e.text = e.text.substr(0, e.caret) + std::string(typed) + e.text.substr(e.caret);
     e.caret += typed.size();
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/screen.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/host_file.h"
@@ -58,8 +59,12 @@ void NetMatchScreen() {
     parts.settings.basePoints = g_settings.baseStake;
     parts.settings.pointsPerTai = g_settings.stakePerPoint;
     parts.settings.minimumTai = g_settings.minPoints;
-    const bool screen = TableViewFromSettings(MatchInPlay);
+    const bool screen = g_screen.drawBuffer != nullptr;
     if (screen) {
+        TableViewOptions options = TableViewOptionsFromSettings(MatchInPlay);
+        // The name plate of a seat a person plays shows the name the launch text gives them.
+        options.playerName = [](int seat) -> const char * { return g_net.seats[seat & 3].name; };
+        TableViewScreenInstall(options);
         parts.dialogOpen = NetBoxOpen;
         parts.dialogClose = NetBoxClose;
         parts.dialogText = NetBoxText;

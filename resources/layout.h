@@ -164,18 +164,30 @@ constexpr int kPassFrame = 24;        // 過: the pass button (still), hot spot 
 constexpr int kPassFrameClosing = 25; // the pass button folding away (finite)
 constexpr int kHintHighlight = 26;    // the hint's mark over a hand tile (loops), hot spot at the centre
 constexpr int kButtonWidth = 62, kButtonHeight = 44;
-constexpr Box kButtonBox[5] = {{300, 404, kButtonWidth, kButtonHeight},
-                               {368, 404, kButtonWidth, kButtonHeight},
-                               {436, 404, kButtonWidth, kButtonHeight},
-                               {504, 404, kButtonWidth, kButtonHeight},
-                               {572, 404, kButtonWidth, kButtonHeight}};
-constexpr Box kPassBox = {646, 404, kButtonWidth, kButtonHeight};
-constexpr int kDimLevel = 80; // the level (of 256) unlit buttons are drawn at
+// The row ends left of the in-play menu's item column at its home place (layout::play_menu).
+constexpr Box kButtonBox[5] = {{284, 404, kButtonWidth, kButtonHeight},
+                               {352, 404, kButtonWidth, kButtonHeight},
+                               {420, 404, kButtonWidth, kButtonHeight},
+                               {488, 404, kButtonWidth, kButtonHeight},
+                               {556, 404, kButtonWidth, kButtonHeight}};
+constexpr Box kPassBox = {630, 404, kButtonWidth, kButtonHeight};
+// Unlit buttons are drawn dimmed to brightness kDimLevel of 256: the file's palettes from kDimPalettes
+// on are the table palettes (layout::play) darkened to that level, in the same order.
+constexpr int kDimLevel = 80;
+constexpr int kDimPalettes = play::kPalettes;
 } // namespace layout::effect
 
 // "play\playmenu.rom", the in-play menu. The menu's point is the top centre of its bar; the six items
 // stand below the bar in bands of kItemBand pixels, kItemHalfWidth either side of the point. Pages open
-// to the left of the items, their top at the hovered item's band (kept on the screen).
+// to the left of the items, their top at the hovered item's band, kept on the screen and above the
+// claim button row.
+//
+// The home place: the unfolded menu is a 106 x 372 column, and the table has no free strip that tall.
+// At the right edge, its bar just below the right seat's panel, it covers no seat panel, no tile of the
+// local hand and no claim button (the row ends at x 692, left of the column's x 694), and the right
+// seat's portrait stands far enough left (layout::role::kSidePortraitBox) that it hides only the
+// portrait's right quarter. What it covers there is the far end of the right wall and the right seat's
+// first few (face-down) tiles, as any place on the table would cover some seat's tiles.
 namespace layout::play_menu {
 constexpr char kFile[] = "play\\playmenu.rom";
 constexpr int kBar = 0;    // the bar (kBarWidth x kBarHeight), hot spot at its top centre
@@ -188,18 +200,22 @@ constexpr int kOnOffMarker = 11;   // the marker around the chosen on/off button
 constexpr int kKnob = 12;          // a slider's knob, hot spot at its centre
 constexpr int kConfirm = 13;       // the confirmation animation (finite), hot spot at its centre; half size
 constexpr int kGlyphs = 14;        // slot label glyphs: 0-9 digits, 10 the 'a' separator, 11-16 modes 'b'-'g'
-constexpr int kBannerBack = 15;    // the banner's white backdrop (kBannerWidth + 12 x kBannerHeight + 8), top left
-constexpr int kActions = 16;
-constexpr int kBannerWidth = 300, kBannerHeight = 30; // the text surface the banner's line is drawn on
+constexpr int kActions = 15;
+// The banner: its line is drawn on the 300 x 30 text surface in kBannerInk (white in the file's palette
+// 0) and shown keyed on a dark strip in a light frame, both as wide as the text and kBannerMargin more
+// either side; the text's top stands at kBannerY.
+constexpr int kBannerWidth = 300, kBannerHeight = 30;
 constexpr int kBannerY = 360;
-constexpr int kBannerInk = 1; // the palette entry (of the file's palette 0) the banner text is drawn in: near black
+constexpr int kBannerInk = 12;
+constexpr int kBannerMargin = 8, kBannerFrame = 2;
+constexpr int kBannerStripRgb[3] = {16, 20, 48}, kBannerFrameRgb[3] = {236, 200, 96};
 
 constexpr int kBarWidth = 106, kBarHeight = 24;
 constexpr Point kHandleAt = {31, 2}; // the handle's 20 x 20 box from the point
 constexpr int kHandleSize = 20;
 constexpr int kItemHalfWidth = 53, kItemBand = 58;
 constexpr int kItemCount = 6;
-constexpr Point kHome = {747, 72};
+constexpr Point kHome = {747, 66};
 // A move shorter than this a step goes straight to its end.
 constexpr int kMinStep = 20;
 constexpr int kDragBelow = 15; // the bar follows the pointer this far below it
@@ -262,7 +278,9 @@ constexpr int kSmallPortraitSize = 64;
 constexpr int kExpressionNeutral = 0, kExpressionSmile = 1, kExpressionLaugh = 2, kExpressionAngry = 3,
               kExpressionSurprised = 4, kExpressionSad = 5, kExpressionThinking = 6, kExpressionDetermined = 7;
 constexpr int kExpressions = 8;
-constexpr Box kSidePortraitBox = {650, 64, 140, 230};
+// The side portraits stand inward, over the far end of the side walls (the table covers their lower
+// part), so the in-play menu at its home place hides only the right one's outer quarter.
+constexpr Box kSidePortraitBox = {590, 64, 140, 230};
 constexpr int kTopPortraitY = 223;
 constexpr int kTopPortraitWidth = 128, kTopPortraitHeight = 120;
 

@@ -27,6 +27,14 @@ constexpr Point kListFirst = {20, 0}; // within the window
 constexpr int kListStep = 30;
 constexpr int kListTaiX = 260; // the line's tai, within the window
 constexpr int kListLines = 5;
+// The scroll marks (pictures of the backdrop's action): up at the window's top right, down at its
+// bottom right; a click in the window's upper or lower half scrolls while the panel waits.
+constexpr int kScrollUpPicture = 1, kScrollDownPicture = 2;
+constexpr int kScrollMarkSize = 16;
+constexpr Point kScrollMark[2] = {{kListWindow.x + kListWindow.width - kScrollMarkSize - 2, kListWindow.y + 2},
+                                  {kListWindow.x + kListWindow.width - kScrollMarkSize - 2,
+                                   kListWindow.y + kListWindow.height - kScrollMarkSize - 2}};
+constexpr int kBackdropFadeStep = 32; // the backdrop fades in over 8 frames
 // The seats' lines: name plate, payment, new money, one row a seat.
 constexpr int kSeatX = 440, kSeatY = 270, kSeatStep = 54;
 constexpr int kPaymentX = 560, kMoneyX = 560, kMoneyDy = 24;

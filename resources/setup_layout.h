@@ -17,12 +17,18 @@ constexpr int kSliderKnob = 5;   // picture 0 plain, 1 lit; hot spot at its cent
 constexpr int kDigits = 6;       // digits 0-9
 constexpr int kArrowLeft = 7;    // picture 0 plain, 1 lit; hot spot at its centre
 constexpr int kArrowRight = 8;
-constexpr int kPortraits = 9; // picture = role; hot spot at the bottom centre
-constexpr int kActions = 10;
+constexpr int kPortraits = 9;    // picture = role; hot spot at the bottom centre
+constexpr int kOwnSeatMark = 10; // 你的座位: marks the player's own seat (seat 0), hot spot at its centre
+constexpr int kActions = 11;
+
+// Every picture is shown with its hot spot at its place, so each control is drawn where it is hit.
 
 constexpr Box kBackBox = {470, 540, 120, 44};
 constexpr Box kStartBox = {630, 540, 120, 44};
-constexpr Box kRuleBox = {625, 110, 136, 86}; // x 625-760, y 110-195
+// The rule selector's click area, x 625-760: it reaches down to y 205 rather than 195 so that the knob
+// of the second row (centred at y 191) stands inside it; presses below the second row's top still pick
+// the second row.
+constexpr Box kRuleBox = {625, 110, 136, 96};
 constexpr int kRuleKnobX = 720, kRuleKnobY = 146, kRuleKnobStep = 45;
 constexpr int kRuleRowHeight = 43;
 
@@ -51,4 +57,5 @@ constexpr int kArrowHalf = 16;
 constexpr int kPortraitDy = -12; // the portrait's centre, from the arrows' line
 constexpr int kPlateDy = 2;      // the name plate's top, below the portrait
 constexpr int kSlideFrames = 8;
+constexpr Point kOwnSeatAt = {300, 424}; // above seat 0's portrait
 } // namespace layout::setting

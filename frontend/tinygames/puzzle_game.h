@@ -13,3 +13,7 @@
 void PuzzleRun();
 // The running level's grid, for walkthroughs to steer by.
 const puzzle::Grid &PuzzleGrid();
+// For walkthroughs: lays the running level's tiles one slide from solved (the gap just left of the
+// last cell, the last-but-one tile in the last cell), shown where they lie, so that a test finishes a
+// level with the click a player's last move is.
+void PuzzleArrangeOneSlideFromSolved();

@@ -39,23 +39,23 @@ struct Grid {
 };
 
 // Tiles 1..n*n in reading order, the last cell empty.
-void GridReset(Grid &g, int n);
+void GridReset(Grid &grid, int n);
 // Cells in reading order hold 1, 2, ..., n*n - 1 (the last cell is not looked at).
-bool GridSolved(const Grid &g);
+bool GridSolved(const Grid &grid);
 // Moves the empty cell one step (the tile there moves into the old empty cell); false off the board.
-bool MoveEmpty(Grid &g, int direction);
+bool MoveEmpty(Grid &grid, int direction);
 // rand() % 40 + n*n moves of the empty cell, each drawn with rand() % 4 until it stays on the board
 // and does not undo the move before; again (continuing from the last move) while the grid is solved.
 // When `moves` is given, every direction made is appended there (at most `capacity`), for tests.
 // Returns the number of moves made.
-int Scramble(Grid &g, int *moves = nullptr, int capacity = 0);
+int Scramble(Grid &grid, int *moves = nullptr, int capacity = 0);
 // The cell under a screen point on the board; false outside it.
-bool CellAt(const Grid &g, int x, int y, int *column, int *row);
+bool CellAt(const Grid &grid, int x, int y, int *column, int *row);
 // The direction from a tile's cell to the empty neighbour, tried up, down, left, right; -1 when the
 // cell is empty or has no empty neighbour.
-int SlideDirection(const Grid &g, int column, int row);
+int SlideDirection(const Grid &grid, int column, int row);
 // Slides the tile at the cell into the empty neighbour; false when it cannot move.
-bool Slide(Grid &g, int column, int row);
+bool Slide(Grid &grid, int column, int row);
 // A random picture number 1..26 that `used` does not mark yet, then marked. When every picture has
 // been used the flags start again.
 int DrawPicture(bool (&used)[kPictures]);

@@ -40,9 +40,9 @@ struct StoneGame {
     TinyHud hud;
 };
 
-StoneGame g;
+StoneGame s_stone;
 
-const Image *StoneImage(int kind) { return ActionGroupImage(g.hud.group, g.set, kind); }
+const Image *StoneImage(int kind) { return ActionGroupImage(s_stone.hud.group, s_stone.set, kind); }
 
 int CellX(int column) { return ls::kWell.x + column * ls::kStoneWidth; }
 int CellY(int row) { return ls::kWell.y + row * ls::kStoneHeight; }
@@ -51,15 +51,15 @@ int CellY(int row) { return ls::kWell.y + row * ls::kStoneHeight; }
 void SyncWell() {
     for (int r = 0; r < stone::kRows; ++r) {
         for (int c = 0; c < stone::kColumns; ++c) {
-            const int kind = g.m.well[r][c];
-            int &d = g.cell[r][c];
+            const int kind = s_stone.m.well[r][c];
+            int &d = s_stone.cell[r][c];
             if (kind == 0) {
                 if (d >= 0) DisplayFree(d);
                 d = -1;
             } else if (d < 0) {
                 d = DisplayUse();
-                DisplayActive(d, CellX(c), CellY(r), StoneImage(kind - 1), kStoneFlags, (16 - r) * 10, g.palette, 1.0,
-                              0);
+                DisplayActive(d, CellX(c), CellY(r), StoneImage(kind - 1), kStoneFlags, (16 - r) * 10, s_stone.palette,
+                              1.0, 0);
             } else {
                 DisplayImage(d, StoneImage(kind - 1));
                 DisplayFlag(d, kStoneFlags);
@@ -70,58 +70,58 @@ void SyncWell() {
 
 void PlaceColumn() {
     for (int i = 0; i < 3; ++i) {
-        DisplayImage(g.columnDisplay[i], StoneImage(g.m.column[i]));
-        DisplaySetXY(g.columnDisplay[i], CellX(g.m.x), CellY(g.m.y + i));
-        DisplayShow(g.columnDisplay[i], g.m.falling);
-        DisplayImage(g.nextDisplay[i], StoneImage(g.m.next[i]));
+        DisplayImage(s_stone.columnDisplay[i], StoneImage(s_stone.m.column[i]));
+        DisplaySetXY(s_stone.columnDisplay[i], CellX(s_stone.m.x), CellY(s_stone.m.y + i));
+        DisplayShow(s_stone.columnDisplay[i], s_stone.m.falling);
+        DisplayImage(s_stone.nextDisplay[i], StoneImage(s_stone.m.next[i]));
     }
 }
 
 void ShowLevel() {
-    g_tinyStatus.level = g.m.level;
-    DisplayPrintf(g.hud.levelDisplay, "%d", stone::LevelShown(g.m.level));
+    g_tinyStatus.level = s_stone.m.level;
+    DisplayPrintf(s_stone.hud.levelDisplay, "%d", stone::LevelShown(s_stone.m.level));
 }
 
-void RestartFallTimer() { TimerSet(g.hud.timer, stone::kFallPeriod[g.m.level], nullptr); }
+void RestartFallTimer() { TimerSet(s_stone.hud.timer, stone::kFallPeriod[s_stone.m.level], nullptr); }
 
 // One fall step: down a row, or the landing when the row below is taken.
 void FallStep() {
-    if (!stone::CanFall(g.m)) {
-        g.command = stone::kLand;
+    if (!stone::CanFall(s_stone.m)) {
+        s_stone.command = stone::kLand;
         return;
     }
-    ++g.m.y;
+    ++s_stone.m.y;
     PlaceColumn();
 }
 
 void StoneGameInit() {
-    g = StoneGame{};
-    TinyScreenOpen(g.hud, kMusic, ls::kFile);
-    MusicPlay(g.hud.music, 1);
-    g.palette = ActionGroupPalette(g.hud.group, 0);
-    g.set = ls::kFirstStoneSet + Random() % ls::kStoneSets;
-    stone::ModelStart(g.m);
-    g.command = stone::kNone;
-    g.mouseColumn = -1;
-    TinyHudStart(g.hud, {ls::kLevel, "1", ls::kPause, ls::kExit, {-1, -1}, ls::kScore, ls::kBest},
+    s_stone = StoneGame{};
+    TinyScreenOpen(s_stone.hud, kMusic, ls::kFile);
+    MusicPlay(s_stone.hud.music, 1);
+    s_stone.palette = ActionGroupPalette(s_stone.hud.group, 0);
+    s_stone.set = ls::kFirstStoneSet + Random() % ls::kStoneSets;
+    stone::ModelStart(s_stone.m);
+    s_stone.command = stone::kNone;
+    s_stone.mouseColumn = -1;
+    TinyHudStart(s_stone.hud, {ls::kLevel, "1", ls::kPause, ls::kExit, {-1, -1}, ls::kScore, ls::kBest},
                  g_settings.bestStone);
     RestartFallTimer();
-    g.chainSign = ActionUse();
-    ActionActive(g.chainSign, ls::kChainPlace.x, ls::kChainPlace.y, g.hud.group, ls::kChainSign, 0, 2000, kEndHold, 1.0,
-                 0);
-    ActionShow(g.chainSign, 0);
-    g.chainBurst = ActionUse();
-    ActionActive(g.chainBurst, ls::kChainPlace.x, ls::kChainPlace.y, g.hud.group, ls::kChainBurst, 0, 1990, kEndHold,
-                 1.0, 0);
-    ActionShow(g.chainBurst, 0);
-    for (auto &row : g.cell)
+    s_stone.chainSign = ActionUse();
+    ActionActive(s_stone.chainSign, ls::kChainPlace.x, ls::kChainPlace.y, s_stone.hud.group, ls::kChainSign, 0, 2000,
+                 kEndHold, 1.0, 0);
+    ActionShow(s_stone.chainSign, 0);
+    s_stone.chainBurst = ActionUse();
+    ActionActive(s_stone.chainBurst, ls::kChainPlace.x, ls::kChainPlace.y, s_stone.hud.group, ls::kChainBurst, 0, 1990,
+                 kEndHold, 1.0, 0);
+    ActionShow(s_stone.chainBurst, 0);
+    for (auto &row : s_stone.cell)
         std::fill(std::begin(row), std::end(row), -1);
     for (int i = 0; i < 3; ++i) {
-        g.columnDisplay[i] = DisplayUse();
-        DisplayActive(g.columnDisplay[i], 0, 0, StoneImage(0), kStoneFlags, 1000 - i, g.palette, 1.0, 0);
-        g.nextDisplay[i] = DisplayUse();
-        DisplayActive(g.nextDisplay[i], ls::kNext.x, ls::kNext.y + ls::kStoneHeight * i, StoneImage(0), kStoneFlags,
-                      1000 - i, g.palette, 1.0, 0);
+        s_stone.columnDisplay[i] = DisplayUse();
+        DisplayActive(s_stone.columnDisplay[i], 0, 0, StoneImage(0), kStoneFlags, 1000 - i, s_stone.palette, 1.0, 0);
+        s_stone.nextDisplay[i] = DisplayUse();
+        DisplayActive(s_stone.nextDisplay[i], ls::kNext.x, ls::kNext.y + ls::kStoneHeight * i, StoneImage(0),
+                      kStoneFlags, 1000 - i, s_stone.palette, 1.0, 0);
     }
     PlaceColumn();
     g_tinyStatus.game = 0;
@@ -129,29 +129,29 @@ void StoneGameInit() {
 }
 
 void StoneGameFree() {
-    for (auto &row : g.cell)
+    for (auto &row : s_stone.cell)
         for (int &d : row)
             if (d >= 0) DisplayFree(d), d = -1;
     for (int i = 0; i < 3; ++i) {
-        DisplayFree(g.columnDisplay[i]);
-        DisplayFree(g.nextDisplay[i]);
+        DisplayFree(s_stone.columnDisplay[i]);
+        DisplayFree(s_stone.nextDisplay[i]);
     }
-    ActionFree(g.chainSign);
-    ActionFree(g.chainBurst);
-    TinyScreenClose(g.hud);
+    ActionFree(s_stone.chainSign);
+    ActionFree(s_stone.chainBurst);
+    TinyScreenClose(s_stone.hud);
 }
 
 // A chain sign that has faded out is hidden, so its script going on never shows it again.
 void HideFadedSigns() {
-    for (int a : {g.chainSign, g.chainBurst})
+    for (int a : {s_stone.chainSign, s_stone.chainBurst})
         if (g_actions[a].state == kActionActive && ActionGetFadeMode(a) == kFadeNone) ActionShow(a, 0);
 }
 
 void ShowChain(int c) {
     CommonSoundPlay(3, 1);
     const int picture = std::min(c, 9) - 1;
-    ActionChangeStep(g.chainSign, picture);
-    for (int a : {g.chainSign, g.chainBurst}) {
+    ActionChangeStep(s_stone.chainSign, picture);
+    for (int a : {s_stone.chainSign, s_stone.chainBurst}) {
         ActionShow(a, 1);
         ActionHyalineFade(a, kFadeOut, 256, 0, 6);
     }
@@ -163,20 +163,20 @@ void ClearPassShown() {
     int chain = 0;
     stone::Marks marks;
     for (int round = 0; round <= stone::kRows * stone::kColumns && !g_app.quit; ++round) {
-        if (stone::MarkClears(g.m.well, marks) == 0) break;
+        if (stone::MarkClears(s_stone.m.well, marks) == 0) break;
         for (int r = 0; r < stone::kRows; ++r)
             for (int c = 0; c < stone::kColumns; ++c)
-                if (marks[r][c] && g.cell[r][c] >= 0) {
-                    DisplayFlag(g.cell[r][c], 9);
-                    DisplayHyaline(g.cell[r][c], 128);
+                if (marks[r][c] && s_stone.cell[r][c] >= 0) {
+                    DisplayFlag(s_stone.cell[r][c], 9);
+                    DisplayHyaline(s_stone.cell[r][c], 128);
                 }
         TinyWait(0.3);
-        stone::RemoveMarked(g.m.well, marks);
+        stone::RemoveMarked(s_stone.m.well, marks);
         ++chain;
         SyncWell();
         bool any = false;
         for (int row = stone::kRows - 1; row >= 1 && !g_app.quit; --row) {
-            for (int look = 0; look < stone::kRows && stone::GravityRow(g.m.well, row); ++look) {
+            for (int look = 0; look < stone::kRows && stone::GravityRow(s_stone.m.well, row); ++look) {
                 any = true;
                 SyncWell();
                 TinyWait(0.05);
@@ -186,8 +186,8 @@ void ClearPassShown() {
     }
     if (chain == 0) return;
     ShowChain(chain);
-    const bool rose = stone::BookChain(g.m, chain);
-    TinyScoreShow(g.hud, g.m.score);
+    const bool rose = stone::BookChain(s_stone.m, chain);
+    TinyScoreShow(s_stone.hud, s_stone.m.score);
     if (rose) {
         ShowLevel();
         RestartFallTimer();
@@ -196,42 +196,42 @@ void ClearPassShown() {
 
 void LandAndGoOn() {
     CommonSoundPlay(15, 1);
-    stone::Land(g.m);
+    stone::Land(s_stone.m);
     PlaceColumn();
     SyncWell();
     ClearPassShown();
-    const bool enters = stone::NextColumn(g.m);
+    const bool enters = stone::NextColumn(s_stone.m);
     PlaceColumn();
-    g.command = enters ? stone::kNone : stone::kGameOver;
+    s_stone.command = enters ? stone::kNone : stone::kGameOver;
     RestartFallTimer();
 }
 
 void CarryOut() {
-    switch (g.command) {
+    switch (s_stone.command) {
     case stone::kLeft:
     case stone::kRight:
-        if (stone::MoveSideways(g.m, g.command == stone::kLeft ? -1 : 1)) PlaceColumn();
-        g.command = stone::kNone;
+        if (stone::MoveSideways(s_stone.m, s_stone.command == stone::kLeft ? -1 : 1)) PlaceColumn();
+        s_stone.command = stone::kNone;
         break;
     case stone::kDown:
         FallStep();
         RestartFallTimer();
-        if (g.command != stone::kLand) g.command = stone::kNone;
+        if (s_stone.command != stone::kLand) s_stone.command = stone::kNone;
         break;
     case stone::kDrop:
         FallStep();
         RestartFallTimer();
         break;
     case stone::kCycle:
-        stone::Cycle(g.m);
+        stone::Cycle(s_stone.m);
         PlaceColumn();
-        g.command = stone::kNone;
+        s_stone.command = stone::kNone;
         break;
     case stone::kLand:
         LandAndGoOn();
         break;
     case stone::kGameOver:
-        g.end = true;
+        s_stone.end = true;
         break;
     default:
         break;
@@ -239,59 +239,61 @@ void CarryOut() {
 }
 
 void ReadInput() {
-    if (MouseMoved()) g.mouseColumn = std::clamp((MouseGetX() - ls::kWell.x) / ls::kStoneWidth, 0, 7);
-    if (g.mouseColumn == g.m.x) g.mouseColumn = -1;
-    const bool busy = g.command == stone::kDrop || g.command == stone::kLand || g.command == stone::kGameOver;
+    if (MouseMoved()) s_stone.mouseColumn = std::clamp((MouseGetX() - ls::kWell.x) / ls::kStoneWidth, 0, 7);
+    if (s_stone.mouseColumn == s_stone.m.x) s_stone.mouseColumn = -1;
+    const bool busy =
+        s_stone.command == stone::kDrop || s_stone.command == stone::kLand || s_stone.command == stone::kGameOver;
     const int x = MouseGetX(), y = MouseGetY();
     const bool left = KeyDown(75), right = KeyDown(77), enter = KeyPressed(28), down = KeyDown(80), space = KeyDown(57);
     const bool rightClick = MouseRButtonDown(1) | MouseRButtonDblClk();
     const bool leftClick = MouseLButtonDown(1) | MouseLButtonDblClk();
     if (busy) return;
-    if (left || right) g.mouseColumn = -1;
-    if (left || (g.mouseColumn >= 0 && g.mouseColumn < g.m.x)) {
-        g.command = stone::kLeft;
-    } else if (right || (g.mouseColumn >= 0 && g.mouseColumn > g.m.x)) {
-        g.command = stone::kRight;
+    if (left || right) s_stone.mouseColumn = -1;
+    if (left || (s_stone.mouseColumn >= 0 && s_stone.mouseColumn < s_stone.m.x)) {
+        s_stone.command = stone::kLeft;
+    } else if (right || (s_stone.mouseColumn >= 0 && s_stone.mouseColumn > s_stone.m.x)) {
+        s_stone.command = stone::kRight;
     }
     if (enter || rightClick) {
-        g.command = stone::kDrop;
+        s_stone.command = stone::kDrop;
         CommonSoundPlay(2, 1);
     } else if (down) {
-        g.command = stone::kDown;
+        s_stone.command = stone::kDown;
     }
-    if (space) g.command = stone::kCycle;
+    if (space) s_stone.command = stone::kCycle;
     if (leftClick) {
-        if (TinyButtonHit(g.hud.exitButton, x, y)) {
-            g.end = true;
-        } else if (TinyButtonHit(g.hud.pauseButton, x, y)) {
-            TinyPause(g.hud.group, ls::kPausePanel, 1023, g.hud.timer);
-        } else if (g.command != stone::kDrop) {
-            g.command = stone::kCycle;
+        if (TinyButtonHit(s_stone.hud.exitButton, x, y)) {
+            s_stone.end = true;
+        } else if (TinyButtonHit(s_stone.hud.pauseButton, x, y)) {
+            TinyPause(s_stone.hud.group, ls::kPausePanel, 1023, s_stone.hud.timer);
+        } else if (s_stone.command != stone::kDrop) {
+            s_stone.command = stone::kCycle;
         }
     }
 }
 
 } // namespace
 
-const stone::Model &StoneGameModel() { return g.m; }
-int StoneGameCommand() { return g.command; }
+const stone::Model &StoneGameModel() { return s_stone.m; }
+int StoneGameCommand() { return s_stone.command; }
 
 void StoneGameRun() {
     StoneGameInit();
     bool over = false;
-    while (!g.end && !g_app.quit) {
+    while (!s_stone.end && !g_app.quit) {
         FrameStep();
         HideFadedSigns();
-        if (TimerFired(g.hud.timer) && g.m.falling && g.command != stone::kLand && g.command != stone::kGameOver)
+        if (TimerFired(s_stone.hud.timer) && s_stone.m.falling && s_stone.command != stone::kLand &&
+            s_stone.command != stone::kGameOver)
             FallStep();
         CarryOut();
-        over = g.command == stone::kGameOver;
-        if (g.end) break;
+        over = s_stone.command == stone::kGameOver;
+        if (s_stone.end) break;
         ReadInput();
     }
     g_tinyStatus.over = over;
     if (over && !g_app.quit) TitleZoomShow();
-    const int score = g.m.score;
+    const int score = s_stone.m.score;
     StoneGameFree();
     TinyBestKeep(score, g_settings.bestStone);
 }

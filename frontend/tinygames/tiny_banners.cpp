@@ -15,8 +15,8 @@ namespace lt = layout::tinygame;
 namespace {
 
 bool CommonHas(int action) {
-    const int g = g_commonAssets.actionGroup;
-    return ActionGroupLoaded(g) && action < ActionGroupTotalAction(g);
+    const int group = g_commonAssets.actionGroup;
+    return ActionGroupLoaded(group) && action < ActionGroupTotalAction(group);
 }
 
 } // namespace
@@ -34,14 +34,14 @@ void TinyGameEndShow() {
 
 void TitleZoomShow() {
     ScreenFreeze(1, 32, 10);
-    const int g = g_commonAssets.actionGroup;
+    const int group = g_commonAssets.actionGroup;
     int halves[2] = {-1, -1};
     const int numbers[2] = {lt::kTitleTopAction, lt::kTitleBottomAction};
     const layout::Point places[2] = {lt::kTitleTop, lt::kTitleBottom};
     for (int i = 0; i < 2; ++i) {
         if (!CommonHas(numbers[i])) continue;
         halves[i] = ActionUse();
-        ActionActive(halves[i], places[i].x, places[i].y, g, numbers[i], 0, 2000, kEndHold, 0.1, 0);
+        ActionActive(halves[i], places[i].x, places[i].y, group, numbers[i], 0, 2000, kEndHold, 0.1, 0);
     }
     CommonSoundPlay(0, 1);
     double rate = 0.1;

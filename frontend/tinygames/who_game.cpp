@@ -40,7 +40,7 @@ struct WhoGame {
     TinyHud hud;
 };
 
-WhoGame g;
+WhoGame s_who;
 
 int CandidateX(int k) { return lw::kCandidateX + lw::kCandidateStep * k; }
 
@@ -52,26 +52,27 @@ int FanLift(int i, int count) {
 
 int TileImage(int body, Tile t) {
     const int slot = MjImgUse();
-    const Image *face = ActionGroupImage(g.hud.group, lw::kTileFaces, TileSuit(t) * 9 + TileRank(t));
-    MjImgMake(slot, 1.0, ActionGroupImage(g.hud.group, lw::kTileBodies, body), face, lw::kFaceX, lw::kFaceY, 0, 0, 0);
+    const Image *face = ActionGroupImage(s_who.hud.group, lw::kTileFaces, TileSuit(t) * 9 + TileRank(t));
+    MjImgMake(slot, 1.0, ActionGroupImage(s_who.hud.group, lw::kTileBodies, body), face, lw::kFaceX, lw::kFaceY, 0, 0,
+              0);
     return slot;
 }
 
 void RuleChoice() {
     ScreenFreeze(1, 32, 10);
     const int panel = ActionUse();
-    ActionActive(panel, lw::kChoicePanelPlace.x, lw::kChoicePanelPlace.y, g.hud.group, lw::kChoicePanel, 0, 900,
+    ActionActive(panel, lw::kChoicePanelPlace.x, lw::kChoicePanelPlace.y, s_who.hud.group, lw::kChoicePanel, 0, 900,
                  kEndHold, 1.0, 0);
     int choice[2];
     const layout::Point places[2] = {lw::kChoice13Place, lw::kChoice16Place};
     const int actions[2] = {lw::kChoice13, lw::kChoice16};
     for (int i = 0; i < 2; ++i) {
         choice[i] = ActionUse();
-        ActionActive(choice[i], places[i].x, places[i].y, g.hud.group, actions[i], 0, 910, kEndHold, 1.0, 0);
+        ActionActive(choice[i], places[i].x, places[i].y, s_who.hud.group, actions[i], 0, 910, kEndHold, 1.0, 0);
         ActionShow(choice[i], 0);
     }
     bool chosen = false;
-    while (!chosen && !g.leave && !g_app.quit) {
+    while (!chosen && !s_who.leave && !g_app.quit) {
         FrameStep();
         if (!MouseLButtonDown(1)) continue;
         const int x = MouseGetX(), y = MouseGetY();
@@ -82,7 +83,7 @@ void RuleChoice() {
                 chosen = true;
             }
         }
-        if (!chosen && TinyButtonHit(g.hud.exitButton, x, y)) g.leave = true;
+        if (!chosen && TinyButtonHit(s_who.hud.exitButton, x, y)) s_who.leave = true;
     }
     if (chosen) TinyWait(0.2);
     ActionFree(panel);
@@ -93,30 +94,30 @@ void RuleChoice() {
 }
 
 void WhoGameInit() {
-    g = WhoGame{};
-    TinyScreenOpen(g.hud, kMusic, lw::kFile);
-    g.tilePalette = ActionGroupPalette(g.hud.group, 1);
-    MjImgInit(g.tilePalette);
-    TinyHudStart(g.hud, {lw::kLevel, "0", lw::kPause, lw::kExit, lw::kTimeBar, lw::kScore, lw::kBest},
+    s_who = WhoGame{};
+    TinyScreenOpen(s_who.hud, kMusic, lw::kFile);
+    s_who.tilePalette = ActionGroupPalette(s_who.hud.group, 1);
+    MjImgInit(s_who.tilePalette);
+    TinyHudStart(s_who.hud, {lw::kLevel, "0", lw::kPause, lw::kExit, lw::kTimeBar, lw::kScore, lw::kBest},
                  g_settings.bestWho);
-    g.waitDisplay = TinyNumberStart(lw::kWaitCount, "0");
-    DisplayBlink(g.waitDisplay, 1, 10, 5);
-    g.ok = ActionUse();
-    ActionActive(g.ok, lw::kOk.x, lw::kOk.y, g.hud.group, lw::kOkButton, 0, 500, kEndHold, 1.0, 0);
-    ActionShow(g.ok, 0);
+    s_who.waitDisplay = TinyNumberStart(lw::kWaitCount, "0");
+    DisplayBlink(s_who.waitDisplay, 1, 10, 5);
+    s_who.ok = ActionUse();
+    ActionActive(s_who.ok, lw::kOk.x, lw::kOk.y, s_who.hud.group, lw::kOkButton, 0, 500, kEndHold, 1.0, 0);
+    ActionShow(s_who.ok, 0);
     for (int k = 0; k < who::kKindsInSuit; ++k) {
-        g.waitMarker[k] = ActionUse();
-        ActionActive(g.waitMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kWaitMarkerY, g.hud.group,
+        s_who.waitMarker[k] = ActionUse();
+        ActionActive(s_who.waitMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kWaitMarkerY, s_who.hud.group,
                      lw::kWaitMarker, 0, 300, kEndHold, 1.0, 0);
-        ActionShow(g.waitMarker[k], 0);
-        g.answerMarker[k] = ActionUse();
-        ActionActive(g.answerMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kAnswerY, g.hud.group,
+        ActionShow(s_who.waitMarker[k], 0);
+        s_who.answerMarker[k] = ActionUse();
+        ActionActive(s_who.answerMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kAnswerY, s_who.hud.group,
                      lw::kRightMark, 0, 310, kEndHold, 1.0, 0);
-        ActionShow(g.answerMarker[k], 0);
+        ActionShow(s_who.answerMarker[k], 0);
     }
-    for (int &d : g.handDisplay)
+    for (int &d : s_who.handDisplay)
         d = -1;
-    for (int &d : g.candidateDisplay)
+    for (int &d : s_who.candidateDisplay)
         d = -1;
     TinyFadeIn();
     RuleChoice();
@@ -124,32 +125,32 @@ void WhoGameInit() {
 
 void FreeRound() {
     for (int i = 0; i < kHandMax; ++i) {
-        if (g.handDisplay[i] >= 0) {
-            DisplayFree(g.handDisplay[i]);
-            MjImgFree(g.handImage[i]);
+        if (s_who.handDisplay[i] >= 0) {
+            DisplayFree(s_who.handDisplay[i]);
+            MjImgFree(s_who.handImage[i]);
         }
-        g.handDisplay[i] = -1;
+        s_who.handDisplay[i] = -1;
     }
     for (int k = 0; k < who::kKindsInSuit; ++k) {
-        if (g.candidateDisplay[k] >= 0) {
-            DisplayFree(g.candidateDisplay[k]);
-            MjImgFree(g.candidateImage[k]);
+        if (s_who.candidateDisplay[k] >= 0) {
+            DisplayFree(s_who.candidateDisplay[k]);
+            MjImgFree(s_who.candidateImage[k]);
         }
-        g.candidateDisplay[k] = -1;
-        ActionShow(g.waitMarker[k], 0);
-        ActionShow(g.answerMarker[k], 0);
+        s_who.candidateDisplay[k] = -1;
+        ActionShow(s_who.waitMarker[k], 0);
+        ActionShow(s_who.answerMarker[k], 0);
     }
 }
 
 void WhoGameFree() {
     FreeRound();
     for (int k = 0; k < who::kKindsInSuit; ++k) {
-        ActionFree(g.waitMarker[k]);
-        ActionFree(g.answerMarker[k]);
+        ActionFree(s_who.waitMarker[k]);
+        ActionFree(s_who.answerMarker[k]);
     }
-    ActionFree(g.ok);
-    DisplayFree(g.waitDisplay);
-    TinyScreenClose(g.hud);
+    ActionFree(s_who.ok);
+    DisplayFree(s_who.waitDisplay);
+    TinyScreenClose(s_who.hud);
 }
 
 void Deal(int n, int suit) {
@@ -157,88 +158,89 @@ void Deal(int n, int suit) {
     g_tinyStatus.level = who::RoundNumber(n, suit) - 1;
     g_tinyStatus.timeLeft = who::kTimeFull;
     const int sets = who::SetsOfRuleSet(g_play.ruleSet);
-    g.deal = who::DealHand(n, sets);
-    who::MarksOffer(g.marks);
+    s_who.deal = who::DealHand(n, sets);
+    who::MarksOffer(s_who.marks);
     Tile *hand = g_seats[0].hand;
     Tile slots[kHandMax];
-    const int count = who::HandSlots(g.deal, suit, slots);
+    const int count = who::HandSlots(s_who.deal, suit, slots);
     for (int i = 0; i < kHandMax; ++i)
         hand[i] = slots[i];
     HandSort(hand, nullptr);
     const int x0 = sets == 5 ? lw::kFanX5 : lw::kFanX4;
     for (int i = 0; i < count; ++i) {
-        g.handImage[i] = TileImage(i % lw::kBodies, hand[i]);
-        g.handDisplay[i] = DisplayUse();
-        DisplayActive(g.handDisplay[i], x0 + lw::kFanStep * i, lw::kFanY - 6 + FanLift(i, count),
-                      g_mjImgs[g.handImage[i]].image, 0x01, 200 + i, g.tilePalette, 1.0, 0);
+        s_who.handImage[i] = TileImage(i % lw::kBodies, hand[i]);
+        s_who.handDisplay[i] = DisplayUse();
+        DisplayActive(s_who.handDisplay[i], x0 + lw::kFanStep * i, lw::kFanY - 6 + FanLift(i, count),
+                      g_mjImgs[s_who.handImage[i]].image, 0x01, 200 + i, s_who.tilePalette, 1.0, 0);
     }
     for (int k = 0; k < who::kKindsInSuit; ++k) {
-        g.candidateImage[k] = TileImage(lw::kBodies / 2, MakeTile(suit, k));
-        g.candidateDisplay[k] = DisplayUse();
-        DisplayActive(g.candidateDisplay[k], CandidateX(k), lw::kCandidateY, g_mjImgs[g.candidateImage[k]].image, 9,
-                      200, g.tilePalette, 1.0, 0);
-        DisplayHyaline(g.candidateDisplay[k], 128);
+        s_who.candidateImage[k] = TileImage(lw::kBodies / 2, MakeTile(suit, k));
+        s_who.candidateDisplay[k] = DisplayUse();
+        DisplayActive(s_who.candidateDisplay[k], CandidateX(k), lw::kCandidateY,
+                      g_mjImgs[s_who.candidateImage[k]].image, 9, 200, s_who.tilePalette, 1.0, 0);
+        DisplayHyaline(s_who.candidateDisplay[k], 128);
     }
-    TinyTimeBarFull(g.hud);
-    g.timeLeft = who::kTimeFull;
-    DisplayPrintf(g.hud.levelDisplay, "%d", who::RoundNumber(n, suit));
-    DisplayPrintf(g.waitDisplay, "%d", n);
+    TinyTimeBarFull(s_who.hud);
+    s_who.timeLeft = who::kTimeFull;
+    DisplayPrintf(s_who.hud.levelDisplay, "%d", who::RoundNumber(n, suit));
+    DisplayPrintf(s_who.waitDisplay, "%d", n);
     TinyLevelStart();
-    ActionShow(g.ok, 0);
-    TinyTimerStart(g.hud.timer, 0.5);
-    MusicPlay(g.hud.music, 1);
+    ActionShow(s_who.ok, 0);
+    TinyTimerStart(s_who.hud.timer, 0.5);
+    MusicPlay(s_who.hud.music, 1);
 }
 
 // The round until OK, the time runs out, leaving or quitting. True when OK ended it.
 bool PlayRound(int n) {
-    while (!g.leave && !g_app.quit && g.timeLeft > 0) {
+    while (!s_who.leave && !g_app.quit && s_who.timeLeft > 0) {
         FrameStep();
         if (MouseLButtonDown(1) | MouseLButtonDblClk()) {
             const int x = MouseGetX(), y = MouseGetY();
             for (int k = 0; k < who::kKindsInSuit; ++k) {
-                if (!DisplayHitTest(g.candidateDisplay[k], x, y)) continue;
-                if (who::MarksToggle(g.marks, k, n)) {
+                if (!DisplayHitTest(s_who.candidateDisplay[k], x, y)) continue;
+                if (who::MarksToggle(s_who.marks, k, n)) {
                     CommonSoundPlay(4, 1);
-                    DisplayFlag(g.candidateDisplay[k], g.marks.state[k] == who::kMarked ? 1 : 9);
+                    DisplayFlag(s_who.candidateDisplay[k], s_who.marks.state[k] == who::kMarked ? 1 : 9);
                 }
                 break;
             }
-            ActionShow(g.ok, g.marks.marked == n);
-            if (g.marks.marked == n && ActionHitTest(g.ok, x, y)) {
-                TimerPause(g.hud.timer);
+            ActionShow(s_who.ok, s_who.marks.marked == n);
+            if (s_who.marks.marked == n && ActionHitTest(s_who.ok, x, y)) {
+                TimerPause(s_who.hud.timer);
                 return true;
             }
-            if (TinyButtonHit(g.hud.exitButton, x, y)) g.leave = true;
-            if (TinyButtonHit(g.hud.pauseButton, x, y)) TinyPause(g.hud.group, lw::kPausePanel, 992, g.hud.timer);
+            if (TinyButtonHit(s_who.hud.exitButton, x, y)) s_who.leave = true;
+            if (TinyButtonHit(s_who.hud.pauseButton, x, y))
+                TinyPause(s_who.hud.group, lw::kPausePanel, 992, s_who.hud.timer);
         }
-        if (TimerFired(g.hud.timer)) {
-            g_tinyStatus.timeLeft = --g.timeLeft;
-            TinyTimeBarTick(g.hud);
+        if (TimerFired(s_who.hud.timer)) {
+            g_tinyStatus.timeLeft = --s_who.timeLeft;
+            TinyTimeBarTick(s_who.hud);
         }
     }
-    TimerPause(g.hud.timer);
+    TimerPause(s_who.hud.timer);
     return false;
 }
 
 // The answer shown and booked; true when it was right.
 bool Check(int n) {
-    SoundStop(g.hud.music);
-    if (g.timeLeft <= 0) TinyGameEndShow();
-    if (g.leave || g_app.quit) return false;
-    ActionShow(g.ok, 0);
+    SoundStop(s_who.hud.music);
+    if (s_who.timeLeft <= 0) TinyGameEndShow();
+    if (s_who.leave || g_app.quit) return false;
+    ActionShow(s_who.ok, 0);
     for (int k = 0; k < who::kKindsInSuit && !g_app.quit; ++k) {
-        if (g.marks.state[k] != who::kMarked) continue;
-        ActionSetAction(g.answerMarker[k], g.hud.group, g.deal.wait[k] ? lw::kRightMark : lw::kWrongMark);
-        ActionShow(g.answerMarker[k], 1);
+        if (s_who.marks.state[k] != who::kMarked) continue;
+        ActionSetAction(s_who.answerMarker[k], s_who.hud.group, s_who.deal.wait[k] ? lw::kRightMark : lw::kWrongMark);
+        ActionShow(s_who.answerMarker[k], 1);
         CommonSoundPlay(6, 1);
         FrameStep();
         ScreenDrop(10, 2, 1);
     }
     for (int k = 0; k < who::kKindsInSuit; ++k)
-        if (g.deal.wait[k]) ActionShow(g.waitMarker[k], 1);
-    const bool right = who::MarksCorrect(g.marks, g.deal);
+        if (s_who.deal.wait[k]) ActionShow(s_who.waitMarker[k], 1);
+    const bool right = who::MarksCorrect(s_who.marks, s_who.deal);
     if (right) {
-        TinyCountUp(g.hud, g.score, g.timeLeft, who::PointsPerUnit(n));
+        TinyCountUp(s_who.hud, s_who.score, s_who.timeLeft, who::PointsPerUnit(n));
     } else {
         TinyWait(2.0);
     }
@@ -247,24 +249,24 @@ bool Check(int n) {
 
 } // namespace
 
-const who::Deal &WhoGameDeal() { return g.deal; }
-const who::Marks &WhoGameMarks() { return g.marks; }
+const who::Deal &WhoGameDeal() { return s_who.deal; }
+const who::Marks &WhoGameMarks() { return s_who.marks; }
 
 void WhoGameRun() {
     WhoGameInit();
     bool allRounds = false;
-    for (int n = 1; n <= who::kMaxLevel && !g.leave && !g_app.quit; ++n) {
-        for (int suit = 0; suit < who::kSuits && !g.leave && !g_app.quit;) {
+    for (int n = 1; n <= who::kMaxLevel && !s_who.leave && !g_app.quit; ++n) {
+        for (int suit = 0; suit < who::kSuits && !s_who.leave && !g_app.quit;) {
             Deal(n, suit);
             PlayRound(n);
             if (Check(n)) ++suit;
             FreeRound();
         }
-        allRounds = n == who::kMaxLevel && !g.leave && !g_app.quit;
+        allRounds = n == who::kMaxLevel && !s_who.leave && !g_app.quit;
     }
     g_tinyStatus.over = allRounds;
     if (allRounds) TitleZoomShow();
-    const int score = g.score;
+    const int score = s_who.score;
     WhoGameFree();
     TinyBestKeep(score, g_settings.bestWho);
 }

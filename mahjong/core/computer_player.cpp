@@ -434,6 +434,7 @@ void HandAfterDiscard(int seat, int slot, Tile *out) {
 const AiWorkArea &AiWork() { return s_ai; }
 
 void AiSetFavouredSeat(int seat) { s_favouredSeat = seat; }
+int AiFavouredSeat() { return s_favouredSeat; }
 
 void AiCopyHand(int seat) {
     s_ai.seat = seat;

@@ -99,3 +99,4 @@ int AiSetCount(KindCounts counts);
 
 // The seat the luck assist favours in this hand (4 none): it claims only wins.
 void AiSetFavouredSeat(int seat);
+int AiFavouredSeat();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mahjong/core/arranged_deal.h"
 #include "mahjong/core/computer_player.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/match_link.h"
@@ -27,6 +28,10 @@ const uint8_t *s_resumeSlot = nullptr;
 int s_storyPattern = 0;
 
 bool Resuming() { return g_play.resumeFlag != 0 && s_resumeSlot != nullptr; }
+
+// The hidden test hooks reach only the game they were armed in: one typed outside play, or armed in a
+// game's last hand and never used, must not open a test screen in the next game.
+void TestHooksDisarm() { g_play.dealPatternHook = g_play.tilePickerHook = 0; }
 
 void SetMusic(const char *name) { std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", name); }
 
@@ -118,7 +123,9 @@ void NewHandStart() {
         WallDealPreset(0, s_storyPattern);
         AiSetFavouredSeat(4);
     } else {
-        AiSetFavouredSeat(WallDeal());
+        // Only the seat the luck assist chose is favoured: a hand the pattern menu dealt favours no one.
+        WallDeal();
+        AiSetFavouredSeat(LuckAssistActive() != 0 ? LuckAssistSeat() : 4);
     }
     if (IsNetworkMatch()) ExchangeHands(kNetActionDealtHand);
 
@@ -324,6 +331,7 @@ int GameRun() {
     const GameRanking ranking = ResultRanking();
     if (ended && g_play.mode != kModeKingLadder && g_play.mode != kModeStory && g_play.demoFlag == 0)
         View().ResultShow(ranking);
+    TestHooksDisarm(); // a sequence typed over the result ends with the game too
     if (s_gameEndHook != nullptr) s_gameEndHook(ranking);
     return ended ? 1 : 0;
 }
@@ -336,12 +344,16 @@ void PlayInit() {
     g_play.mapNumber = VenueGet(g_play.venue).map;
     PickPalette();
     WallSetRule(g_play.ruleSet);
+    TestHooksDisarm();
     View().SessionOpen();
     SeatsSetup();
     if (IsNetworkMatch()) Link().NetSync(kSyncGameStart);
 }
 
-void PlayFree() { View().SessionClose(); }
+void PlayFree() {
+    View().SessionClose();
+    TestHooksDisarm();
+}
 
 void SeatsSetup() {
     for (Seat &s : g_seats)

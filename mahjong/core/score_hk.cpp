@@ -1,6 +1,4 @@
 // The Hong Kong pattern checks, in their fixed order.
-#include <initializer_list>
-#include <span>
 
 #include "mahjong/core/hand_tests.h"
 #include "mahjong/core/play_state.h"
@@ -15,31 +13,64 @@ bool IsOneFourSeven(int k) { return IsSuitKind(k) && KindRank(k) % 3 == 1; }
 bool IsTerminal(int k) { return IsSuitKind(k) && (KindRank(k) == 0 || KindRank(k) == 8); }
 bool IsMiddle(int k) { return IsSuitKind(k) && KindRank(k) >= 1 && KindRank(k) <= 7; }
 
-// The rows that rest on particular chows (straight, identical chows, old and young, closed five) read
-// them greedily, and a greedy reading can name chows that no split of the hand holds: 111 234 567 888 99
-// reads as 1-2-3, 4-5-6, 7-8-9. Such a row holds only when the hand slots (the winning tile among them),
-// with the chows it names taken out, still split into a pair and sets. Callers leave melded chows out of
-// the list, since they are not in the hand slots.
-bool HandSplitsWithout(std::span<const int> chowKinds) {
-    KindCounts c = g_work.hand;
-    for (int k : chowKinds) {
-        for (int d = 0; d < 3; ++d) {
-            if (c[k + d] == 0) return false;
-            --c[k + d];
+// The greedy reading finds chows and pongs that no split of the hand may hold: 111 234 567 888 99 reads as
+// 1-2-3, 4-5-6, 7-8-9, and 1 222 333 444 56 as three pongs where the only split is 123 234 234 456. So a
+// row flagged because of particular sets holds only when the hand slots (the winning tile among them), with
+// those sets taken out, still split into a pair and sets. A set that a meld supplies is not in the hand
+// slots and is not taken out. A refused set counts as not found: the row's search goes on as if it had
+// never been seen. The check only ever refuses a flag.
+class RowSets {
+public:
+    explicit RowSets(const Seat &seat) : seat_(&seat) {}
+
+    // A chow (by its lowest kind) or pong read from the hand slots: always taken out.
+    RowSets &HandChow(int kind) { return Add(kind, false); }
+    RowSets &HandPong(int kind) { return Add(kind, true); }
+    // A chow or pong that the winner's melds may supply instead: taken out only when no meld does.
+    RowSets &Chow(int kind) { return MeldSupplies(kind, false) ? *this : Add(kind, false); }
+    RowSets &Pong(int kind) { return MeldSupplies(kind, true) ? *this : Add(kind, true); }
+
+    // Whether the hand slots, with every set of the list taken out, still split into a pair and sets.
+    bool Hold() const {
+        if (overflow_) return false;
+        KindCounts c = g_work.hand;
+        for (int i = 0; i < n_; ++i) {
+            for (int d = 0; d < 3; ++d) {
+                const int k = sets_[i].pong ? sets_[i].kind : sets_[i].kind + d;
+                if (k < 0 || k >= kKinds || c[k] == 0) return false;
+                --c[k];
+            }
         }
+        return HandIsWinShape(c) != 0;
     }
-    return HandIsWinShape(c) != 0;
-}
 
-bool HandSplitsWithout(std::initializer_list<int> chowKinds) {
-    return HandSplitsWithout(std::span<const int>(chowKinds.begin(), chowKinds.size()));
-}
+private:
+    struct Set {
+        int kind;
+        bool pong;
+    };
+    static constexpr int kMaxSets = 8;
 
-bool IsMeldedChow(const Seat &s, int kind) {
-    for (Meld m : s.melds)
-        if (m != kNoMeld && MeldKind(m) == kMeldChow && PlayingIndex(MeldTile(m)) == kind) return true;
-    return false;
-}
+    RowSets &Add(int kind, bool pong) {
+        if (n_ < kMaxSets)
+            sets_[n_++] = Set{kind, pong};
+        else
+            overflow_ = true;
+        return *this;
+    }
+    bool MeldSupplies(int kind, bool pong) const {
+        for (Meld m : seat_->melds) {
+            if (m == kNoMeld || PlayingIndex(MeldTile(m)) != kind) continue;
+            if (pong ? IsPongOrKongMeld(m) : MeldKind(m) == kMeldChow) return true;
+        }
+        return false;
+    }
+
+    const Seat *seat_;
+    Set sets_[kMaxSets];
+    int n_ = 0;
+    bool overflow_ = false;
+};
 
 } // namespace
 
@@ -67,7 +98,8 @@ void ScoreHkPatterns() {
 
     // 4. All chows.
     Tile setChows[8];
-    const int setChowCount = SetChows(setChows, 8);
+    int meldedChows = 0;
+    const int setChowCount = SetChows(setChows, 8, &meldedChows);
     const int firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
     if (setChowCount == 4) {
         f[kHkAllChows] = 1;
@@ -93,7 +125,8 @@ void ScoreHkPatterns() {
     if (f[kHkConcealedSelfDrawn] != 0 && g_play.tilesLeft < 1) f[kHkLastTile] = 1;
     if (f[kHkConcealedSelfDrawn] != 0 && g_play.replacementDraw != 0) f[kHkKongReplacement] = 1;
 
-    // 9. Pongs.
+    // 9. Pongs. The hand's pongs count as concealed one by one, each only while the hand still splits with
+    // it and those counted before it taken out.
     int pongs[8];
     int pongCount = 0, sets = 0, exposed = 0, concealed = 0;
     for (int i = 0; i < 4; ++i) {
@@ -108,12 +141,20 @@ void ScoreHkPatterns() {
         else
             ++concealed;
     }
+    const int meldPongs = pongCount;
+    RowSets concealedPongs(s);
     for (int k = 0; k < kKinds; ++k) {
         const int c = w.handRemainder[k];
         if (c != 3 && c != 4) continue;
         if (pongCount < 8) pongs[pongCount++] = k;
         ++sets;
-        if (c == 4 || self || k != w.winningKind) ++concealed;
+        if (c == 4 || self || k != w.winningKind) {
+            RowSets with = concealedPongs;
+            if (with.HandPong(k).Hold()) {
+                concealedPongs = with;
+                ++concealed;
+            }
+        }
     }
     auto inPongs = [&](int k) {
         for (int i = 0; i < pongCount; ++i)
@@ -167,7 +208,8 @@ void ScoreHkPatterns() {
             }
             if (inSuit < 3) continue;
             const int base = suit * 9;
-            if (starts[0] && starts[3] && starts[6] && HandSplitsWithout({base, base + 3, base + 6}))
+            if (starts[0] && starts[3] && starts[6] &&
+                RowSets(s).HandChow(base).HandChow(base + 3).HandChow(base + 6).Hold())
                 f[kHkStraight] = 1;
             break;
         }
@@ -209,8 +251,9 @@ void ScoreHkPatterns() {
         for (int i = 0; i < setChowCount; ++i)
             ++bySuit[TileSuit(setChows[i])][TileRank(setChows[i])];
         bool threeSuits = false;
-        for (int r = 0; r < 7; ++r)
-            if (bySuit[0][r] > 0 && bySuit[1][r] > 0 && bySuit[2][r] > 0) threeSuits = true;
+        for (int r = 0; r < 7 && !threeSuits; ++r)
+            threeSuits = bySuit[0][r] > 0 && bySuit[1][r] > 0 && bySuit[2][r] > 0 &&
+                         RowSets(s).Chow(r).Chow(9 + r).Chow(18 + r).Hold();
         if (threeSuits) {
             f[kHkSameChowThreeSuits] = 1;
         } else {
@@ -242,16 +285,23 @@ void ScoreHkPatterns() {
                     left = left || excludes[k + d];
                 if (!left) ++counts[KindSuit(k)][KindRank(k)];
             }
-            int doubles = 0, doubled = -1;
+            // Each twin (two chows alike) counts only while the hand still splits with it and the twins
+            // counted before it taken out: twins no split holds together leave one of them, if any.
+            int doubles = 0;
+            RowSets twins(s);
             for (int suit = 0; suit < 3; ++suit) {
                 for (int r = 0; r < 7; ++r) {
-                    doubles += counts[suit][r] / 2;
-                    if (counts[suit][r] >= 2) doubled = suit * 9 + r;
+                    for (int n = counts[suit][r] / 2; n > 0; --n) {
+                        RowSets with = twins;
+                        if (!with.HandChow(suit * 9 + r).HandChow(suit * 9 + r).Hold()) continue;
+                        twins = with;
+                        ++doubles;
+                    }
                 }
             }
             if (doubles >= 2)
                 f[kHkTwoIdenticalChowPairs] = 1;
-            else if (doubles == 1 && HandSplitsWithout({doubled, doubled}))
+            else if (doubles == 1)
                 f[kHkIdenticalChows] = 1;
         }
     }
@@ -265,30 +315,30 @@ void ScoreHkPatterns() {
                 low = low || TileRank(setChows[i]) == 0;
                 high = high || TileRank(setChows[i]) == 6;
             }
-            int taken[2], n = 0;
-            for (int k : {suit * 9, suit * 9 + 6})
-                if (!IsMeldedChow(s, k)) taken[n++] = k;
-            const bool chows = low && high && HandSplitsWithout(std::span<const int>(taken, n));
+            const bool chows = low && high && RowSets(s).Chow(suit * 9).Chow(suit * 9 + 6).Hold();
             if (chows || (inPongs(suit * 9) && inPongs(suit * 9 + 8))) f[kHkOldAndYoung] = 1;
         }
     }
 
-    // 23. Four of a kind spread over sets.
+    // 23. Four of a kind spread over sets: the chows that cover the kind, and its pong.
     for (int k = 0; k < kSuitKinds; ++k) {
         if (all[k] != 4) continue;
         int cover = 0;
+        RowSets covering(s);
         for (int i = 0; i < setChowCount; ++i) {
             const int lo = TileToIndex(setChows[i]);
-            if (KindSuit(lo) == KindSuit(k) && lo <= k && k < lo + 3) ++cover;
+            if (KindSuit(lo) != KindSuit(k) || lo > k || k >= lo + 3) continue;
+            ++cover;
+            if (i >= meldedChows) covering.HandChow(lo);
         }
         bool isPair = false;
         for (int i = 0; i < w.pairCount; ++i)
             isPair = isPair || TileToIndex(w.pairCandidates[i]) == k;
-        if (cover >= 2 && isPair) {
+        if (cover >= 2 && isPair && covering.Hold()) {
             f[kHkFourInPairAndChows] = 1;
             break;
         }
-        if (cover == 1 && inPongs(k)) {
+        if (cover == 1 && inPongs(k) && covering.Pong(k).Hold()) {
             f[kHkFourInPongAndChow] = 1;
             break;
         }
@@ -315,6 +365,15 @@ void ScoreHkPatterns() {
                 f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
         }
         if (f[kHkTerminalInEverySet] != 0) f[kHkTerminalOrHonourInEverySet] = 0;
+        // Both rest on every set read: the hand's pongs and chows together must be a split of the hand.
+        if (f[kHkTerminalOrHonourInEverySet] != 0 || f[kHkTerminalInEverySet] != 0) {
+            RowSets every(s);
+            for (int i = meldPongs; i < pongCount; ++i)
+                every.HandPong(pongs[i]);
+            for (int i = meldedChows; i < setChowCount; ++i)
+                every.HandChow(TileToIndex(setChows[i]));
+            if (!every.Hold()) f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
+        }
     }
 
     // 25. All pongs of 2, 5, 8; few numbers.
@@ -343,7 +402,7 @@ void ScoreHkPatterns() {
     // 26. Closed five: won on a 5 that sits in the middle of a concealed chow.
     if (w.winningKind >= 0 && IsSuitKind(w.winningKind) && KindRank(w.winningKind) == 4) {
         for (int i = 0; i < handChowCount; ++i)
-            if (TileToIndex(handChows[i]) == w.winningKind - 1 && HandSplitsWithout({w.winningKind - 1}))
+            if (TileToIndex(handChows[i]) == w.winningKind - 1 && RowSets(s).HandChow(w.winningKind - 1).Hold())
                 f[kHkClosedFive] = 1;
     }
 
@@ -364,10 +423,14 @@ void ScoreHkPatterns() {
             const int base = suit * 9;
             int hit = 0;
             for (int r = 0; r <= 6 && hit == 0; ++r) {
-                if (marked[base + r] && marked[base + r + 1] && marked[base + r + 2])
-                    hit = (r < 6 && marked[base + r + 3]) ? 2 : 1;
-                else if (threeColours(r))
-                    hit = 3;
+                const bool four = r < 6 && marked[base + r + 3];
+                if (marked[base + r] && marked[base + r + 1] && marked[base + r + 2]) {
+                    RowSets run(s);
+                    run.Pong(base + r).Pong(base + r + 1).Pong(base + r + 2);
+                    if (four) run.Pong(base + r + 3);
+                    if (run.Hold()) hit = four ? 2 : 1;
+                }
+                if (hit == 0 && threeColours(r)) hit = 3;
             }
             // Three-colour pongs of 8s and 9s count as well.
             for (int r = 7; r <= 8 && hit == 0; ++r)

@@ -9,8 +9,9 @@ extern ScoreWork g_work;
 
 // Chows taken greedily from counts over kinds 0-26 (lowest tiles into out); returns how many.
 int GreedyChows(KindCounts counts, Tile *out, int max);
-// The melded chows of the winner plus the greedy chows of the hand remainder (lowest tiles).
-int SetChows(Tile *out, int max);
+// The melded chows of the winner plus the greedy chows of the hand remainder (lowest tiles), the melded ones
+// first (how many in *melded, when given).
+int SetChows(Tile *out, int max, int *melded = nullptr);
 // Single-wait test: HandWaitsAny of the winner's slots 0-15, asked at most once per scoring.
 int WaitsOfWinner();
 bool AnyFlower(int seat);

@@ -34,7 +34,7 @@ int GreedyChows(KindCounts c, Tile *out, int max) {
     return n < max ? n : max;
 }
 
-int SetChows(Tile *out, int max) {
+int SetChows(Tile *out, int max, int *melded) {
     int n = 0;
     for (Meld m : g_seats[g_work.winner].melds) {
         if (m == kNoMeld || MeldKind(m) != kMeldChow) continue;
@@ -42,6 +42,7 @@ int SetChows(Tile *out, int max) {
         if (k < 0 || !IsSuitKind(k) || KindRank(k) > 6) continue;
         if (n < max) out[n++] = MeldTile(m);
     }
+    if (melded != nullptr) *melded = n;
     return n + GreedyChows(g_work.handRemainder, out + n, max - n);
 }
 

@@ -177,7 +177,8 @@ const char *ValidateAction(const uint8_t *m, int players) {
         return nullptr;
     case kActResolved:
         if (p[0] != 0 && p[0] != 4 && p[0] != 5 && p[0] != 6 && p[0] != 8) return "resolution: kind out of range";
-        if (p[1] > 3 && !(p[0] == 0 && p[1] == 0xFF)) return "resolution: seat out of range";
+        // "None" names no seat: whatever its seat byte holds is read as none (peers fill it differently).
+        if (p[0] != 0 && p[1] > 3) return "resolution: seat out of range";
         return nullptr;
     case kActReady:
         if (p[0] > 3) return "ready: seat out of range";

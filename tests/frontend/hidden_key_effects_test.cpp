@@ -7,6 +7,7 @@
 #include "frontend/flow_state.h"
 #include "frontend/hidden_key_effects.h"
 #include "frontend/settings.h"
+#include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
 #include "platform/messages.h"
 
@@ -77,6 +78,26 @@ TEST_F(HiddenKeyEffectsTest, LadderWinOnlyInTheKingLadder) {
     EXPECT_EQ(g_seats[0].money, 5000);
     for (int seat = 1; seat < kSeats; ++seat)
         EXPECT_EQ(g_seats[seat].money, 0);
+}
+
+// The unlock sequence typed at the home menu ends with the tile picker's: the hook it arms there, and any
+// hook armed during a game and left unused, is dropped when play opens and when it closes, so the next
+// game never opens a test screen it was not asked for in.
+TEST_F(HiddenKeyEffectsTest, HooksTypedOutsidePlayReachNoGame) {
+    g_flowState = kFlowHomeMenu;
+    Type(kUnlock);
+    Type(kDealHook);
+    EXPECT_EQ(g_play.tilePickerHook, 1);
+    EXPECT_EQ(g_play.dealPatternHook, 1);
+    PlayInit();
+    EXPECT_EQ(g_play.tilePickerHook, 0);
+    EXPECT_EQ(g_play.dealPatternHook, 0);
+
+    g_flowState = kFlowInPlay;
+    Type(kTilePicker);
+    EXPECT_EQ(g_play.tilePickerHook, 1);
+    PlayFree();
+    EXPECT_EQ(g_play.tilePickerHook, 0);
 }
 
 TEST_F(HiddenKeyEffectsTest, NothingDuringANetworkMatch) {

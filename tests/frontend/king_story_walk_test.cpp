@@ -20,6 +20,7 @@
 #include "frontend/main_flow.h"
 #include "frontend/main_menu.h"
 #include "frontend/opening.h"
+#include "frontend/ranking.h"
 #include "frontend/save_game.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
@@ -31,7 +32,10 @@
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/core/seat_decider.h"
+#include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
+#include "platform/dialog.h"
+#include "platform/text/big5.h"
 #include "resources/king_story_layout.h"
 #include "tests/harness/screen_harness.h"
 #include "tests/harness/walk_steps.h"
@@ -251,6 +255,147 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
     EXPECT_TRUE(controlsSeated);
 }
 
+// A king run taken to its end: the run arranged to stand before the last stage with a given total
+// (set while the run's first map shows), the last stage won in first place, then the ranking insert.
+// A positive total beats the stored entries: the name entry (typed over the login name), the ranking
+// column and the credits follow in that order. A total below zero is shown with the minus glyph and,
+// beating no entry, leads to the credits alone.
+struct KingEndCase {
+    const char *name;
+    int32_t totalBefore;
+    int32_t stageMoney; // the player's money arranged for the last hand (its own payments come on top)
+    bool ranked;
+};
+
+class KingRunEnd : public ::testing::TestWithParam<KingEndCase> {};
+
+TEST_P(KingRunEnd, TheLastStageWonLeadsToTheRankingAndTheCredits) {
+    const KingEndCase &c = GetParam();
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_kingTrace = KingTrace{};
+    g_rankingTrace = RankingTrace{};
+    WriteSettings(h.GameDirectory(), 200);
+    g_flowScreens = FlowScreensDefault();
+    g_mainMenuScreens = MainMenuScreensDefault();
+    static bool arranging = false;
+    arranging = false;
+    static int32_t totalAfter = 0;
+    Steps steps;
+    ToMainMenuItem(steps, h, 3, 0);
+    steps.Add(
+        "the stage map: play", [] { return g_kingTrace.selectReady != 0 && g_kingTrace.revealed == K::kStages; },
+        [&] { h.Click(ButtonMiddle(K::kPlay)); }, 10);
+    steps.Add(
+        "the run's first map", [] { return g_flowState == kFlowKingLadder && g_play.mode == kModeKingLadder; },
+        [&] {
+            king::g_run = king::Run{5, c.totalBefore};
+        },
+        0);
+    steps.Add(
+        "the last stage in play", InHand,
+        [&] {
+            EXPECT_EQ(g_play.venue, king::kStagesDefault[5].map);
+            arranging = true;
+        },
+        30);
+    steps.Add(
+        "the last standings", [] { return g_kingTrace.waitingOk != 0; },
+        [&] {
+            arranging = false;
+            EXPECT_EQ(g_kingTrace.lastStage, 5);
+            EXPECT_EQ(g_kingTrace.lastRank, 1);
+            totalAfter = king::g_run.total;
+            EXPECT_EQ(totalAfter, c.totalBefore + g_seats[0].money);
+            EXPECT_EQ(totalAfter > 0, c.ranked);
+            // Below zero the map shows the minus glyph ('a') and the absolute value.
+            char shown[32];
+            std::snprintf(shown, sizeof shown, totalAfter < 0 ? "a%d" : "%d",
+                          totalAfter < 0 ? -totalAfter : totalAfter);
+            EXPECT_STREQ(g_kingTrace.totalText, shown);
+            h.Keep("king_last_stage_passed");
+            h.Click(ButtonMiddle(K::kOk));
+        },
+        30);
+    if (c.ranked) {
+        steps.Add(
+            "the name entry", [] { return plat::TextEntryPoll() == plat::EntryState::kEditing; },
+            [&] {
+                EXPECT_TRUE(plat::TextEntrySelected() || plat::TextEntryText().empty());
+                h.Type("王者");
+            },
+            20);
+        steps.Add(
+            "the name typed", [] { return mjtext::Big5ToUtf8(plat::TextEntryText()) == "王者"; },
+            [&] {
+                h.Keep("king_name_entry");
+                h.Key(28);
+            },
+            5);
+        steps.Add(
+            "the ranking", [] { return g_rankingTrace.open != 0; },
+            [&] {
+                h.Keep("king_ranking");
+                h.Click(ButtonMiddle(layout::ranking::kClose));
+            },
+            60);
+    }
+    steps.Add(
+        "the credits", [] { return g_flowState == kFlowOpening && g_rankingTrace.creditsAt != 0; },
+        [&] {
+            h.Keep("king_credits");
+            h.Click(400, 300);
+        },
+        90);
+    steps.Add(
+        "back on the main menu", MainReady, [&] { g_app.quit = 1; }, 10);
+    h.OnPass([&](uint64_t pass) {
+        if (arranging && InHand()) {
+            g_play.gameOver = 1; // this hand is the match's last
+            const int32_t money[4] = {c.stageMoney, 10000, 20000, 30000};
+            for (int s = 0; s < 4; ++s)
+                g_seats[s].money = money[s];
+        }
+        PlayerPass(h, pass);
+        steps.Pass();
+    });
+    h.SetPassLimit(60000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+    EXPECT_EQ(g_kingTrace.completed, 1);
+    if (c.ranked) {
+        EXPECT_EQ(mjtext::Big5ToUtf8(g_settings.ranking[0].name[0]), "王者");
+        EXPECT_EQ(g_settings.ranking[0].score[0], totalAfter);
+        EXPECT_LT(g_rankingTrace.nameAt, g_rankingTrace.rankingAt);
+        EXPECT_LT(g_rankingTrace.rankingAt, g_rankingTrace.creditsAt);
+        // Saved at once: the settings file on disk holds the entry.
+        Settings saved{};
+        std::vector<uint8_t> bytes;
+        if (std::FILE *f = std::fopen((h.GameDirectory() + kSettingsFileName).c_str(), "rb")) {
+            uint8_t buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+                bytes.insert(bytes.end(), buf, buf + n);
+            std::fclose(f);
+        }
+        ASSERT_TRUE(SettingsParse(bytes.data(), bytes.size(), saved));
+        EXPECT_EQ(saved.ranking[0].score[0], totalAfter);
+    } else {
+        EXPECT_EQ(g_rankingTrace.nameAt, 0) << "no name is asked";
+        EXPECT_EQ(g_rankingTrace.shown, 0);
+        EXPECT_EQ(g_rankingTrace.creditsAt, 1) << "the credits all the same";
+        for (int i = 0; i < kRankingEntries; ++i)
+            EXPECT_GE(g_settings.ranking[0].score[i], 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KingRunEnd,
+                         ::testing::Values(KingEndCase{"ranked", 100000, 200000, true},
+                                           KingEndCase{"below_zero", -500000, 200000, false}),
+                         [](const ::testing::TestParamInfo<KingEndCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 // A seed whose first draw rolls `die`: the story reseeds before each roll, so with the seed fixed every
 // roll shows that die.
 uint32_t SeedForDie(int die) {
@@ -393,18 +538,21 @@ TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
             h.Click(400, 300 + S::kHelpHeight / 2);
         },
         10);
+    // The hand is arranged to be lost whatever the seed: the wall is emptied, so the next draw ends it drawn.
     steps.Add(
-        "the hand", InHand, [&] { g_seats[0].money = 30000; }, 5);
+        "the hand", InHand,
+        [&] {
+            g_seats[0].money = 30000;
+            g_play.tilesLeft = 0;
+        },
+        5);
     steps.Add(
         "back on the main menu", MainReady,
         [&] {
             EXPECT_EQ(g_storyTrace.hands, 1);
-            if (g_storyTrace.handsPassed == 0) {
-                EXPECT_EQ(g_storyTrace.broke, 1);
-                EXPECT_EQ(g_storyTrace.money, 0) << "never below 0";
-            } else {
-                ADD_FAILURE() << "the seed won the hand with its pattern; pick another";
-            }
+            EXPECT_EQ(g_storyTrace.handsPassed, 0);
+            EXPECT_EQ(g_storyTrace.broke, 1);
+            EXPECT_EQ(g_storyTrace.money, 0) << "never below 0";
             g_app.quit = 1;
         },
         10);
@@ -417,6 +565,7 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     g_storyTrace = StoryTrace{};
+    g_rankingTrace = RankingTrace{};
     StorySlotSettings(h, 200000, {1, 26});
     h.Config().seedGiven = true;
     h.Config().seed = SeedForDie(3);
@@ -441,27 +590,140 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
             h.Keep("story_ending");
         },
         200);
-    // The ending waits for a click, the name entry for Enter, the ranking for its close button, the
-    // credits for a click: each is given its input in turn until the main menu is back.
+    // The ending waits for a click; then the name entry (Enter), the ranking (its close button) and the
+    // credits (a click), in that order.
+    static uint64_t now = 0, endingAt = 0, nameAt = 0, rankingAt = 0, creditsAt = 0;
+    now = endingAt = nameAt = rankingAt = creditsAt = 0;
     steps.Add(
-        "through the ranking to the main menu",
-        [&h] {
-            static int turn = 0;
-            if (MainReady()) return true;
-            if (++turn % 40 == 0) {
-                const int which = turn / 40 % 3;
-                if (which == 0) h.Click(400, 300);
-                if (which == 1) h.Key(28);
-                if (which == 2) h.Click(ButtonMiddle(T::kClose));
-            }
-            return false;
+        "the ending's last picture", [] { return g_storyTrace.completed != 0; },
+        [&] {
+            h.Keep("story_ending_end");
+            h.Click(400, 300);
         },
+        200);
+    steps.Add(
+        "the name entry", [] { return plat::TextEntryPoll() == plat::EntryState::kEditing; },
+        [&] {
+            nameAt = now;
+            h.Keep("story_name_entry");
+            h.Key(28);
+        },
+        10);
+    steps.Add(
+        "the ranking", [] { return g_rankingTrace.open != 0; },
+        [&] {
+            rankingAt = now;
+            h.Keep("story_ranking");
+            h.Click(ButtonMiddle(layout::ranking::kClose));
+        },
+        60);
+    steps.Add(
+        "the credits", [] { return g_flowState == kFlowOpening; },
+        [&] {
+            creditsAt = now;
+            h.Keep("story_credits");
+            h.Click(400, 300);
+        },
+        200);
+    steps.Add(
+        "the main menu", MainReady,
         [&] {
             EXPECT_EQ(g_settings.ranking[1].score[0], finalMoney);
             g_app.quit = 1;
         },
         10);
-    RunWalk(h, steps, 60000);
+    h.OnPass([&](uint64_t pass) {
+        now = pass;
+        if (g_storyTrace.endingShown != 0 && endingAt == 0) endingAt = pass;
+        PlayerPass(h, pass);
+        steps.Pass();
+    });
+    h.SetPassLimit(60000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+    EXPECT_NE(endingAt, 0u);
+    EXPECT_LT(endingAt, nameAt) << "the ending plays before the name is asked";
+    EXPECT_LT(nameAt, rankingAt);
+    EXPECT_LT(rankingAt, creditsAt);
+}
+
+// The help button during a hand answers every click, whatever the table is doing on that pass: eleven
+// clicks at uneven gaps (some close enough to be a double-click) while the player's turn waits, each
+// counted. With the page up, a press in the claim buttons' row is the controls' (the page stays) and a
+// press elsewhere on the page hides it.
+TEST(KingStoryWalk, TheStoryHelpButtonAnswersEveryClick) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_storyTrace = StoryTrace{};
+    StorySlotSettings(h, 300000, {0, 4});
+    h.Config().seedGiven = true;
+    h.Config().seed = 11;
+    static uint64_t now = 0;
+    static int clicks = 0, togglesBefore = 0;
+    static bool autoPlay = false;
+    now = 0;
+    clicks = togglesBefore = 0;
+    autoPlay = false;
+    const int gaps[11] = {1, 7, 2, 13, 4, 9, 3, 5, 11, 6, 8};
+    static uint64_t nextClick = 0;
+    Steps steps;
+    ResumeFromHomeMenu(steps, h);
+    steps.Add(
+        "the help page of square 4", [] { return g_storyTrace.helpShown != 0; },
+        [&] { h.Click(400, 300 + S::kHelpHeight / 2); }, 10);
+    steps.Add(
+        "the player's turn", [] { return InHand() && PlayerControlsWaiting() == ControlWait::kTurn; },
+        [&] {
+            togglesBefore = g_storyTrace.helpToggles;
+            nextClick = now + 1;
+        },
+        5);
+    steps.Add(
+        "eleven clicks",
+        [&] {
+            if (clicks < 11 && now >= nextClick) {
+                h.Click(S::kHelp);
+                nextClick = now + gaps[clicks];
+                ++clicks;
+                if (clicks == 6) h.Keep("story_help_during_hand");
+            }
+            return clicks == 11 && now > nextClick + 20;
+        },
+        [&] {
+            EXPECT_EQ(g_storyTrace.helpToggles - togglesBefore, 11) << "every click answered";
+            EXPECT_EQ(g_storyTrace.helpShown, 1) << "an odd number of toggles leaves the page up";
+            EXPECT_EQ(PlayerControlsWaiting(), ControlWait::kTurn) << "no click reached the turn controls";
+            const layout::Box claim = layout::effect::kButtonBox[0];
+            h.Click(claim.x + claim.width / 2, claim.y + claim.height / 2);
+        },
+        0);
+    steps.Add(
+        "a press in the claim row left the page up", [] { return true; },
+        [&] {
+            EXPECT_EQ(g_storyTrace.helpShown, 1);
+            h.Keep("story_help_claim_row");
+            h.Click(400, 200);
+        },
+        20);
+    steps.Add(
+        "a press on the page hid it", [] { return true; },
+        [&] {
+            EXPECT_EQ(g_storyTrace.helpShown, 0);
+            autoPlay = true;
+            g_play.tilesLeft = 0; // the hand ends drawn at the next draw
+        },
+        20);
+    steps.Add(
+        "the next roll", WaitingRoll, [&] { g_app.quit = 1; }, 10);
+    h.OnPass([&](uint64_t pass) {
+        now = pass;
+        if (g_flowState == kFlowInPlay) g_play.autoPlayOption = autoPlay ? 1 : 0;
+        if (ResultStageNow() == ResultStage::kWaiting && pass % 10 == 0) h.Click(400, 300);
+        steps.Pass();
+    });
+    h.SetPassLimit(40000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
 }
 
 TEST(KingStoryWalk, EveryTeacherPageScrolledToItsEnd) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display.h"
 #include "engine/frame_step.h"
 #include "frontend/flow_state.h"
 #include "frontend/home_menu.h"
@@ -26,6 +27,7 @@
 #include "mahjong/core/save_slot.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/message_queue.h"
 #include "platform/text/big5.h"
 #include "tests/harness/screen_harness.h"
 #include "tests/harness/walk_steps.h"
@@ -101,7 +103,26 @@ void GameStartRecorder() {
     g_app.quit = 1;
 }
 
-TEST(MenusWalk, OpeningLeftToRunThenHomeMenuSlotListAndResumingASavedSlot) {
+std::vector<std::string> s_calls;
+
+// Every walk starts from the state a new program has: no calls recorded, the default screens, empty
+// traces (one process may run them all, one after the other).
+class MenusWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s_resumed = Resumed{};
+        s_calls.clear();
+        g_flowScreens = FlowScreensDefault();
+        g_mainMenuScreens = MainMenuScreensDefault();
+        g_homeMenuTrace = HomeMenuTrace{};
+        g_mainMenuTrace = MainMenuTrace{};
+        g_titleDemoTrace = TitleDemoTrace{};
+        g_play.netKind = 0;
+        g_play.resumeFlag = 0;
+    }
+};
+
+TEST_F(MenusWalk, OpeningLeftToRunThenHomeMenuSlotListAndResumingASavedSlot) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     WriteSettings(h.GameDirectory(), 0);
@@ -162,7 +183,7 @@ TEST(MenusWalk, OpeningLeftToRunThenHomeMenuSlotListAndResumingASavedSlot) {
     EXPECT_EQ(s_resumed.mode, 2);
 }
 
-TEST(MenusWalk, AClickDuringTheFirstLogoEndsTheWholeOpeningTheCreditsKeysAndQuit) {
+TEST_F(MenusWalk, AClickDuringTheFirstLogoEndsTheWholeOpeningTheCreditsKeysAndQuit) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     g_flowScreens = FlowScreensDefault();
@@ -199,9 +220,7 @@ TEST(MenusWalk, AClickDuringTheFirstLogoEndsTheWholeOpeningTheCreditsKeysAndQuit
     EXPECT_TRUE(creditsSeen);
 }
 
-std::vector<std::string> s_calls;
-
-TEST(MenusWalk, MainMenuHoversEveryEntryReachesEveryItemGoesBackAndStartsAGame) {
+TEST_F(MenusWalk, MainMenuHoversEveryEntryReachesEveryItemGoesBackAndStartsAGame) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     WriteSettings(h.GameDirectory(), 150);
@@ -296,7 +315,13 @@ TEST(MenusWalk, MainMenuHoversEveryEntryReachesEveryItemGoesBackAndStartsAGame) 
 
 // Unlock points on the edges of the two locks: below them the entry shows one item, a lock, that does
 // nothing when clicked and plays no item voice.
-class MenusLocks : public ::testing::TestWithParam<int> {};
+class MenusLocks : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        g_mainMenuTrace = MainMenuTrace{};
+        g_homeMenuTrace = HomeMenuTrace{};
+    }
+};
 
 TEST_P(MenusLocks, StoryOpensAbove149AndKingAbove99) {
     const int points = GetParam();
@@ -348,7 +373,7 @@ TEST_P(MenusLocks, StoryOpensAbove149AndKingAbove99) {
 
 INSTANTIATE_TEST_SUITE_P(Points, MenusLocks, ::testing::Values(99, 100, 149, 150));
 
-TEST(MenusWalk, IdleTimersLeadFromTheHomeMenuToTheMainMenuAndOnToADemo) {
+TEST_F(MenusWalk, IdleTimersLeadFromTheHomeMenuToTheMainMenuAndOnToADemo) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     g_flowScreens = FlowScreensDefault();
@@ -385,5 +410,179 @@ TEST(MenusWalk, IdleTimersLeadFromTheHomeMenuToTheMainMenuAndOnToADemo) {
     EXPECT_LE(demoMode, 3);
     EXPECT_EQ(g_play.resumeFlag, 0);
 }
+
+// A press and release where the pointer already is, with no move before it.
+void ClickInPlace(int x, int y) {
+    plat::InputMouseButton(0, true, x, y);
+    plat::InputMouseButton(0, false, x, y);
+}
+
+// A click on a home-menu button counts as soon as the button is drawn: 結束 clicked while the buttons
+// still zoom in ends the program.
+TEST_F(MenusWalk, AClickOnAHomeButtonDuringTheBuildUpCounts) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    Steps steps;
+    bool clickedBeforeReady = false;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add(
+        "結束 drawn, still zooming",
+        [] { return g_flowState == kFlowHomeMenu && g_homeMenuTrace.buttonsDrawn == 3 && !g_homeMenuTrace.ready; },
+        [&] {
+            clickedBeforeReady = true;
+            h.Keep("home_build_up_click");
+            h.Click(H::kButtonPlace[2]);
+        },
+        0);
+    h.OnPass([&](uint64_t) { steps.Pass(); });
+    h.SetPassLimit(3000);
+    h.RunProgram();
+    EXPECT_TRUE(h.Finished());
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+    EXPECT_TRUE(clickedBeforeReady);
+    EXPECT_EQ(g_app.quit, 1) << "the click during the build-up quit";
+    EXPECT_EQ(g_flowState, kFlowHomeMenu) << "no other screen ran";
+}
+
+// The save list closed by a left click (on 開始, where the pointer moved while the list was open) and
+// by a right click; each time a click on 開始 with no move first starts the main menu. With the list
+// open the idle jump waits.
+class HomeListClosing : public MenusWalk, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeListClosing, AClickOnStartAfterTheListClosesCountsWithoutAMove) {
+    const bool right = GetParam();
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), 0);
+    Steps steps;
+    uint64_t openedAt = 0, now = 0;
+    const layout::Point start = H::kButtonPlace[0];
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add("home: load", HomeReady, [&] { h.Click(H::kButtonPlace[1]); });
+    steps.Add(
+        "the list is open", [] { return HomeReady() && g_homeMenuTrace.listOpen; },
+        [&] {
+            openedAt = now;
+            h.Move(start.x, start.y); // over 開始: with the list open no button takes the highlight
+        });
+    // Twelve seconds with the list open: no idle jump.
+    steps.Add(
+        "still open after twelve seconds", [&] { return HomeReady() && now > openedAt + 12 * 60; },
+        [&] {
+            EXPECT_EQ(g_homeMenuTrace.listOpen, 1);
+            EXPECT_EQ(g_homeMenuTrace.highlighted, 1) << "the load button keeps the highlight";
+            h.Keep(right ? "list_open_right" : "list_open_left");
+            if (right)
+                h.Click(start, true);
+            else
+                ClickInPlace(start.x, start.y);
+        });
+    steps.Add(
+        "the list closed", [] { return HomeReady() && !g_homeMenuTrace.listOpen; },
+        [&] {
+            EXPECT_EQ(g_flowState, kFlowHomeMenu) << "the closing click started nothing";
+            ClickInPlace(start.x, start.y);
+        },
+        20);
+    steps.Add(
+        "main menu", MainReady, [&] { g_app.quit = 1; }, 10);
+    h.OnPass([&](uint64_t pass) {
+        now = pass;
+        steps.Pass();
+    });
+    h.SetPassLimit(6000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByClick, HomeListClosing, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Right" : "Left"; });
+
+// The main menu: a click on the back entry as soon as it drops in counts; the unlock points read "a N"
+// at the top, in the glyphs of the points mark.
+TEST_F(MenusWalk, TheBackEntryCountsAsItDropsInAndThePointsAreShown) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), 137);
+    Steps steps;
+    std::string pointsText;
+    bool pointsInk = false;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add("home: start", HomeReady, [&] { h.Click(H::kButtonPlace[0]); });
+    steps.Add(
+        "the back entry drops in",
+        [] { return g_flowState == kFlowMainMenu && g_mainMenuTrace.entriesDrawn == 7 && !g_mainMenuTrace.ready; },
+        [&] {
+            const int d = g_mainMenuTrace.pointsDisplay;
+            if (d >= 0) pointsText = g_displays[d].text;
+            // Some pixel of the points line differs from the background around it.
+            const uint32_t *frame = h.LastFrame();
+            const uint32_t ground = frame[5 * 800 + 300];
+            for (int y = M::kPoints.y; y < M::kPoints.y + 20 && !pointsInk; ++y)
+                for (int x = M::kPoints.x; x < M::kPoints.x + 80; ++x)
+                    pointsInk = pointsInk || frame[y * 800 + x] != ground;
+            h.Keep("main_menu_dropping");
+            h.Click(M::kEntryPlace[6]);
+        },
+        0);
+    steps.Add(
+        "home again", HomeReady, [&] { g_app.quit = 1; }, 10);
+    h.OnPass([&](uint64_t) { steps.Pass(); });
+    h.SetPassLimit(4000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+    EXPECT_EQ(pointsText, "a 137");
+    EXPECT_TRUE(pointsInk);
+}
+
+// A lobby that starts a match: the network kind is set (1 LAN, 2 online), the match runs, and the flow
+// goes back to that lobby after it; the lobby left then leads to the main menu.
+class NetworkBranch : public MenusWalk, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NetworkBranch, ALobbyThatStartsAMatchReturnsIntoItsLobbyAfterTheMatch) {
+    const int item = GetParam();
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), 0);
+    static std::vector<std::string> calls;
+    calls.clear();
+    g_flowScreens.lanLobby = [](int after) {
+        calls.push_back("lan " + std::to_string(after));
+        return after == 0 ? 1 : 0;
+    };
+    g_flowScreens.onlineLobby = [](int after) {
+        calls.push_back("online " + std::to_string(after));
+        return after == 0 ? 1 : 0;
+    };
+    // The program puts the real match screen in place as it starts: the stub goes in on the first pass.
+    static void (*const match)() = [] { calls.push_back("match " + std::to_string(g_play.netKind)); };
+    Steps steps;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add("home: start", HomeReady, [&] { h.Click(H::kButtonPlace[0]); });
+    steps.Add("network entry", MainReady, [&] { h.Move(M::kEntryPlace[5].x, M::kEntryPlace[5].y); });
+    steps.Add(
+        "the item", [] { return MainReady() && g_mainMenuTrace.entry == 5; }, [&] { h.Click(M::kItemPlace[item]); },
+        12);
+    steps.Add(
+        "back on the main menu", [] { return MainReady() && calls.size() >= 3; }, [&] { g_app.quit = 1; }, 10);
+    h.OnPass([&](uint64_t) {
+        g_flowScreens.netGamePlay = match;
+        steps.Pass();
+    });
+    h.SetPassLimit(6000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+    const std::string lobby = item == 0 ? "lan" : "online";
+    const std::vector<std::string> expected = {lobby + " 0", "match " + std::to_string(item + 1), lobby + " 1"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(g_play.resumeFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lobbies, NetworkBranch, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int> &info) { return info.param == 0 ? "Lan" : "Online"; });
 
 } // namespace

@@ -121,7 +121,9 @@ TEST(SetupScreen, RulesRolesAndDamagedFields) {
     EXPECT_EQ(SetupRuleAt(152), 0);
     EXPECT_EQ(SetupRuleAt(153), 1);
     EXPECT_EQ(SetupRuleAt(195), 1);
-    EXPECT_EQ(SetupRuleAt(196), -1);
+    // The box reaches below the second row's knob (centred at y 191, 11 pixels either side).
+    EXPECT_EQ(SetupRuleAt(205), 1);
+    EXPECT_EQ(SetupRuleAt(206), -1);
 
     EXPECT_EQ(SetupRoleStep(13, 1), 0);
     EXPECT_EQ(SetupRoleStep(0, 0), 13);

@@ -259,6 +259,44 @@ TEST(TableLayout, FlowersOfEverySide) {
         Check(FlowerPlace(c.side, c.f, c.flowers), c.want, c.what);
 }
 
+// A kong's fourth tile stands in the bottom flower row's band: no flower may lie under one, however
+// many kongs and flowers there are, and the flowers keep their order left to right.
+TEST(TableLayout, NoKongCoversABottomFlower) {
+    const Tile full[kFlowerSlots] = {0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47};
+    const Meld kong = MakeMeld(kMeldKong, kSouth), pong = MakeMeld(kMeldPong, kWhiteT);
+    struct Case {
+        const char *what;
+        Meld melds[kMeldSlots];
+    };
+    const Case cases[] = {
+        {"a pong and an exposed kong", {pong, kong, kNoMeld, kNoMeld, kNoMeld}},
+        {"a concealed kong first", {MakeMeld(kMeldConcealedKong, kRedT), pong, kNoMeld, kNoMeld, kNoMeld}},
+        {"four kongs", {kong, kong, kong, kong, kNoMeld}},
+    };
+    auto span = [](const TilePlace &p) {
+        const int face = p.x + p.faceX;
+        return std::pair<int, int>{face - 4, face + layout::mj::kLyingFaceWidth + 4};
+    };
+    for (const Case &c : cases) {
+        int lastX = -1000;
+        for (int f = 0; f < kFlowerSlots; ++f) {
+            const TilePlace flower = FlowerPlace(0, f, full, kTileBodyWidth, c.melds);
+            ASSERT_TRUE(flower.Shown()) << c.what << " flower " << f;
+            EXPECT_GT(flower.x, lastX) << c.what << " flower " << f;
+            lastX = flower.x;
+            for (int m = 0; m < kMeldSlots; ++m) {
+                const TilePlace fourth = KongFourthPlace(0, m, c.melds[m]);
+                if (!fourth.Shown()) continue;
+                const auto a = span(flower), b = span(fourth);
+                EXPECT_TRUE(a.second <= b.first || a.first >= b.second)
+                    << c.what << ": flower " << f << " at " << flower.x << " under the kong of meld " << m;
+            }
+        }
+    }
+    // Without melds the row is the one the table gives (from x 80, each shown flower moving it on).
+    EXPECT_EQ(FlowerPlace(0, 2, full, kTileBodyWidth, nullptr).x, 80 + 42 + 42);
+}
+
 TEST(TableLayout, WallPositionsOfBothRuleSets) {
     struct Case {
         int rules, position;

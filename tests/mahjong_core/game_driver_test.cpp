@@ -6,6 +6,8 @@
 
 #include "core_support.h"
 #include "game_support.h"
+#include "mahjong/core/arranged_deal.h"
+#include "mahjong/core/computer_player.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/match_link.h"
@@ -225,6 +227,76 @@ TEST(GameDriver, ANetworkMatchSendsItsActionsAndMeetsItsSyncPointsInOrder) {
         }
     }
     g_play.netKind = 0;
+}
+
+int s_screensAsked = 0;
+
+int MenuAnswersFirstRow() {
+    ++s_screensAsked;
+    return 0;
+}
+
+int PickerAnswersNone() {
+    ++s_screensAsked;
+    return -1;
+}
+
+// The seat the luck assist chose claims nothing but wins in its hand; a hand dealt from the hidden pattern
+// menu (always seat 0's) favours no seat.
+TEST(GameDriver, OnlyTheLuckAssistsSeatIsFavoured) {
+    struct Watch : CheckingView {
+        // The menu's sequence typed during play, before the first deal.
+        void HandOpening(bool) override {
+            if (favoured.empty()) g_play.dealPatternHook = 1;
+        }
+        void HandOpened() override {
+            favoured.push_back(AiFavouredSeat());
+            arranged.push_back(LuckAssistActive() != 0 ? LuckAssistSeat() : 4);
+        }
+        std::vector<int> favoured, arranged;
+    };
+    DealSetScreenHooks(MenuAnswersFirstRow, nullptr);
+    s_screensAsked = 0;
+    int assisted = 0;
+    for (uint32_t seed = 3; seed <= 15; seed += 4) { // level 3: the luck assist may choose any seat
+        Watch view;
+        EXPECT_EQ(RunComputerGame(kRuleHongKong, seed, view), 1);
+        EXPECT_TRUE(view.errors.empty()) << "seed " << seed << ": " << view.errors.front();
+        ASSERT_FALSE(view.favoured.empty());
+        EXPECT_EQ(view.favoured[0], 4) << "seed " << seed;
+        EXPECT_EQ(view.favoured, view.arranged) << "seed " << seed;
+        assisted +=
+            static_cast<int>(std::count_if(view.favoured.begin(), view.favoured.end(), [](int s) { return s != 4; }));
+    }
+    EXPECT_EQ(s_screensAsked, 4);
+    EXPECT_GT(assisted, 0);
+    DealSetScreenHooks(nullptr, nullptr);
+}
+
+// A hidden test hook reaches only the game it was armed in: one armed before the game (its sequence typed
+// at a menu) opens no test screen, and one armed over the game's result is gone once the game has ended.
+TEST(GameDriver, TheHiddenTestHooksLastOneGame) {
+    ClearTable();
+    struct Result : CheckingView {
+        void ResultShow(const GameRanking &) override {
+            ++shown;
+            g_play.dealPatternHook = g_play.tilePickerHook = 1;
+        }
+        int shown = 0;
+    } view;
+    ViewScope scope(&view);
+    DealSetScreenHooks(MenuAnswersFirstRow, PickerAnswersNone);
+    s_screensAsked = 0;
+    RandomSeed(7);
+    g_play.mode = 1;
+    g_play.dealPatternHook = g_play.tilePickerHook = 1;
+    EXPECT_EQ(GameStart(TableSetup{}, nullptr), 1);
+    EXPECT_EQ(view.shown, 1);
+    EXPECT_EQ(s_screensAsked, 0);
+    EXPECT_EQ(g_play.dealPatternHook, 0);
+    EXPECT_EQ(g_play.tilePickerHook, 0);
+    EXPECT_TRUE(view.errors.empty());
+    DealSetScreenHooks(nullptr, nullptr);
 }
 
 TEST(GameDriver, TheDealMovesOn) {

@@ -263,10 +263,10 @@ TEST(ScoringHongKong, PatternsAndTheirInteractions) {
           {kHkConcealed, 1}},
          18},
         {"all terminals clear two numbers, all pongs, no fives",
-         "111m 999p 111s 99m 9s | win 9s",
+         "111m 999p 111s 999m 9s | win 9s",
          kHk,
-         {{kHkThreeConcealedPongs, 1}, {kHkAllTerminals, 1}, {kHkConcealed, 1}},
-         43},
+         {{kHkFourConcealedPongs, 1}, {kHkSingleWait, 1}, {kHkAllTerminals, 1}, {kHkConcealed, 1}},
+         72},
         {"closed five",
          "46m 123p 456s 789p 11s | win 5m",
          kHk,
@@ -374,9 +374,11 @@ TEST(ScoringHongKong, PatternsAndTheirInteractions) {
         ExpectScore(c);
 }
 
-// The rows that rest on particular concealed chows hold only when the hand, with those chows taken out,
-// still splits into a pair and sets; a chow read greedily from the tiles is not enough.
-TEST(ScoringHongKong, ChowRowsNeedTheChowsInARealSplit) {
+// A row flagged because of particular chows or pongs read greedily from the hand holds only when the hand,
+// with those sets taken out, still splits into a pair and sets (melds stay apart). Each touched row has a
+// hand the greedy reading flagged that no split with its sets holds, and a hand whose sets are a real
+// split; a refused row also stops clearing or skipping the rows it would have.
+TEST(ScoringHongKong, SetRowsNeedTheirSetsInARealSplit) {
     struct Case {
         const char *what;
         const char *hand;
@@ -384,7 +386,12 @@ TEST(ScoringHongKong, ChowRowsNeedTheChowsInARealSplit) {
         bool flagged;
     };
     const Case cases[] = {
+        {"three concealed pongs: 99s 555p and 2m 3m, which only split as 123 123 234", "11222333m 555p 99s | win 4m",
+         kHkThreeConcealedPongs, false},
+        {"three concealed pongs: 9s 111m 222p 333s 456m", "111m 222p 333s 456m 9s | win 9s", kHkThreeConcealedPongs,
+         true},
         {"straight: 99p 111 123 456 789", "111m 123m 456m 789m 9p | win 9p", kHkStraight, true},
+        {"no straight: the only split is 99 111 234 567 888", "111m 234m 567m 888m 9m | win 9m", kHkStraight, false},
         {"no straight: the only split is 11 234 567 789 888", "1123456778889p | win 8p", kHkStraight, false},
         {"no straight: the only split is 44 123 567 789 999", "23m 44m 567m 789m 999m | win 1m", kHkStraight, false},
         {"old and young, which a refused straight no longer skips", "23m 44m 567m 789m 999m | win 1m", kHkOldAndYoung,
@@ -392,15 +399,50 @@ TEST(ScoringHongKong, ChowRowsNeedTheChowsInARealSplit) {
         {"identical chows: 55s 123m 123m 456p 789s", "112233m 456p 789s 5s | win 5s", kHkIdenticalChows, true},
         {"no identical chows: the only split is 22 345 456 567 678", "2344555666778m | win 2m", kHkIdenticalChows,
          false},
+        {"two pairs of identical chows: 11m 123m 123m 456p 456p", "123m 123m 456p 456p 1m | win 1m",
+         kHkTwoIdenticalChowPairs, true},
+        {"no two pairs: 123p 123p and 456p 456p are in no split together", "1223344455667p | win 1p",
+         kHkTwoIdenticalChowPairs, false},
+        {"... but 44 123 123 567 456 holds one of them: identical chows", "1223344455667p | win 1p", kHkIdenticalChows,
+         true},
+        {"no two pairs and no identical chows: no split holds 456s 456s", "4445555666678s | win 4s",
+         kHkTwoIdenticalChowPairs, false},
+        {"... nor one pair of them", "4445555666678s | win 4s", kHkIdenticalChows, false},
+        {"the same chow in three suits: 55p 123m 123p 123s 789m", "123m 123p 123s 789m 5p | win 5p",
+         kHkSameChowThreeSuits, true},
+        {"not the same chow in three suits: the dots split only as 555 678", "567m 55678p 567s 99s | win 5p",
+         kHkSameChowThreeSuits, false},
         {"old and young with a melded 789m: 55s 123m 456p 789p", "123m 456p 789p 5s | chow 789m | win 5s",
          kHkOldAndYoung, true},
         {"no old and young beside a melded 789m: the hand splits only as 99s 111 234 567",
          "111m 234m 567m 9s | chow 789m | win 9s", kHkOldAndYoung, false},
         {"no old and young: the only split is 33 111 234 345 789", "111m 234m 33m 34m 789m | win 5m", kHkOldAndYoung,
          false},
+        {"four in a pong and a chow: 99s 111m 123m 456p 678s", "111m 123m 456p 78s 99s | win 6s", kHkFourInPongAndChow,
+         true},
+        {"not four in a pong and a chow: 333p beside the 123p read is in no split", "1122233345p 345s | win 3p",
+         kHkFourInPongAndChow, false},
+        {"four in the pair and two chows: 11m 123m 123m 456p 789s", "123m 123m 11m 456p 78s | win 9s",
+         kHkFourInPairAndChows, true},
+        {"not four in the pair and two chows: the chows read round 6m are in no split", "234m 666677888m 9m | win 8m",
+         kHkFourInPairAndChows, false},
+        {"terminal or honour in every set: 9s 123m 789m 123p EEE", "123m 789m 123p EEE 9s | win 9s",
+         kHkTerminalOrHonourInEverySet, true},
+        {"not in every set: 111m and 123m read from one 1m pong; the split is 111 234",
+         "111m 234m 789p EEE 9s | win 9s", kHkTerminalOrHonourInEverySet, false},
+        {"terminal in every set: 9s 123m 789m 123p 999p", "123m 789m 123p 999p 9s | win 9s", kHkTerminalInEverySet,
+         true},
+        {"not in every set: the split is 11p 111m 234m 789p 999s", "111m 234m 789p 999s 1p | win 1p",
+         kHkTerminalInEverySet, false},
         {"closed five: 55s 123m 456m 789p 123s", "123m 46m 789p 55s 123s | win 5m", kHkClosedFive, true},
         {"no closed five beside a melded 345s: the hand splits only as 44 345 567 NNN",
          "3444567s NNN | chow 345s | win 5s", kHkClosedFive, false},
+        {"three consecutive pongs: 55s 222m 333m 444m 789p", "222m 333m 444m 789p 5s | win 5s",
+         kHkThreeConsecutivePongs, true},
+        {"no three consecutive pongs: the only split is 99p 123 234 234 456", "1222333444m 6m 99p | win 5m",
+         kHkThreeConsecutivePongs, false},
+        {"... and the identical chows they would clear stay", "1222333444m 6m 99p | win 5m", kHkIdenticalChows, true},
+        {"nor three concealed pongs", "1222333444m 6m 99p | win 5m", kHkThreeConcealedPongs, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ScoreOf(c.hand, kHk).count(c.row), c.flagged ? 1u : 0u) << c.what << ": " << c.hand;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
@@ -21,7 +22,10 @@
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "netplay/net_match.h"
+#include "mahjong/core/random.h"
 #include "platform/message_queue.h"
+#include "platform/window.h"
+#include "platform/text/big5.h"
 #include "tests/platform/scratch_directory.h"
 
 using namespace matchproto;
@@ -251,7 +255,7 @@ TEST(MatchClient, SeatZeroLeavingEndsTheMatchAtTheNextWaitItWouldHoldUp) {
     static int hostLost = 0;
     hostLost = 0;
     NetHooks hooks;
-    hooks.hostLost = [] { ++hostLost; };
+    hooks.matchLost = [](const char *) { ++hostLost; };
     NetSetHooks(hooks);
     Launch(2, 1);
     Receive(kActAck, 12, 0, {0});
@@ -264,6 +268,134 @@ TEST(MatchClient, SeatZeroLeavingEndsTheMatchAtTheNextWaitItWouldHoldUp) {
     EXPECT_EQ(hostLost, 1);
     EXPECT_FALSE(NetWaitAll(14));
     EXPECT_EQ(hostLost, 1);
+    NetSetHooks(NetHooks{});
+}
+
+namespace {
+
+std::vector<std::string> s_boxes; // the texts the match ended with (Big5)
+std::vector<std::vector<uint8_t>> s_injected;
+
+// Hooks whose first tick hands the client the queued messages, as if they had arrived while it waited.
+void InjectOnFirstTick(std::vector<std::vector<uint8_t>> messages) {
+    s_boxes.clear();
+    s_injected = std::move(messages);
+    NetHooks hooks;
+    hooks.matchLost = [](const char *text) { s_boxes.emplace_back(text); };
+    hooks.tick = [] {
+        auto queued = std::move(s_injected);
+        s_injected.clear();
+        for (const auto &m : queued)
+            NetHandleMessage(m.data());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    NetSetHooks(hooks);
+}
+
+std::vector<uint8_t> Action(int type, int arg, int senderSeat, std::vector<uint8_t> payload = {}) {
+    std::vector<uint8_t> m(kMessageSize);
+    EncodeAction(m.data(), type, 1, arg, senderSeat + 1, payload.data(), payload.size());
+    return m;
+}
+
+std::vector<uint8_t> Status(int status, int seat) {
+    std::vector<uint8_t> m(kMessageSize);
+    EncodeStatus(m.data(), status, seat);
+    return m;
+}
+
+// Seat `seat` holds 17 tiles and is about to act.
+void SeatToAct(int seat) {
+    for (int i = 0; i <= kDrawnSlot; ++i)
+        g_seats[seat].hand[i] = IndexToTile(i % 9);
+    g_play.currentSeat = seat;
+    g_play.turnPhase = kPhaseAct;
+}
+
+} // namespace
+
+// Every wait is bounded: a step's data refused on arrival (or never sent) ends the match within the
+// bound with the time-out box, never a wait for ever. A "no claim" resolution naming no seat is no
+// refusal: its seat byte is whatever a peer put there.
+TEST(MatchClient, AWaitWhoseDataIsRefusedEndsWithinItsBound) {
+    struct Case {
+        const char *what;
+        int point;
+        std::vector<uint8_t> data; // seat 0's message for the step
+        bool reached;
+    } cases[] = {
+        {"a discard of slot 30", kSyncAct, Action(kActDiscard, 0, 0, {0, 30}), false},
+        {"dice showing 9", kSyncDice, Action(kActDice, 3, 0, {1, 9, 2}), false},
+        {"a draw that is no tile", kSyncDrawnTile, Action(kActDraw, 0x7777, 0), false},
+        {"a resolution of kind 9", kSyncResolution, Action(kActResolved, 0, 0, {9, 1}), false},
+        {"nothing at all", kSyncDrawnTile, {}, false},
+        {"no claim, seat byte 7", kSyncResolution, Action(kActResolved, 0, 0, {0, 7}), true},
+        {"no claim, seat byte 0xFF", kSyncResolution, Action(kActResolved, 0, 0, {0, 0xFF}), true},
+        {"a discard of slot 16", kSyncAct, Action(kActDiscard, 0, 0, {0, 16}), true},
+    };
+    NetSetStallLimit(300);
+    for (const Case &c : cases) {
+        Launch(2, 1);
+        SeatToAct(0);
+        std::vector<std::vector<uint8_t>> arriving = {Action(kActAck, c.point, 0, {0}), Action(kActAck, c.point, 1, {1})};
+        if (!c.data.empty()) arriving.insert(arriving.begin(), c.data);
+        InjectOnFirstTick(arriving);
+        const auto start = std::chrono::steady_clock::now();
+        NetMatchLink link;
+        link.NetSync(c.point);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(g_net.ended, !c.reached) << c.what;
+        if (c.reached) {
+            EXPECT_TRUE(s_boxes.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(s_boxes.size(), 1u) << c.what;
+        EXPECT_EQ(s_boxes[0], mjtext::Big5(kNetStallText)) << c.what;
+        EXPECT_LT(ms.count(), 3000) << c.what;
+    }
+    NetSetStallLimit(0);
+    NetSetHooks(NetHooks{});
+}
+
+// A departed seat's pending act or claim, by the two ways a seat 0 may settle it: sent as an ordinary
+// message (this game's client in seat 0), or filled in there without a message (a peer built to the
+// protocol alone may): the other clients take the same discard of the drawn tile, or no claim, once
+// seat 0 has gone on (its acknowledgement of the turn's end, its resolution).
+TEST(MatchClient, ADepartedSeatsActIsTakenWhetherSeatZeroSendsItOrNot) {
+    for (const bool sent : {true, false}) {
+        const std::string what = sent ? "sent" : "filled in at seat 0";
+        Launch(3, 1);
+        SeatToAct(2);
+        const Tile drawn = g_seats[2].hand[kDrawnSlot];
+        std::vector<std::vector<uint8_t>> arriving = {Action(kActAck, kSyncAct, 1, {1}), Action(kActAck, kSyncAct, 0, {0}),
+                                                      Status(kStatusLeft, 2)};
+        if (sent)
+            arriving.push_back(Action(kActDiscard, 0, 0, {2, kDrawnSlot}));
+        else
+            arriving.push_back(Action(kActAck, kSyncReady, 0, {0})); // seat 0 went on
+        InjectOnFirstTick(arriving);
+        NetMatchLink link;
+        link.NetSync(kSyncAct);
+        EXPECT_FALSE(g_net.ended) << what;
+        EXPECT_EQ(g_play.lastDiscard, drawn) << what;
+        EXPECT_EQ(g_play.turnPhase, kPhaseClaims) << what;
+
+        // Its claim on the next discard: seat 2 could pong.
+        Launch(3, 1);
+        ReceiveStatus(kStatusLeft, 2);
+        g_play.currentSeat = 0;
+        g_play.lastDiscard = IndexToTile(4);
+        for (int i = 0; i < 16; ++i)
+            g_seats[2].hand[i] = IndexToTile(i < 3 ? 4 : 10 + i);
+        g_seats[2].hand[kDrawnSlot] = kNoTile;
+        arriving = {Action(kActClaim, 0, 1, {1, 0, 0})};
+        if (sent) arriving.push_back(Action(kActClaim, 0, 0, {2, 0, 0}));
+        arriving.push_back(Action(kActResolved, 0, 0, {0, 0}));
+        InjectOnFirstTick(arriving);
+        link.NetWaitClaims();
+        EXPECT_FALSE(g_net.ended) << what;
+        EXPECT_EQ(g_net.seats[2].lastClaim, kClaimNone) << what;
+    }
     NetSetHooks(NetHooks{});
 }
 
@@ -307,7 +439,7 @@ TEST(MatchClient, TheConnectionJoinsFramesWhatArrivesAndEndsWhenTheServerCloses)
     static int hostLost = 0;
     hostLost = 0;
     NetHooks hooks;
-    hooks.hostLost = [] { ++hostLost; };
+    hooks.matchLost = [](const char *) { ++hostLost; };
     NetSetHooks(hooks);
     uint16_t port = 0;
     const int listener = Listener(&port);
@@ -348,6 +480,156 @@ TEST(MatchClient, TheConnectionJoinsFramesWhatArrivesAndEndsWhenTheServerCloses)
     EXPECT_TRUE(g_net.ended);
     EXPECT_EQ(hostLost, 1);
     NetDisconnect();
+    ::close(listener);
+    NetSetHooks(NetHooks{});
+}
+
+// A typed line is only sent: the overlay shows the server's copy when it comes back (here the server
+// hands back another text under the sender's id), never the line as typed.
+TEST(MatchClient, ATypedLineShowsAsTheServersCopyNotTheLocalOne) {
+    static std::vector<std::pair<int, std::string>> lines;
+    lines.clear();
+    NetHooks hooks;
+    hooks.chatLine = [](int seat, const char *text, const char *) { lines.emplace_back(seat, text); };
+    NetSetHooks(hooks);
+    uint16_t port = 0;
+    const int listener = Listener(&port);
+    NetSetPort(port);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
+    ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 a 1 b 2"));
+    ASSERT_TRUE(NetConnect());
+    ASSERT_TRUE(NetJoin());
+    const int server = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(server, 0);
+    uint8_t in[kMessageSize];
+    ASSERT_EQ(::recv(server, in, sizeof in, MSG_WAITALL), kMessageSize); // the join
+    ASSERT_TRUE(NetSendChat("typed here", 0));
+    NetPoll(); // what was sent leaves
+    ASSERT_EQ(::recv(server, in, sizeof in, MSG_WAITALL), kMessageSize);
+    EXPECT_EQ(Code(in), kCodeChat);
+    EXPECT_EQ(ChatText(in), "typed here");
+    EXPECT_TRUE(lines.empty()) << "nothing is shown before the server's copy";
+    Message echo;
+    EncodeChat(echo, 5, 2, 0, "the server's copy");
+    ::send(server, echo, kMessageSize, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (lines.empty() && std::chrono::steady_clock::now() < end)
+        NetPumpOnce();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, 1);
+    EXPECT_EQ(lines[0].second, "the server's copy");
+    NetDisconnect();
+    ::close(server);
+    ::close(listener);
+    NetSetHooks(NetHooks{});
+}
+
+namespace {
+
+// 64 bytes, zero but for the runs given (offset, bytes), as the protocol's tables lay them out.
+std::vector<uint8_t> Layout(std::initializer_list<std::pair<int, std::vector<uint8_t>>> runs) {
+    std::vector<uint8_t> m(kMessageSize, 0);
+    for (const auto &[offset, bytes] : runs)
+        std::memcpy(m.data() + offset, bytes.data(), bytes.size());
+    return m;
+}
+
+} // namespace
+
+// What the client puts on the wire, field by field against the protocol's tables: the join, a chat, and
+// every action as the rules send it through the match link. Game 5, own seat 1, player id 2 = 0x02.
+TEST(MatchClient, OutgoingMessagesFollowTheProtocolsTablesByteForByte) {
+    EXPECT_EQ(kDefaultPort, 6500);
+    const plat::Config defaults;
+    EXPECT_EQ(defaults.matchPort, 6500);
+    EXPECT_EQ(defaults.lanTcpPort, 6050);
+    EXPECT_EQ(defaults.lanUdpPort, 6051);
+    EXPECT_EQ(defaults.lanBroadcast, "255.255.255.255");
+
+    uint16_t port = 0;
+    const int listener = Listener(&port);
+    NetSetPort(port);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
+    NetSetHooks(NetHooks{});
+    ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 Ann 1 Ben 2"));
+    ASSERT_TRUE(NetConnect());
+    ASSERT_TRUE(NetJoin());
+    const int server = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(server, 0);
+    timeval tv{5, 0};
+    ::setsockopt(server, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    auto next = [server] {
+        NetPoll(); // what was sent leaves
+        std::vector<uint8_t> m(kMessageSize, 0);
+        if (::recv(server, m.data(), m.size(), MSG_WAITALL) != kMessageSize) m.assign(kMessageSize, 0xAA);
+        return m;
+    };
+    // Join: code, game, own seat, name[20], player id.
+    EXPECT_EQ(next(), Layout({{0, {0xE9, 0x03}}, {4, {5}}, {8, {1}}, {12, {'B', 'e', 'n'}}, {32, {2}}}));
+    // Chat: code, game, length with its NUL, sender id, value (a departure notice: own seat), text[42].
+    NetSendChat("hi", 1);
+    EXPECT_EQ(next(), Layout({{0, {0xEC, 0x03}}, {4, {5}}, {8, {3}}, {12, {2}}, {16, {1}}, {20, {'h', 'i'}}}));
+
+    // Actions: code 1006, type, game, argument, sender id, 0, payload from byte 24.
+    auto action = [](int type, int arg, std::vector<uint8_t> payload) {
+        std::vector<uint8_t> m = Layout({{0, {0xEE, 0x03}}, {4, {static_cast<uint8_t>(type)}}, {8, {5}}, {16, {2}}});
+        PutI32(m.data() + 12, arg);
+        std::memcpy(m.data() + 24, payload.data(), payload.size());
+        return m;
+    };
+    NetMatchLink link;
+    NetSendAck(14);
+    EXPECT_EQ(next(), action(2, 14, {1}));
+    link.NetSendAction(kActDice, 6, 1, 4);
+    EXPECT_EQ(next(), action(3, 3, {6, 1, 4}));
+    link.NetSendAction(kActDraw, 0, 0x21, 0);
+    EXPECT_EQ(next(), action(13, 0x21, {}));
+    link.NetSendAction(kActDiscard, 1, 16, 0);
+    EXPECT_EQ(next(), action(16, 0, {1, 16}));
+    link.NetSendAction(kActWin, 1, 0x35, 0);
+    EXPECT_EQ(next(), action(17, 1, {0x35, 0}));
+    link.NetSendAction(kActKongSelf, 1, 0x12, 0);
+    EXPECT_EQ(next(), action(18, 1, {0x12, 0}));
+    link.NetSendAction(kActClaim, 1, 4, 2);
+    EXPECT_EQ(next(), action(19, 0, {1, 4, 2}));
+    link.NetSendAction(kActResolved, 5, 3, 0);
+    EXPECT_EQ(next(), action(20, 0, {5, 3}));
+    link.NetSendAction(kActResolved, 0, -1, 0); // none names no seat: 0
+    EXPECT_EQ(next(), action(20, 0, {0, 0}));
+    link.NetSendAction(kActReady, 1, 0, 0);
+    EXPECT_EQ(next(), action(21, 0, {1}));
+    NetSendActionMessage(kActReadyRequest, 1, nullptr, 0);
+    EXPECT_EQ(next(), action(22, 1, {}));
+    Tile hand[kHandSlots];
+    std::vector<uint8_t> block;
+    for (int i = 0; i < kHandSlots; ++i) {
+        hand[i] = i < 16 ? IndexToTile(i) : kNoTile;
+        block.push_back(static_cast<uint8_t>(hand[i] & 0xFF));
+        block.push_back(static_cast<uint8_t>(hand[i] >> 8));
+    }
+    link.NetSendHand(kActHandB + 3, 3, hand);
+    EXPECT_EQ(next(), action(11, 3, block));
+    // Settings: venue int32, role, rule set, 2 unused, base, per tai, minimum tai, dealer, 3 unused.
+    NetLocalSettings local;
+    local.role = 12;
+    local.ruleSet = 0;
+    local.basePoints = 1000;
+    local.pointsPerTai = 500;
+    local.minimumTai = 2;
+    RandomSeed(1);
+    const int venue = Random() % 3 + 4, dealer = Random() % 4;
+    RandomSeed(1);
+    s_injected.clear();
+    NetHooks hooks;
+    hooks.cancelled = [] { return true; }; // the ready wait that follows ends at once
+    NetSetHooks(hooks);
+    NetMatchPrepare(local, nullptr);
+    EXPECT_EQ(next(), action(0, 1,
+                             {static_cast<uint8_t>(venue), 0, 0, 0, 12, 0, 0, 0, 0xE8, 0x03, 0, 0, 0xF4, 0x01, 0, 0, 2, 0,
+                              0, 0, static_cast<uint8_t>(dealer)}));
+    EXPECT_EQ(next(), action(22, 1, {})); // the ready request
+    NetDisconnect();
+    ::close(server);
     ::close(listener);
     NetSetHooks(NetHooks{});
 }

@@ -3,10 +3,12 @@
 // decides (the local player's seat as on auto-play). Writes one line per hand with a digest of the
 // table, so the test can compare clients.
 //
-//   match_player PORT SEAT PLAYERS RULESET SEED DIGEST_FILE [LEAVE_AT [AFTER_HANDS]]
+//   match_player PORT SEAT PLAYERS RULESET SEED DIGEST_FILE [LEAVE_AT [AFTER_HANDS]] [standin=HOW] [stall=MS]
 // LEAVE_AT makes the client vanish (the process ends without closing anything first): "ready" before
 // the settings exchange, "draw" at a draw, "act" at its own turn, "claims" when it may claim, "end" at
-// a hand's end; AFTER_HANDS hands are played first.
+// a hand's end; AFTER_HANDS hands are played first. standin=local|none: how seat 0 stands in for a
+// departed seat (NetStandIn); stall=MS: the bound of every wait. The file also gets a "CHAT seat text"
+// line per chat line shown and a "BOX text" line per message box (UTF-8).
 //
 //   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE [SEE]
 // takes the launch text from the online lobby instead: it logs in to the lobby server stand-in, the host
@@ -37,6 +39,7 @@
 #include "netplay/net_match.h"
 #include "netplay/online_session.h"
 #include "platform/message_queue.h"
+#include "platform/text/big5.h"
 #include "tests/netplay/table_digest.h"
 
 namespace {
@@ -193,14 +196,25 @@ int main(int argc, char **argv) {
     const bool lobbyHost = viaLobby && std::strcmp(argv[4], "host") == 0;
     std::string launch;
     int seat = 0;
+    int stallMs = 60000;
     if (viaLobby) {
         launch = LaunchFromLobby(lobby, std::atoi(argv[2]), argv[3], lobbyHost, std::atoi(argv[5]), players, ruleSet);
         const size_t blank = launch.find(' ');
         seat = blank == std::string::npos ? 0 : std::atoi(launch.c_str() + blank + 1);
     } else {
         seat = std::atoi(argv[2]);
-        if (argc > 7) g_leaveAt = argv[7];
-        if (argc > 8) g_leaveAfter = std::atoi(argv[8]);
+        int positional = 0;
+        for (int i = 7; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg.rfind("standin=", 0) == 0)
+                NetSetStandIn(arg == "standin=local" ? NetStandIn::kLocal : NetStandIn::kNone);
+            else if (arg.rfind("stall=", 0) == 0)
+                stallMs = std::atoi(arg.c_str() + 6);
+            else if (positional++ == 0)
+                g_leaveAt = arg;
+            else
+                g_leaveAfter = std::atoi(arg.c_str());
+        }
     }
 
     if (!viaLobby) {
@@ -211,7 +225,7 @@ int main(int argc, char **argv) {
     NetSetPort(static_cast<uint16_t>(port));
     // A test player gives up on a silent match only after a minute: a sanitizer build on a loaded
     // machine can leave the other side quiet for many seconds without anything being wrong.
-    NetSetStallLimit(60000);
+    NetSetStallLimit(stallMs);
     RandomSeed(seed + static_cast<uint32_t>(seat));
 
     // The whole match as the game plays it, with this program's screens.
@@ -219,6 +233,14 @@ int main(int argc, char **argv) {
     parts.window = plat::RegisterWindowProc(Proc);
     parts.inPlay = [] { return !g_leftToMenu; };
     parts.leaveToMenu = [] { g_leftToMenu = true; };
+    parts.messageBox = [](const char *text, bool) {
+        std::fprintf(g_digest, "BOX %s\n", mjtext::Big5ToUtf8(text).c_str());
+        std::fflush(g_digest);
+    };
+    parts.chatLine = [](int from, const char *text, const char *) {
+        std::fprintf(g_digest, "CHAT %d %s\n", from, mjtext::Big5ToUtf8(text).c_str());
+        std::fflush(g_digest);
+    };
     parts.dialogText = [](int item, const char *) {
         if (item == kNetDialogWhat && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
     };

@@ -39,6 +39,8 @@ int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, con
         args.push_back(plan.leaveAt);
         args.push_back(std::to_string(plan.leaveAfterHands));
     }
+    if (!plan.standIn.empty()) args.push_back("standin=" + plan.standIn);
+    if (plan.stallMs > 0) args.push_back("stall=" + std::to_string(plan.stallMs));
     return Spawn(args);
 }
 
@@ -83,6 +85,10 @@ std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const st
         while (std::getline(in, line)) {
             if (line.rfind("END", 0) == 0)
                 out[i].end = line;
+            else if (line.rfind("CHAT ", 0) == 0)
+                out[i].chats.push_back(line.substr(5));
+            else if (line.rfind("BOX ", 0) == 0)
+                out[i].boxes.push_back(line.substr(4));
             else
                 out[i].digests.push_back(line);
         }

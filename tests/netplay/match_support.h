@@ -8,10 +8,14 @@
 struct PlayerPlan {
     std::string leaveAt; // "" plays to the end
     int leaveAfterHands = 0;
+    std::string standIn; // seat 0 standing in for a departed seat: "" on the wire, "local", "none"
+    int stallMs = 0;     // the bound of every wait (0: the player's own default)
 };
 
 struct PlayerOutcome {
     std::vector<std::string> digests; // "hand result digest" per hand
+    std::vector<std::string> chats;   // "<seat> <text>" per chat line shown, UTF-8
+    std::vector<std::string> boxes;   // the message boxes shown, UTF-8
     std::string end;                  // the END line ("" when the process vanished or was killed)
     int exitCode = -1;
     bool killed = false; // ran out of time

@@ -3,6 +3,8 @@
 // hand; departures at each phase and seat 0 leaving must let the others finish or end cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -76,7 +78,8 @@ TEST(LoopbackMatch, APlayerLeavingAtAnyPhaseLetsTheOthersFinishAlike) {
         const std::string what = std::string(c.phase) + " after " + std::to_string(c.afterHands) + " hands, seat " +
                                  std::to_string(c.leaver) + " of " + std::to_string(c.players);
         std::vector<PlayerPlan> plans(c.players);
-        plans[c.leaver] = PlayerPlan{c.phase, c.afterHands};
+        plans[c.leaver].leaveAt = c.phase;
+        plans[c.leaver].leaveAfterHands = c.afterHands;
         const auto out = PlayMatch(c.rule, 7 + c.afterHands, plans, 0, kTimeoutMs);
         ASSERT_EQ(out.size(), plans.size()) << what;
         for (int s = 0; s < c.players; ++s) {
@@ -90,11 +93,77 @@ TEST(LoopbackMatch, APlayerLeavingAtAnyPhaseLetsTheOthersFinishAlike) {
     }
 }
 
+// Who settles a departed seat's pending act or claim: this game's seat 0 sends it as an ordinary message;
+// a seat 0 built to the protocol alone may fill it in without a message, and the others then take the
+// same once it has gone on. Either way every client finishes with the same tables.
+TEST(LoopbackMatch, ADepartedSeatIsSettledAlikeWhetherSeatZeroSendsItsActOrNot) {
+    for (const char *phase : {"act", "claims"}) {
+        for (const char *standIn : {"", "local"}) {
+            const std::string what = std::string(phase) + (standIn[0] != '\0' ? ", filled in at seat 0" : ", sent");
+            std::vector<PlayerPlan> plans(4);
+            plans[2].leaveAt = phase;
+            plans[2].leaveAfterHands = 1;
+            plans[0].standIn = standIn;
+            const auto out = PlayMatch(1, 11, plans, 0, kTimeoutMs);
+            ASSERT_EQ(out.size(), 4u) << what;
+            for (int s : {0, 1, 3}) {
+                EXPECT_FALSE(out[s].killed) << what;
+                EXPECT_EQ(out[s].end.rfind("END finished", 0), 0u) << what << ": seat " << s << " " << out[s].end;
+                EXPECT_EQ(Hands(out[s]), Hands(out[0])) << what;
+            }
+            ExpectSameDigests(out, what);
+        }
+    }
+}
+
+// A seat 0 that never settles a departed seat's act: no wait stalls for ever; every other client (and
+// seat 0 itself) ends the match within the bound with the time-out box.
+TEST(LoopbackMatch, ASeatZeroThatSendsNothingForADepartedSeatEndsEveryWaitWithinItsBound) {
+    constexpr int kBoundMs = 2000;
+    std::vector<PlayerPlan> plans(4);
+    for (PlayerPlan &p : plans)
+        p.stallMs = kBoundMs;
+    plans[2].leaveAt = "act";
+    plans[2].leaveAfterHands = 1;
+    plans[0].standIn = "none";
+    const auto start = std::chrono::steady_clock::now();
+    const auto out = PlayMatch(1, 13, plans, 0, kTimeoutMs);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(out.size(), 4u);
+    for (int s : {0, 1, 3}) {
+        EXPECT_FALSE(out[s].killed) << "seat " << s;
+        EXPECT_EQ(out[s].end.rfind("END ended", 0), 0u) << "seat " << s << ": " << out[s].end;
+        ASSERT_EQ(out[s].boxes.size(), 1u) << "seat " << s;
+        EXPECT_EQ(out[s].boxes[0], "牌友連線逾時 !!") << "seat " << s;
+    }
+    EXPECT_LT(seconds, 20) << "a hand and the 2 s bound, far from the players' own minute";
+    ExpectSameDigests(out, "stalled");
+}
+
+// The departure notice: every remaining client chats "<name> 離線了!!" once, and each of them sees it from
+// every remaining client (its own as the server's copy comes back).
+TEST(LoopbackMatch, TheDepartureNoticeReachesEveryRemainingClientFromEachOfThem) {
+    std::vector<PlayerPlan> plans(4);
+    plans[2].leaveAt = "draw";
+    const auto out = PlayMatch(0, 17, plans, 0, kTimeoutMs);
+    ASSERT_EQ(out.size(), 4u);
+    for (int s : {0, 1, 3}) {
+        std::vector<std::string> notices;
+        for (const std::string &line : out[s].chats)
+            if (line.find("離線了!!") != std::string::npos) notices.push_back(line);
+        std::sort(notices.begin(), notices.end());
+        const std::vector<std::string> expected = {"0 player2 離線了!!", "1 player2 離線了!!", "3 player2 離線了!!"};
+        EXPECT_EQ(notices, expected) << "seat " << s;
+    }
+}
+
 // Nobody else deals or draws: when seat 0 goes, every other client ends the match cleanly.
 TEST(LoopbackMatch, SeatZeroLeavingEndsTheMatchCleanlyEverywhere) {
     for (const char *phase : {"ready", "draw", "claims", "end"}) {
         std::vector<PlayerPlan> plans(3);
-        plans[0] = PlayerPlan{phase, phase[0] == 'r' ? 0 : 1};
+        plans[0].leaveAt = phase;
+        plans[0].leaveAfterHands = phase[0] == 'r' ? 0 : 1;
         const auto out = PlayMatch(1, 3, plans, 0, kTimeoutMs);
         ASSERT_EQ(out.size(), 3u);
         for (int s = 1; s < 3; ++s) {

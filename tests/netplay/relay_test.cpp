@@ -113,6 +113,23 @@ TEST(MatchRelay, EachClientHearsOfEveryJoinedPlayerOfItsGameOnly) {
     EXPECT_EQ(a.Next(), m);
     EXPECT_EQ(b.Next(), m);
     EXPECT_TRUE(other.Quiet(100));
+    // A chat is echoed byte for byte to its sender too, and to nobody of another game.
+    Message chat;
+    EncodeChat(chat, 1, 2, 0, "hello");
+    b.Send(chat, sizeof chat);
+    const std::vector<uint8_t> c(chat, chat + kMessageSize);
+    EXPECT_EQ(b.Next(), c);
+    EXPECT_EQ(a.Next(), c);
+    EXPECT_TRUE(other.Quiet(100));
+}
+
+// With no arguments the server listens where a match server does: port 6500 of every address.
+TEST(MatchRelay, TheDefaultsAreTheMatchPortOnEveryAddress) {
+    const matchrelay::Options o;
+    EXPECT_EQ(o.port, 6500);
+    EXPECT_EQ(o.port, kDefaultPort);
+    EXPECT_EQ(o.address, "0.0.0.0");
+    EXPECT_FALSE(o.exitWhenIdle);
 }
 
 TEST(MatchRelay, EveryClientSeesOneOrderWithEachSendersMessagesInTheirOrder) {

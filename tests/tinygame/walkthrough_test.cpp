@@ -353,6 +353,259 @@ TEST(TinyGameWalk, WhoThroughARoundAndTheBestShownNextTime) {
         EXPECT_TRUE(m.Kept(frame)) << frame;
 }
 
+// The stone game steered by the arrow keys alone (left, right, down a row), then left by its exit button
+// before the well fills: no game over, no title.
+TEST(TinyGameWalk, StoneArrowKeysMoveTheColumnAndTheExitButtonLeaves) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    Moments m(h);
+    std::vector<int> columns; // the column after each arrow key
+    int rowBefore = -1, rowAfter = -1;
+    bool exited = false;
+    uint64_t last = 0;
+    h.OnPass([&](uint64_t pass) {
+        if (g_tinyStatus.game != 0 || g_tinyStatus.over) return;
+        const stone::Model &model = StoneGameModel();
+        if (!model.falling || pass < last + 6) return;
+        if (columns.size() < 7) {
+            if (!columns.empty() || model.y >= 1) {
+                if (last != 0) columns.push_back(model.x);
+                // Three lefts, then four rights (the well's edge stops the column).
+                h.Key(columns.size() < 3 ? 75 : 77);
+                last = pass;
+            }
+            return;
+        }
+        if (columns.size() == 7) {
+            columns.push_back(model.x);
+            rowBefore = model.y;
+            h.Key(80); // down one row at once
+            last = pass;
+            return;
+        }
+        if (rowAfter < 0) {
+            rowAfter = model.y;
+            m.At("stone_keys", true, pass);
+            h.Click(layout::stone::kExit);
+            exited = true;
+            last = pass;
+        }
+    });
+    h.Run([] {
+        RandomSeed(3);
+        WithCommonAssets(StoneGameRun);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_EQ(columns.size(), 8u);
+    // From column 4: three lefts reach 1, five rights 6 (each key one column, whatever the fall).
+    EXPECT_EQ(columns[0], 3);
+    EXPECT_EQ(columns[2], 1);
+    EXPECT_EQ(columns[3], 2);
+    EXPECT_EQ(columns[7], 6);
+    EXPECT_GE(rowAfter, rowBefore + 1) << "the down arrow moved the column down at once";
+    EXPECT_TRUE(exited);
+    EXPECT_FALSE(g_tinyStatus.over) << "leaving is no game over: no title";
+    EXPECT_TRUE(m.Kept("stone_keys"));
+}
+
+// The puzzle through all nine levels (each finished with the player's last slide after the test lays
+// the tiles one slide from solved): the grid grows from 2 x 2 to 5 x 5, and the closing title follows the
+// ninth.
+TEST(TinyGameWalk, PuzzleThroughAllNineLevelsToTheClosingTitle) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    Moments m(h);
+    int arranged = -1, highest = -1, finalScore = 0;
+    bool over = false;
+    uint64_t arrangedAt = 0;
+    std::map<int, int> sizeOfLevel;
+    h.OnPass([&](uint64_t pass) {
+        if (g_tinyStatus.game != 1) return;
+        const puzzle::Grid &grid = PuzzleGrid();
+        const int level = g_tinyStatus.level;
+        highest = std::max(highest, level);
+        over = over || g_tinyStatus.over;
+        finalScore = std::max(finalScore, g_tinyStatus.score);
+        const bool running = g_tinyStatus.timeLeft < puzzle::kTimeFull && !puzzle::GridSolved(grid) &&
+                             !g_tinyStatus.over && !g_tinyStatus.paused;
+        if (level == 4) m.At("puzzle_level5", running, pass, 5);
+        if (level == 8) m.At("puzzle_level9", running, pass, 5);
+        m.At("puzzle_level9_clear", arranged == 8 && puzzle::GridSolved(grid), pass, 20);
+        m.At("puzzle_title", g_tinyStatus.over && g_screen.frozen, pass, 45);
+        if (!running) return;
+        const bool shown = (level != 4 || m.Kept("puzzle_level5")) && (level != 8 || m.Kept("puzzle_level9"));
+        if (arranged != level && shown) {
+            sizeOfLevel[level] = grid.n;
+            PuzzleArrangeOneSlideFromSolved();
+            arranged = level;
+            arrangedAt = pass;
+        }
+        if (arranged == level && pass >= arrangedAt + 5 && (pass - arrangedAt) % 20 == 5) {
+            const int side = puzzle::TileSide(grid.n);
+            h.Click(puzzle::kBoardX + (grid.n - 1) * side + side / 2, puzzle::kBoardY + (grid.n - 1) * side + side / 2);
+        }
+    });
+    h.SetPassLimit(60000);
+    h.Run([] {
+        RandomSeed(4);
+        WithCommonAssets(PuzzleRun);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(highest, 8);
+    EXPECT_TRUE(over) << "all nine solved";
+    const std::map<int, int> expected = {{0, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 4}, {5, 4}, {6, 5}, {7, 5}, {8, 5}};
+    EXPECT_EQ(sizeOfLevel, expected);
+    EXPECT_GT(finalScore, 0);
+    EXPECT_EQ(SavedSettings(h.GameDirectory()).bestPuzzle, finalScore);
+    for (const char *frame : {"puzzle_level5", "puzzle_level9", "puzzle_level9_clear", "puzzle_title"})
+        EXPECT_TRUE(m.Kept(frame)) << frame;
+}
+
+// The dice game's first stage left to time out (the banner falls, the stage is played again with a new
+// walk and full time), then all nine stages rolled by the arrow keys, and the closing title.
+TEST(TinyGameWalk, DiceTimeOutThenAllNineStagesToTheClosingTitle) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    Moments m(h);
+    bool timedOut = false, replayed = false, over = false;
+    int highest = -1, scoreAtTimeOut = -1, finalScore = 0;
+    uint64_t lastMove = 0;
+    h.OnPass([&](uint64_t pass) {
+        if (g_tinyStatus.game != 2) return;
+        const dice::Board &b = DiceGameBoard();
+        const int stage = g_tinyStatus.level;
+        highest = std::max(highest, stage);
+        over = over || g_tinyStatus.over;
+        finalScore = std::max(finalScore, g_tinyStatus.score);
+        m.At("dice_title", g_tinyStatus.over && g_screen.frozen, pass, 45);
+        if (stage == 0 && !timedOut) {
+            m.At("dice_time_short", g_tinyStatus.timeLeft > 0 && g_tinyStatus.timeLeft < 12, pass);
+            if (g_tinyStatus.timeLeft == 0) {
+                timedOut = true;
+                scoreAtTimeOut = g_tinyStatus.score;
+            }
+            return;
+        }
+        m.At("dice_time_up", timedOut, pass, 20);
+        if (stage == 0 && g_tinyStatus.timeLeft > 100 && g_tinyStatus.timeLeft < dice::kTimeFull) replayed = true;
+        const bool running = g_tinyStatus.timeLeft < dice::kTimeFull && !b.solved && !g_tinyStatus.over;
+        if (stage == 4) m.At("dice_stage5", running, pass, 5);
+        if (stage == 8) m.At("dice_stage9", running, pass, 5);
+        if (!running || pass < lastMove + 40) return;
+        const int d = NextRoll(b);
+        if (d < 0) return;
+        const int keys[4] = {75, 72, 80, 77};
+        h.Key(keys[d]);
+        lastMove = pass;
+    });
+    h.SetPassLimit(80000);
+    h.Run([] {
+        RandomSeed(6);
+        WithCommonAssets(DiceGameRun);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_TRUE(timedOut);
+    EXPECT_EQ(scoreAtTimeOut, 0) << "a timed-out stage scores nothing";
+    EXPECT_TRUE(replayed) << "the timed-out stage starts again with full time";
+    EXPECT_EQ(highest, 8);
+    EXPECT_TRUE(over) << "all nine stages solved";
+    EXPECT_GT(finalScore, 0);
+    for (const char *frame : {"dice_time_short", "dice_time_up", "dice_stage5", "dice_stage9", "dice_title"})
+        EXPECT_TRUE(m.Kept(frame)) << frame;
+}
+
+// The who game with 16-tile hands: a wrong answer (the same round is dealt again), a time-out with
+// exactly the waits marked (it counts: points, next round), a time-out with nothing marked (wrong), then
+// every round answered to the last and the closing title.
+TEST(TinyGameWalk, WhoSixteenTilesWrongAnswerTimeOutsAndEveryRoundToTheTitle) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    Moments m(h);
+    bool chose = false;
+    int deals = 0, lastTime = 0, sets = 0, highest = -1;
+    int levelOf[4] = {-1, -1, -1, -1}, scoreAfter[4] = {-1, -1, -1, -1};
+    bool answered = false, over = false;
+    uint64_t dealtAt = 0;
+    h.OnPass([&](uint64_t pass) {
+        m.At("who_choice16", !chose && g_tinyStatus.game != 3 && pass > 30, pass, 20);
+        if (m.Kept("who_choice16") && !chose) {
+            h.Click(layout::who::kChoice16Place);
+            chose = true;
+        }
+        if (g_tinyStatus.game != 3) return;
+        const who::Deal &deal = WhoGameDeal();
+        highest = std::max(highest, g_tinyStatus.level);
+        over = over || g_tinyStatus.over;
+        // A new deal fills the time bar again.
+        if (g_tinyStatus.timeLeft > lastTime) {
+            if (deals < 4) scoreAfter[std::max(deals - 1, 0)] = g_tinyStatus.score;
+            if (deals < 4) levelOf[deals] = g_tinyStatus.level;
+            ++deals;
+            answered = false;
+            dealtAt = pass;
+            sets = deal.sets;
+        }
+        lastTime = g_tinyStatus.timeLeft;
+        const int round = deals - 1; // 0 wrong answer, 1 time-out with the waits, 2 time-out with nothing
+        if (round == 0) m.At("who_sixteen", g_tinyStatus.timeLeft < who::kTimeFull, pass, 5);
+        if (round == 0) m.At("who_wrong", answered, pass, 20);
+        // The round's answer marks show once its time is out; the count-up of the next follows.
+        m.At("who_time_out_counted", round >= 1 && (round > 1 || g_tinyStatus.timeLeft == 0), pass, 30);
+        if (round == 2) m.At("who_time_up", g_tinyStatus.timeLeft == 0, pass, 20);
+        if (g_tinyStatus.level == 20) m.At("who_round21", g_tinyStatus.timeLeft < who::kTimeFull, pass, 5);
+        m.At("who_title", g_tinyStatus.over && g_screen.frozen, pass, 45);
+        if (answered || g_tinyStatus.timeLeft >= who::kTimeFull || pass < dealtAt + 10 || round == 2) return;
+        const int marks = WhoGameMarks().marked;
+        if (round == 0) {
+            // A candidate that is not a wait, then OK: the wrong answer.
+            // A click takes a few passes to land: one every eight passes, OK half-way between.
+            for (int k = 0; k < 9 && marks == 0 && pass % 8 == 0; ++k)
+                if (!deal.wait[k]) {
+                    h.Click(layout::who::kCandidateX + layout::who::kCandidateStep * k + 20,
+                            layout::who::kCandidateY + 30);
+                    break;
+                }
+            if (marks == deal.waits && pass % 8 == 4) {
+                h.Click(layout::who::kOk);
+                answered = true;
+            }
+            return;
+        }
+        // Mark the waits one at a time (every eighth pass), then OK (not in the time-out round).
+        if (marks < deal.waits && pass % 8 == 0) {
+            const who::Marks &now = WhoGameMarks();
+            for (int k = 0; k < 9; ++k)
+                if (deal.wait[k] && now.state[k] != who::kMarked) {
+                    h.Click(layout::who::kCandidateX + layout::who::kCandidateStep * k + 20,
+                            layout::who::kCandidateY + 30);
+                    break;
+                }
+        } else if (marks == deal.waits && round != 1 && pass % 8 == 4) {
+            h.Click(layout::who::kOk);
+            answered = true;
+        }
+    });
+    h.SetPassLimit(120000);
+    h.Run([] {
+        RandomSeed(8);
+        WithCommonAssets(WhoGameRun);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(sets, 5) << "16-tile hands";
+    EXPECT_EQ(levelOf[0], 0);
+    EXPECT_EQ(levelOf[1], 0) << "after the wrong answer the same round is dealt again";
+    EXPECT_EQ(scoreAfter[0], 0) << "the wrong answer scored nothing";
+    EXPECT_EQ(levelOf[2], 1) << "the time-out with exactly the waits marked counted";
+    EXPECT_EQ(scoreAfter[1], 0) << "with no time left it brings no points";
+    EXPECT_EQ(levelOf[3], 1) << "the time-out with nothing marked did not";
+    EXPECT_EQ(scoreAfter[2], scoreAfter[1]);
+    EXPECT_EQ(highest, 20);
+    EXPECT_TRUE(over) << "every round answered";
+    for (const char *frame : {"who_choice16", "who_sixteen", "who_wrong", "who_time_out_counted", "who_time_up",
+                              "who_round21", "who_title"})
+        EXPECT_TRUE(m.Kept(frame)) << frame;
+}
+
 TEST(TinyGameWalk, PuzzlePicturesOfAnotherSizeAreScaledNotReadOutside) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
@@ -377,14 +630,34 @@ TEST(TinyGameWalk, PuzzlePicturesOfAnotherSizeAreScaledNotReadOutside) {
                                   mjw::PcxFile(pixels.data(), 100, 60, palette)));
     }
     Moments m(h);
+    // The preview shows the whole picture scaled to its 420 x 420 square (0.32 of it): the left half in
+    // the palette's colour 40, the right half in 200, down to the preview's bottom (a picture read as it
+    // lies, 100 x 60, would fill only its top corner).
+    std::array<uint32_t, 3> preview{};
     h.OnPass([&](uint64_t pass) {
         if (g_tinyStatus.game != 1) return;
         m.At("puzzle_small_picture", g_tinyStatus.timeLeft < puzzle::kTimeFull, pass, 5);
+        if (m.Kept("puzzle_small_picture") && preview[0] == 0) {
+            const uint32_t *frame = h.LastFrame();
+            const layout::Point p = layout::puzzle::kPreview;
+            const int side = static_cast<int>(420 * 0.32);
+            preview = {frame[(p.y + side / 2) * 800 + p.x + side / 4],
+                       frame[(p.y + side / 2) * 800 + p.x + 3 * side / 4],
+                       frame[(p.y + side - 6) * 800 + p.x + side / 4]};
+        }
         if (m.Kept("puzzle_small_picture") && pass % 30 == 0) h.Click(layout::puzzle::kExit);
     });
     h.Run([] { WithCommonAssets(PuzzleRun); });
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_TRUE(m.Kept("puzzle_small_picture")) << "the level ran on the scaled picture";
+    auto red = [](uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); };
+    auto green = [](uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); };
+    EXPECT_NEAR(red(preview[0]), 40, 8) << "left half";
+    EXPECT_NEAR(green(preview[0]), 215, 8);
+    EXPECT_NEAR(red(preview[1]), 200, 8) << "right half";
+    EXPECT_NEAR(green(preview[1]), 55, 8);
+    EXPECT_NEAR(red(preview[2]), 40, 8) << "the picture reaches the preview's bottom";
+    EXPECT_NEAR(green(preview[2]), 215, 8);
 }
 
 TEST(TinyGameWalk, TheTableRunsEachGameAndNothingElse) {
@@ -392,8 +665,41 @@ TEST(TinyGameWalk, TheTableRunsEachGameAndNothingElse) {
     EXPECT_EQ(g_tinyGames[1], &PuzzleRun);
     EXPECT_EQ(g_tinyGames[2], &DiceGameRun);
     EXPECT_EQ(g_tinyGames[3], &WhoGameRun);
-    TinyGameRun(-1);
-    TinyGameRun(4); // neither runs anything (no engine is up here)
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    // Each item is run in turn; the game that comes up is noted and left at once. The who game first asks
+    // for its hands (13 tiles here).
+    int item = -1;
+    std::map<int, int> ran, passesOf;
+    h.OnPass([&](uint64_t pass) {
+        ++passesOf[item];
+        if (g_tinyStatus.game >= 0) {
+            ran[item] = g_tinyStatus.game;
+            g_app.quit = 1;
+        } else if (item == 3 && pass % 30 == 0) {
+            h.Click(layout::who::kChoice13Place);
+        } else if (passesOf[item] > 900) {
+            g_app.quit = 1;
+        }
+    });
+    h.Run([&] {
+        WithCommonAssets([&] {
+            for (int i : {-1, 0, 1, 2, 3, 4, 100}) {
+                item = i;
+                g_tinyStatus.game = -1;
+                g_app.quit = 0;
+                TinyGameRun(i);
+            }
+            g_app.quit = 0;
+        });
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ran[i], i) << "item " << i;
+    for (int outside : {-1, 4, 100}) {
+        EXPECT_EQ(ran.count(outside), 0u) << outside;
+        EXPECT_EQ(passesOf.count(outside), 0u) << "item " << outside << " showed nothing";
+    }
 }
 
 } // namespace

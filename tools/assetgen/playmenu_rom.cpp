@@ -14,6 +14,9 @@ namespace {
 
 namespace pm = layout::play_menu;
 
+// The banner's line is drawn in the menu palette's white.
+static_assert(pm::kBannerInk == kInkWhite);
+
 constexpr const char *kItemWords[pm::kItemCount] = {"存檔", "讀檔", "自動", "提示", "選項", "離開"};
 constexpr const char *kModeWords[6] = {"一", "二", "三", "四", "王", "故"};
 
@@ -168,13 +171,6 @@ ActionFile PlayMenuRom() {
                 pics.push_back(c);
             }
             f.Still("glyphs", pics, blue);
-            break;
-        }
-        case pm::kBannerBack: {
-            const int w = pm::kBannerWidth + 12, h = pm::kBannerHeight + 8;
-            Canvas c(w, h, kInkWhite);
-            c.Frame(0, 0, w, h, kInkOutline, 2);
-            f.Still("banner", {c}, blue);
             break;
         }
         default:

@@ -46,6 +46,17 @@ Canvas PanelBackdrop() {
     return c;
 }
 
+// The list's scroll marks: a triangle pointing up (more lines above) or down.
+Canvas ScrollMark(bool up) {
+    const int n = rp::kScrollMarkSize;
+    Canvas c(n, n);
+    for (int r = 2; r < n - 2; ++r) {
+        const int half = (up ? r - 2 : n - 3 - r) / 2 + 1;
+        c.Fill(n / 2 - half, r, 2 * half, 1, kInkWhite);
+    }
+    return c.Rim(kInkOutline);
+}
+
 // A pattern line's picture: the name, left aligned, as wide as the list allows before the tai.
 Canvas PatternPicture(const std::string &utf8) { return Text(utf8, 22, rp::kListTaiX - 30, 28, 0, 2, 22); }
 
@@ -54,7 +65,7 @@ Canvas PatternPicture(const std::string &utf8) { return Text(utf8, 22, rp::kList
 bool AddResultPlayAction(ActionFile &f, int n) {
     namespace lp = layout::play;
     if (n == lp::kResultBackdrop) {
-        f.Still("result panel", {PanelBackdrop()}, lp::kPalettePlate);
+        f.Still("result panel", {PanelBackdrop(), ScrollMark(true), ScrollMark(false)}, lp::kPalettePlate);
     } else if (n == lp::kPatternNamesTw || n == lp::kPatternNamesHk) {
         const bool tw = n == lp::kPatternNamesTw;
         std::vector<Canvas> pics;
@@ -138,11 +149,18 @@ ActionFile ResultRom() {
     return f;
 }
 
+// White letters ringed with the outline: legible on the screen's blues.
+Canvas WhiteText(const std::string &utf8, int px, int w, int h) {
+    Canvas g(w, h);
+    g.Label(utf8, px, kInkWhite).Outline(kInkWhite, kInkOutline, 1);
+    return g;
+}
+
 // A button of the set-up screen: plain and lit.
 std::vector<Canvas> Button(const std::string &label, const layout::Box &box) {
     Canvas up(box.width, box.height);
     up.Ramp(0, 0, box.width, box.height).Frame(0, 0, box.width, box.height, kInkOutline, 2);
-    up.Paste(Text(label, 24, box.width, box.height, 7), 0, 0);
+    up.Paste(WhiteText(label, 24, box.width, box.height), 0, 0);
     Canvas lit = up;
     lit.Frame(2, 2, box.width - 4, box.height - 4, kInkWhite, 2);
     return {up, lit};
@@ -163,12 +181,13 @@ Canvas Arrow(bool right, bool lit) {
 Canvas SettingBackground() {
     namespace ls = layout::setting;
     Canvas c(800, 600, kInkGround);
-    c.Ramp(0, 0, 800, 40).Paste(Text("單局設定", 28, 800, 40, 7), 0, 0);
+    c.Ramp(0, 0, 800, 40).Paste(WhiteText("單局設定", 28, 800, 40), 0, 0);
     // The rule selector and the three sliders' tracks with their labels.
     c.Frame(ls::kRuleBox.x, ls::kRuleBox.y, ls::kRuleBox.width, ls::kRuleBox.height, kInkOutline, 2);
     // Rule byte 0 is Hong Kong, 1 Taiwan.
-    c.Paste(Text("香港十三張", 18, 100, 30, 0, 0, 20), ls::kRuleBox.x + 2, ls::kRuleKnobY - 16);
-    c.Paste(Text("台灣十六張", 18, 100, 30, 0, 0, 20), ls::kRuleBox.x + 2, ls::kRuleKnobY + ls::kRuleKnobStep - 16);
+    // The labels end left of the knob (centred at kRuleKnobX, 11 pixels either side).
+    c.Paste(Text("香港十三張", 16, 84, 30, 0, 0, 20), ls::kRuleBox.x + 4, ls::kRuleKnobY - 16);
+    c.Paste(Text("台灣十六張", 16, 84, 30, 0, 0, 20), ls::kRuleBox.x + 4, ls::kRuleKnobY + ls::kRuleKnobStep - 16);
     static const char *kLabels[ls::kSliders] = {"底", "台", "起胡"};
     for (int i = 0; i < ls::kSliders; ++i) {
         const ls::Slider &s = ls::kSlider[i];
@@ -237,6 +256,13 @@ ActionFile SettingRom() {
                 f.Palette(p);
             }
             f.Still("portraits", figures, pal, HotSpot::kBottomCentre);
+            break;
+        }
+        case ls::kOwnSeatMark: {
+            Canvas tag(96, 26);
+            tag.Fill(0, 0, 96, 26, kInkRampFirst + 4).Frame(0, 0, 96, 26, kInkWhite);
+            tag.Paste(WhiteText("你的座位", 18, 96, 26), 0, 0);
+            f.Still("own seat", {tag}, pal, HotSpot::kCentre);
             break;
         }
         default:

@@ -22,7 +22,8 @@ constexpr const char *kWinds[4] = {"東", "南", "西", "北"};
 
 // The table group's palettes (layout::play::kPalette*), each with the plates' two text inks, and the
 // plate palette with a second (red) ramp at 20-27 for the odd roles' background.
-void AddTablePalettes(ActionFile &f) {
+// The table palettes; with a level below 256 every colour is darkened to level / 256 of itself.
+void AddTablePalettes(ActionFile &f, int level = 256) {
     const std::array<mjw::Rgb, lp::kPalettes> hues = {{
         {120, 170, 230}, // plates and panels
         {255, 205, 70},  // gold
@@ -44,6 +45,10 @@ void AddTablePalettes(ActionFile &f) {
             p[kInkText] = {200, 20, 30}; // the red pip
             p[kInkPip] = {20, 20, 40};
         }
+        if (level < 256)
+            for (mjw::Rgb &c : p)
+                c = {static_cast<uint8_t>(c.r * level / 256), static_cast<uint8_t>(c.g * level / 256),
+                     static_cast<uint8_t>(c.b * level / 256)};
         f.Palette(p);
     }
 }
@@ -438,6 +443,7 @@ ActionFile EffectRom() {
     namespace le = layout::effect;
     ActionFile f;
     AddTablePalettes(f);
+    AddTablePalettes(f, le::kDimLevel); // the unlit claim buttons' palettes, at le::kDimPalettes
     for (int n = 0; n < le::kActions; ++n) {
         if (n >= le::kThinkingFirst && n < le::kThinkingFirst + 4) {
             // A thought bubble whose three dots light one after another.
