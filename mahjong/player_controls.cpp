@@ -694,6 +694,9 @@ void WaitSweepStep() {
     }
 }
 
+int WaitSweepSeat() { return s_sweep.seat; }
+int WaitSweepSlot() { return s_sweep.seat >= 0 && s_sweep.raised ? s_sweep.slot : -1; }
+
 void WaitSweepStop() {
     if (s_sweep.seat >= 0 && s_sweep.raised) {
         const int d = TileDisplay(s_sweep.seat, s_sweep.slot);

@@ -51,6 +51,9 @@ void HintShow(int seat);
 void WaitSweepStart(int seat, bool on);
 void WaitSweepStep();
 void WaitSweepStop();
+// The seat being swept and its raised slot (-1, -1 when none; the walkthrough tests read it).
+int WaitSweepSeat();
+int WaitSweepSlot();
 
 // What the controls are waiting for the player to do (the walkthrough tests read it).
 enum class ControlWait { kNone, kTurn, kClaim, kKongChoice, kChowChoice };

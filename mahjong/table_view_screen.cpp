@@ -417,6 +417,15 @@ void TableViewScreen::HandResultShow(const HandPayment &payment) {
 void TableViewScreen::ResultShow(const GameRanking &ranking) { RankingScreenShow(ranking, options_.commonGroup); }
 void TableViewScreen::MenuToggle() { PlayMenuToggle(); }
 
+void TableViewScreen::NetWaitBanner(const char *text) {
+    if (text != nullptr)
+        BannerShow(text);
+    else
+        BannerHide();
+}
+
+void TableViewScreen::NetWaitSweep(int seat, bool on) { WaitSweepStart(seat, on); }
+
 int TableViewScreen::SaveGame() {
     const int slot = g_play.slotIndex;
     const int saved = options_.saveGame != nullptr ? options_.saveGame() : 0;

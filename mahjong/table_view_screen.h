@@ -86,6 +86,8 @@ public:
     void WinHint(int seat) override;
     void TurnMarker(int seat, bool shown) override;
     void ClaimPending(int seat, bool pending) override;
+    void NetWaitBanner(const char *text) override;
+    void NetWaitSweep(int seat, bool on) override;
     void HandResultShow(const HandPayment &payment) override;
     void ResultShow(const GameRanking &ranking) override;
     void MenuToggle() override;

@@ -35,8 +35,8 @@ int (*s_needed)() = nullptr;
 // polls, so a step's data and its acknowledgement reach the server as one piece.
 uint8_t s_out[kMessageSize * 32];
 size_t s_outBytes = 0;
-int s_waitedPoint = -1; // the sync point being waited at
-bool s_pumpIdle = false;  // the last pump's wait ended with nothing to read
+int s_waitedPoint = -1;  // the sync point being waited at
+bool s_pumpIdle = false; // the last pump's wait ended with nothing to read
 
 constexpr int kConnectRetryMs = 10000;
 constexpr int kPumpWaitMs = 16; // a frame

@@ -83,8 +83,8 @@ constexpr int kNetDialogCount = 1027;
 
 // What the game around the client provides; every entry may be null.
 struct NetHooks {
-    bool (*inPlay)() = nullptr;                           // false once play must stop (flow state left in-play, quit)
-    void (*tick)() = nullptr;                             // one frame of the waiting screen; null: NetPumpOnce
+    bool (*inPlay)() = nullptr; // false once play must stop (flow state left in-play, quit)
+    void (*tick)() = nullptr;   // one frame of the waiting screen; null: NetPumpOnce
     // The match ended under the player (the server or seat 0 gone: "桌長離線 !!"; a wait timed out):
     // the box with the Big5 text, then back to the lobby.
     void (*matchLost)(const char *text) = nullptr;

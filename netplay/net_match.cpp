@@ -8,6 +8,7 @@
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/core/table_view.h"
 #include "mahjong/core/turn.h"
 #include "netplay/net_client.h"
 
@@ -66,7 +67,8 @@ void StandIn() {
         const int seat = SeatMod(g_play.currentSeat);
         if (g_net.seats[seat].left != 0 || seat >= g_net.players) {
             if (wire) {
-                const uint8_t payload[2] = {static_cast<uint8_t>(seat), static_cast<uint8_t>(DepartedDiscardSlot(seat))};
+                const uint8_t payload[2] = {static_cast<uint8_t>(seat),
+                                            static_cast<uint8_t>(DepartedDiscardSlot(seat))};
                 NetSendActionMessage(kActDiscard, 0, payload, 2);
                 g_net.actSentHere = true;
             } else {
@@ -172,6 +174,23 @@ int ClaimsMissing() {
 
 bool AllClaimsIn() { return ClaimsMissing() == 0; }
 
+// The banner each wait shows while the table waits for the other machines (none where the wait is a
+// blink: the drawn tile, the turn's end, the resolution, the step after a claim).
+constexpr const char *kClaimsBanner = "等待牌友反應";
+const char *WaitBanner(int point) {
+    if (point == kSyncGameStart) return "等待牌友 load 資料";
+    if (point == kSyncDice) return "等待丟骰子";
+    if (point >= kSyncDealtHand && point < kSyncDealtHand + kSeats) return "等待發牌";
+    if (point >= kSyncFlowerHand && point < kSyncFlowerHand + kSeats) return "等待補花";
+    if (point == kSyncAct) return "等待牌友打牌";
+    if (point == kSyncHandEnd) return "等待牌友看完結算";
+    return nullptr;
+}
+bool KeepsBanner(int point) {
+    return (point >= kSyncDealtHand && point < kSyncDealtHand + kSeats - 1) ||
+           (point >= kSyncFlowerHand && point < kSyncFlowerHand + kSeats - 1);
+}
+
 } // namespace
 
 void NetSetStandIn(NetStandIn how) { s_standIn = how; }
@@ -262,8 +281,15 @@ void NetMatchLink::NetSync(int point) {
     if (point == kSyncHandEnd && NetGetHooks().handEnded != nullptr) NetGetHooks().handEnded();
     g_inActWait = point == kSyncAct;
     if (g_inActWait) StandIn();
+    // What the table shows while it waits: the wait's banner, and the sweep over the acting seat's hand.
+    const char *banner = WaitBanner(point);
+    if (banner != nullptr) View().NetWaitBanner(banner);
+    if (point == kSyncAct) View().NetWaitSweep(SeatMod(g_play.currentSeat), true);
     const bool reached = NetWaitAll(point);
     g_inActWait = false;
+    if (point == kSyncAct) View().NetWaitSweep(SeatMod(g_play.currentSeat), false);
+    // The deal's and the flower exchange's banner stands over their four points.
+    if (banner != nullptr && (!reached || !KeepsBanner(point))) View().NetWaitBanner(nullptr);
     if (!reached) return;
     if (point == kSyncAct) ApplyAct();
     if (point == kSyncAct || point == kSyncReady) ApplyReadies();
@@ -277,7 +303,9 @@ void NetMatchLink::NetWaitClaims() {
         if (s != discarder && AiCanClaim(s, discarder, tile)) g_claimWaitSeats |= static_cast<uint8_t>(1u << s);
     g_inClaimsWait = true;
     StandIn();
+    View().NetWaitBanner(kClaimsBanner);
     NetWaitFor(AllClaimsIn, false, ClaimsMissing);
+    View().NetWaitBanner(nullptr);
     g_inClaimsWait = false;
     for (int s = 0; s < kSeats; ++s) {
         NetSeat &ns = g_net.seats[s];

@@ -85,6 +85,11 @@ public:
     // A seat is being asked for its claim on a network discard (its reaction blinks, its thinking sprite
     // shows) until its claim is stated.
     virtual void ClaimPending(int /*seat*/, bool /*pending*/) {}
+    // A network match waits for the other machines: the banner with the wait's text (UTF-8) while it
+    // waits, none (nullptr) once it is over; and the wait sweep over the hand of the seat whose act the
+    // table waits for (nothing on the local player's own side).
+    virtual void NetWaitBanner(const char * /*text*/) {}
+    virtual void NetWaitSweep(int /*seat*/, bool /*on*/) {}
     // The computer player's discard before the tile goes (demo games and auto-play).
     virtual void ComputerChoiceShown(int /*seat*/, int /*slot*/) {}
     virtual void MenuToggle() {}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "core_support.h"
 #include "mahjong/core/scoring.h"
@@ -446,6 +449,188 @@ TEST(ScoringHongKong, SetRowsNeedTheirSetsInARealSplit) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(ScoreOf(c.hand, kHk).count(c.row), c.flagged ? 1u : 0u) << c.what << ": " << c.hand;
+}
+
+namespace {
+
+// A winning hand built from a pair and four sets, some of them melds, as counts and as notation.
+struct BuiltHand {
+    std::string text;
+    KindCounts hand{};                       // the hand slots, winning tile included
+    std::vector<std::pair<bool, int>> melds; // (pong, kind): pongs, kongs and chows by their lowest kind
+    int win = -1;
+    bool self = false;
+};
+
+std::string KindText(int k) { return std::to_string(k % 9 + 1) + "mpsz"[k / 9]; }
+
+// Random hands crowded into one or two suits, where greedy readings go wrong; false when a kind would be
+// held five times.
+bool BuildHand(std::mt19937 &rng, BuiltHand &out) {
+    out = BuiltHand{};
+    int all[kKinds] = {};
+    const int suits[2] = {static_cast<int>(rng() % 3), static_cast<int>(rng() % 3)};
+    auto suit = [&] {
+        const unsigned r = rng() % 10;
+        return r < 6 ? suits[0] : r < 9 ? suits[1] : static_cast<int>(rng() % 4);
+    };
+    auto anyKind = [&](int s) {
+        return s == 3 ? 27 + static_cast<int>(rng() % 7) : s * 9 + static_cast<int>(rng() % 9);
+    };
+    std::vector<int> tiles;
+    const int pair = anyKind(suit());
+    tiles = {pair, pair};
+    all[pair] += 2;
+    std::string melds;
+    for (int i = 0; i < 4; ++i) {
+        const int s = suit();
+        const bool chow = s != 3 && rng() % 3 != 0;
+        const bool meld = rng() % 6 == 0;
+        const int k = chow ? s * 9 + static_cast<int>(rng() % 7) : anyKind(s);
+        for (int d = 0; d < 3; ++d)
+            if (++all[chow ? k + d : k] > 4) return false;
+        if (meld) {
+            out.melds.emplace_back(!chow, k);
+            melds += chow ? " | chow " + KindText(k).substr(0, 1) + KindText(k + 1).substr(0, 1) + KindText(k + 2)
+                          : " | pong " + KindText(k);
+        } else {
+            for (int d = 0; d < 3; ++d)
+                tiles.push_back(chow ? k + d : k);
+        }
+    }
+    std::shuffle(tiles.begin(), tiles.end(), rng);
+    out.win = tiles.back();
+    tiles.pop_back();
+    std::sort(tiles.begin(), tiles.end());
+    for (int k : tiles) {
+        out.text += KindText(k) + " ";
+        ++out.hand[k];
+    }
+    ++out.hand[out.win];
+    out.text += melds + " | win " + KindText(out.win);
+    out.self = rng() % 2 == 0;
+    return true;
+}
+
+// Every split of the hand counts into a pair and sets (pong, kind), found by trying every set at the
+// lowest kind left: no greedy choice.
+void Splits(KindCounts &c, int pair, std::vector<std::pair<bool, int>> &sets,
+            std::vector<std::pair<int, std::vector<std::pair<bool, int>>>> &out) {
+    int k = 0;
+    while (k < kKinds && c[k] == 0)
+        ++k;
+    if (k == kKinds) {
+        if (pair >= 0) out.emplace_back(pair, sets);
+        return;
+    }
+    if (pair < 0 && c[k] >= 2) {
+        c[k] -= 2;
+        Splits(c, k, sets, out);
+        c[k] += 2;
+    }
+    if (c[k] >= 3) {
+        c[k] -= 3;
+        sets.emplace_back(true, k);
+        Splits(c, pair, sets, out);
+        sets.pop_back();
+        c[k] += 3;
+    }
+    if (IsSuitKind(k) && KindRank(k) <= 6 && c[k + 1] > 0 && c[k + 2] > 0) {
+        for (int d = 0; d < 3; ++d)
+            --c[k + d];
+        sets.emplace_back(false, k);
+        Splits(c, pair, sets, out);
+        sets.pop_back();
+        for (int d = 0; d < 3; ++d)
+            ++c[k + d];
+    }
+}
+
+} // namespace
+
+// The yardstick for the rows read from sets: over many random winning hands, a row the scoring flags has
+// some split of the hand (melds included) that really holds it.
+TEST(ScoringHongKong, EverySetRowFlaggedHasASplitThatHoldsIt) {
+    std::mt19937 rng(20261213);
+    int hands = 0, flaggedRows = 0;
+    BuiltHand h;
+    for (int attempt = 0; attempt < 40000 && hands < 20000; ++attempt) {
+        if (!BuildHand(rng, h)) continue;
+        ++hands;
+        const std::map<int, int> flags = ScoreOf(h.text, Hk({.self = h.self}));
+        std::vector<std::pair<int, std::vector<std::pair<bool, int>>>> splits;
+        std::vector<std::pair<bool, int>> sets;
+        KindCounts c = h.hand;
+        Splits(c, -1, sets, splits);
+        auto holds = [&](int row) {
+            for (const auto &[pair, handSets] : splits) {
+                std::vector<std::pair<bool, int>> every = handSets;
+                every.insert(every.end(), h.melds.begin(), h.melds.end());
+                auto has = [&](const std::vector<std::pair<bool, int>> &v, bool pong, int k) {
+                    return std::find(v.begin(), v.end(), std::make_pair(pong, k)) != v.end();
+                };
+                int concealed = 0, twins = 0;
+                for (auto [pong, k] : handSets)
+                    if (pong && (h.self || k != h.win || h.hand[k] == 4)) ++concealed;
+                for (int k = 0; k < kSuitKinds; ++k)
+                    twins +=
+                        static_cast<int>(std::count(handSets.begin(), handSets.end(), std::make_pair(false, k))) / 2;
+                bool ok = false;
+                switch (row) {
+                case kHkThreeConcealedPongs:
+                    ok = concealed >= 3;
+                    break;
+                case kHkStraight:
+                    for (int s = 0; s < 3; ++s)
+                        ok = ok || (has(handSets, false, s * 9) && has(handSets, false, s * 9 + 3) &&
+                                    has(handSets, false, s * 9 + 6));
+                    break;
+                case kHkIdenticalChows:
+                case kHkTwoIdenticalChowPairs:
+                    ok = twins >= (row == kHkIdenticalChows ? 1 : 2);
+                    break;
+                case kHkSameChowThreeSuits:
+                    for (int r = 0; r < 7; ++r)
+                        ok = ok || (has(every, false, r) && has(every, false, 9 + r) && has(every, false, 18 + r));
+                    break;
+                case kHkOldAndYoung:
+                    for (int s = 0; s < 3; ++s)
+                        ok = ok || (has(every, false, s * 9) && has(every, false, s * 9 + 6)) ||
+                             (has(every, true, s * 9) && has(every, true, s * 9 + 8));
+                    break;
+                case kHkTerminalOrHonourInEverySet:
+                case kHkTerminalInEverySet: {
+                    auto end = [](int k) { return !IsSuitKind(k) || KindRank(k) == 0 || KindRank(k) == 8; };
+                    ok = end(pair);
+                    for (auto [pong, k] : every)
+                        ok = ok && (pong ? end(k) : KindRank(k) == 0 || KindRank(k) == 6);
+                    break;
+                }
+                case kHkClosedFive:
+                    ok = has(handSets, false, h.win - 1);
+                    break;
+                case kHkThreeConsecutivePongs:
+                    for (int k = 0; k < kSuitKinds; ++k)
+                        ok = ok || (KindRank(k) <= 6 && has(every, true, k) && has(every, true, k + 1) &&
+                                    has(every, true, k + 2));
+                    break;
+                default:
+                    break;
+                }
+                if (ok) return true;
+            }
+            return false;
+        };
+        for (int row : {kHkThreeConcealedPongs, kHkStraight, kHkIdenticalChows, kHkTwoIdenticalChowPairs,
+                        kHkSameChowThreeSuits, kHkOldAndYoung, kHkTerminalOrHonourInEverySet, kHkTerminalInEverySet,
+                        kHkClosedFive, kHkThreeConsecutivePongs}) {
+            if (flags.count(row) == 0) continue;
+            ++flaggedRows;
+            EXPECT_TRUE(holds(row)) << "row " << row << ": " << h.text << (h.self ? " (self-drawn)" : "");
+        }
+    }
+    EXPECT_GT(hands, 10000);
+    EXPECT_GT(flaggedRows, 1000);
 }
 
 TEST(ScoringHongKong, NineGatesClearsOneSuit) {

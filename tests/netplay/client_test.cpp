@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <netinet/in.h>
 #include <sstream>
 #include <string>
@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "netplay/net_match.h"
-#include "mahjong/core/random.h"
 #include "platform/message_queue.h"
-#include "platform/window.h"
 #include "platform/text/big5.h"
+#include "platform/window.h"
 #include "tests/platform/scratch_directory.h"
 
 using namespace matchproto;
@@ -337,7 +337,8 @@ TEST(MatchClient, AWaitWhoseDataIsRefusedEndsWithinItsBound) {
     for (const Case &c : cases) {
         Launch(2, 1);
         SeatToAct(0);
-        std::vector<std::vector<uint8_t>> arriving = {Action(kActAck, c.point, 0, {0}), Action(kActAck, c.point, 1, {1})};
+        std::vector<std::vector<uint8_t>> arriving = {Action(kActAck, c.point, 0, {0}),
+                                                      Action(kActAck, c.point, 1, {1})};
         if (!c.data.empty()) arriving.insert(arriving.begin(), c.data);
         InjectOnFirstTick(arriving);
         const auto start = std::chrono::steady_clock::now();
@@ -367,8 +368,8 @@ TEST(MatchClient, ADepartedSeatsActIsTakenWhetherSeatZeroSendsItOrNot) {
         Launch(3, 1);
         SeatToAct(2);
         const Tile drawn = g_seats[2].hand[kDrawnSlot];
-        std::vector<std::vector<uint8_t>> arriving = {Action(kActAck, kSyncAct, 1, {1}), Action(kActAck, kSyncAct, 0, {0}),
-                                                      Status(kStatusLeft, 2)};
+        std::vector<std::vector<uint8_t>> arriving = {Action(kActAck, kSyncAct, 1, {1}),
+                                                      Action(kActAck, kSyncAct, 0, {0}), Status(kStatusLeft, 2)};
         if (sent)
             arriving.push_back(Action(kActDiscard, 0, 0, {2, kDrawnSlot}));
         else
@@ -624,9 +625,10 @@ TEST(MatchClient, OutgoingMessagesFollowTheProtocolsTablesByteForByte) {
     hooks.cancelled = [] { return true; }; // the ready wait that follows ends at once
     NetSetHooks(hooks);
     NetMatchPrepare(local, nullptr);
-    EXPECT_EQ(next(), action(0, 1,
-                             {static_cast<uint8_t>(venue), 0, 0, 0, 12, 0, 0, 0, 0xE8, 0x03, 0, 0, 0xF4, 0x01, 0, 0, 2, 0,
-                              0, 0, static_cast<uint8_t>(dealer)}));
+    EXPECT_EQ(
+        next(),
+        action(0, 1, {static_cast<uint8_t>(venue), 0, 0, 0, 12, 0, 0, 0, 0xE8, 0x03, 0, 0, 0xF4, 0x01, 0, 0, 2, 0, 0, 0,
+                      static_cast<uint8_t>(dealer)}));
     EXPECT_EQ(next(), action(22, 1, {})); // the ready request
     NetDisconnect();
     ::close(server);

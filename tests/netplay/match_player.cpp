@@ -7,7 +7,8 @@
 // LEAVE_AT makes the client vanish (the process ends without closing anything first): "ready" before
 // the settings exchange, "draw" at a draw, "act" at its own turn, "claims" when it may claim, "end" at
 // a hand's end; AFTER_HANDS hands are played first. standin=local|none: how seat 0 stands in for a
-// departed seat (NetStandIn); stall=MS: the bound of every wait. The file also gets a "CHAT seat text"
+// departed seat (NetStandIn); stall=MS: the bound of every wait; slow=MS: real time it thinks before
+// each of its acts. The file also gets a "CHAT seat text"
 // line per chat line shown and a "BOX text" line per message box (UTF-8).
 //
 //   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE [SEE]
@@ -50,6 +51,7 @@ bool g_leftToMenu = false; // the match ended under this client (the server or s
 int g_dialogSteps = 0;
 int g_leaveAfter = 0;
 int g_hands = 0;
+int g_slowActMs = 0; // real time this player thinks before each of its acts
 FILE *g_digest = nullptr;
 
 void Vanish(const char *where) {
@@ -65,7 +67,10 @@ public:
     bool InPlay() override { return !g_leftToMenu; }
     void DrawShown(int, int) override { Vanish("draw"); }
     void TurnMarker(int seat, bool shown) override {
-        if (shown && seat == g_net.ownSeat) Vanish("act");
+        if (shown && seat == g_net.ownSeat) {
+            Vanish("act");
+            if (g_slowActMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_slowActMs));
+        }
     }
     void ClaimPending(int seat, bool pending) override {
         if (pending && seat == g_net.ownSeat) Vanish("claims");
@@ -211,6 +216,8 @@ int main(int argc, char **argv) {
                 NetSetStandIn(arg == "standin=local" ? NetStandIn::kLocal : NetStandIn::kNone);
             else if (arg.rfind("stall=", 0) == 0)
                 stallMs = std::atoi(arg.c_str() + 6);
+            else if (arg.rfind("slow=", 0) == 0)
+                g_slowActMs = std::atoi(arg.c_str() + 5);
             else if (positional++ == 0)
                 g_leaveAt = arg;
             else

@@ -41,6 +41,7 @@ int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, con
     }
     if (!plan.standIn.empty()) args.push_back("standin=" + plan.standIn);
     if (plan.stallMs > 0) args.push_back("stall=" + std::to_string(plan.stallMs));
+    if (plan.slowActMs > 0) args.push_back("slow=" + std::to_string(plan.slowActMs));
     return Spawn(args);
 }
 

@@ -10,6 +10,7 @@ struct PlayerPlan {
     int leaveAfterHands = 0;
     std::string standIn; // seat 0 standing in for a departed seat: "" on the wire, "local", "none"
     int stallMs = 0;     // the bound of every wait (0: the player's own default)
+    int slowActMs = 0;   // real time the player thinks before each of its acts
 };
 
 struct PlayerOutcome {

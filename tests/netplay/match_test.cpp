@@ -151,7 +151,8 @@ TEST(LoopbackMatch, TheDepartureNoticeReachesEveryRemainingClientFromEachOfThem)
     for (int s : {0, 1, 3}) {
         std::vector<std::string> notices;
         for (const std::string &line : out[s].chats)
-            if (line.find("離線了!!") != std::string::npos) notices.push_back(line);
+            // (Only the leaver's: at the match's end the first client to finish is announced too.)
+            if (line.find("player2 離線了!!") != std::string::npos) notices.push_back(line);
         std::sort(notices.begin(), notices.end());
         const std::vector<std::string> expected = {"0 player2 離線了!!", "1 player2 離線了!!", "3 player2 離線了!!"};
         EXPECT_EQ(notices, expected) << "seat " << s;

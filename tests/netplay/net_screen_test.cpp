@@ -3,6 +3,7 @@
 // process drawn by the play screen, which the other client sees end cleanly when this one quits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/seat_decider.h"
 #include "mahjong/play_menu.h"
+#include "mahjong/player_controls.h"
 #include "match_support.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
@@ -226,6 +228,69 @@ TEST(NetGameScreen, APlayerLeavingMidMatchIsShownTakenOverByTheInPlayMenu) {
     EXPECT_EQ(controller, 0) << "the seat is a computer seat";
     EXPECT_EQ(leftFlag, 1);
     EXPECT_TRUE(playedOn) << "the match went on with the seat played by the computer";
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(out[0].killed);
+}
+
+// While the table waits for the other player's act, the wait shows: the banner "等待牌友打牌" slides in,
+// its light ink on the dark strip, and the other seat's hand is swept. The kept frame's colours say so.
+TEST(NetGameScreen, ARemoteTurnShowsTheWaitBannerAndTheSweep) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    PlayerPlan slow;
+    slow.slowActMs = 1500; // the other player thinks; this table waits at its turn
+    const OtherPlayer other = StartOther(slow);
+    if (other.pid <= 0) return;
+    int bannerPasses = 0;
+    bool kept = false, remoteTurn = false;
+    int stripPixels = 0, lightInk = 0;
+    uint64_t keptAt = 0;
+    std::vector<int> sweptSlots; // the other seat's raised slot, pass by pass
+    h.OnPass([&](uint64_t pass) {
+        if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
+        if (pass % 45 == 0 && !kept) h.Click(400, 330);
+        const bool waiting = g_play.currentSeat == 1 && g_play.turnPhase == kPhaseAct;
+        if (kept) {
+            // The sweep raises the next tile every fifth pass.
+            if (waiting && WaitSweepSeat() == 1 && WaitSweepSlot() >= 0) sweptSlots.push_back(WaitSweepSlot());
+            if (pass >= keptAt + 12 && g_flowState == kFlowInPlay)
+                g_flowState = kFlowMainMenu; // this player leaves; the other sees seat 0 go
+            return;
+        }
+        // The banner of the other player's turn, showing (slid in, not yet going).
+        if (!waiting || BannerState() != 2) return;
+        if (++bannerPasses > 12) return; // it blinks: one of the first passes shows it
+        const uint32_t *f = h.LastFrame();
+        using namespace layout::play_menu;
+        int strip = 0, ink = 0;
+        for (int y = kBannerY; y < kBannerY + kBannerHeight; ++y) {
+            for (int x = 560; x < 800; ++x) {
+                const uint32_t c = f[y * 800 + x];
+                const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                if (std::abs(r - kBannerStripRgb[0]) < 12 && std::abs(g - kBannerStripRgb[1]) < 12 &&
+                    std::abs(b - kBannerStripRgb[2]) < 12)
+                    ++strip;
+                if (r > 200 && g > 200 && b > 200) ++ink;
+            }
+        }
+        if (ink == 0) return; // a blink's dark pass
+        stripPixels = strip;
+        lightInk = ink;
+        remoteTurn = waiting;
+        kept = h.Keep("remote_turn_banner");
+        keptAt = pass;
+    });
+    h.SetPassLimit(20000);
+    RunMatchScreen(h, other.relay->Port(), "127.0.0.1 0 1 me 1 other 2");
+    const auto out = CollectPlayers({other.pid}, {other.file}, 60000);
+    EXPECT_TRUE(kept) << "the banner showed while the table waited for the other player";
+    EXPECT_TRUE(remoteTurn);
+    EXPECT_GT(stripPixels, 500) << "the dark strip behind the text";
+    EXPECT_GT(lightInk, 40) << "light ink on it";
+    ASSERT_FALSE(sweptSlots.empty()) << "the other seat's hand is swept while the table waits";
+    EXPECT_NE(sweptSlots.front(), sweptSlots.back()) << "the raised tile moves along the hand";
+    EXPECT_EQ(WaitSweepSeat(), -1) << "the sweep ends with the wait";
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);

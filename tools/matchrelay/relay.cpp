@@ -55,7 +55,7 @@ struct Relay::Impl {
     int wakeRead = -1, wakeWrite = -1;
     std::atomic<bool> stop{false};
     std::atomic<bool> endRequested{false};
-    int64_t endMs = -1; // when the loop saw the end requested
+    int64_t endMs = -1;            // when the loop saw the end requested
     std::map<int, Client> clients; // by fd, in accept order of fds (order does not matter for the relay)
     bool anyJoined = false;
     int64_t startMs = 0;
