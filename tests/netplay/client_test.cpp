@@ -568,7 +568,7 @@ TEST(MatchClient, OutgoingMessagesFollowTheProtocolsTablesByteForByte) {
     auto action = [](int type, int arg, std::vector<uint8_t> payload) {
         std::vector<uint8_t> m = Layout({{0, {0xEE, 0x03}}, {4, {static_cast<uint8_t>(type)}}, {8, {5}}, {16, {2}}});
         PutI32(m.data() + 12, arg);
-        std::memcpy(m.data() + 24, payload.data(), payload.size());
+        if (!payload.empty()) std::memcpy(m.data() + 24, payload.data(), payload.size());
         return m;
     };
     NetMatchLink link;
