@@ -124,16 +124,20 @@ template <typename Src, typename Op> void Direct(const Clip &c, const Src *src, 
         DirectRows<Src, false>(c, src, w, h, flags & kDrawFlip, op);
 }
 
-// The plain 8-bit copy (no key, mirror or translucency) is how most pictures are drawn. Where the
-// processor has byte permutes across a whole register (AVX-512 VBMI), 64 pixels are looked up at
+// The plain 8-bit copy (no mirror or translucency, keyed or not) is how most pictures are drawn. Where
+// the processor has byte permutes across a whole register (AVX-512 VBMI), 64 pixels are looked up at
 // once: the palette is split into its low and high bytes, four registers each, an index picks its
 // byte from a pair of registers with its low 7 bits and bit 7 chooses the pair. Masked loads and
-// stores take the end of a row, so narrow pictures gain too. Elsewhere the plain draw goes through
-// the per-pixel loop like every other mode; both give palette[index] for every pixel.
+// stores take the end of a run (narrow pictures and the runs of packed pictures gain too), and with
+// the key the store leaves the pixels of index 0 alone. Elsewhere these draws go through the per-pixel
+// loop like every other mode; both give palette[index] for every pixel drawn.
 #if defined(__x86_64__)
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void PlainIndexedRowsVbmi(Colour *dst, const uint8_t *src,
-                                                                                 std::ptrdiff_t srcStride, int cols,
-                                                                                 int rows, const Colour *palette) {
+#define MJ_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+struct VbmiPalette {
+    __m512i lo[4], hi[4];
+};
+
+MJ_VBMI inline void VbmiPaletteLoad(VbmiPalette *p, const Colour *palette) {
     // Byte j of a table is byte 2j (low) or 2j + 1 (high) of the 64 entries it holds.
     static constexpr auto kEvenBytes = [] {
         std::array<uint8_t, 64> even{};
@@ -143,34 +147,98 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void PlainIndexedRowsVbmi
     }();
     const __m512i evenBytes = _mm512_loadu_si512(kEvenBytes.data());
     const __m512i oddBytes = _mm512_add_epi8(evenBytes, _mm512_set1_epi8(1));
-    __m512i lo[4], hi[4];
     for (int k = 0; k < 4; ++k) {
         const __m512i first = _mm512_loadu_si512(palette + 64 * k), second = _mm512_loadu_si512(palette + 64 * k + 32);
-        lo[k] = _mm512_permutex2var_epi8(first, evenBytes, second);
-        hi[k] = _mm512_permutex2var_epi8(first, oddBytes, second);
+        p->lo[k] = _mm512_permutex2var_epi8(first, evenBytes, second);
+        p->hi[k] = _mm512_permutex2var_epi8(first, oddBytes, second);
     }
+}
+
+// BlendColour on 32 pixels: each 5-bit channel (source x level) / 256 + (destination x (256 - level))
+// / 256, each term truncated on its own.
+MJ_VBMI __attribute__((always_inline)) inline __m512i BlendWords(__m512i source, __m512i destination, __m512i level,
+                                                                 __m512i inverse) {
+    const __m512i five = _mm512_set1_epi16(31);
+    auto channel = [&](int shift) MJ_VBMI {
+        const __m512i s = _mm512_and_si512(_mm512_srli_epi16(source, shift), five);
+        const __m512i d = _mm512_and_si512(_mm512_srli_epi16(destination, shift), five);
+        return _mm512_add_epi16(_mm512_srli_epi16(_mm512_mullo_epi16(s, level), 8),
+                                _mm512_srli_epi16(_mm512_mullo_epi16(d, inverse), 8));
+    };
+    return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(channel(10), 10), _mm512_slli_epi16(channel(5), 5)),
+                           channel(0));
+}
+
+// d[i] = palette[s[i]] for i < n (with the key: where s[i] is not 0; blended: BlendColour at the level).
+template <bool Keyed, bool Blend>
+MJ_VBMI inline void VbmiSpan(Colour *d, const uint8_t *s, int n, const VbmiPalette &p, int level = 256) {
     // The byte interleave works within 128-bit lanes: the low half holds pixels 0-7, 16-23, 32-39
     // and 48-55, the high half the others; these put them back in order, 32 pixels a store.
     const __m512i pixels0to31 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
     const __m512i pixels32to63 = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    const __m512i levelWords = _mm512_set1_epi16(static_cast<short>(level));
+    const __m512i inverseWords = _mm512_set1_epi16(static_cast<short>(256 - level));
+    for (int i = 0; i < n; i += 64) {
+        const int m = std::min(n - i, 64);
+        const __mmask64 take = m == 64 ? ~__mmask64{0} : (__mmask64{1} << m) - 1;
+        const __m512i index = _mm512_maskz_loadu_epi8(take, s + i);
+        const __mmask64 store = Keyed ? _mm512_mask_test_epi8_mask(take, index, index) : take;
+        if (Keyed && store == 0) continue;
+        const __mmask64 upper = _mm512_movepi8_mask(index); // entries 128..255
+        const __m512i low = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(p.lo[0], index, p.lo[1]),
+                                                   _mm512_permutex2var_epi8(p.lo[2], index, p.lo[3]));
+        const __m512i high = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(p.hi[0], index, p.hi[1]),
+                                                    _mm512_permutex2var_epi8(p.hi[2], index, p.hi[3]));
+        const __m512i lowHalf = _mm512_unpacklo_epi8(low, high), highHalf = _mm512_unpackhi_epi8(low, high);
+        for (int half = 0; half < 2 && half * 32 < m; ++half) {
+            const __mmask32 mask = static_cast<__mmask32>(store >> (32 * half));
+            __m512i colours = _mm512_permutex2var_epi64(lowHalf, half == 0 ? pixels0to31 : pixels32to63, highHalf);
+            if (Blend)
+                colours =
+                    BlendWords(colours, _mm512_maskz_loadu_epi16(mask, d + i + 32 * half), levelWords, inverseWords);
+            _mm512_mask_storeu_epi16(d + i + 32 * half, mask, colours);
+        }
+    }
+}
+
+MJ_VBMI void IndexedRowsVbmi(Colour *dst, const uint8_t *src, std::ptrdiff_t srcStride, int cols, int rows,
+                             const Colour *palette, bool keyed) {
+    VbmiPalette p;
+    VbmiPaletteLoad(&p, palette);
     for (int r = 0; r < rows; ++r) {
-        const uint8_t *s = src + r * srcStride;
-        Colour *d = dst + r * kScreenWidth;
-        for (int i = 0; i < cols; i += 64) {
-            const int n = std::min(cols - i, 64);
-            const __mmask64 take = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
-            const __m512i index = _mm512_maskz_loadu_epi8(take, s + i);
-            const __mmask64 upper = _mm512_movepi8_mask(index); // entries 128..255
-            const __m512i low = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(lo[0], index, lo[1]),
-                                                       _mm512_permutex2var_epi8(lo[2], index, lo[3]));
-            const __m512i high = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(hi[0], index, hi[1]),
-                                                        _mm512_permutex2var_epi8(hi[2], index, hi[3]));
-            const __m512i lowHalf = _mm512_unpacklo_epi8(low, high), highHalf = _mm512_unpackhi_epi8(low, high);
-            _mm512_mask_storeu_epi16(d + i, static_cast<__mmask32>(take),
-                                     _mm512_permutex2var_epi64(lowHalf, pixels0to31, highHalf));
-            if (n > 32)
-                _mm512_mask_storeu_epi16(d + i + 32, static_cast<__mmask32>(take >> 32),
-                                         _mm512_permutex2var_epi64(lowHalf, pixels32to63, highHalf));
+        if (keyed)
+            VbmiSpan<true, false>(dst + r * kScreenWidth, src + r * srcStride, cols, p);
+        else
+            VbmiSpan<false, false>(dst + r * kScreenWidth, src + r * srcStride, cols, p);
+    }
+}
+
+// Packed runs of literal pixels, each clipped to the visible columns, looked up 64 at a time (and
+// blended at the level when Blend).
+template <bool Blend>
+MJ_VBMI void PackedRowsVbmi(Colour *dst, const uint8_t *data, uint32_t size, int w, int col0, int cols, int row0,
+                            int rows, const Colour *palette, int level) {
+    VbmiPalette p;
+    VbmiPaletteLoad(&p, palette);
+    uint32_t at = 0;
+    const int lastRow = row0 + rows, col1 = col0 + cols;
+    for (int row = 0; row < lastRow && at < size; ++row) {
+        Colour *d = dst + (row - row0) * kScreenWidth - col0; // screen pixel of picture column 0
+        const bool visible = row >= row0;
+        int px = 0;
+        while (px < w && at < size) {
+            const uint8_t b = data[at++];
+            if (b & 0x80) {
+                px += b & 0x7F;
+                continue;
+            }
+            const int n = static_cast<int>(std::min<uint32_t>(b, size - at));
+            if (visible) {
+                const int from = std::max(px, col0), to = std::min(px + n, col1);
+                if (from < to) VbmiSpan<false, Blend>(d + from, data + at + (from - px), to - from, p, level);
+            }
+            at += n;
+            px += n;
         }
     }
 }
@@ -183,7 +251,9 @@ bool HasBytePermute() {
 const bool s_hasBytePermute = HasBytePermute();
 #else
 constexpr bool s_hasBytePermute = false;
-void PlainIndexedRowsVbmi(Colour *, const uint8_t *, std::ptrdiff_t, int, int, const Colour *) {}
+void IndexedRowsVbmi(Colour *, const uint8_t *, std::ptrdiff_t, int, int, const Colour *, bool) {}
+template <bool Blend>
+void PackedRowsVbmi(Colour *, const uint8_t *, uint32_t, int, int, int, int, int, const Colour *, int) {}
 #endif
 
 // Scaled drawing: picture column j of the scaled w x h picture comes from source column
@@ -317,11 +387,11 @@ void DrawSized(int viewport, int x, int y, const Image *image, unsigned flags, c
     };
     switch (image->kind) {
     case kImageIndexed:
-        if (s_hasBytePermute && !scaled && (flags & (kDrawKey | kDrawMirror | kDrawTranslucent)) == 0) {
+        if (s_hasBytePermute && !scaled && (flags & (kDrawMirror | kDrawTranslucent)) == 0) {
             const bool flip = flags & kDrawFlip;
             const int row = flip ? sh - 1 - c.row0 : c.row0;
-            PlainIndexedRowsVbmi(c.dst, image->Bytes8() + static_cast<size_t>(row) * sw + c.col0, flip ? -sw : sw,
-                                 c.cols, c.rows, ChoosePalette(image, flags, palette));
+            IndexedRowsVbmi(c.dst, image->Bytes8() + static_cast<size_t>(row) * sw + c.col0, flip ? -sw : sw, c.cols,
+                            c.rows, ChoosePalette(image, flags, palette), (flags & kDrawKey) != 0);
             break;
         }
         WithKeyBlend<IndexedOp>(flags, run(image->Bytes8()), ChoosePalette(image, flags, palette), level);
@@ -383,8 +453,18 @@ void ImageBlitPacked(int viewport, int x, int y, const Image *image, unsigned fl
     const uint8_t *data = image->Bytes8();
     const uint32_t size = image->bytes;
     const bool mirror = flags & kDrawMirror;
+    auto pal = ChoosePalette(image, flags, palette);
+    if (s_hasBytePermute && !mirror) {
+        if (flags & kDrawTranslucent)
+            PackedRowsVbmi<true>(c.dst, data, size, w, c.col0, c.cols, c.row0, c.rows, pal, level);
+        else
+            PackedRowsVbmi<false>(c.dst, data, size, w, c.col0, c.cols, c.row0, c.rows, pal, level);
+        return;
+    }
     // Screen columns of the clip, in picture columns: visible are col0 .. col0 + cols - 1 after
-    // mirroring, so picture column p is visible when its drawn column is.
+    // mirroring, so picture column p is visible when its drawn column is. Each run of literal pixels is
+    // clipped once; the loop over its pixels tests nothing.
+    const int col1 = c.col0 + c.cols;
     auto draw = [&](auto op) {
         uint32_t at = 0;
         const int lastRow = c.row0 + c.rows;
@@ -398,12 +478,18 @@ void ImageBlitPacked(int viewport, int x, int y, const Image *image, unsigned fl
                     px += b & 0x7F;
                     continue;
                 }
-                int n = std::min<uint32_t>(b, size - at);
+                const int n = static_cast<int>(std::min<uint32_t>(b, size - at));
                 if (visible) {
-                    for (int k = 0; k < n; ++k) {
-                        int p = px + k;
-                        int col = mirror ? w - 1 - p : p;
-                        if (col >= c.col0 && col < c.col0 + c.cols) op(d[col], data[at + k]);
+                    const uint8_t *s = data + at;
+                    if (mirror) {
+                        // Picture column p is drawn at w - 1 - p: the run covers w - px - n .. w - 1 - px.
+                        const int from = std::max(w - px - n, c.col0), to = std::min(w - px, col1);
+                        for (int col = from; col < to; ++col)
+                            op(d[col], s[w - 1 - px - col]);
+                    } else {
+                        const int from = std::max(px, c.col0), to = std::min(px + n, col1);
+                        for (int col = from; col < to; ++col)
+                            op(d[col], s[col - px]);
                     }
                 }
                 at += n;
@@ -411,7 +497,6 @@ void ImageBlitPacked(int viewport, int x, int y, const Image *image, unsigned fl
             }
         }
     };
-    auto pal = ChoosePalette(image, flags, palette);
     if (flags & kDrawTranslucent)
         draw(IndexedOp<false, true>{pal, level});
     else

@@ -23,7 +23,8 @@ public:
     virtual void PlaceWindow(int x, int y, int width, int height, bool decorated, bool topmost) = 0;
     virtual void ShowWindow() = 0;
     // Shows one top-down 800 x 600 x1r5g5b5 picture, converting it (ConvertX1r5g5b5) on the way.
-    virtual void Show(const uint16_t *pixels) = 0;
+    // False when nothing was sent to the display (the window already shows that picture).
+    virtual bool Show(const uint16_t *pixels) = 0;
     // The last picture shown as 0xFFRRGGBB pixels, where the back end keeps it (headless).
     virtual const std::vector<uint32_t> *Frame() const { return nullptr; }
     virtual int SetFullScreen() = 0;

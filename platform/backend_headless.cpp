@@ -91,9 +91,11 @@ public:
     }
 
     void ShowWindow() override {}
-    void Show(const uint16_t *pixels) override {
+    // Every picture is kept, changed or not: frame dumps and the test harness see each pass.
+    bool Show(const uint16_t *pixels) override {
         frame_.resize(800 * 600);
         ConvertX1r5g5b5(pixels, frame_.data(), 800 * 600);
+        return true;
     }
 
     const std::vector<uint32_t> *Frame() const override { return &frame_; }

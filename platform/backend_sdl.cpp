@@ -1,6 +1,7 @@
-// The SDL2 back end: one window with a renderer and a streaming texture of 800 x 600; desktop full
-// screen keeps the 800 x 600 logical size (scaled, letterboxed), so mouse coordinates stay in picture
-// pixels. Keys are mapped from SDL scan codes to keyboard set 1, the codes the game's key state uses.
+// The SDL2 back end: one window, shown through its own surface while it is 800 x 600 and through a
+// renderer with a streaming texture of 800 x 600 when the picture is scaled; desktop full screen keeps
+// the 800 x 600 logical size (scaled, letterboxed), so mouse coordinates stay in picture pixels. Keys are mapped from
+// SDL scan codes to keyboard set 1, the codes the game's key state uses.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #ifdef MJ_HAVE_X11
@@ -9,10 +10,13 @@
 #endif
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
+#include "platform/shown_frame.h"
+#include "platform/x11_shm_window.h"
 
 namespace plat {
 namespace {
@@ -176,18 +180,47 @@ bool FullScreenCarriedOut(SDL_Window *window) {
 #endif
 }
 
+// True when the renderer draws through OpenGL that a processor rasterises (Mesa's llvmpipe, softpipe
+// or swrast): there SDL's own software renderer costs a fraction of it.
+bool RasterisedOnCpu(SDL_Renderer *renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char *(*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    const unsigned char *name = getString(0x1F01); // GL_RENDERER
+    if (name == nullptr) return false;
+    const char *text = reinterpret_cast<const char *>(name);
+    for (const char *software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(text, software) != nullptr) return true;
+    return false;
+}
+
+// Three ways to the screen, chosen at every present:
+// - when the window shows the picture pixel for pixel (a window of 800 x 600), on an X display with
+//   shared memory and 32-bit XRGB pixels: the changed rows are converted straight into a shared image
+//   and the server is asked to copy those rows, without waiting for it (X11ShmWindow);
+// - the same elsewhere through the window's own surface (SDL's; on X it would wait for the server's
+//   copy). Neither loads a renderer, a texture or OpenGL.
+// - a renderer with one streaming texture, when the picture must be scaled (desktop full screen, or a
+//   window the window system sized otherwise), letterboxed with the 800 x 600 logical size. The
+//   accelerated renderer is taken unless it rasterises on the processor, else SDL's software one.
+// A picture the window already shows is not sent again; an expose sends the kept one again.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(const Config &config) : refuseFullScreen_(config.refuseFullScreen) {}
 
     ~SdlBackend() override {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        direct_.reset();
+        DropRenderer();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     bool Open(std::string *error) {
+        // The window's surface is a plain picture in memory (shared with X where it can be), never a
+        // texture SDL would draw through OpenGL behind our back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             *error = std::string("cannot open the display: ") + SDL_GetError();
             return false;
@@ -204,7 +237,11 @@ public:
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) InputClose();
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) InputPaint();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    resend_ = true;
+                    InputPaint();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resend_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_MOVED) InputMoved(e.window.data1, e.window.data2);
                 break;
             case SDL_KEYDOWN:
@@ -248,21 +285,10 @@ public:
         Uint32 flags = SDL_WINDOW_HIDDEN | (decorated ? 0 : SDL_WINDOW_BORDERLESS);
         window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
         if (window_ == nullptr) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr) return false;
-        SDL_RenderSetLogicalSize(renderer_, 800, 600);
-        // The conversion gives 0xFFRRGGBB, which reads the same as 32-bit XRGB and as ARGB. A texture in
-        // the window's own format, when that is XRGB, is copied to the window without a per-pixel
-        // conversion; either way the texture is opaque (no blending).
-        const Uint32 native = SDL_GetWindowPixelFormat(window_);
-        const Uint32 format = native == SDL_PIXELFORMAT_RGB888 ? native : Uint32{SDL_PIXELFORMAT_ARGB8888};
-        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, 800, 600);
-        if (texture_ == nullptr) return false;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // The size asked for is the outer size; the client area is what the frame leaves.
         ApplyOuter(width, height);
-        return true;
+        // A window that can show no picture at all is no window.
+        return DirectFits() || SurfaceFits() != nullptr || MakeRenderer();
     }
 
     Rect WindowRect() override {
@@ -291,48 +317,40 @@ public:
 
     void ShowWindow() override { SDL_ShowWindow(window_); }
 
-    void Show(const uint16_t *pixels) override {
-        // Converted straight into the texture: one pass over the picture, no copy in between.
-        void *dst = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) == 0) {
-            auto *rows = static_cast<uint8_t *>(dst);
-            if (pitch == 800 * 4) {
-                ConvertX1r5g5b5(pixels, reinterpret_cast<uint32_t *>(rows), 800 * 600);
-            } else {
-                for (int y = 0; y < 600; ++y)
-                    ConvertX1r5g5b5(pixels + y * 800, reinterpret_cast<uint32_t *>(rows + y * pitch), 800);
+    bool Show(const uint16_t *pixels) override {
+        if (DirectFits()) return ShowDirect(pixels);
+        SDL_Surface *surface = SurfaceFits();
+        if (surface != nullptr) {
+            if (surface != surface_) {
+                surface_ = surface;
+                shown_.Forget();
             }
-            SDL_UnlockTexture(texture_);
+            return ShowOnSurface(pixels);
         }
-        // The frame covers the whole output when it is 800 x 600 (a plain window); only a scaled,
-        // letterboxed full screen has bars to clear.
-        int outW = 0, outH = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW != 800 || outH != 600) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-        }
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        surface_ = nullptr;
+        if (renderer_ == nullptr && !MakeRenderer()) return false;
+        return ShowThroughRenderer(pixels);
     }
 
     int SetFullScreen() override {
         if (refuseFullScreen_ || !FullScreenCarriedOut(window_)) return 1;
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return 1;
         fullScreen_ = true;
+        resend_ = true;
         return 0;
     }
 
     void RestoreMode() override {
         if (fullScreen_) SDL_SetWindowFullscreen(window_, 0);
         fullScreen_ = false;
+        resend_ = true;
     }
 
     void CursorPos(int *x, int *y) override {
         int wx = 0, wy = 0;
         SDL_GetMouseState(&wx, &wy);
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+        float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
+        if (renderer_ != nullptr) SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
         *x = lx < 0 ? 0 : (lx > 799 ? 799 : static_cast<int>(lx));
         *y = ly < 0 ? 0 : (ly > 599 ? 599 : static_cast<int>(ly));
     }
@@ -340,6 +358,9 @@ public:
     bool RealTime() const override { return true; }
 
 private:
+    static constexpr int kWidth = ShownFrame::kWidth;
+    static constexpr int kHeight = ShownFrame::kHeight;
+
     void ApplyOuter(int width, int height) {
         int top = 0, left = 0, bottom = 0, right = 0;
         SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
@@ -347,9 +368,164 @@ private:
         SDL_SetWindowSize(window_, w > 1 ? w : 1, h > 1 ? h : 1);
     }
 
+    bool PixelForPixel() {
+        if (fullScreen_) return false;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return w == kWidth && h == kHeight;
+    }
+
+    // True when the picture goes to the X server's shared image; opened on the way in, closed when the
+    // picture is scaled (a renderer may make the window anew).
+    bool DirectFits() {
+        if (!PixelForPixel()) {
+            direct_.reset();
+            return false;
+        }
+        if (direct_ == nullptr && !directRefused_) {
+            if (renderer_ != nullptr) DropRenderer();
+            direct_ = X11ShmWindow::Open(window_);
+            directRefused_ = direct_ == nullptr;
+            shown_.Forget();
+            resend_ = true;
+        }
+        return direct_ != nullptr;
+    }
+
+    bool ShowDirect(const uint16_t *pixels) {
+        // At 60 passes a second the server took the last picture long ago: this seldom waits.
+        direct_->WaitIdle();
+        ShownFrame::Run runs[ShownFrame::kMaxRuns];
+        X11ShmWindow *shm = direct_.get();
+        const int count =
+            shown_.Take(pixels, runs, [shm](int y, const uint16_t *row) { ConvertX1r5g5b5(row, shm->Row(y), kWidth); });
+        if (count == 0 && !resend_) return false;
+        X11ShmWindow::Rows rows[ShownFrame::kMaxRuns];
+        for (int i = 0; i < count; ++i)
+            rows[i] = X11ShmWindow::Rows{runs[i].first, runs[i].count};
+        if (resend_) {
+            resend_ = false;
+            rows[0] = X11ShmWindow::Rows{0, kHeight};
+            direct_->Send(rows, 1);
+        } else {
+            direct_->Send(rows, count);
+        }
+        return true;
+    }
+
+    // The window's surface when the picture goes there pixel for pixel, else null.
+    SDL_Surface *SurfaceFits() {
+        if (surfaceRefused_ || !PixelForPixel()) return nullptr;
+        if (renderer_ != nullptr) DropRenderer(); // a renderer may own the window's drawing
+        SDL_Surface *s = SDL_GetWindowSurface(window_);
+        if (s == nullptr) {
+            surfaceRefused_ = true;
+            return nullptr;
+        }
+        // 0xFFRRGGBB is what the conversion writes: 32-bit XRGB or ARGB only.
+        const SDL_PixelFormat *f = s->format;
+        if (s->w != kWidth || s->h != kHeight || f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u ||
+            f->Gmask != 0xFF00u || f->Bmask != 0xFFu) {
+            surfaceRefused_ = true;
+            return nullptr;
+        }
+        return s;
+    }
+
+    bool ShowOnSurface(const uint16_t *pixels) {
+        SDL_Surface *s = surface_;
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        auto *dst = static_cast<uint8_t *>(s->pixels);
+        const int pitch = s->pitch;
+        ShownFrame::Run runs[ShownFrame::kMaxRuns];
+        const int count = shown_.Take(pixels, runs, [dst, pitch](int y, const uint16_t *row) {
+            ConvertX1r5g5b5(row, reinterpret_cast<uint32_t *>(dst + y * pitch), kWidth);
+        });
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (count == 0 && !resend_) return false;
+        if (resend_) {
+            resend_ = false;
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_Rect rects[ShownFrame::kMaxRuns];
+            for (int i = 0; i < count; ++i)
+                rects[i] = SDL_Rect{0, runs[i].first, kWidth, runs[i].count};
+            SDL_UpdateWindowSurfaceRects(window_, rects, count);
+        }
+        return true;
+    }
+
+    bool ShowThroughRenderer(const uint16_t *pixels) {
+        // The texture keeps the picture between locks (SDL keeps a copy where the driver does not).
+        void *dst = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return false;
+        auto *rows = static_cast<uint8_t *>(dst);
+        ShownFrame::Run runs[ShownFrame::kMaxRuns];
+        const int count = shown_.Take(pixels, runs, [rows, pitch](int y, const uint16_t *row) {
+            ConvertX1r5g5b5(row, reinterpret_cast<uint32_t *>(rows + y * pitch), kWidth);
+        });
+        SDL_UnlockTexture(texture_);
+        if (count == 0 && !resend_) return false;
+        resend_ = false;
+        // The picture covers the whole output at 800 x 600; a scaled, letterboxed one has bars to clear.
+        int outW = 0, outH = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW != kWidth || outH != kHeight) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    bool MakeRenderer() {
+        if (!cpuRasterised_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer_ != nullptr && RasterisedOnCpu(renderer_)) {
+                cpuRasterised_ = true; // known for the rest of the run
+                SDL_DestroyRenderer(renderer_);
+                renderer_ = nullptr;
+            }
+        }
+        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr) return false;
+        SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
+        // The conversion gives 0xFFRRGGBB, which reads the same as 32-bit XRGB and as ARGB. A texture in
+        // the window's own format, when that is XRGB, is copied to the window without a per-pixel
+        // conversion; either way the texture is opaque (no blending).
+        const Uint32 native = SDL_GetWindowPixelFormat(window_);
+        const Uint32 format = native == SDL_PIXELFORMAT_RGB888 ? native : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+        if (texture_ == nullptr) {
+            DropRenderer();
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        surface_ = nullptr;
+        shown_.Forget();
+        return true;
+    }
+
+    void DropRenderer() {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        surface_ = nullptr;
+        shown_.Forget();
+    }
+
     SDL_Window *window_ = nullptr;
+    SDL_Surface *surface_ = nullptr; // the window surface the kept picture is on, when that is the path
     SDL_Renderer *renderer_ = nullptr;
     SDL_Texture *texture_ = nullptr;
+    std::unique_ptr<X11ShmWindow> direct_;
+    bool directRefused_ = false; // no shared image on this display: the window's surface instead
+    ShownFrame shown_;
+    bool resend_ = true;          // the window lost its picture (expose, size, mode): send it whole
+    bool surfaceRefused_ = false; // the window's surface cannot take the picture as it is
+    bool cpuRasterised_ = false;  // the accelerated renderer turned out to run on the processor
     bool fullScreen_ = false;
     bool refuseFullScreen_ = false; // MJ_WINDOWED=1
 };

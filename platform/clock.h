@@ -16,4 +16,4 @@ bool VirtualClockOn();
 // Moves the virtual clock forward (no effect on the real clock).
 void AdvanceVirtualClock(uint32_t ms);
 
-}  // namespace plat
+} // namespace plat

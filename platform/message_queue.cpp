@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/window.h"
 
 namespace plat {
 namespace {
@@ -20,6 +21,9 @@ std::map<Hwnd, WndProc> s_windows;
 Hwnd s_nextHandle = 1;
 Hwnd s_inputWindow = 0;
 bool s_paintPending = false;
+// The pass count at the last look that found nothing (real clock): a second such look yields.
+constexpr uint64_t kNoPass = ~uint64_t{0};
+uint64_t s_idlePeekPass = kNoPass;
 
 // Input state kept by the layer (main thread only).
 bool s_altDown = false;
@@ -80,8 +84,14 @@ bool PeekMessage(Msg *out) {
             return true;
         }
     }
-    // Busy loops that only pump (FrameWait) must not burn a core on the real clock.
-    if (Backend *b = CurrentBackend(); b != nullptr && b->RealTime()) SleepMs(1);
+    // Busy loops that only pump (FrameWait) must not burn a core on the real clock: a second look that
+    // finds nothing with no present in between yields. A screen loop looks once a pass and its present
+    // paces it, so its pass is not made a millisecond (or, on a busy machine, far more) longer.
+    if (Backend *b = CurrentBackend(); b != nullptr && b->RealTime()) {
+        const uint64_t pass = PassCount();
+        if (s_idlePeekPass == pass) SleepMs(1);
+        s_idlePeekPass = pass;
+    }
     return false;
 }
 
@@ -123,6 +133,7 @@ void ResetMessageQueue() {
     s_nextHandle = 1;
     s_inputWindow = 0;
     s_paintPending = false;
+    s_idlePeekPass = kNoPass;
     s_altDown = false;
     std::memset(s_keysDown, 0, sizeof s_keysDown);
     s_buttonDown[0] = s_buttonDown[1] = false;

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,12 @@ std::unique_ptr<Backend> s_backend;
 Hwnd s_mainWindow = 0;
 bool s_fullScreen = false;
 uint64_t s_passes = 0;
+uint64_t s_picturesSent = 0;
+// The pass's own work: from the end of one present to the picture of the next one sent.
+using PassClock = std::chrono::steady_clock;
+PassClock::time_point s_passStart;
+bool s_passStarted = false;
+double s_lastPassSeconds = 0;
 PresentHook s_presentHook = nullptr;
 
 // Pass pacing: the deadline of the next present in whole ms plus a microsecond remainder.
@@ -72,6 +79,9 @@ void Shutdown() {
     s_mainWindow = 0;
     s_fullScreen = false;
     s_passes = 0;
+    s_picturesSent = 0;
+    s_passStarted = false;
+    s_lastPassSeconds = 0;
     s_paceStarted = false;
 }
 
@@ -181,14 +191,17 @@ void ConvertX1r5g5b5(const uint16_t *in, uint32_t *out, int count) { s_convert(i
 int Present(const uint16_t *pixels, int width, int height) {
     if (!s_backend || s_mainWindow == 0 || pixels == nullptr || width != kFrameWidth || height != kFrameHeight)
         return 0;
+    bool sent;
     if (DialogsShown()) {
         // The dialogs lie over the game's picture, which stays as the game drew it.
         s_withDialogs.assign(pixels, pixels + kFrameWidth * kFrameHeight);
         DialogsDraw(s_withDialogs.data(), s_passes);
-        s_backend->Show(s_withDialogs.data());
+        sent = s_backend->Show(s_withDialogs.data());
     } else {
-        s_backend->Show(pixels);
+        sent = s_backend->Show(pixels);
     }
+    if (sent) ++s_picturesSent;
+    s_lastPassSeconds = s_passStarted ? std::chrono::duration<double>(PassClock::now() - s_passStart).count() : 0.0;
     Pace();
     ++s_passes;
     s_backend->AfterPresent(s_passes);
@@ -196,10 +209,14 @@ int Present(const uint16_t *pixels, int width, int height) {
         const std::vector<uint32_t> *frame = s_backend->Frame();
         s_presentHook(s_passes, frame != nullptr && !frame->empty() ? frame->data() : nullptr);
     }
+    s_passStart = PassClock::now();
+    s_passStarted = true;
     return height;
 }
 
 uint64_t PassCount() { return s_passes; }
+uint64_t PicturesSent() { return s_picturesSent; }
+double LastPassSeconds() { return s_lastPassSeconds; }
 
 void SetPresentHook(PresentHook hook) { s_presentHook = hook; }
 

@@ -38,6 +38,7 @@ struct Config {
     int lanTcpPort = 6050;                        // MJ_LAN_TCP_PORT: host and members
     int lanUdpPort = 6051;                        // MJ_LAN_UDP_PORT: announcements and lines
     int matchPort = 6500;                         // MJ_MATCH_PORT: the match server a LAN host starts
+    int lobbyPort = 8000;                         // MJ_LOBBY_PORT: the online lobby service
 };
 
 // Reads the MJ_* environment switches (docs/environment.md; platform/environment.cpp is the one
@@ -68,10 +69,18 @@ void PlaceWindow(Hwnd window, int x, int y, int width, int height, bool decorate
 void ShowWindow(Hwnd window);
 
 // Shows a top-down 800 x 600 x1r5g5b5 picture in the main window (bit 15 ignored), then waits for the
-// next pass boundary (1 / passRate seconds). Returns the number of rows shown, 0 without a window.
+// next pass boundary (1 / passRate seconds). A picture the window already shows is not sent again, but
+// the pass is paced and counted all the same. Returns the number of rows shown, 0 without a window.
 int Present(const uint16_t *pixels, int width, int height);
 // Passes presented since Init.
 uint64_t PassCount();
+// Pictures sent to the display since Init: a pass whose picture the window already shows sends none
+// (the SDL back end), so this stays behind PassCount while the picture stands still.
+uint64_t PicturesSent();
+// Wall time of the last pass's own work, in seconds: from the end of the previous present (after its
+// pacing wait and the present hook) until this present's picture was sent, before its own wait; 0 on
+// the first pass. What a screen's pass costs, whatever the pacing.
+double LastPassSeconds();
 // Test seam: called after every present with the pass count and the picture just shown as 0xFFRRGGBB
 // pixels (null where the back end keeps none). The screen test harness keeps frames and feeds input
 // from here; nullptr removes the hook.

@@ -343,4 +343,74 @@ TEST_F(BlitTest, RotatedPicturesByRecordedChecksum) {
     }
 }
 
+// Wide 8-bit pictures with stretches of key: the keyed copy and the packed rows (the same picture
+// with its zeros packed as skips) against pixels worked out one by one, in every mode, clipped by a
+// viewport on all sides (runs longer than one 64-pixel block, cut anywhere).
+TEST_F(BlitTest, KeyedAndPackedWidePicturesMatchThePixelsWorkedOut) {
+    constexpr int kW = 300, kH = 6;
+    Palette pal{};
+    for (int i = 0; i < 256; ++i)
+        pal[i] = static_cast<Colour>((i * 0x0123 + 7) & 0x7FFF);
+    std::vector<uint8_t> idx(kW * kH);
+    for (int i = 0; i < kW * kH; ++i) {
+        const int x = i % kW;
+        idx[i] = (x / 37 + i / kW) % 3 == 0 ? 0 : static_cast<uint8_t>(1 + (i * 13) % 255);
+    }
+    // Packed: zeros become skips, other pixels literal runs of at most 127.
+    std::vector<uint8_t> packedData;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW;) {
+            const uint8_t *r = idx.data() + y * kW;
+            int n = 0;
+            const bool skip = r[x] == 0;
+            while (x + n < kW && n < 127 && (r[x + n] == 0) == skip)
+                ++n;
+            if (skip) {
+                packedData.push_back(static_cast<uint8_t>(0x80 | n));
+            } else {
+                packedData.push_back(static_cast<uint8_t>(n));
+                packedData.insert(packedData.end(), r + x, r + x + n);
+            }
+            x += n;
+        }
+    }
+    Image indexed{kImageIndexed, kW, kH, idx.data(), &pal, static_cast<uint32_t>(idx.size())};
+    Image packed{kImagePacked, kW, kH, packedData.data(), &pal, static_cast<uint32_t>(packedData.size())};
+    const int vp = ViewportUse();
+    ViewportSet(vp, 50, 100, 500, 4); // cuts the picture's bottom rows and both ends below
+    struct Case {
+        int x, y;
+        unsigned flags;
+    } cases[] = {{10, 0, 0},
+                 {-77, -1, 0},
+                 {263, 1, 0},
+                 {-1, 0, kDrawMirror},
+                 {250, -2, kDrawMirror},
+                 {5, 0, kDrawTranslucent},
+                 {-130, 1, kDrawMirror | kDrawTranslucent}};
+    for (const Case &c : cases) {
+        for (const Image *img : {&indexed, &packed}) {
+            const unsigned flags = c.flags | (img == &indexed ? unsigned{kDrawKey} : 0u);
+            ScreenClear(kBack);
+            ImageDraw(vp, c.x, c.y, img, flags, nullptr, 100);
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 500; ++sx) {
+                    Colour want = kBack;
+                    const int i = sx - c.x, row = sy - c.y;
+                    if (i >= 0 && i < kW && row >= 0 && row < kH) {
+                        const uint8_t v = idx[row * kW + ((c.flags & kDrawMirror) ? kW - 1 - i : i)];
+                        if (v != 0) want = (c.flags & kDrawTranslucent) ? BlendColour(pal[v], kBack, 100) : pal[v];
+                    }
+                    ASSERT_EQ(At(50 + sx, 100 + sy), want) << (img == &packed ? "packed" : "keyed") << " case x " << c.x
+                                                           << " flags " << c.flags << " at " << sx << "," << sy;
+                }
+            }
+            // Nothing outside the viewport.
+            EXPECT_EQ(At(49, 100), kBack);
+            EXPECT_EQ(At(550, 101), kBack);
+            EXPECT_EQ(At(60, 104), kBack);
+        }
+    }
+}
+
 } // namespace

@@ -136,6 +136,48 @@ TEST_F(SdlBackendTest, PresentsAndSwitchesFullScreen) {
     EXPECT_EQ(c.bottom - c.top, 600);
 }
 
+// The window's own surface (the dummy driver's): a picture is converted into it; one the window already
+// shows is not sent again, though the pass is paced and counted; a changed row is; an expose sends
+// the kept picture again.
+TEST_F(SdlBackendTest, OnlyChangedPicturesAreSentAndAnExposeSendsTheKeptOne) {
+    SDL_Window *window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    std::vector<uint16_t> frame(800 * 600, 0x03E0);
+    frame[0] = 0x7C00;
+    ASSERT_EQ(plat::Present(frame.data(), 800, 600), 600);
+    SDL_Surface *surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    auto pixel = [&](int x, int y) {
+        return *reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(surface->pixels) + y * surface->pitch +
+                                                   x * 4) &
+               0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(pixel(799, 599), 0x00FF00u);
+    const uint64_t sent = plat::PicturesSent();
+    EXPECT_EQ(sent, 1u);
+
+    plat::Present(frame.data(), 800, 600);
+    EXPECT_EQ(plat::PassCount(), 2u);
+    EXPECT_EQ(plat::PicturesSent(), sent) << "the same picture went out again";
+
+    frame[300 * 800 + 400] = 0x001F;
+    plat::Present(frame.data(), 800, 600);
+    EXPECT_EQ(plat::PicturesSent(), sent + 1);
+    EXPECT_EQ(pixel(400, 300), 0x0000FFu);
+
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&e);
+    Drain();
+    plat::Present(frame.data(), 800, 600);
+    EXPECT_EQ(plat::PicturesSent(), sent + 2) << "an exposed window was not given its picture again";
+}
+
 // MJ_WINDOWED=1 keeps a player's window a window: every full-screen request is refused.
 TEST(SdlBackendWindowed, EveryFullScreenRequestIsRefused) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -1,0 +1,233 @@
+// The passes of the title demo and the menus as a player's window runs them (build/bench/screen_pass_bench,
+// release build, with the generated data set in build/game): the program's screens on the SDL back end,
+// paced at 60 passes a second as a player's are, each pass timed from the end of one present to the
+// picture of the next sent to the display (plat::LastPassSeconds: the frame update with the display
+// list, the message and the present, not the pacing wait). The walk: the opening left to run to its
+// end (about 45 seconds), the home menu with the pointer over each button in turn, then its start
+// button, the main menu with the pointer over each entry, then quit. Only steady passes count, as in
+// the menus' walk test: passes of the title demo once the logos are over, and of a menu while it takes
+// input (loading and the fades between screens are left out).
+//
+// Each screen's line gives its passes' median, 99th percentile and slowest in milliseconds of wall time,
+// and the 99th percentile and slowest of the processor time the pass took (the thread's own time: on a
+// busy machine the wall time's tail is other programs' turns); the target is a 99th percentile under
+// 2 ms. "p99_vs_memcpy" is the 99th percentile over one memcpy of an
+// 800 x 600 16-bit frame measured in the same run. Under X (Xvfb will do) the picture goes through the
+// X server; with no display the window is SDL's dummy one, said in the first line printed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "bench/video_driver.h"
+#include "engine/app_shell.h"
+#include "engine/frame_step.h"
+#include "frontend/common_assets.h"
+#include "frontend/flow_state.h"
+#include "frontend/home_menu.h"
+#include "frontend/main_flow.h"
+#include "frontend/main_menu.h"
+#include "frontend/opening.h"
+#include "frontend/settings_file.h"
+#include "frontend/walk_traces.h"
+#include "platform/message_queue.h"
+#include "platform/window.h"
+#include "resources/layout.h"
+
+namespace {
+
+namespace H = layout::homemenu;
+namespace M = layout::mainmenu;
+
+constexpr int kHoverPasses = 60; // a second on each button or entry
+
+std::map<std::string, std::vector<double>> s_passMs, s_passCpuMs;
+double s_cpuAtHookEnd = 0; // the thread's processor time when the last present hook ended, ms
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+const char *s_lastScreen = nullptr;
+int s_screenPasses = 0; // passes since the current steady screen began
+int s_walkStep = 0;
+bool s_walked = false;
+std::string s_walkError;
+
+const char *SteadyScreen() {
+    if (g_flowState == kFlowHomeMenu && g_homeMenuTrace.ready) return "home menu";
+    if (g_flowState == kFlowMainMenu && g_mainMenuTrace.ready) return "main menu";
+    if (g_flowState == kFlowOpening && g_titleDemoTrace.logosShown == 2) return "title demo";
+    return nullptr;
+}
+
+void Move(layout::Point p) { plat::InputMouseMove(p.x, p.y); }
+
+// After every present: the pass just ended is counted for its screen, then the walk's input.
+void OnPresent(uint64_t, const uint32_t *) {
+    const double cpu = ThreadCpuMs();
+    const char *screen = SteadyScreen();
+    if (screen != nullptr && screen == s_lastScreen) {
+        s_passMs[screen].push_back(plat::LastPassSeconds() * 1000);
+        s_passCpuMs[screen].push_back(cpu - s_cpuAtHookEnd);
+        ++s_screenPasses;
+    } else {
+        s_screenPasses = 0;
+    }
+    s_lastScreen = screen;
+    struct AtEnd {
+        ~AtEnd() { s_cpuAtHookEnd = ThreadCpuMs(); }
+    } atEnd;
+    if (screen == nullptr || s_screenPasses % kHoverPasses != 0) return;
+    const int step = s_screenPasses / kHoverPasses;
+    if (std::strcmp(screen, "home menu") == 0) {
+        // Each button twice, then start.
+        if (step < 2 * H::kButtons) {
+            Move(H::kButtonPlace[step % H::kButtons]);
+        } else {
+            Move(H::kButtonPlace[0]);
+            plat::InputMouseButton(0, true, H::kButtonPlace[0].x, H::kButtonPlace[0].y);
+            plat::InputMouseButton(0, false, H::kButtonPlace[0].x, H::kButtonPlace[0].y);
+        }
+    } else if (std::strcmp(screen, "main menu") == 0) {
+        if (step < M::kEntries) {
+            Move(M::kEntryPlace[step]);
+        } else {
+            g_app.quit = 1;
+        }
+    }
+    s_walkStep = step;
+}
+
+// The program's engine on the SDL back end, started in the data set's directory; the walk runs once.
+void Walk() {
+    if (s_walked) return;
+    s_walked = true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path game = exe.parent_path().parent_path() / "game";
+    if (ec || !fs::exists(game / "demo")) {
+        s_walkError = "the data set is not built (build/game)";
+        return;
+    }
+    // A game directory of the run's own whose data folders are the build's: the settings file the
+    // screens read is the defaults', and nothing of a player's is read or written.
+    char scratch[] = "/tmp/mjscreenpassXXXXXX";
+    if (mkdtemp(scratch) == nullptr) {
+        s_walkError = "no scratch directory";
+        return;
+    }
+    for (const fs::directory_entry &entry : fs::directory_iterator(game, ec))
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), fs::path(scratch) / entry.path().filename(), ec);
+    if (chdir(scratch) != 0) {
+        s_walkError = "cannot enter the scratch directory";
+        return;
+    }
+    plat::Config config;
+    config.headless = false;
+    config.sound = false;
+    config.passRate = 60;
+    config.refuseFullScreen = true; // the window, pixel for pixel
+    std::string error;
+    if (!plat::Init(config, &error)) {
+        s_walkError = error;
+        return;
+    }
+    MainWindowCreate();
+    if (g_app.quit) {
+        s_walkError = "the engine did not start";
+        return;
+    }
+    SettingsSetDirectory(g_app.gameDirectory);
+    CommonAssetsLoad(g_app.gameDirectory);
+    SettingsLoad();
+    plat::SetPresentHook(OnPresent);
+    g_flowState = kFlowOpening;
+    while (!g_app.quit && (g_flowState == kFlowOpening || g_flowState == kFlowHomeMenu || g_flowState == kFlowMainMenu))
+        FlowStep();
+    plat::SetPresentHook(nullptr);
+    fs::remove_all(scratch, ec);
+}
+
+void ScreenPasses(benchmark::State &state, const char *screen) {
+    Walk();
+    if (!s_walkError.empty()) {
+        state.SkipWithError(s_walkError.c_str());
+        return;
+    }
+    std::vector<double> ms = s_passMs[screen];
+    if (ms.empty()) {
+        state.SkipWithError("the screen was not reached");
+        return;
+    }
+    std::vector<double> cpu = s_passCpuMs[screen];
+    std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    const double p99 = ms[ms.size() * 99 / 100];
+    for (auto _ : state)
+        state.SetIterationTime(p99 / 1000);
+    state.counters["passes"] = static_cast<double>(ms.size());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = p99;
+    state.counters["max_ms"] = ms.back();
+    state.counters["cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
+    state.counters["cpu_max_ms"] = cpu.back();
+}
+void BM_TitleDemoPasses(benchmark::State &state) { ScreenPasses(state, "title demo"); }
+void BM_HomeMenuPasses(benchmark::State &state) { ScreenPasses(state, "home menu"); }
+void BM_MainMenuPasses(benchmark::State &state) { ScreenPasses(state, "main menu"); }
+// The time reported is the 99th percentile of the screen's passes.
+BENCHMARK(BM_TitleDemoPasses)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeMenuPasses)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuPasses)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyFrame(benchmark::State &state) {
+    std::vector<uint16_t> in(800 * 600, 0x1234), out(800 * 600);
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), in.size() * sizeof(uint16_t));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+
+const char *ScreenOf(const char *benchmark) {
+    if (std::strcmp(benchmark, "BM_TitleDemoPasses") == 0) return "title demo";
+    if (std::strcmp(benchmark, "BM_HomeMenuPasses") == 0) return "home menu";
+    return "main menu";
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const std::string driver = bench::ChooseVideoDriver();
+    std::printf("%s\n", bench::VideoDriverLine(driver).c_str());
+    std::fflush(stdout);
+    bench::RatioReporter reporter(bench::ConsoleOptions(argc, argv));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double base = reporter.Time("BM_MemcpyFrame");
+    for (const char *name : {"BM_TitleDemoPasses", "BM_HomeMenuPasses", "BM_MainMenuPasses"}) {
+        const double t = reporter.Time(std::string(name) + "/iterations:1/manual_time");
+        const auto cpu = s_passCpuMs.find(ScreenOf(name));
+        if (t <= 0 || base <= 0 || cpu == s_passCpuMs.end()) continue;
+        std::vector<double> c = cpu->second;
+        std::sort(c.begin(), c.end());
+        std::printf("%-20s 99th percentile %.2f ms wall, %.2f ms of the processor (target: under 2 ms); %.1f x the "
+                    "memcpy\n",
+                    name, t, c[c.size() * 99 / 100], t / base);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

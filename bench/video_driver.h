@@ -1,0 +1,32 @@
+// The SDL video driver a benchmark of the player's window runs on: the display's when one opens (under
+// X, Xvfb will do), else SDL's dummy driver, which sends nothing to a screen. Call before anything
+// opens SDL's video; the benchmark prints the name it returns, so a run says what it timed.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace bench {
+
+inline std::string ChooseVideoDriver() {
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "none";
+    }
+    std::string name = SDL_GetCurrentVideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return name;
+}
+
+// The line a benchmark prints first.
+inline std::string VideoDriverLine(const std::string &driver) {
+    return "the player's window timed on SDL's '" + driver + "' video driver" +
+           (driver == "dummy" ? " (no display found: a fallback that sends nothing to a screen)" : "");
+}
+
+} // namespace bench
