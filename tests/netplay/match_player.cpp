@@ -17,7 +17,8 @@
 // the match each goes back to the lobby (leaving the desk) and the END line tells the lobby state it
 // reached ("LOBBY <state> <client>"). Back in the lobby each opens a desk of its own (desk DESK + 1 +
 // its seat) and watches the desks through the lobby's two-second refresh from the poll task until it
-// has seen SEE players' desks (default PLAYERS; each named in the launch text) or 15 s have passed, then
+// has seen SEE players' desks, its own among them (default PLAYERS; each named in the launch text) or
+// 20 s have passed, then
 // keeps its desk a few seconds more for the others to see; the END line ends with "DESKS <names>", the
 // hosts of the desks it saw, sorted.
 #include <chrono>
@@ -164,8 +165,8 @@ std::string DesksAfterTheMatch(LobbySession &s, const std::string &launch, int d
         for (const OnlineDesk &d : s.desks)
             if (names.count(d.names[0]) > 0) seen.insert(d.names[0]);
     };
-    const auto until = Clock::now() + std::chrono::seconds(15);
-    while (Clock::now() < until && static_cast<int>(seen.size()) < see) {
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < until && (static_cast<int>(seen.size()) < see || seen.count(s.playerName) == 0)) {
         look();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
