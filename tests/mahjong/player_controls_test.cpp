@@ -98,9 +98,19 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
     uint64_t hintShownAt = 0;
     ResultStage lastStage = ResultStage::kNone;
     ControlWait last = ControlWait::kNone;
+    // What seat 0's clicks made happen at the table: melds of each kind, a declared ready hand, a win.
+    bool chowMade = false, pongMade = false, kongMade = false, readyMade = false, wonBySeat0 = false;
     h.OnPass([&](uint64_t pass) {
+        for (Meld m : g_seats[0].melds) {
+            if (m == kNoMeld) continue;
+            chowMade |= MeldKind(m) == kMeldChow;
+            pongMade |= MeldKind(m) == kMeldPong;
+            kongMade |= MeldKind(m) == kMeldKong || MeldKind(m) == kMeldConcealedKong;
+        }
+        readyMade |= g_seats[0].ready != 0;
         // Every won hand's result panel waits for a click, and so does the final ranking.
         const ResultStage stage = ResultStageNow();
+        wonBySeat0 |= stage == ResultStage::kListing && g_play.handResult == 1;
         if (stage == ResultStage::kWaiting && lastStage != ResultStage::kWaiting) {
             ++panels;
             if (!panelKept) panelKept = h.Keep("result_panel");
@@ -147,10 +157,15 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
     EXPECT_EQ(run.result, 1) << "the game ran to its end";
     EXPECT_GT(player.discards, 10);
     EXPECT_GT(player.rightDiscards, 0);
-    EXPECT_GT(player.claims, 0);
-    EXPECT_GT(player.chows, 0);
     EXPECT_GT(player.passes, 0);
     EXPECT_GT(player.readies + player.wins + player.kongs, 0) << "no ready, win or kong button was ever clicked";
+    // Each kind of claim the player set out to make was made at the table.
+    EXPECT_GT(player.chows, 0);
+    EXPECT_TRUE(chowMade) << "a chow clicked made a chow";
+    EXPECT_EQ(pongMade, player.pongs > 0) << "a pong clicked made a pong";
+    EXPECT_EQ(kongMade, player.kongs > 0) << "a kong clicked made a kong";
+    EXPECT_EQ(wonBySeat0, player.wins > 0) << "a win clicked won the hand";
+    EXPECT_EQ(readyMade, player.readies > 0) << "the ready mark declared the hand ready";
     EXPECT_TRUE(hintKept);
     EXPECT_TRUE(player.claimKept);
     EXPECT_GT(panels, 0) << "no won hand's result panel was clicked away";
