@@ -413,3 +413,90 @@ TEST(PlayerControls, ASaveThatCannotBeWrittenKeepsTheSlotAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// A game saved into slot 3 from the save page goes on; a few turns later the load page's slot 3 is
+// clicked: play ends toward the resume of that slot (not by setting the flow state), and the main flow
+// brings back the table as it was saved.
+TEST(PlayerControls, TheLoadPageResumesTheClickedSlot) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(200000);
+    enum Phase { kSave, kPlayOn, kLoad, kResumed, kLeave, kDone } phase = kSave;
+    std::string saved, resumed;
+    int turnsAfterSave = 0;
+    uint64_t turnSince = 0;
+    bool secondGame = false;
+    h.OnPass([&](uint64_t pass) {
+        if (PassClaims(h, pass)) return;
+        if (PlayerControlsWaiting() != ControlWait::kTurn) {
+            turnSince = 0;
+            return;
+        }
+        if (turnSince == 0) {
+            turnSince = pass;
+            if (phase == kPlayOn) ++turnsAfterSave;
+        }
+        if (pass < turnSince + 12 || pass % 4 != 0 || g_play.saveRequested != 0) return;
+        switch (phase) {
+        case kSave:
+            if (!MenuPageOpen(h, 0)) return;
+            saved = TableRecord();
+            ClickSlot(h, 3);
+            phase = kPlayOn;
+            return;
+        case kPlayOn:
+            if (turnsAfterSave < 3) {
+                h.Click(400, 300, true); // the drawn tile goes
+                turnSince = pass + 40;
+                return;
+            }
+            phase = kLoad;
+            return;
+        case kLoad:
+            if (!MenuPageOpen(h, 1)) return;
+            h.Keep("load_page");
+            ClickSlot(h, 3);
+            phase = kResumed;
+            return;
+        case kResumed:
+            if (!secondGame) return;
+            resumed = TableRecord();
+            phase = kLeave;
+            return;
+        case kLeave:
+            if (!MenuPageOpen(h, 5)) return;
+            ClickLeave(h);
+            phase = kDone;
+            return;
+        default:
+            return;
+        }
+    });
+    int flowAfterLoad = -1, slotAfterLoad = -1, resumeFlagAfterLoad = -1;
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(21);
+        g_flowState = kFlowSingleGame;
+        FlowStep(); // the game, until the load page ends it
+        flowAfterLoad = g_flowState;
+        slotAfterLoad = g_play.slotIndex;
+        resumeFlagAfterLoad = g_play.resumeFlag;
+        if (g_flowState == kFlowResume) {
+            FlowStep(); // the resume picks the slot's mode
+            secondGame = true;
+            FlowStep(); // the resumed game
+        }
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(flowAfterLoad, kFlowResume) << "the load page's click resumes a slot";
+    EXPECT_EQ(slotAfterLoad, 3);
+    EXPECT_EQ(resumeFlagAfterLoad, 1);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(resumed, saved) << "the resumed table is the one saved into the slot clicked";
+    EXPECT_EQ(phase, kDone);
+}
+
+} // namespace
