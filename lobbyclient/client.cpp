@@ -421,6 +421,11 @@ int TAVOClient::GetPolledPlayers(PlayerStatusList &out, const std::string &names
     return task ? task->QueryPlayers(names, out) : 1;
 }
 
+std::chrono::steady_clock::time_point TAVOClient::GetPolledRoundStart() {
+    std::shared_ptr<SessionPollTask> task = CurrentPollTask();
+    return task ? task->PublishedRoundStart() : std::chrono::steady_clock::time_point{};
+}
+
 std::string TAVOClient::GetPolledSummary() {
     std::shared_ptr<SessionPollTask> task = CurrentPollTask();
     std::string summary;

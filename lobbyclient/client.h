@@ -24,6 +24,7 @@
 #include "lobbyclient/records.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,6 +97,9 @@ public:
     int GetPolledSessions(SessionList &out);
     int GetPolledPlayers(PlayerStatusList &out, const std::string &names);
     std::string GetPolledSummary();
+    // When the round of the polled picture began (the epoch without a task or a picture): a caller that
+    // asked the server itself since then has a newer picture than the poll's.
+    std::chrono::steady_clock::time_point GetPolledRoundStart();
     // Chats to the lobby, then once more to the players of the polled summary when that is neither
     // empty nor this user alone.
     int LobbyChatRelay(const std::string &text);

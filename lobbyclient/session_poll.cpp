@@ -105,6 +105,7 @@ int SessionPollTask::svc() {
             continue;
         }
         fresh_.Clear();
+        const auto roundStart = std::chrono::steady_clock::now();
         if (client_->LobbyListSessions(fresh_, 0, 0) != 0) {
             WaitInterval();
             refresh_.store(0);
@@ -134,6 +135,7 @@ int SessionPollTask::svc() {
             publishedPlayers_ = freshPlayers_;
             summary_ = summary;
             hasPicture_ = true;
+            publishedRoundStart_ = roundStart;
         } else {
             // No sessions left: the summary goes with them, or a relayed chat would still reach the
             // players of a session that no longer exists.
@@ -145,6 +147,7 @@ int SessionPollTask::svc() {
             }
             summary_.clear();
             hasPicture_ = true;
+            publishedRoundStart_ = roundStart;
         }
         if (!IsStopping()) {
             WaitInterval();
@@ -191,6 +194,11 @@ int SessionPollTask::QueryPlayers(const std::string &names, PlayerStatusList &ou
     out.int1 = 0;
     out.int2 = added;
     return 0;
+}
+
+std::chrono::steady_clock::time_point SessionPollTask::PublishedRoundStart() {
+    std::lock_guard<std::recursive_mutex> lock(publishMutex_);
+    return hasPicture_ ? publishedRoundStart_ : std::chrono::steady_clock::time_point{};
 }
 
 int SessionPollTask::QuerySummary(std::string &out) {

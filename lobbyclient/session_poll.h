@@ -16,6 +16,7 @@
 #include "lobbyclient/task.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -47,6 +48,8 @@ public:
     int QuerySessions(SessionList &out);                               // type 0
     int QueryPlayers(const std::string &names, PlayerStatusList &out); // type 1
     int QuerySummary(std::string &out);                                // type 2
+    // When the round whose picture is published began (its list was asked for); the epoch when none is.
+    std::chrono::steady_clock::time_point PublishedRoundStart();
 
     int IsBusy() const { return busy_.load(); }
     void ClearBusy() { busy_.store(0); }
@@ -75,6 +78,7 @@ private:
     std::map<std::string, PlayerStatus> publishedPlayers_;
     std::string summary_;
     bool hasPicture_ = false; // a round has published since the start or the last match
+    std::chrono::steady_clock::time_point publishedRoundStart_{};
 
     SessionList fresh_; // the thread's own
     std::map<std::string, PlayerStatus> freshPlayers_;

@@ -46,16 +46,23 @@ int RuleSet() { return s_lobby.parts->ruleSet ? *s_lobby.parts->ruleSet : 0; }
 
 void PlayerToSession() { LanSetPlayer(s_name, Role(), RuleSet()); }
 
-// The start and stand-up controls of the own desk (their boxes; width 0 when not shown).
-layout::Box StartBox() {
-    if (!s_lobby.seatView || g_lan.state != kLanHost || g_lan.memberCount < 2) return {};
-    return L::ControlBox(g_lan.ownTable % L::kDesks, L::kStartAt);
+// The own desk's controls (their boxes; width 0 when not shown).
+struct OwnControls {
+    layout::Box start, stand;
+};
+// A host's: with a member (full) start and stand-up side by side below the desk, alone the stand-up
+// centred and no start.
+OwnControls LanHostButtons(bool full) {
+    const int desk = g_lan.ownTable % L::kDesks;
+    if (full) return {L::ControlBox(desk, L::kStartAt), L::ControlBox(desk, L::kStandUpAt)};
+    return {{}, L::ControlBox(desk, L::kStandUpAloneAt)};
 }
-layout::Box StandBox() {
+OwnControls Controls() {
     if (!s_lobby.seatView) return {};
-    const bool withStart = g_lan.state == kLanHost && g_lan.memberCount >= 2;
-    return L::ControlBox(g_lan.ownTable % L::kDesks, withStart ? L::kStandUpAt : L::kStandUpAloneAt);
+    return LanHostButtons(g_lan.state == kLanHost && g_lan.memberCount >= 2); // a member's: stand-up alone
 }
+layout::Box StartBox() { return Controls().start; }
+layout::Box StandBox() { return Controls().stand; }
 
 LobbyDesk DeskOf(int table) {
     LobbyDesk d;
@@ -83,6 +90,13 @@ LobbyDesk DeskOf(int table) {
 
 bool Browsing() { return g_lan.state == kLanBrowsing && !s_lobby.seatView; }
 
+// A table of the shown area: its desk with the seats' names and role pictures (free tables dim); at the
+// own table only that one.
+void LanTableDraw(int table) {
+    if (s_lobby.seatView && table != g_lan.ownTable) return;
+    LobbyDeskDraw(s_lobby.art, table % L::kDesks, DeskOf(table), s_lobby.areas.Offset());
+}
+
 void Draw() {
     s_lobby.art.Draw(L::kBackgroundAction, 0, 0, 0);
     LobbyAreasDraw(s_lobby.art, s_lobby.areas.Lit());
@@ -91,11 +105,8 @@ void Draw() {
     s_lobby.stakes.Draw(s_lobby.art);
     TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", s_name);
     TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", s_name);
-    for (int d = 0; d < L::kDesks; ++d) {
-        const int table = s_lobby.areas.Shown() * L::kDesks + d;
-        if (s_lobby.seatView && table != g_lan.ownTable) continue;
-        LobbyDeskDraw(s_lobby.art, d, DeskOf(table), s_lobby.areas.Offset());
-    }
+    for (int d = 0; d < L::kDesks; ++d)
+        LanTableDraw(s_lobby.areas.Shown() * L::kDesks + d);
     if (Browsing()) {
         const int d = s_lobby.areas.Running() ? -1 : LobbyDeskAt(MouseGetX(), MouseGetY());
         if (d >= 0) LobbyCursorDraw(s_lobby.art, d, !DeskOf(s_lobby.areas.Shown() * L::kDesks + d).free);
@@ -145,13 +156,24 @@ void DeskClick(int desk) {
 }
 
 // The next or previous role: the portraits slide, the old role's voice stops and the new one's plays.
-void RoleChange(int step) {
+void LanRoleCycle(int step) {
     const int old = Role();
     *s_lobby.parts->role = static_cast<uint8_t>(LobbyNextRole(old, step));
     s_lobby.roleSlide.Start(old, step);
     s_lobby.voicePlaying = LobbyRoleVoiceSwitch(s_lobby.voiceBase, s_lobby.voicePlaying, Role(), RuleSet());
     CommonSoundPlay(kSoundSeat);
     PlayerToSession();
+}
+
+// Another area: its button lit, the desks slide out and the new area's in (the old button dims meanwhile).
+void LanAreaChange(int area) { s_lobby.areas.Start(area); }
+
+// The own table's view opens (the other desks go, the own desk's controls show, the area is the table's)
+// or closes.
+void LanSeatView(bool open) {
+    s_lobby.seatView = open;
+    CommonSoundPlay(kSoundSeat);
+    if (open && g_lan.ownTable >= 0) s_lobby.areas.Jump(g_lan.ownTable / L::kDesks);
 }
 
 void Click(int x, int y, bool right) {
@@ -172,7 +194,7 @@ void Click(int x, int y, bool right) {
     if (!Browsing()) return; // the rest only while browsing
     if (const int step = LobbyRoleStep(x, y, right); step != 0) {
         if (s_lobby.roleSlide.Running()) return;
-        RoleChange(step);
+        LanRoleCycle(step);
         return;
     }
     if (right) return;
@@ -188,7 +210,7 @@ void Click(int x, int y, bool right) {
         return;
     }
     if (const int a = LobbyAreaAt(x, y); a >= 0) {
-        s_lobby.areas.Start(a);
+        LanAreaChange(a);
         return;
     }
     if (s_lobby.stakes.Press(x, y)) return;
@@ -214,7 +236,7 @@ void Input() {
 }
 
 // The name entry (the shared panel, sliding in and out); false when the player left.
-bool NameAsk() {
+bool LanNameAsk() {
     std::string initial = s_name;
     if (initial.empty()) initial = plat::UserNameBig5(17);
     std::string typed;
@@ -227,7 +249,7 @@ bool NameAsk() {
 // The wait for the match server: the "Net Game" panel, its Cancel disabled, says "等待伺服器開啟..."
 // over the lobby and counts 3, 2, 1, 0, a second each.
 int s_countdown = 3;
-void Countdown() {
+void LanCountdown() {
     plat::StatusPanelOpen("Net Game", false);
     plat::StatusPanelLine(0, mjtext::Big5("等待伺服器開啟..."));
     for (s_countdown = 3; s_countdown >= 0 && !g_app.quit; --s_countdown) {
@@ -282,7 +304,7 @@ int LanLobby(int back, const LanLobbyParts &parts) {
         MemoryLoadPoint(save);
     };
     if (!back || s_name[0] == '\0') {
-        if (!NameAsk()) {
+        if (!LanNameAsk()) {
             teardown();
             return 0;
         }
@@ -290,11 +312,7 @@ int LanLobby(int back, const LanLobbyParts &parts) {
     LanView view;
     view.line = [](const std::string &t) { s_lobby.chat.Add(t); };
     view.status = [](const std::string &t) { s_lobby.chat.Status(t); };
-    view.seatView = [](bool open) {
-        s_lobby.seatView = open;
-        CommonSoundPlay(kSoundSeat);
-        if (open && g_lan.ownTable >= 0) s_lobby.areas.Jump(g_lan.ownTable / L::kDesks);
-    };
+    view.seatView = LanSeatView;
     view.frame = Frame;
     view.startServer = parts.startServer;
     LanSessionStart(parts.config, view, parts.window, parts.socketMessage);
@@ -320,7 +338,7 @@ int LanLobby(int back, const LanLobbyParts &parts) {
     if (play && parts.launchText) std::snprintf(parts.launchText, 128, "%s", g_lan.launchText.c_str());
     s_lobby.chat.Close();
     LanLeaveLobby(play);
-    if (play) Countdown();
+    if (play) LanCountdown();
     LanSessionEnd();
     teardown();
     return play ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "netplay/lan_session.h"
 
 #include <arpa/inet.h>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ifaddrs.h>
@@ -87,7 +88,7 @@ void CloseMembers() {
     g_lan.tcp = 0;
 }
 
-void MemberDrop(std::list<LanMember>::iterator node) {
+void LanMemberDrop(std::list<LanMember>::iterator node) {
     const bool counted = node->index >= 2;
     plat::SocketClose(node->socket);
     g_lan.nodes.erase(node);
@@ -96,7 +97,7 @@ void MemberDrop(std::list<LanMember>::iterator node) {
     LanAnnounce();
 }
 
-void LeaveByName(const std::string &name) {
+void LanLeaveByName(const std::string &name) {
     // Names need not be unique among members: only an unambiguous name is acted on; a member that
     // really left is dropped anyway when its connection ends.
     auto found = g_lan.nodes.end();
@@ -107,10 +108,10 @@ void LeaveByName(const std::string &name) {
             ++matches;
         }
     }
-    if (matches == 1) MemberDrop(found);
+    if (matches == 1) LanMemberDrop(found);
 }
 
-void LoginRegister(std::list<LanMember>::iterator node, const std::string &name, int role) {
+void LanLoginRegister(std::list<LanMember>::iterator node, const std::string &name, int role) {
     node->name = CleanName(name);
     node->role = role;
     node->index = 2; // counted from now on; its place is after the members already logged in
@@ -125,8 +126,15 @@ void LoginRegister(std::list<LanMember>::iterator node, const std::string &name,
     LanAnnounce();
 }
 
+// A member's login to its host (who asked for it with "CmdLogin").
+void LanLoginSend() {
+    TcpMessage m;
+    EncodeLogin(g_lan.lanName, g_lan.role, m);
+    SendTcp(g_lan.tcp, m);
+}
+
 // A line from UDP (anyone) or from the own host over TCP.
-void LineParse(const std::string &text, bool fromHost) {
+void LanLineParse(const std::string &text, bool fromHost) {
     char copy[kLineBytes + 1] = {};
     std::memcpy(copy, text.data(), text.size() < kLineBytes ? text.size() : kLineBytes);
     char *save = nullptr;
@@ -135,16 +143,14 @@ void LineParse(const std::string &text, bool fromHost) {
         const char *table = strtok_r(nullptr, " \t\n", &save);
         const char *name = strtok_r(nullptr, " \t\n", &save);
         if (g_lan.state == kLanHost && table != nullptr && name != nullptr && std::atoi(table) == g_lan.ownTable)
-            LeaveByName(name);
+            LanLeaveByName(name);
         return;
     }
     if (first != nullptr && strcasecmp(first, "CMDLOGIN") == 0) {
         // Only the own host asks for the login, once.
         if (!fromHost || g_lan.state != kLanMember || g_lan.nodes.empty() || !g_lan.nodes.front().name.empty()) return;
         g_lan.nodes.front().name = "(host)";
-        TcpMessage m;
-        EncodeLogin(g_lan.lanName, g_lan.role, m);
-        SendTcp(g_lan.tcp, m);
+        LanLoginSend();
         ViewSeat(true);
         return;
     }
@@ -153,7 +159,7 @@ void LineParse(const std::string &text, bool fromHost) {
 
 void MemberRead();
 
-void TableUpdate(const Announcement &a) {
+void LanTableUpdate(const Announcement &a) {
     LanTable &t = g_lan.tables[a.table];
     static_cast<lanproto::Announcement &>(t) = a;
     t.seenMs = Now();
@@ -165,7 +171,7 @@ void TableUpdate(const Announcement &a) {
     }
 }
 
-void TableClear(const std::string &hostName, int table) {
+void LanTableClear(const std::string &hostName, int table) {
     LanTable &t = g_lan.tables[table];
     // Only the table's own host closes it (a stale notice of an earlier host changes nothing).
     if (!t.address.empty() && t.names[0] != hostName) return;
@@ -187,18 +193,18 @@ void UdpDatagram(const uint8_t *d, size_t size) {
     switch (Code(d, size)) {
     case kCodeAnnounce: {
         Announcement a;
-        if (DecodeAnnouncement(d, size, &a)) TableUpdate(a);
+        if (DecodeAnnouncement(d, size, &a)) LanTableUpdate(a);
         return;
     }
     case kCodeTableClosed: {
         std::string name;
         int table = 0;
-        if (DecodeTableClosed(d, size, &name, &table)) TableClear(name, table);
+        if (DecodeTableClosed(d, size, &name, &table)) LanTableClear(name, table);
         return;
     }
     case kCodeLine: {
         std::string text;
-        if (DecodeLine(d, size, &text)) LineParse(text, false);
+        if (DecodeLine(d, size, &text)) LanLineParse(text, false);
         return;
     }
     default:
@@ -206,7 +212,7 @@ void UdpDatagram(const uint8_t *d, size_t size) {
     }
 }
 
-void UdpReadAll() {
+void LanUdpRead() {
     if (s_udpReading) return; // the outer reading goes on until the queue is empty
     s_udpReading = true;
     // Every queued datagram, not one per event, so a busy network never overflows the socket buffer.
@@ -225,14 +231,14 @@ void HostMessage(std::list<LanMember>::iterator node, const uint8_t *m) {
     std::string name;
     int role = 0;
     if (Code(m, kTcpMessageBytes) == kCodeLogin && node->index < 0 && DecodeLogin(m, &name, &role))
-        LoginRegister(node, name, role);
+        LanLoginRegister(node, name, role);
 }
 
 void MemberMessage(const uint8_t *m) {
     std::string text;
     switch (Code(m, kTcpMessageBytes)) {
     case kCodeLine:
-        if (DecodeLine(m, kTcpMessageBytes, &text)) LineParse(text, true);
+        if (DecodeLine(m, kTcpMessageBytes, &text)) LanLineParse(text, true);
         return;
     case kCodeLaunch:
         // Only after the login was asked for (a seated member).
@@ -248,7 +254,7 @@ void MemberMessage(const uint8_t *m) {
 
 // Reads what a connection has; false when it ended (a host then drops the member, a member goes back
 // to browsing).
-bool ReadNode(LanMember &node) {
+bool LanTcpRead(LanMember &node) {
     for (int i = 0; i < 64; ++i) {
         if (node.framer.Free() == 0) return false; // cannot happen: whole messages are taken at once
         const long n = plat::SocketRecv(node.socket, node.framer.WritePos(), node.framer.Free());
@@ -270,7 +276,7 @@ void HostRead(plat::SocketId socket) {
     for (int round = 0; round < 64; ++round) {
         auto node = FindNode(socket);
         if (node == g_lan.nodes.end()) return;
-        if (!ReadNode(*node)) return MemberDrop(node);
+        if (!LanTcpRead(*node)) return LanMemberDrop(node);
         if (!node->framer.Whole()) return;
         uint8_t m[kTcpMessageBytes];
         std::memcpy(m, node->framer.Front(), sizeof m);
@@ -283,7 +289,7 @@ void MemberRead() {
     for (int round = 0; round < 64; ++round) {
         if (g_lan.state != kLanMember || g_lan.nodes.empty()) return;
         LanMember &host = g_lan.nodes.front();
-        if (!ReadNode(host)) {
+        if (!LanTcpRead(host)) {
             ViewSeat(false);
             return LanBackToBrowsing();
         }
@@ -295,7 +301,13 @@ void MemberRead() {
     }
 }
 
-void Accept() {
+// What a TCP connection of the table brought: a host reads that member, a member its host.
+void LanTcpReadAll(plat::SocketId socket) {
+    if (g_lan.state == kLanHost) HostRead(socket);
+    if (g_lan.state == kLanMember && socket == g_lan.tcp) MemberRead();
+}
+
+void LanAccept() {
     for (int i = 0; i < 16; ++i) {
         const plat::SocketId s = plat::TcpAccept(g_lan.tcp, g_lan.window, g_lan.message);
         if (s == 0) return;
@@ -316,7 +328,7 @@ void Broadcast(const void *data, size_t size) {
     plat::UdpSendTo(g_lan.udpSend, g_lan.config.broadcast.c_str(), g_lan.config.udpPort, data, size);
 }
 
-void SendTableClosed() {
+void LanTableCloseSend() {
     uint8_t d[kTableClosedBytes];
     EncodeTableClosed(g_lan.lanName, g_lan.ownTable, d);
     Broadcast(d, sizeof d);
@@ -344,16 +356,117 @@ bool MembersFlushed() {
 }
 
 // A member standing up tells its table's host, by the broadcast line the host listens for.
-void SendLeave() {
-    char text[64];
-    std::snprintf(text, sizeof text, "CmdLeave %d %s", g_lan.ownTable, g_lan.lanName.c_str());
-    LanChatBroadcast(text);
-}
+void SendLeave() { LanChatPrintf("CmdLeave %d %s", g_lan.ownTable, g_lan.lanName.c_str()); }
 
 void StatusLine(const char *what) {
-    char text[160];
-    std::snprintf(text, sizeof text, "------------------->> %s %s", Cut(g_lan.playerName, 19).c_str(), what);
-    LanChatBroadcast(text);
+    LanChatPrintf("------------------->> %s %s", Cut(g_lan.playerName, 19).c_str(), what);
+}
+
+// The sockets every copy in the lobby has: one to broadcast from, one that hears the broadcasts; and the
+// own address.
+bool LanUdpOpen() {
+    g_lan.ownAddress = InterfaceAddress(g_lan.config);
+    int error = 0;
+    g_lan.udpSend = plat::UdpOpen("0.0.0.0", 0, g_lan.window, g_lan.message, &error);
+    g_lan.udpReceive = plat::UdpOpen("0.0.0.0", g_lan.config.udpPort, g_lan.window, g_lan.message, &error);
+    if (g_lan.udpSend == 0 || g_lan.udpReceive == 0) {
+        std::fprintf(stderr, "lan: cannot open the UDP sockets (port %u): %s\n", g_lan.config.udpPort,
+                     std::strerror(error));
+        return false;
+    }
+    return true;
+}
+
+// A host's listening socket; false (nothing open) when it cannot be had.
+bool LanHostOpen() {
+    const std::string listen = g_lan.config.address.empty() ? "0.0.0.0" : g_lan.config.address;
+    int error = 0;
+    g_lan.tcp = plat::TcpListen(listen.c_str(), g_lan.config.tcpPort, 5, g_lan.window, g_lan.message, &error);
+    if (g_lan.tcp == 0) {
+        std::fprintf(stderr, "lan: cannot open a table on %s:%u: %s\n", listen.c_str(), g_lan.config.tcpPort,
+                     std::strerror(error));
+        return false;
+    }
+    g_lan.memberCount = 1;
+    return true;
+}
+
+// The table's host: its address becomes the own (where the member connects), its name the table's host
+// name; false when the table has none.
+bool LanTakeHostAddress(const LanTable &t) {
+    g_lan.ownAddress = t.address;
+    g_lan.tableHostName = t.names[0];
+    return !t.address.empty();
+}
+
+// A member's connection to its host (the own address by now), without waiting; then the member list holds
+// the host's node.
+bool LanMemberConnect() {
+    int error = 0;
+    g_lan.tcp = plat::TcpConnect(g_lan.ownAddress.c_str(), g_lan.config.tcpPort, g_lan.window, g_lan.message, &error);
+    if (g_lan.tcp == 0) return false;
+    LanMember host;
+    host.socket = g_lan.tcp;
+    host.index = 0;
+    g_lan.nodes.push_back(std::move(host));
+    return true;
+}
+
+// The member table and the table list forgotten, the connections closed.
+void LanSessionClear() {
+    CloseMembers();
+    g_lan.memberCount = 0;
+    for (LanMemberEntry &e : g_lan.members)
+        e = LanMemberEntry{};
+    for (LanTable &table : g_lan.tables)
+        table = LanTable{};
+}
+
+// Every member's launch text (the host keeps seat 0's); a failed send leaves that member without a match,
+// the others still get theirs.
+void LanLaunchSend() {
+    for (LanMember &node : g_lan.nodes) {
+        if (node.index < 2) continue;
+        // The address this member reached us on is the one it can reach the server on.
+        char address[INET_ADDRSTRLEN] = {};
+        if (!plat::SocketLocalAddress(node.socket, address, sizeof address, nullptr))
+            std::snprintf(address, sizeof address, "%s", g_lan.ownAddress.c_str());
+        TcpMessage m;
+        EncodeLaunch(LanLaunchText(address, node.index - 1), m);
+        if (!plat::SocketSend(node.socket, m, sizeof m))
+            std::fprintf(stderr, "lan: the launch text for %s could not be sent\n", node.name.c_str());
+    }
+    g_lan.launchText = LanLaunchText(g_lan.ownAddress, 0);
+}
+
+// The UDP socket's events: read what came.
+void LanUdpEvent(uint32_t event) {
+    if (event == plat::kSocketRead) LanUdpRead();
+}
+
+// The TCP sockets' events: a host's listener accepts, its members are read or dropped; a member's
+// connection is read, or ends the membership.
+void LanTcpEvent(plat::SocketId socket, uint32_t event, intptr_t lparam) {
+    if (g_lan.state == kLanHost) {
+        if (socket == g_lan.tcp) {
+            if (event == plat::kSocketAccept) LanAccept();
+            return;
+        }
+        auto node = FindNode(socket);
+        if (node == g_lan.nodes.end()) return;
+        if (event == plat::kSocketRead) LanTcpReadAll(socket);
+        if (event == plat::kSocketClose) LanMemberDrop(node);
+        return;
+    }
+    if (g_lan.state == kLanMember && socket == g_lan.tcp) {
+        if (event == plat::kSocketRead) return LanTcpReadAll(socket);
+        if (event == plat::kSocketClose) MemberRead(); // what the host sent before it closed
+        if (g_lan.state != kLanMember || g_lan.goPlay) return;
+        if ((event == plat::kSocketConnect && plat::SocketError(lparam) != 0) || event == plat::kSocketClose) {
+            ViewSeat(false);
+            LanBackToBrowsing();
+        }
+    }
 }
 
 } // namespace
@@ -364,16 +477,8 @@ bool LanSessionStart(const LanConfig &config, const LanView &view, plat::Hwnd wi
     g_lan.view = view;
     g_lan.window = window;
     g_lan.message = message;
-    g_lan.ownAddress = InterfaceAddress(config);
-    int error = 0;
-    g_lan.udpSend = plat::UdpOpen("0.0.0.0", 0, window, message, &error);
-    g_lan.udpReceive = plat::UdpOpen("0.0.0.0", config.udpPort, window, message, &error);
     g_lan.state = kLanBrowsing;
-    if (g_lan.udpSend == 0 || g_lan.udpReceive == 0) {
-        std::fprintf(stderr, "lan: cannot open the UDP sockets (port %u): %s\n", config.udpPort, std::strerror(error));
-        return false;
-    }
-    return true;
+    return LanUdpOpen();
 }
 
 void LanSessionEnd() {
@@ -401,30 +506,8 @@ void LanSocketEvent(uintptr_t wparam, intptr_t lparam) {
     const auto socket = static_cast<plat::SocketId>(wparam);
     const uint32_t event = plat::SocketEvent(lparam);
     if (socket == 0) return;
-    if (socket == g_lan.udpReceive) {
-        if (event == plat::kSocketRead) UdpReadAll();
-        return;
-    }
-    if (g_lan.state == kLanHost) {
-        if (socket == g_lan.tcp) {
-            if (event == plat::kSocketAccept) Accept();
-            return;
-        }
-        auto node = FindNode(socket);
-        if (node == g_lan.nodes.end()) return;
-        if (event == plat::kSocketRead) HostRead(socket);
-        if (event == plat::kSocketClose) MemberDrop(node);
-        return;
-    }
-    if (g_lan.state == kLanMember && socket == g_lan.tcp) {
-        if (event == plat::kSocketRead) return MemberRead();
-        if (event == plat::kSocketClose) MemberRead(); // what the host sent before it closed
-        if (g_lan.state != kLanMember || g_lan.goPlay) return;
-        if ((event == plat::kSocketConnect && plat::SocketError(lparam) != 0) || event == plat::kSocketClose) {
-            ViewSeat(false);
-            LanBackToBrowsing();
-        }
-    }
+    if (socket == g_lan.udpReceive) return LanUdpEvent(event);
+    LanTcpEvent(socket, event, lparam);
 }
 
 void LanTick() {
@@ -434,7 +517,7 @@ void LanTick() {
         if (Elapsed(g_lan.lastAnnounceMs, kLanAnnounceMs, now)) LanAnnounce();
         for (auto it = g_lan.nodes.begin(); it != g_lan.nodes.end(); ++it) {
             if (it->index < 0 && Elapsed(it->acceptedMs, kLanLoginLimitMs, now)) {
-                MemberDrop(it);
+                LanMemberDrop(it);
                 break; // the next tick looks at the rest
             }
         }
@@ -472,18 +555,22 @@ void LanChatBroadcast(const std::string &text) {
     Broadcast(d, sizeof d);
 }
 
+void LanChatPrintf(const char *format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    LanChatBroadcast(Cut(text, kTextMax)); // a line's text field: at most 123 bytes, whole characters
+}
+
 void LanChatSubmit(const std::string &text) {
     if (text.empty()) return;
     LanChatBroadcast(Cut(g_lan.playerName, 19) + ">" + text);
 }
 
 void LanBackToBrowsing() {
-    CloseMembers();
-    g_lan.memberCount = 0;
-    for (LanMemberEntry &e : g_lan.members)
-        e = LanMemberEntry{};
-    for (LanTable &table : g_lan.tables)
-        table = LanTable{};
+    LanSessionClear();
     g_lan.ownTable = -1;
     g_lan.ownAddress = InterfaceAddress(g_lan.config);
     g_lan.state = kLanBrowsing;
@@ -510,25 +597,17 @@ bool LanOpenTable(int table) {
         return false;
     g_lan.lanName = LanUniqueName(g_lan.playerName);
     g_lan.tableHostName = g_lan.lanName;
-    const std::string listen = g_lan.config.address.empty() ? "0.0.0.0" : g_lan.config.address;
-    int error = 0;
-    g_lan.tcp = plat::TcpListen(listen.c_str(), g_lan.config.tcpPort, 5, g_lan.window, g_lan.message, &error);
-    if (g_lan.tcp == 0) {
-        std::fprintf(stderr, "lan: cannot open a table on %s:%u: %s\n", listen.c_str(), g_lan.config.tcpPort,
-                     std::strerror(error));
+    if (!LanHostOpen()) {
         LanBackToBrowsing();
         return false;
     }
     g_lan.state = kLanHost;
-    g_lan.memberCount = 1;
     g_lan.members[1] = LanMemberEntry{1, g_lan.lanName, g_lan.role};
     g_lan.ownTable = table;
     ViewSeat(true);
     LanAnnounce();
-    char text[160];
-    std::snprintf(text, sizeof text, "------------------->> %s %s(area %c)", Cut(g_lan.playerName, 19).c_str(),
-                  mjtext::Big5("開桌"), 'A' + table / 6);
-    LanChatBroadcast(text);
+    LanChatPrintf("------------------->> %s %s(area %c)", Cut(g_lan.playerName, 19).c_str(), mjtext::Big5("開桌"),
+                  'A' + table / 6);
     return true;
 }
 
@@ -538,26 +617,19 @@ bool LanJoinTable(int table) {
     if (t.address.empty() || t.count >= 4) return false;
     g_lan.lanName = LanUniqueName(g_lan.playerName);
     g_lan.ownTable = table;
-    g_lan.ownAddress = t.address;
-    g_lan.tableHostName = t.names[0];
-    int error = 0;
-    g_lan.tcp = plat::TcpConnect(t.address.c_str(), g_lan.config.tcpPort, g_lan.window, g_lan.message, &error);
-    if (g_lan.tcp == 0) {
+    LanTakeHostAddress(t);
+    if (!LanMemberConnect()) {
         LanBackToBrowsing();
         return false;
     }
     g_lan.state = kLanMember;
-    LanMember host;
-    host.socket = g_lan.tcp;
-    host.index = 0;
-    g_lan.nodes.push_back(std::move(host));
     return true;
 }
 
 void LanStandUp() {
     if (g_lan.state == kLanHost) {
         g_lan.tableClosedSeen = false;
-        SendTableClosed();
+        LanTableCloseSend();
         WaitFrames(1000, [] { return g_lan.tableClosedSeen; });
         ViewSeat(false);
         LanBackToBrowsing();
@@ -578,19 +650,7 @@ std::string LanLaunchText(const std::string &serverAddress, int seat) {
 bool LanStartMatch() {
     if (g_lan.state != kLanHost || g_lan.memberCount < 2) return false;
     if (g_lan.view.startServer && !g_lan.view.startServer()) return false;
-    for (LanMember &node : g_lan.nodes) {
-        if (node.index < 2) continue;
-        // The address this member reached us on is the one it can reach the server on.
-        char address[INET_ADDRSTRLEN] = {};
-        if (!plat::SocketLocalAddress(node.socket, address, sizeof address, nullptr))
-            std::snprintf(address, sizeof address, "%s", g_lan.ownAddress.c_str());
-        TcpMessage m;
-        EncodeLaunch(LanLaunchText(address, node.index - 1), m);
-        // A failed send leaves that member without a match; the others still get theirs.
-        if (!plat::SocketSend(node.socket, m, sizeof m))
-            std::fprintf(stderr, "lan: the launch text for %s could not be sent\n", node.name.c_str());
-    }
-    g_lan.launchText = LanLaunchText(g_lan.ownAddress, 0);
+    LanLaunchSend();
     g_lan.goPlay = true;
     return true;
 }
@@ -601,7 +661,7 @@ void LanLeaveLobby(bool startingMatch) {
     if (g_lan.state == kLanHost) {
         // The launch texts leave before the connections close.
         WaitFrames(1000, MembersFlushed);
-        SendTableClosed();
+        LanTableCloseSend();
         g_lan.state = kLanBrowsing;
         WaitFrames(startingMatch ? 300 : 1000, nullptr);
     } else if (g_lan.state == kLanMember && !startingMatch) {

@@ -1,5 +1,6 @@
 #include "netplay/online_lobby.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,7 +57,7 @@ struct Screen {
     LobbyAreaSlide areas{0, LobbyAreaSlide::kOnlineStep}; // the desks and area buttons on an area change
     LobbyDesk leaving[6];                                 // the old area's desks while they slide out
     uint64_t chatShown = 0;                               // the session's chat lines already in the box
-    layout::Point kickAt{}; // where the kick control was put (the pointer when the seat was picked)
+    layout::Point kickAt{}; // the kick control's centre (below the picked seat's name, at the pointer's x)
     int deskLevel = 256;    // the desks dim while the glue refreshes them
     bool built = false;
     int leaveFlag = 0;
@@ -129,6 +130,9 @@ LobbyDesk DeskOf(int d) {
     return desk;
 }
 
+// A line appended to the chat box (the newest shows at the bottom).
+void OnlineChatAddLine(const std::string &textBig5) { s_lobby.chat.Add(textBig5); }
+
 // The session's new chat lines go to the box; its status line tells the log-in state.
 void ChatSync() {
     LobbySession &session = Session();
@@ -137,7 +141,7 @@ void ChatSync() {
     uint64_t fresh = added - s_lobby.chatShown;
     if (fresh > lines.size()) fresh = lines.size();
     for (size_t i = lines.size() - fresh; i < lines.size(); ++i)
-        s_lobby.chat.Add(lines[i]);
+        OnlineChatAddLine(lines[i]);
     s_lobby.chatShown = added;
     char status[300];
     if (session.Client() != nullptr && session.ClientState() >= lobby::S_JOINEDLOBBY)
@@ -145,6 +149,13 @@ void ChatSync() {
     else
         std::snprintf(status, sizeof status, "%s", Big5("未登入"));
     s_lobby.chat.Status(status);
+}
+
+// Desk d of the shown area (or, while the area changes, of the one sliding out); at the own desk only that
+// one.
+void DeskDraw(int d, bool oldArea) {
+    if (Seated() && d != OwnDesk()) return;
+    LobbyDeskDraw(s_lobby.art, d, oldArea ? s_lobby.leaving[d] : DeskOf(d), s_lobby.areas.Offset(), s_lobby.deskLevel);
 }
 
 void Draw() {
@@ -165,11 +176,8 @@ void Draw() {
     s_lobby.stakes.Draw(s_lobby.art);
     TextDraw(0, L::kNamePlate.x + 1, L::kNamePlate.y + 1, RgbColour(0, 0, 0), "%s", session.playerName);
     TextDraw(0, L::kNamePlate.x, L::kNamePlate.y, RgbColour(255, 236, 150), "%s", session.playerName);
-    for (int d = 0; d < LobbySession::kDesks; ++d) {
-        if (Seated() && d != OwnDesk()) continue;
-        LobbyDeskDraw(s_lobby.art, d, oldArea ? s_lobby.leaving[d] : DeskOf(d), s_lobby.areas.Offset(),
-                      s_lobby.deskLevel);
-    }
+    for (int d = 0; d < LobbySession::kDesks; ++d)
+        DeskDraw(d, oldArea);
     if (InLobby()) {
         const int d = s_lobby.areas.Running() ? -1 : LobbyDeskAt(MouseGetX(), MouseGetY());
         if (d >= 0 && session.deskDisplay[d] == kDeskShowsPlaying) {
@@ -213,7 +221,7 @@ void HookMessageBox(const char *text, const char *caption) { LobbyMessageBox(tex
 
 void HookDesksDim(bool dim) { s_lobby.deskLevel = dim ? 112 : 256; }
 
-void HookButtons(int) { CommonSoundPlay(kSoundDesk); }
+void DeskButtonsShow(int) { CommonSoundPlay(kSoundDesk); }
 
 void HookConnectRound(int round) {
     if (!NetBoxIsOpen()) NetBoxOpen();
@@ -286,7 +294,25 @@ void KickPick(int x, int y) {
     desk.kickSeat = 0;
     for (int p = 1; p < 4; ++p)
         if (desk.names[p][0] != '\0' && O::SeatBox(OwnDesk(), p).Contains(x, y)) desk.kickSeat = p;
-    if (desk.kickSeat > 0) s_lobby.kickAt = {x, y};
+    // The control comes up at the pointer, just below the seat's name so the name stays readable; the
+    // pointer moves down onto it without leaving the seat.
+    if (desk.kickSeat > 0) s_lobby.kickAt = O::KickAt(OwnDesk(), desk.kickSeat, x);
+}
+
+// Formats a line (into 256 bytes) and sends it to the lobby's chat.
+void OnlineChatPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void OnlineChatPrintf(const char *format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    Session().OnlineChatSend(line);
+}
+
+// What the player typed into the chat edit (Enter): "<name>><text>", the text cut to 127 bytes.
+void OnlineChatSubmit(const std::string &text) {
+    OnlineChatPrintf("%s>%s", Session().playerName, std::string(mjtext::Big5Cut(text, 127)).c_str());
 }
 
 void DeskClick(int d) {
@@ -298,10 +324,9 @@ void DeskClick(int d) {
         session.deskDisplay[d] = kDeskOwn;
         if (session.DeskCreate()) {
             session.DeskRefreshAll(true);
-            HookButtons(1);
-            char area[16];
-            std::snprintf(area, sizeof area, "(area %c)", 'A' + session.area);
-            session.ChatNotice(Big5("開桌"), area);
+            DeskButtonsShow(1);
+            OnlineChatPrintf("------------------->> %s %s(area %c)", session.playerName, Big5("開桌"),
+                             'A' + session.area);
         } else {
             session.state = kLobbyInLobby;
             session.deskDisplay[d] = kDeskFree;
@@ -311,8 +336,8 @@ void DeskClick(int d) {
         session.state = kLobbyJoined;
         if (session.DeskJoin()) {
             session.DeskRefreshAll(true);
-            HookButtons(1);
-            session.ChatNotice(Big5("加入"));
+            DeskButtonsShow(1);
+            OnlineChatPrintf("------------------->> %s %s", session.playerName, Big5("加入"));
         } else {
             session.state = kLobbyInLobby;
         }
@@ -390,12 +415,37 @@ void Input() {
     const bool right = MouseRButtonDown(1) != 0;
     if (left || right) Click(MouseGetX(), MouseGetY(), right);
     std::string text;
-    if (s_lobby.chat.Poll(&text)) {
-        char line[256];
-        std::snprintf(line, sizeof line, "%s>%s", Session().playerName,
-                      std::string(mjtext::Big5Cut(text, 127)).c_str());
-        Session().OnlineChatSend(line);
+    if (s_lobby.chat.Poll(&text)) OnlineChatSubmit(text);
+}
+
+// The screen's pictures: the hall as displays (the boxes of other loops show over it), the art and the
+// role voices; the sliders brought to the stakes they can show, role and rule set to the ones there are.
+void OnlineLobbyBuild(OnlineLobbyParts &parts) {
+    s_lobby.art.Load((g_app.gameDirectory + L::kFile).c_str());
+    s_lobby.own = ActionGroupLoad((g_app.gameDirectory + O::kFile).c_str());
+    s_lobby.voiceBase = SoundLoadArchive((g_app.gameDirectory + O::kVoiceFile).c_str());
+    if (s_lobby.art.group >= 0)
+        s_lobby.background = ShowDisplay(ActionGroupImage(s_lobby.art.group, L::kBackgroundAction, 0),
+                                         ActionGroupPalette(s_lobby.art.group, 0), 0, 0, 0);
+    s_lobby.title =
+        ShowDisplay(OwnPicture(O::kTitleAction), s_lobby.own >= 0 ? ActionGroupPalette(s_lobby.own, 0) : nullptr,
+                    O::kTitle.x, O::kTitle.y, 1);
+    // The sliders show what they can reach: stakes outside are brought to the nearest end.
+    int *stakes[3] = {&parts.settings.basePoints, &parts.settings.pointsPerTai, &parts.settings.minimumTai};
+    for (int i = 0; i < 3; ++i) {
+        s_lobby.stakes.values[i] = stakes[i];
+        *stakes[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *stakes[i]));
     }
+    parts.settings.role = LobbyNextRole(parts.settings.role, 0);
+    parts.settings.ruleSet = parts.settings.ruleSet == 1 ? 1 : 0;
+}
+
+// The pictures and sounds of the screen go (the voice that plays stops).
+void OnlineLobbyFree() {
+    if (s_lobby.voicePlaying >= 0) SoundStop(s_lobby.voicePlaying);
+    if (s_lobby.own >= 0) ActionGroupFree(s_lobby.own);
+    s_lobby.own = -1;
+    s_lobby.art.Free();
 }
 
 } // namespace
@@ -419,27 +469,11 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
     s_lobby.chatShown = session.ChatLinesAdded();
     const int memory = MemorySavePoint();
     const int soundMark = SoundMark();
-    s_lobby.art.Load((g_app.gameDirectory + L::kFile).c_str());
-    s_lobby.own = ActionGroupLoad((g_app.gameDirectory + O::kFile).c_str());
-    s_lobby.voiceBase = SoundLoadArchive((g_app.gameDirectory + O::kVoiceFile).c_str());
-    if (s_lobby.art.group >= 0)
-        s_lobby.background = ShowDisplay(ActionGroupImage(s_lobby.art.group, L::kBackgroundAction, 0),
-                                         ActionGroupPalette(s_lobby.art.group, 0), 0, 0, 0);
-    s_lobby.title =
-        ShowDisplay(OwnPicture(O::kTitleAction), s_lobby.own >= 0 ? ActionGroupPalette(s_lobby.own, 0) : nullptr,
-                    O::kTitle.x, O::kTitle.y, 1);
-    // The sliders show what they can reach: stakes outside are brought to the nearest end.
-    int *stakes[3] = {&parts.settings.basePoints, &parts.settings.pointsPerTai, &parts.settings.minimumTai};
-    for (int i = 0; i < 3; ++i) {
-        s_lobby.stakes.values[i] = stakes[i];
-        *stakes[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *stakes[i]));
-    }
-    parts.settings.role = LobbyNextRole(parts.settings.role, 0);
-    parts.settings.ruleSet = parts.settings.ruleSet == 1 ? 1 : 0;
+    OnlineLobbyBuild(parts);
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
     session.hooks.messageBox = HookMessageBox;
-    session.hooks.deskButtonsShow = HookButtons;
+    session.hooks.deskButtonsShow = DeskButtonsShow;
     session.hooks.hostNameAsk = HookHostName;
     session.hooks.connectRound = HookConnectRound;
     session.hooks.desksDim = HookDesksDim;
@@ -497,10 +531,7 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
     FreeDisplay(s_lobby.title);
     DisplayFrame();
     ScreenFade(0, kFadeOutToBlack, 1, 8, 8);
-    if (s_lobby.voicePlaying >= 0) SoundStop(s_lobby.voicePlaying);
-    if (s_lobby.own >= 0) ActionGroupFree(s_lobby.own);
-    s_lobby.own = -1;
-    s_lobby.art.Free();
+    OnlineLobbyFree();
     SoundRelease(soundMark);
     MemoryLoadPoint(memory);
     return session.goPlay;

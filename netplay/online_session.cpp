@@ -299,13 +299,18 @@ void LobbySession::DeskRefresh(bool direct) {
     if (refreshRunning_ || !client_) return;
     refreshRunning_ = true;
     lobby::SessionList sessions;
+    const auto asked = std::chrono::steady_clock::now();
+    // Read before the picture: a picture published in between is only newer.
+    const auto polledRound = direct ? asked : client_->GetPolledRoundStart();
     const int r = direct ? client_->LobbyListSessions(sessions, 0, 0) : client_->GetPolledSessions(sessions);
-    if (r == 1 && !direct) {
-        // The poll task has no picture yet (just started, or back from a match): nothing new to show,
-        // which is no failure and no empty lobby, so the desks stay as they are.
+    // The poll task has no picture yet (just started, or back from a match), or only one older than the
+    // desks asked for directly (an event's refresh): nothing newer to show, which is no failure and no
+    // empty lobby, so the desks stay as they are (a desk just opened must not vanish for a round).
+    if (!direct && (r == 1 || (r == 0 && polledRound < lastDirect_))) {
         refreshRunning_ = false;
         return;
     }
+    if (direct && r == 0) lastDirect_ = asked;
     DeskClearAll();
     if (r != 0) {
         OnlineChatMessage(Big5("網路傳輸異常, 此區桌訊取得失敗"));

@@ -20,6 +20,7 @@
 // is cut to the field on a Big5 character boundary.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -196,6 +197,7 @@ private:
     std::shared_ptr<Queue> queue_;
     std::string lastChat_;
     bool refreshRunning_ = false;
+    std::chrono::steady_clock::time_point lastDirect_{}; // when the desks were last asked for directly
     bool areaChangeRunning_ = false;
     std::deque<std::string> chat_;
     uint64_t chatAdded_ = 0;

@@ -102,8 +102,10 @@ bool ConfigFromEnvironment(Config *config, std::string *error) {
     const struct {
         const char *name;
         int *port;
-    } ports[] = {
-        {"MJ_LAN_TCP_PORT", &c.lanTcpPort}, {"MJ_LAN_UDP_PORT", &c.lanUdpPort}, {"MJ_MATCH_PORT", &c.matchPort}};
+    } ports[] = {{"MJ_LAN_TCP_PORT", &c.lanTcpPort},
+                 {"MJ_LAN_UDP_PORT", &c.lanUdpPort},
+                 {"MJ_MATCH_PORT", &c.matchPort},
+                 {"MJ_LOBBY_PORT", &c.lobbyPort}};
     for (const auto &p : ports) {
         if (const char *v = Value(p.name)) {
             if (!ParseInt(v, 1, 65535, p.port)) return bad(p.name, v, "a port 1..65535");

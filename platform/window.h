@@ -38,6 +38,7 @@ struct Config {
     int lanTcpPort = 6050;                        // MJ_LAN_TCP_PORT: host and members
     int lanUdpPort = 6051;                        // MJ_LAN_UDP_PORT: announcements and lines
     int matchPort = 6500;                         // MJ_MATCH_PORT: the match server a LAN host starts
+    int lobbyPort = 8000;                         // MJ_LOBBY_PORT: the online lobby service
 };
 
 // Reads the MJ_* environment switches (docs/environment.md; platform/environment.cpp is the one

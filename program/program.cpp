@@ -177,6 +177,7 @@ void ProgramInstall(const plat::Config &config) {
     s_lanUdpPort = config.lanUdpPort;
     s_matchPort = config.matchPort;
     NetSetPort(static_cast<uint16_t>(config.matchPort));
+    OnlineLobbySession().port = config.lobbyPort;
 }
 
 AppParts ProgramParts() {

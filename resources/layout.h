@@ -777,6 +777,11 @@ constexpr Box SeatBox(int desk, int seat) {
     const Point p = lan_lobby::SeatName(desk, seat);
     return {p.x - 35, p.y - lan_lobby::kRoleSmall - 2, 70, lan_lobby::kRoleSmall + 2 + 26};
 }
+// The kick control's centre when the host points at a seat: at the pointer's x, its top just below the
+// seat's name (which it would otherwise hide), inside the seat's pointing box.
+constexpr Point KickAt(int desk, int seat, int pointerX) {
+    return {pointerX, lan_lobby::SeatName(desk, seat).y + lan_lobby::kNameHeight / 2 + 1 + kKickHeight / 2};
+}
 // The player's role in the two small pictures flanking the role picker's name (top-left corners), the
 // left one facing right, the right one facing left.
 constexpr Point RolePicture(int i) { return {628 + 118 * i, 270}; }

@@ -528,3 +528,114 @@ TEST_F(LanSessionTest, AFailedOpenLeavesTheLobbyBrowsingAndHearing) {
     peer->Announce(Table(4, "dave"));
     EXPECT_TRUE(Until([] { return !g_lan.tables[4].address.empty(); }));
 }
+
+// Standing up and leaving, each as the others hear it: a host's table-closed notice (its own coming back
+// closes its view), a member's "CmdLeave", the farewell line of a copy leaving the lobby without a match,
+// and a seated member whose host's notice closes its table.
+TEST_F(LanSessionTest, StandingUpAndLeavingAreHeardByTheOthers) {
+    // Everything heard since the last forget.
+    std::vector<std::vector<uint8_t>> heard;
+    auto forget = [&] {
+        peer->Heard();
+        heard.clear();
+    };
+    auto heardClosed = [&](const std::string &host, int table) {
+        return Until([&] {
+            for (auto &d : peer->Heard())
+                heard.push_back(std::move(d));
+            for (const auto &d : heard) {
+                std::string name;
+                int t = -1;
+                if (DecodeTableClosed(d.data(), d.size(), &name, &t) && name == host && t == table) return true;
+            }
+            return false;
+        });
+    };
+    auto heardLine = [&](const std::string &text) {
+        return Until([&] {
+            for (auto &d : peer->Heard())
+                heard.push_back(std::move(d));
+            for (const auto &d : heard) {
+                std::string line;
+                if (DecodeLine(d.data(), d.size(), &line) && line == text) return true;
+            }
+            return false;
+        });
+    };
+
+    // A host with a member stands up: the notice names it and its table, the member's connection ends.
+    ASSERT_TRUE(LanOpenTable(8));
+    const int ann = Member("ann", 1);
+    forget();
+    LanStandUp();
+    EXPECT_TRUE(heardClosed("Host_Player", 8));
+    EXPECT_EQ(g_lan.state, kLanBrowsing);
+    EXPECT_EQ(seatOpen, 0);
+    EXPECT_EQ(g_lan.ownTable, -1);
+    EXPECT_TRUE(Closed(ann));
+
+    // A host leaving the lobby without a match: its farewell, then the notice.
+    ASSERT_TRUE(LanOpenTable(9));
+    forget();
+    LanLeaveLobby(false);
+    EXPECT_TRUE(heardLine(std::string("------------------->> Host Player ") + mjtext::Big5("牌局開始")));
+    EXPECT_TRUE(heardClosed("Host_Player", 9));
+    EXPECT_EQ(g_lan.state, kLanBrowsing);
+    // Browsing, it only says goodbye.
+    LanLeaveLobby(false);
+    EXPECT_TRUE(heardLine(std::string("------------------->> Host Player ") + mjtext::Big5("離開大廳")));
+
+    // As a member of a fake host's table.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a = Address("127.0.0.1", config.tcpPort);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    ::listen(listener, 5);
+    fds.push_back(listener);
+    auto seat = [&](int table) {
+        seatOpen = 0;
+        peer->Announce(Table(table, "hostess"));
+        EXPECT_TRUE(Until([&] { return !g_lan.tables[table].address.empty(); }));
+        EXPECT_TRUE(LanJoinTable(table));
+        Pump(5);
+        const int host = ::accept(listener, nullptr, nullptr);
+        fds.push_back(host);
+        uint8_t line[kLineBytes];
+        EncodeLine("CmdLogin", line);
+        ::send(host, line, sizeof line, 0);
+        uint8_t m[kTcpMessageBytes];
+        EXPECT_TRUE(Read128(host, m)); // the login
+        EXPECT_EQ(seatOpen, 1);
+        return host;
+    };
+
+    // A member standing up tells its host by "CmdLeave <table> <name>" and is browsing again.
+    seat(20);
+    forget();
+    LanStandUp();
+    EXPECT_TRUE(heardLine("CmdLeave 20 Host_Player"));
+    EXPECT_EQ(g_lan.state, kLanBrowsing);
+    EXPECT_EQ(seatOpen, 0);
+
+    // A member leaving the lobby without a match says so too; starting a match it does not.
+    seat(21);
+    forget();
+    LanLeaveLobby(false);
+    EXPECT_TRUE(heardLine("CmdLeave 21 Host_Player"));
+    EXPECT_EQ(g_lan.state, kLanBrowsing);
+
+    // The host's notice for the member's table: the member's view closes and it is browsing; a notice
+    // under another name than the table's host changes nothing.
+    seat(22);
+    uint8_t closed[kTableClosedBytes];
+    EncodeTableClosed("mallory", 22, closed);
+    peer->Send(closed, sizeof closed);
+    Pump(50);
+    EXPECT_EQ(g_lan.state, kLanMember);
+    EncodeTableClosed("hostess", 22, closed);
+    peer->Send(closed, sizeof closed);
+    ASSERT_TRUE(Until([] { return g_lan.state == kLanBrowsing; }));
+    EXPECT_EQ(seatOpen, 0);
+    EXPECT_TRUE(g_lan.tables[22].address.empty());
+}

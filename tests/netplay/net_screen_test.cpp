@@ -89,12 +89,16 @@ void CancelWhileWaitingForPlayers(bool byButton) {
     std::string error;
     auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
     ASSERT_NE(relay, nullptr) << error;
-    bool panelSeen = false;
+    bool panelSeen = false, taken = false;
     std::string what, count;
     uint64_t joinedAt = 0;
     h.OnPass([&](uint64_t pass) {
         if (g_net.joined && joinedAt == 0) joinedAt = pass;
-        if (joinedAt != 0 && pass == joinedAt + 30) {
+        // The relay's count of joined players comes back over the socket: take the frame once the
+        // panel shows it, or after a bounded number of passes on a machine under load.
+        if (joinedAt != 0 && !taken && pass >= joinedAt + 30 &&
+            (plat::StatusPanelLineText(1) == "1 / 2" || pass == joinedAt + 3000)) {
+            taken = true;
             panelSeen = PanelShown(h.LastFrame());
             what = plat::StatusPanelLineText(0);
             count = plat::StatusPanelLineText(1);

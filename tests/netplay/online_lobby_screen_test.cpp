@@ -5,6 +5,7 @@
 // player's name, chat both ways, and the start that leads into the match's launch text.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -46,7 +47,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     bob.Reserve(4);
     std::unique_ptr<LobbyPlayer> carol;
     LobbySession &lobby = OnlineLobbySession();
-    lobby.port = srv.Port();
+    h.Config().lobbyPort = srv.Port(); // MJ_LOBBY_PORT, as a copy beside another lobby would set it
     lobby.playerName[0] = '\0';
 
     int phase = 0;
@@ -189,7 +190,7 @@ TEST(OnlineLobbyScreen, QuittingDuringTheMatchLogsOutOnTheProgramsWayOut) {
     LobbyPlayer bob(srv.Port(), "bob");
     bob.Reserve(0);
     LobbySession &lobby = OnlineLobbySession();
-    lobby.port = srv.Port();
+    h.Config().lobbyPort = srv.Port(); // MJ_LOBBY_PORT, as a copy beside another lobby would set it
     lobby.playerName[0] = '\0';
     int phase = 0;
     h.OnPass([&](uint64_t) {
@@ -225,4 +226,312 @@ TEST(OnlineLobbyScreen, QuittingDuringTheMatchLogsOutOnTheProgramsWayOut) {
     EXPECT_EQ(srv.Count("alice", "SESSION.LEAVE"), 1u);
     EXPECT_EQ(srv.Count("alice", "TAVO.LEAVE"), 1u);
     EXPECT_EQ(srv.Count("", "LOGOUT"), 1u); // logged as nobody's: the log-out is done when it is logged
+}
+
+namespace {
+
+using mjtext::Big5;
+
+OnlineLobbyParts *g_parts = nullptr;
+
+// The name entry at the start of a first visit: our name instead of the user's.
+bool EnterName(harness::ScreenHarness &h, const char *name) {
+    if (plat::TextEntryPoll() != plat::EntryState::kEditing) return false;
+    for (int i = 0; i < 20; ++i)
+        h.Key(kBackspace);
+    h.Type(name);
+    h.Key(kEnter);
+    return true;
+}
+
+bool Seen(const LobbySession &lobby, int desk, const char *host) {
+    return lobby.deskDisplay[desk] != kDeskFree && std::strcmp(lobby.desks[desk].names[0], host) == 0;
+}
+
+} // namespace
+
+// The lobby's own clicks: the role arrows and the rule set, a full desk that cannot be joined, a desk
+// another player opened that shows by the two-second refresh alone, a join the server refuses (its line),
+// the host's kick control (never over its own seat) and its click, the stand-up and the leave controls.
+TEST(OnlineLobbyScreen, RoleRuleSetFullDeskRefreshFailedJoinKickStandUpAndLeave) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    TestLobby srv;
+    // Desk 4 is full: bob and three others.
+    LobbyPlayer bob(srv.Port(), "bob");
+    const int full = bob.Reserve(4);
+    std::unique_ptr<LobbyPlayer> others[3];
+    for (int i = 0; i < 3; ++i) {
+        others[i] = std::make_unique<LobbyPlayer>(srv.Port(), std::string("o") + std::to_string(i));
+        EXPECT_EQ(others[i]->Join(full), 0);
+    }
+    std::unique_ptr<LobbyPlayer> carol, erin;
+    h.Config().lobbyPort = srv.Port();
+    LobbySession &lobby = OnlineLobbySession();
+    lobby.playerName[0] = '\0';
+
+    int phase = 0;
+    uint64_t since = 0;
+    bool roleStepped = false, ruleSetChosen = false, fullRefused = false, refreshed = false, joinFailed = false;
+    bool noKickOverSeat0 = false, kicked = false, stoodUp = false;
+    std::chrono::steady_clock::time_point until{};
+    const layout::Point seat0 = O::SeatBox(1, 0).Centre(), seat1 = O::SeatBox(1, 1).Centre();
+    h.OnPass([&](uint64_t pass) {
+        switch (phase) {
+        case 0:
+            if (EnterName(h, "alice")) phase = 1;
+            break;
+        case 1: // logged in with the full desk shown: the right arrow, one role on
+            if (lobby.Client() && lobby.state == kLobbyInLobby && lobby.desks[4].members == 4) {
+                h.Click(L::kArrowRight.Centre());
+                phase = 2;
+                since = pass;
+            }
+            break;
+        case 2:
+            if (pass == since + 40) {
+                roleStepped = g_parts->settings.role == 4;
+                h.Click(L::kRuleSet[0].Centre());
+            }
+            if (pass == since + 45) {
+                ruleSetChosen = g_parts->settings.ruleSet == 0;
+                h.Click(L::DeskCentre(4)); // full: nothing happens
+            }
+            if (pass == since + 60) {
+                fullRefused = lobby.state == kLobbyInLobby && srv.Count("alice", "SESSION.JOIN") == 0;
+                carol = std::make_unique<LobbyPlayer>(srv.Port(), "carol");
+                carol->Reserve(2);
+                phase = 3;
+                since = pass;
+            }
+            break;
+        case 3: // carol's desk shows (the lobby tells its players of a new desk)
+            if (Seen(lobby, 2, "carol")) {
+                // She leaves it, which reaches nobody outside the desk: clicked before the picture
+                // changes, the join is refused.
+                ASSERT_EQ(carol->client->SessionDismiss(), 0);
+                h.Click(L::DeskCentre(2));
+                phase = 4;
+                since = pass;
+            } else if (pass > since + 3000) {
+                phase = 99;
+            }
+            break;
+        case 4:
+            if (HasLine(lobby, Big5("網路傳輸異常, 加入失敗"))) {
+                joinFailed = lobby.state == kLobbyInLobby;
+                phase = 5;
+                since = pass;
+            } else if (lobby.state == kLobbyHost) {
+                // The refresh came first and the desk showed free: the click opened a desk. Again.
+                lobby.DeskStandUp();
+                carol->Reserve(2);
+                phase = 3;
+                since = pass;
+            } else if (pass > since + 100) {
+                phase = 99;
+            }
+            break;
+        case 5: // the desk she left goes by the two-second refresh alone (within a few seconds)
+            if (pass == since + 1) until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+            if (lobby.deskDisplay[2] == kDeskFree) {
+                refreshed = true;
+                h.Keep("desk_two_gone_by_the_refresh");
+                h.Click(L::DeskCentre(1)); // a desk of our own
+                phase = 6;
+            } else if (pass > since + 1 && std::chrono::steady_clock::now() > until) {
+                phase = 99;
+            }
+            break;
+        case 6:
+            if (lobby.state == kLobbyHost && lobby.desks[1].sessionId != 0) {
+                erin = std::make_unique<LobbyPlayer>(srv.Port(), "erin");
+                EXPECT_EQ(erin->Join(lobby.desks[1].sessionId), 0);
+                phase = 7;
+            }
+            break;
+        case 7: // erin arrives by her event: pointing at the host's own seat gives no kick control
+            if (std::strcmp(lobby.desks[1].names[1], "erin") == 0) {
+                h.Move(seat0.x, seat0.y);
+                phase = 8;
+                since = pass;
+            }
+            break;
+        case 8:
+            if (pass == since + 3) {
+                noKickOverSeat0 = lobby.desks[1].kickSeat == 0;
+                h.Move(seat1.x, seat1.y);
+            }
+            if (pass == since + 6 && lobby.desks[1].kickSeat == 1) {
+                h.Keep("kick_control_below_erin");
+                // The control lies just below her name: the pointer moves down onto it and clicks.
+                const layout::Point kick = O::KickAt(1, 1, seat1.x);
+                h.Move(kick.x, kick.y);
+                h.Click(kick.x, kick.y);
+                phase = 9;
+            }
+            break;
+        case 9:
+            if (srv.Count("alice", "SESSION.KICK") == 1 && lobby.desks[1].names[1][0] == '\0') {
+                kicked = true;
+                h.Click(L::ControlBox(1, L::kStandUpAt).Centre());
+                phase = 10;
+            }
+            break;
+        case 10:
+            if (lobby.state == kLobbyInLobby && srv.Count("alice", "SESSION.DISMISS") == 1) {
+                stoodUp = true;
+                since = pass;
+                phase = 11;
+            }
+            break;
+        case 11:
+            if (pass == since + 10) {
+                h.Keep("back_in_the_lobby_before_leaving");
+                h.Click(L::kLeave.Centre());
+                phase = 12;
+            }
+            break;
+        default:
+            break;
+        }
+    });
+    h.Run([] {
+        OnlineLobbyParts parts;
+        g_parts = &parts;
+        parts.loginText = g_login;
+        parts.lobbyHost = g_host;
+        parts.settings = {3, 1, 1000, 500, 0};
+        g_result = OnlineLobby(0, parts);
+        g_parts = nullptr;
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(phase, 12);
+    EXPECT_TRUE(roleStepped);
+    EXPECT_TRUE(ruleSetChosen);
+    EXPECT_TRUE(fullRefused);
+    EXPECT_TRUE(refreshed);
+    EXPECT_TRUE(joinFailed);
+    EXPECT_TRUE(noKickOverSeat0);
+    EXPECT_TRUE(kicked);
+    EXPECT_TRUE(stoodUp);
+    EXPECT_EQ(g_result, 0);
+    EXPECT_EQ(lobby.Client(), nullptr);
+    EXPECT_EQ(srv.Count("alice", "LOBBY.LEAVE"), 1u);
+}
+
+// Back after a match: the screen leaves the played desk and shows the lobby's desks again, a desk opened
+// meanwhile too (it used to show none until the player left the lobby and came in again).
+TEST(OnlineLobbyScreen, BackAfterAMatchTheDesksShowAgain) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    TestLobby srv;
+    LobbyPlayer bob(srv.Port(), "bob");
+    bob.Reserve(0);
+    std::unique_ptr<LobbyPlayer> frank;
+    h.Config().lobbyPort = srv.Port();
+    LobbySession &lobby = OnlineLobbySession();
+    lobby.playerName[0] = '\0';
+    int phase = 0;
+    uint64_t since = 0;
+    bool backFramed = false;
+    std::chrono::steady_clock::time_point until{};
+    int results[2] = {-1, -1};
+    static int *s_results = nullptr;
+    s_results = results;
+    h.OnPass([&](uint64_t pass) {
+        switch (phase) {
+        case 0:
+            if (EnterName(h, "alice")) phase = 1;
+            break;
+        case 1:
+            if (lobby.state == kLobbyInLobby && lobby.deskDisplay[0] == kDeskOpen) {
+                h.Click(L::DeskCentre(0));
+                phase = 2;
+            }
+            break;
+        case 2:
+            if (lobby.state == kLobbyJoined && std::strcmp(lobby.desks[0].names[1], "alice") == 0) {
+                EXPECT_EQ(bob.client->SessionStart(), 0);
+                phase = 3;
+            }
+            break;
+        case 3: // the match is over (the screen came back): bob leaves the played desk, frank opens one
+            if (results[0] == 1 && lobby.state == kLobbyInLobby && lobby.ClientState() == lobby::S_JOINEDLOBBY) {
+                EXPECT_EQ(bob.client->SessionStop(), 0);
+                EXPECT_EQ(bob.client->SessionDismiss(), 0);
+                frank = std::make_unique<LobbyPlayer>(srv.Port(), "frank");
+                frank->Reserve(5);
+                phase = 4;
+                since = pass;
+            }
+            break;
+        case 4: // frank's desk shows by the refresh, and stays
+            if (Seen(lobby, 5, "frank") && lobby.deskDisplay[0] == kDeskFree) {
+                phase = 5;
+                since = pass;
+            } else if (pass > since + 3000) {
+                phase = 99;
+            }
+            break;
+        case 5: // several refreshes later, by the clock the poll task keeps
+            if (pass == since + 1) until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            if (pass > since + 1 && std::chrono::steady_clock::now() > until) {
+                backFramed = Seen(lobby, 5, "frank");
+                h.Keep("back_after_a_match");
+                h.Click(L::kLeave.Centre());
+                phase = 6;
+            }
+            break;
+        default:
+            break;
+        }
+    });
+    h.Run([] {
+        OnlineLobbyParts parts;
+        parts.loginText = g_login;
+        parts.lobbyHost = g_host;
+        s_results[0] = OnlineLobby(0, parts);
+        if (s_results[0] == 1) s_results[1] = OnlineLobby(1, parts); // the match itself is not played here
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(phase, 6);
+    EXPECT_EQ(results[0], 1);
+    EXPECT_EQ(results[1], 0);
+    EXPECT_TRUE(backFramed);
+    EXPECT_EQ(srv.Count("alice", "SESSION.BACK"), 1u);
+    EXPECT_EQ(srv.Count("alice", "SESSION.LEAVE"), 1u);
+    EXPECT_FALSE(HasLine(lobby, Big5("網路傳輸異常, 此區桌訊取得失敗")));
+}
+
+// A lobby client that cannot start: the line "程式啟始失敗" and the lobby ends as if left.
+TEST(OnlineLobbyScreen, AClientThatCannotStartEndsTheLobbyWithItsLine) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    LobbySession &lobby = OnlineLobbySession();
+    lobby.playerName[0] = '\0';
+    // A client already started refuses a second start.
+    lobby.clientMaker = [] {
+        lobby::TAVOClient *c = lobby::TAVOClient::Create();
+        c->Initialize();
+        return c;
+    };
+    int phase = 0;
+    bool framed = false;
+    h.OnPass([&](uint64_t) {
+        if (phase == 0 && EnterName(h, "alice")) phase = 1;
+        if (phase == 1 && HasLine(lobby, Big5("程式啟始失敗")) && !framed) framed = h.Keep("start_failed");
+    });
+    h.Run([] {
+        OnlineLobbyParts parts;
+        parts.loginText = g_login;
+        parts.lobbyHost = g_host;
+        g_result = OnlineLobby(0, parts);
+    });
+    lobby.clientMaker = nullptr;
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(g_result, 0);
+    EXPECT_EQ(lobby.Client(), nullptr);
+    EXPECT_EQ(lobby.errorKind, kLobbyNothingToClose);
 }

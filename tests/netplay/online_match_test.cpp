@@ -93,6 +93,9 @@ TEST(OnlineMatch, HostVanishingMidMatchLeavesTheOtherPlayerInTheLobby) {
     EXPECT_FALSE(out[0].killed);
     EXPECT_EQ(out[0].end.rfind("END ended", 0), 0u) << out[0].end;
     EXPECT_NE(out[0].end.find(" LOBBY 3 1 "), std::string::npos) << "back in the lobby with the client: " << out[0].end;
-    // The lobby shows the desks again: its own, opened after the match.
-    EXPECT_NE(out[0].end.find(" DESKS ivy"), std::string::npos) << out[0].end;
+    // The lobby shows the desks again: its own, opened after the match (the host's may still show for a
+    // moment, until the lobby server has noticed it gone).
+    const size_t desks = out[0].end.find(" DESKS ");
+    ASSERT_NE(desks, std::string::npos) << out[0].end;
+    EXPECT_NE(out[0].end.find("ivy", desks), std::string::npos) << out[0].end;
 }

@@ -538,3 +538,31 @@ TEST(OnlineSession, AfterAMatchLeftAnyWayEveryPlayerSeesEveryDesk) {
             players[i]->LobbyLogoutAll();
     }
 }
+
+// The two-second refresh reads the poll task's picture, which can be older than the desks an event's
+// refresh has just asked for: such a picture is passed over, so a desk just opened never vanishes for
+// a round; the poll's next picture shows it as well.
+TEST(OnlineSession, APolledPictureOlderThanTheDesksShownIsPassedOver) {
+    TestLobby srv;
+    LobbySession s;
+    Prepare(s, srv.Port(), "mia");
+    ASSERT_TRUE(s.LobbyConnect());
+    s.state = kLobbyInLobby;
+    // The poll task has a picture of the empty lobby.
+    ASSERT_TRUE(WaitFor([&] {
+        lobby::SessionList list;
+        return s.Client()->GetPolledSessions(list) == 0;
+    }));
+    LobbyPlayer hank(srv.Port(), "hank");
+    hank.Reserve(3);
+    ASSERT_TRUE(ApplyUntil(s, [&] { return std::strcmp(s.desks[3].names[0], "hank") == 0; }));
+    const auto shownAt = std::chrono::steady_clock::now();
+    s.DeskRefreshAll(false);
+    if (s.Client()->GetPolledRoundStart() < shownAt) {
+        EXPECT_STREQ(s.desks[3].names[0], "hank");
+    }
+    ASSERT_TRUE(WaitFor([&] { return s.Client()->GetPolledRoundStart() > shownAt; }));
+    s.DeskRefreshAll(false);
+    EXPECT_STREQ(s.desks[3].names[0], "hank");
+    s.LobbyLogoutAll();
+}

@@ -203,6 +203,8 @@ TEST(ConfigTest, EnvironmentSwitches) {
         {"MJ_PRINT_RANKING", "0", true, ""},
         {"MJ_PRINT_RANKING", "yes", false, "MJ_PRINT_RANKING=yes: expected 0 or 1"},
         {"MJ_SHARE_DIR", "/srv/share", true, ""},
+        {"MJ_LOBBY_PORT", "18000", true, ""},
+        {"MJ_LOBBY_PORT", "0", false, "MJ_LOBBY_PORT=0: expected a port 1..65535"},
     };
     for (const Case &c : cases) {
         setenv(c.name, c.value, 1);
@@ -219,6 +221,7 @@ TEST(ConfigTest, EnvironmentSwitches) {
     setenv("MJ_SEED", "305419896", 1);
     setenv("MJ_PRINT_RANKING", "1", 1);
     setenv("MJ_SHARE_DIR", "/srv/share", 1);
+    setenv("MJ_LOBBY_PORT", "18000", 1);
     plat::Config config;
     std::string error;
     ASSERT_TRUE(plat::ConfigFromEnvironment(&config, &error));
@@ -231,8 +234,10 @@ TEST(ConfigTest, EnvironmentSwitches) {
     EXPECT_EQ(config.seed, 305419896u);
     EXPECT_TRUE(config.printRanking);
     EXPECT_EQ(config.shareDir, "/srv/share");
+    EXPECT_EQ(config.lobbyPort, 18000);
+    EXPECT_EQ(plat::Config{}.lobbyPort, 8000);
     for (const char *n : {"MJ_WATCHDOG_PASSES", "MJ_DESKTOP", "MJ_LOCK_DIR", "MJ_WINDOWED", "MJ_SEED",
-                          "MJ_PRINT_RANKING", "MJ_SHARE_DIR"})
+                          "MJ_PRINT_RANKING", "MJ_SHARE_DIR", "MJ_LOBBY_PORT"})
         unsetenv(n);
 }
 
