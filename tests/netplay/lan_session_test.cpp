@@ -182,6 +182,19 @@ protected:
         EXPECT_EQ(matchproto::GetI32(m + 4), kNoticeRegistered);
         return fd;
     }
+    // A fake host's listening socket on the table port (closed at the end of the test); -1 on failure.
+    int FakeHostListen() {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a = Address("127.0.0.1", config.tcpPort);
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(listener, 5) != 0) {
+            ::close(listener);
+            return -1;
+        }
+        fds.push_back(listener);
+        return listener;
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (int i = 1; i <= g_lan.memberCount; ++i)
@@ -457,13 +470,8 @@ TEST_F(LanSessionTest, NoStartAloneOrWithoutAServer) {
 // browsing (with the table list still heard) when the host goes; a failed join also leaves it
 // browsing.
 TEST_F(LanSessionTest, AMemberLogsInTakesItsLaunchTextAndFallsBackToBrowsing) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = Address("127.0.0.1", config.tcpPort);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    ::listen(listener, 5);
-    fds.push_back(listener);
+    const int listener = FakeHostListen();
+    ASSERT_GE(listener, 0);
     peer->Announce(Table(13, "hostess"));
     ASSERT_TRUE(Until([] { return !g_lan.tables[13].address.empty(); }));
     ASSERT_TRUE(LanJoinTable(13));
@@ -586,13 +594,8 @@ TEST_F(LanSessionTest, StandingUpAndLeavingAreHeardByTheOthers) {
     EXPECT_TRUE(heardLine(std::string("------------------->> Host Player ") + mjtext::Big5("離開大廳")));
 
     // As a member of a fake host's table.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = Address("127.0.0.1", config.tcpPort);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    ::listen(listener, 5);
-    fds.push_back(listener);
+    const int listener = FakeHostListen();
+    ASSERT_GE(listener, 0);
     auto seat = [&](int table) {
         seatOpen = 0;
         peer->Announce(Table(table, "hostess"));
