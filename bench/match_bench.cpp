@@ -51,7 +51,7 @@ using Clock = std::chrono::steady_clock;
 
 cpu_set_t s_allProcessors; // the affinity the program started with (main pins itself to one processor)
 
-std::map<std::string, std::pair<double, double>> g_latencies; // name -> median, p99 (us)
+std::map<std::string, std::pair<double, double>> s_latencies; // name -> median, p99 (us)
 
 void Report(benchmark::State &state, std::vector<double> &us, const std::string &name) {
     if (us.empty()) return;
@@ -60,7 +60,7 @@ void Report(benchmark::State &state, std::vector<double> &us, const std::string 
     const double p99 = us[std::min(us.size() - 1, us.size() * 99 / 100)];
     state.counters[name + "_median_us"] = median;
     state.counters[name + "_p99_us"] = p99;
-    g_latencies[name] = {median, p99};
+    s_latencies[name] = {median, p99};
 }
 
 int Connect(uint16_t port) {
@@ -348,8 +348,8 @@ int main(int argc, char **argv) {
     CPU_SET(sched_getcpu(), &one);
     sched_setaffinity(0, sizeof one, &one);
     benchmark::RunSpecifiedBenchmarks();
-    const auto raw = g_latencies.find("raw"), match = g_latencies.find("match");
-    if (raw != g_latencies.end() && match != g_latencies.end() && raw->second.first > 0 && raw->second.second > 0) {
+    const auto raw = s_latencies.find("raw"), match = s_latencies.find("match");
+    if (raw != s_latencies.end() && match != s_latencies.end() && raw->second.first > 0 && raw->second.second > 0) {
         std::printf("match round trip / raw TCP ping-pong: median %.2f, p99 %.2f (target <= 3.00)\n",
                     match->second.first / raw->second.first, match->second.second / raw->second.second);
     }

@@ -11,12 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,17 +64,14 @@ void BM_Convert(benchmark::State &state) {
 BENCHMARK(BM_Convert);
 
 enum class Change { kEveryRow, kSprite, kNone };
-// Back to back, each present also waits for the display to take the picture before (the server's copy
-// is timed too); paced, the display has had 2 ms to take it, as it has at 60 passes a second, where a
-// pass's drawing lies between two presents (only the present itself is timed).
-enum class Pace { kBackToBack, kPaced };
 
 // The whole present of a back end, unpaced. Headless: the conversion and keeping the frame. SDL (the
-// back end a player runs, in a window of 800 x 600): finding the changed rows, converting them into the
-// window's surface and sending them to the display. kEveryRow alternates two pictures that differ in
+// back end a player runs, in a window of 800 x 600): finding the changed rows, converting them for the
+// display and sending them; back to back, so on X each present also waits until the server has taken
+// the picture before (at 60 passes a second it long has). kEveryRow alternates two pictures that differ in
 // every row (the most a pass can cost); kSprite moves a 64 x 64 box over a still picture (a pass of a
 // menu or the table); kNone presents the same picture again (a screen waiting for a click).
-void PresentThrough(benchmark::State &state, bool headless, Change change, Pace pace = Pace::kBackToBack) {
+void PresentThrough(benchmark::State &state, bool headless, Change change) {
     plat::Config config;
     config.headless = headless;
     config.passRate = 0;
@@ -115,16 +110,8 @@ void PresentThrough(benchmark::State &state, bool headless, Change change, Pace 
                 std::fill_n(moving.begin() + (y + r) * 800 + x, 64, static_cast<uint16_t>(0x7C00));
             picture = moving.data();
         }
-        if (pace == Pace::kPaced) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(plat::Present(picture, 800, 600));
-            benchmark::ClobberMemory();
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        } else {
-            benchmark::DoNotOptimize(plat::Present(picture, 800, 600));
-            benchmark::ClobberMemory();
-        }
+        benchmark::DoNotOptimize(plat::Present(picture, 800, 600));
+        benchmark::ClobberMemory();
         ++pass;
     }
     state.SetBytesProcessed(state.iterations() * kPixels * 2);
@@ -136,9 +123,7 @@ void BM_PresentHeadless(benchmark::State &state) { PresentThrough(state, true, C
 void BM_PresentSdl(benchmark::State &state) { PresentThrough(state, false, Change::kEveryRow); }
 void BM_PresentSdlSprite(benchmark::State &state) { PresentThrough(state, false, Change::kSprite); }
 void BM_PresentSdlUnchanged(benchmark::State &state) { PresentThrough(state, false, Change::kNone); }
-void BM_PresentSdlPaced(benchmark::State &state) { PresentThrough(state, false, Change::kEveryRow, Pace::kPaced); }
 BENCHMARK(BM_PresentHeadless);
-BENCHMARK(BM_PresentSdlPaced)->UseManualTime()->MinTime(0.2);
 BENCHMARK(BM_PresentSdl);
 BENCHMARK(BM_PresentSdlSprite);
 BENCHMARK(BM_PresentSdlUnchanged);
@@ -157,15 +142,14 @@ int main(int argc, char **argv) {
         const std::pair<const char *, const char *> lines[] = {
             {"BM_Convert", " (target: at most 3)"},
             {"BM_PresentHeadless", " (target: at most 3)"},
-            {"BM_PresentSdlPaced/min_time:0.200/manual_time", " (target: at most 6)"},
-            {"BM_PresentSdl", " (back to back: with the server's copy)"},
+            {"BM_PresentSdl", " (target: at most 6)"},
             {"BM_PresentSdlSprite", ""},
             {"BM_PresentSdlUnchanged", ""},
             {"BM_MemcpyFrame32", ""},
         };
         for (const auto &[name, target] : lines) {
             const double t = reporter.Time(name);
-            if (t > 0) std::printf("%-46s / memcpy of the 16-bit frame: %5.2f%s\n", name, t / base, target);
+            if (t > 0) std::printf("%-22s / memcpy of the 16-bit frame: %5.2f%s\n", name, t / base, target);
         }
         std::printf("(SDL lines on the '%s' driver)\n", driver.c_str());
     }

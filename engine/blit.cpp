@@ -169,9 +169,11 @@ MJ_VBMI __attribute__((always_inline)) inline __m512i BlendWords(__m512i source,
                            channel(0));
 }
 
-// d[i] = palette[s[i]] for i < n (with the key: where s[i] is not 0; blended: BlendColour at the level).
+// d[i] = palette[s[i]] for i < n (with the key: where s[i] is not 0; with keep: where keep[i] is not 0;
+// blended: BlendColour at the level).
 template <bool Keyed, bool Blend>
-MJ_VBMI inline void VbmiSpan(Colour *d, const uint8_t *s, int n, const VbmiPalette &p, int level = 256) {
+MJ_VBMI inline void VbmiSpan(Colour *d, const uint8_t *s, int n, const VbmiPalette &p, int level = 256,
+                             const uint8_t *keep = nullptr) {
     // The byte interleave works within 128-bit lanes: the low half holds pixels 0-7, 16-23, 32-39
     // and 48-55, the high half the others; these put them back in order, 32 pixels a store.
     const __m512i pixels0to31 = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
@@ -182,8 +184,12 @@ MJ_VBMI inline void VbmiSpan(Colour *d, const uint8_t *s, int n, const VbmiPalet
         const int m = std::min(n - i, 64);
         const __mmask64 take = m == 64 ? ~__mmask64{0} : (__mmask64{1} << m) - 1;
         const __m512i index = _mm512_maskz_loadu_epi8(take, s + i);
-        const __mmask64 store = Keyed ? _mm512_mask_test_epi8_mask(take, index, index) : take;
-        if (Keyed && store == 0) continue;
+        __mmask64 store = Keyed ? _mm512_mask_test_epi8_mask(take, index, index) : take;
+        if (keep != nullptr) {
+            const __m512i kept = _mm512_maskz_loadu_epi8(take, keep + i);
+            store = _mm512_mask_test_epi8_mask(store, kept, kept);
+        }
+        if ((Keyed || keep != nullptr) && store == 0) continue;
         const __mmask64 upper = _mm512_movepi8_mask(index); // entries 128..255
         const __m512i low = _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(p.lo[0], index, p.lo[1]),
                                                    _mm512_permutex2var_epi8(p.lo[2], index, p.lo[3]));
@@ -215,6 +221,16 @@ MJ_VBMI void IndexedRowsVbmi(Colour *dst, const uint8_t *src, std::ptrdiff_t src
 
 // Packed runs of literal pixels, each clipped to the visible columns, looked up 64 at a time (and
 // blended at the level when Blend).
+// A visible packed row is first laid out as a row of indices and a row of "drawn" marks, then drawn
+// as one span: pictures of many short runs (dithered art, the edges of shapes) would otherwise pay a
+// register's set-up, or a branchy loop, for every run of two or three pixels. Every run writes at least
+// its own pixels (a skip 128 marks, a literal of up to 16 pixels 16 of each), starting where it
+// begins, so each column ends with what the run that holds it wrote; what lies past the last run of a
+// row ends the data early) is cleared. Wider pictures than the row buffers take the run by run loop.
+constexpr int kExpandWidth = 2048;
+alignas(64) uint8_t s_rowIndex[kExpandWidth + 192];
+alignas(64) uint8_t s_rowKeep[kExpandWidth + 192];
+
 template <bool Blend>
 MJ_VBMI void PackedRowsVbmi(Colour *dst, const uint8_t *data, uint32_t size, int w, int col0, int cols, int row0,
                             int rows, const Colour *palette, int level) {
@@ -222,10 +238,38 @@ MJ_VBMI void PackedRowsVbmi(Colour *dst, const uint8_t *data, uint32_t size, int
     VbmiPaletteLoad(&p, palette);
     uint32_t at = 0;
     const int lastRow = row0 + rows, col1 = col0 + cols;
+    const bool expand = w <= kExpandWidth;
+    const __m512i none = _mm512_setzero_si512();
+    const __m128i all = _mm_set1_epi8(-1);
     for (int row = 0; row < lastRow && at < size; ++row) {
         Colour *d = dst + (row - row0) * kScreenWidth - col0; // screen pixel of picture column 0
         const bool visible = row >= row0;
         int px = 0;
+        if (visible && expand) {
+            while (px < w && at < size) {
+                const uint8_t b = data[at++];
+                if (b & 0x80) {
+                    _mm512_storeu_si512(s_rowKeep + px, none);
+                    _mm512_storeu_si512(s_rowKeep + px + 64, none);
+                    px += b & 0x7F;
+                    continue;
+                }
+                const int n = static_cast<int>(std::min<uint32_t>(b, size - at));
+                if (n <= 16 && size - at >= 16) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(s_rowIndex + px),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + at)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(s_rowKeep + px), all);
+                } else {
+                    std::memcpy(s_rowIndex + px, data + at, n);
+                    std::memset(s_rowKeep + px, 0xFF, n);
+                }
+                at += n;
+                px += n;
+            }
+            if (px < w) std::memset(s_rowKeep + px, 0, w - px);
+            VbmiSpan<false, Blend>(d + col0, s_rowIndex + col0, cols, p, level, s_rowKeep + col0);
+            continue;
+        }
         while (px < w && at < size) {
             const uint8_t b = data[at++];
             if (b & 0x80) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "engine/fade.h"
 #include "engine/screen.h"
 
@@ -16,8 +20,47 @@ struct FadeState {
     uint16_t lut[32768];
 } s_fade;
 
+#if defined(__x86_64__)
+// The fade runs over the whole screen every pass while it lasts. Where the processor has 16-bit
+// permutes across a whole register (AVX-512 BW), the 32 levels of a channel are one register and 32
+// pixels are faded at once, three permutes each; elsewhere through the table of every colour. Both
+// give each channel its level.
+__attribute__((target("avx512f,avx512bw"))) void FadeLevelsAvx512(Colour *p, int count, const uint8_t level[32]) {
+    alignas(64) uint16_t words[32];
+    for (int v = 0; v < 32; ++v)
+        words[v] = level[v];
+    const __m512i table = _mm512_load_si512(words);
+    const __m512i five = _mm512_set1_epi16(31);
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m512i px = _mm512_loadu_si512(p + i);
+        const __m512i r = _mm512_permutexvar_epi16(_mm512_and_si512(_mm512_srli_epi16(px, 10), five), table);
+        const __m512i g = _mm512_permutexvar_epi16(_mm512_and_si512(_mm512_srli_epi16(px, 5), five), table);
+        const __m512i b = _mm512_permutexvar_epi16(_mm512_and_si512(px, five), table);
+        _mm512_storeu_si512(p + i,
+                            _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, 10), _mm512_slli_epi16(g, 5)), b));
+    }
+    for (; i < count; ++i)
+        p[i] = static_cast<Colour>(level[(p[i] >> 10) & 31] << 10 | level[(p[i] >> 5) & 31] << 5 | level[p[i] & 31]);
+}
+const bool s_hasWordPermute = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}();
+#else
+constexpr bool s_hasWordPermute = false;
+void FadeLevelsAvx512(Colour *, int, const uint8_t *) {}
+#endif
+
 void Apply() {
     if (s_fade.type == 0 || g_screen.drawBuffer == nullptr) return;
+    if (s_hasWordPermute) {
+        uint8_t level[32];
+        for (int v = 0; v < 32; ++v)
+            level[v] = static_cast<uint8_t>(FadeTableEntry(s_fade.type, s_fade.n, v, s_fade.step));
+        FadeLevelsAvx512(g_screen.drawBuffer, kScreenPixels, level);
+        return;
+    }
     if (s_fade.lutStep != s_fade.step) {
         uint8_t level[32];
         for (int v = 0; v < 32; ++v)

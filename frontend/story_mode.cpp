@@ -191,7 +191,9 @@ void EventSignShow(int number, int outcome) {
     const int d = DisplayUse();
     DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, 9000,
                   ActionGroupPalette(s_story.group, 0), 1.0, 0);
+    g_storyTrace.outcomeShown = 1;
     Frames(45);
+    g_storyTrace.outcomeShown = 0;
     DisplayFree(d);
 }
 
@@ -211,7 +213,9 @@ void CardShow(int number, int card) {
     const int d = DisplayUse();
     DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, 9000,
                   ActionGroupPalette(s_story.group, 0), 1.0, 0);
+    g_storyTrace.outcomeShown = 1;
     Frames(45);
+    g_storyTrace.outcomeShown = 0;
     DisplayFree(d);
 }
 

@@ -17,9 +17,9 @@ using namespace matchproto;
 namespace {
 
 // Where this client stands: waiting for the turn's act, or for the claims on a discard.
-bool g_inActWait = false;
-bool g_inClaimsWait = false;
-uint8_t g_claimWaitSeats = 0; // the seats whose claims the claims wait needs
+bool s_inActWait = false;
+bool s_inClaimsWait = false;
+uint8_t s_claimWaitSeats = 0; // the seats whose claims the claims wait needs
 NetStandIn s_standIn = NetStandIn::kWire;
 
 // The act a departed seat is taken to make when nothing was sent for it: a discard of its drawn tile (hand
@@ -63,7 +63,7 @@ bool HasPong(int seat, Tile tile) {
 void StandIn() {
     if (g_net.ownSeat != 0 || g_net.ended || s_standIn == NetStandIn::kNone) return;
     const bool wire = s_standIn == NetStandIn::kWire;
-    if (g_inActWait && !g_net.actReceived && !g_net.actSentHere) {
+    if (s_inActWait && !g_net.actReceived && !g_net.actSentHere) {
         const int seat = SeatMod(g_play.currentSeat);
         if (g_net.seats[seat].left != 0 || seat >= g_net.players) {
             if (wire) {
@@ -76,9 +76,9 @@ void StandIn() {
             }
         }
     }
-    if (g_inClaimsWait) {
+    if (s_inClaimsWait) {
         for (int s = 0; s < kSeats; ++s) {
-            if ((g_claimWaitSeats & (1u << s)) == 0 || g_net.seats[s].claim != -1 || g_net.claimSentHere[s]) continue;
+            if ((s_claimWaitSeats & (1u << s)) == 0 || g_net.seats[s].claim != -1 || g_net.claimSentHere[s]) continue;
             if (g_net.seats[s].left == 0 && s < g_net.players) continue;
             if (wire) {
                 const uint8_t payload[3] = {static_cast<uint8_t>(s), 0, 0};
@@ -159,7 +159,7 @@ int ClaimsMissing() {
     int n = 0;
     for (int s = 0; s < kSeats; ++s) {
         NetSeat &ns = g_net.seats[s];
-        if ((g_claimWaitSeats & (1u << s)) == 0 || ns.claim != -1) continue;
+        if ((s_claimWaitSeats & (1u << s)) == 0 || ns.claim != -1) continue;
         // Seat 0 resolved the claims without one for a departed seat: it filled in "no claim" itself,
         // as a peer built to the protocol alone may; so does this client.
         if (ns.left != 0 && g_net.resolvedReceived && g_net.ownSeat != 0) {
@@ -279,14 +279,14 @@ void NetMatchLink::NetSendHand(int action, int seat, const Tile *hand) {
 
 void NetMatchLink::NetSync(int point) {
     if (point == kSyncHandEnd && NetGetHooks().handEnded != nullptr) NetGetHooks().handEnded();
-    g_inActWait = point == kSyncAct;
-    if (g_inActWait) StandIn();
+    s_inActWait = point == kSyncAct;
+    if (s_inActWait) StandIn();
     // What the table shows while it waits: the wait's banner, and the sweep over the acting seat's hand.
     const char *banner = WaitBanner(point);
     if (banner != nullptr) View().NetWaitBanner(banner);
     if (point == kSyncAct) View().NetWaitSweep(SeatMod(g_play.currentSeat), true);
     const bool reached = NetWaitAll(point);
-    g_inActWait = false;
+    s_inActWait = false;
     if (point == kSyncAct) View().NetWaitSweep(SeatMod(g_play.currentSeat), false);
     // The deal's and the flower exchange's banner stands over their four points.
     if (banner != nullptr && (!reached || !KeepsBanner(point))) View().NetWaitBanner(nullptr);
@@ -298,18 +298,18 @@ void NetMatchLink::NetSync(int point) {
 void NetMatchLink::NetWaitClaims() {
     const int discarder = SeatMod(g_play.currentSeat);
     const Tile tile = g_play.lastDiscard;
-    g_claimWaitSeats = 0;
+    s_claimWaitSeats = 0;
     for (int s = 0; s < kSeats; ++s)
-        if (s != discarder && AiCanClaim(s, discarder, tile)) g_claimWaitSeats |= static_cast<uint8_t>(1u << s);
-    g_inClaimsWait = true;
+        if (s != discarder && AiCanClaim(s, discarder, tile)) s_claimWaitSeats |= static_cast<uint8_t>(1u << s);
+    s_inClaimsWait = true;
     StandIn();
     View().NetWaitBanner(kClaimsBanner);
     NetWaitFor(AllClaimsIn, false, ClaimsMissing);
     View().NetWaitBanner(nullptr);
-    g_inClaimsWait = false;
+    s_inClaimsWait = false;
     for (int s = 0; s < kSeats; ++s) {
         NetSeat &ns = g_net.seats[s];
-        if ((g_claimWaitSeats & (1u << s)) != 0 && ns.claim != -1 && !g_net.ended) {
+        if ((s_claimWaitSeats & (1u << s)) != 0 && ns.claim != -1 && !g_net.ended) {
             int mask = ns.claimExtra;
             const int kind = CheckedClaim(s, discarder, tile, ns.claim, &mask);
             if (kind != ns.claim) Refuse("a claim the hand cannot make", s);

@@ -467,6 +467,13 @@ TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
         },
         20);
     steps.Add(
+        "square 8's outcome", [] { return g_storyTrace.outcomeShown != 0 && g_storyTrace.square == 8; },
+        [&] {
+            EXPECT_EQ(g_storyTrace.money, moneyAfterHand) << "the money counts in after the picture";
+            h.Keep("story_event_outcome");
+        },
+        10);
+    steps.Add(
         "on square 8: saved", [] { return WaitingRoll() && g_storyTrace.square == 8 && SavedAsAsked(kModeStory); },
         [&] {
             EXPECT_EQ(g_storyTrace.square, 8);

@@ -28,7 +28,8 @@ plant netplay/p.cpp '#include "program/program.h"'
 plant frontend/q.cpp '#include "netplay/net_client.h"'
 plant frontend/r.h '#include "program/program.h"'
 plant tools/matchrelay/s.cpp '#include "mahjong/table_screen.h"'
-refused=19
+plant frontend/t.cpp '#include "frontend/main_flow.h"'
+refused=20
 # Allowed: never named.
 plant engine/ok.cpp '#include "platform/window.h"'
 plant engine/ok.cpp '#include "resources/common_files.h"'
@@ -42,6 +43,8 @@ plant mahjong/ok.cpp '#include "engine/screen.h"'
 plant netplay/ok.cpp '#include "mahjong/core/match_link.h"'
 plant netplay/ok.cpp '#include "lobbyclient/lobby_client.h"'
 plant program/ok.cpp '#include "frontend/main_flow.h"'
+plant frontend/main_flow.cpp '#include "frontend/main_flow.h"'
+plant frontend/ok.cpp '#include "frontend/flow_screens.h"'
 plant program/ok.cpp '#include "netplay/net_game.h"'
 plant program/ok.cpp '#include "mahjong/play_menu.h"'
 

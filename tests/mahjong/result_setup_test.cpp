@@ -6,7 +6,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/action_group.h"
+#include "engine/app_shell.h"
+#include "engine/display.h"
 #include "engine/frame_step.h"
 #include "engine/screen.h"
 #include "frontend/common_assets.h"
@@ -22,6 +26,7 @@
 #include "mahjong/core/table_view.h"
 #include "mahjong/result_panel.h"
 #include "mahjong/setup_screen.h"
+#include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "platform/text/big5.h"
 #include "resources/pattern_art.h"
@@ -313,3 +318,179 @@ TEST(ResultSetupWalk, HongKongGameFromTheSetupScreen) { WalkOneGame(true, "hk");
 TEST(ResultSetupWalk, TaiwanGameFromTheSetupScreen) { WalkOneGame(false, "tw"); }
 
 } // namespace
+
+namespace setup_hits {
+
+// One press of the table below: which control, and where on its drawn picture.
+enum class Control { kArrow, kSlider, kRule, kBack, kStart };
+struct Press {
+    Control control;
+    int index;     // seat (arrows), slider
+    int direction; // arrows: 0 left, 1 right
+    int corner;    // 0 the centre, 1-4 the corners (top left, top right, bottom left, bottom right)
+};
+
+// Where the screen really drew a control whose place is (x, y): of the shown displays with a picture of
+// the control's size, the one whose box lies nearest that place. (Controls of one size stand far apart.)
+layout::Box DrawnBox(int group, int action, int x, int y) {
+    const Image *img = GroupImage(group, action, 0);
+    if (img == nullptr) return {x, y, 0, 0};
+    layout::Box best = {x, y, 0, 0};
+    int bestDistance = 1 << 30;
+    for (const Display &d : g_displays) {
+        if (d.state != kDisplayActive || d.kind != kDisplayImage || d.image == nullptr) continue;
+        if (d.image->width != img->width || d.image->height != img->height) continue;
+        const layout::Box b = {d.x, d.y, d.image->width, d.image->height};
+        const int dx = b.Centre().x - x, dy = b.Centre().y - y, distance = dx * dx + dy * dy;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = b;
+        }
+    }
+    return best;
+}
+
+// A point of a drawn box: its centre or a corner two pixels in.
+layout::Point PointOf(layout::Box b, int corner) {
+    switch (corner) {
+    case 1:
+        return {b.x + 2, b.y + 2};
+    case 2:
+        return {b.x + b.width - 3, b.y + 2};
+    case 3:
+        return {b.x + 2, b.y + b.height - 3};
+    case 4:
+        return {b.x + b.width - 3, b.y + b.height - 3};
+    default:
+        return b.Centre();
+    }
+}
+
+} // namespace setup_hits
+
+// Every control of the set-up screen answers a press on its drawn centre and on each drawn corner: the
+// role arrows step their seat's role, a slider's knob takes the value under the press, the rule
+// selector's frame picks the row pressed, and the two buttons leave the screen with their answers. The
+// drawn places are read from the displays the screen shows. The screen is run
+// once per press, from the same fields each time; the back button ends the runs whose press does not.
+TEST(SetupScreen, EveryControlAnswersAPressOnItsDrawnCentreAndCorners) {
+    using namespace setup_hits;
+    std::vector<Press> presses;
+    for (int corner = 0; corner <= 4; ++corner) {
+        for (int seat = 0; seat < 4; ++seat)
+            for (int d = 0; d < 2; ++d)
+                presses.push_back({Control::kArrow, seat, d, corner});
+        for (int i = 0; i < ls::kSliders; ++i)
+            presses.push_back({Control::kSlider, i, 0, corner});
+        presses.push_back({Control::kRule, 0, 0, corner});
+        presses.push_back({Control::kBack, 0, 0, corner});
+        presses.push_back({Control::kStart, 0, 0, corner});
+    }
+    // Fields before each run: stakes off the knobs' whole steps, so a press on a knob's centre changes
+    // them too.
+    const int32_t stakesBefore[3] = {2550, 2250, 5};
+    const uint8_t rolesBefore[4] = {0, 4, 8, 12};
+    struct Outcome {
+        int answer = -1;
+        uint8_t rule = 0;
+        int32_t stakes[3] = {};
+        uint8_t roles[4] = {};
+        layout::Point at = {0, 0};
+    };
+    std::vector<Outcome> outcomes(presses.size());
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    h.SetPassLimit(200000);
+    uint64_t lastPass = 0, runStart = 0, pressedAt = 0;
+    size_t current = 0;
+    int group = -1;
+    bool pressed = false, backClicked = false;
+    h.OnPass([&](uint64_t pass) {
+        lastPass = pass;
+        if (current >= presses.size() || group < 0 || pass < runStart + 20) return;
+        if (!pressed) {
+            const Press &p = presses[current];
+            layout::Box box{};
+            switch (p.control) {
+            case Control::kArrow:
+                box = DrawnBox(group, p.direction ? ls::kArrowRight : ls::kArrowLeft,
+                               ls::kArrow[p.index][p.direction].x, ls::kArrow[p.index][p.direction].y);
+                break;
+            case Control::kSlider:
+                box = DrawnBox(group, ls::kSliderKnob, SetupSliderKnobX(p.index, stakesBefore[p.index]),
+                               ls::kSlider[p.index].knob.y);
+                break;
+            case Control::kRule:
+                box = ls::kRuleBox; // the selector's frame, drawn with the screen's background
+                break;
+            case Control::kBack:
+                box = DrawnBox(group, ls::kBackButton, ls::kBackBox.x, ls::kBackBox.y);
+                break;
+            case Control::kStart:
+                box = DrawnBox(group, ls::kStartButton, ls::kStartBox.x, ls::kStartBox.y);
+                break;
+            }
+            outcomes[current].at = PointOf(box, p.corner);
+            h.Click(outcomes[current].at);
+            pressed = true;
+            pressedAt = pass;
+            return;
+        }
+        // A run the press does not end: the back button, once, when the role's portrait has slid.
+        const Control c = presses[current].control;
+        if (c != Control::kBack && c != Control::kStart && !backClicked && pass >= pressedAt + 40) {
+            h.Click(ls::kBackBox.Centre());
+            backClicked = true;
+        }
+    });
+    RunWithSettings(h, [&] {
+        group = ActionGroupLoad((g_app.gameDirectory + ls::kFile).c_str());
+        for (current = 0; current < presses.size() && g_app.quit == 0; ++current) {
+            Outcome &o = outcomes[current];
+            // The rule selector is pressed on the other row than the rule set shown, so the press changes it.
+            const Press &p = presses[current];
+            o.rule = p.control == Control::kRule ? 1 - SetupRuleAt(PointOf(ls::kRuleBox, p.corner).y) : 0;
+            std::memcpy(o.stakes, stakesBefore, sizeof o.stakes);
+            std::memcpy(o.roles, rolesBefore, sizeof o.roles);
+            SetupFields f;
+            f.ruleSet = &o.rule;
+            f.roles = o.roles;
+            for (int i = 0; i < 3; ++i)
+                f.stake[i] = &o.stakes[i];
+            pressed = backClicked = false;
+            runStart = lastPass;
+            o.answer = GameSetupScreen(f, g_commonAssets.actionGroup);
+        }
+        if (group >= 0) ActionGroupFree(group);
+        group = -1;
+    });
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    for (size_t k = 0; k < presses.size(); ++k) {
+        const Press &p = presses[k];
+        const Outcome &o = outcomes[k];
+        const std::string what = "control " + std::to_string(static_cast<int>(p.control)) + " index " +
+                                 std::to_string(p.index) + " direction " + std::to_string(p.direction) + " corner " +
+                                 std::to_string(p.corner) + " at (" + std::to_string(o.at.x) + ", " +
+                                 std::to_string(o.at.y) + ")";
+        switch (p.control) {
+        case Control::kArrow:
+            EXPECT_EQ(o.roles[p.index], SetupRoleStep(rolesBefore[p.index], p.direction)) << what;
+            break;
+        case Control::kSlider:
+            EXPECT_EQ(o.stakes[p.index], SetupSliderValueAt(p.index, o.at.x)) << what;
+            if (p.index < 2) {
+                EXPECT_NE(o.stakes[p.index], stakesBefore[p.index]) << what;
+            }
+            break;
+        case Control::kRule:
+            EXPECT_EQ(o.rule, SetupRuleAt(o.at.y)) << what;
+            break;
+        case Control::kBack:
+            EXPECT_EQ(o.answer, 0) << what;
+            break;
+        case Control::kStart:
+            EXPECT_EQ(o.answer, 1) << what;
+            break;
+        }
+    }
+}

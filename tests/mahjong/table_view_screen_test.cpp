@@ -522,6 +522,44 @@ TEST_F(TableSessionTest, MarkersAndTheTitleCoverNothingOfAFullTable) {
                 << DisplayRect(t).y0 << "-" << DisplayRect(t).x1 << "," << DisplayRect(t).y1;
 }
 
+// A kong's fourth tile stands in the bottom flower row's band. With kongs in the first melds and four
+// flowers, every flower still shows: the point at the middle of its face changes when the flower is
+// hidden, so nothing lies over it.
+TEST_F(TableSessionTest, AFlowerBesideAKongStaysInView) {
+    const std::string dir = WalkDirectory();
+    view_->SessionOpen();
+    Seat &seat = g_seats[0];
+    seat.melds[0] = MakeMeld(kMeldPong, MakeTile(3, 1));
+    seat.melds[1] = MakeMeld(kMeldKong, MakeTile(1, 4));
+    seat.melds[2] = MakeMeld(kMeldConcealedKong, MakeTile(2, 6));
+    for (int f = 0; f < kFlowerSlots; ++f)
+        seat.flowers[f] = f < 5 ? MakeTile(kSuitFlowers, f) : kNoTile;
+    HandRender(0);
+    Frames(2);
+    KeepTable(dir, "08_flowers_beside_kongs");
+    const std::vector<uint32_t> shown = plat::LastFrame();
+    const SeatScreen &screen = g_tableScreen.seats[0];
+    int checked = 0;
+    for (int f = 0; f < 5; ++f) {
+        const int32_t handle = screen.flowerSprites[f];
+        ASSERT_GT(handle, 0) << "flower " << f;
+        const Display &d = g_displays[handle - 1];
+        const TilePlace place = FlowerPlace(0, f, seat.flowers, kTileBodyWidth, seat.melds);
+        const int x = d.x + place.faceX + layout::mj::kLyingFaceWidth / 2;
+        const int y = d.y + place.faceY + layout::mj::kLyingFaceHeight / 2;
+        // The flower's face: hidden, the point shows something else.
+        DisplayShow(handle - 1, 0);
+        DisplayFrame();
+        ScreenPresent();
+        const uint32_t without = plat::LastFrame()[static_cast<size_t>(y) * kScreenWidth + x];
+        DisplayShow(handle - 1, 1);
+        EXPECT_NE(shown[static_cast<size_t>(y) * kScreenWidth + x], without)
+            << "flower " << f << " at " << d.x << "," << d.y << " is covered";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+}
+
 // ---- The walkthrough ----
 
 std::string g_dumpDir;

@@ -432,6 +432,17 @@ int Listener(uint16_t *port) {
     return fd;
 }
 
+// The client connected and joined to a plain loopback socket standing for the server: the server's end
+// (and its listener in *listener), or -1.
+int JoinFakeServer(const char *launch, int *listener) {
+    uint16_t port = 0;
+    *listener = Listener(&port);
+    NetSetPort(port);
+    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
+    if (!NetLaunchParse(launch) || !NetConnect() || !NetJoin()) return -1;
+    return ::accept(*listener, nullptr, nullptr);
+}
+
 } // namespace
 
 // Over a real socket: the join goes out once connected; statuses that come in one write, or split
@@ -442,14 +453,8 @@ TEST(MatchClient, TheConnectionJoinsFramesWhatArrivesAndEndsWhenTheServerCloses)
     NetHooks hooks;
     hooks.matchLost = [](const char *) { ++hostLost; };
     NetSetHooks(hooks);
-    uint16_t port = 0;
-    const int listener = Listener(&port);
-    NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
-    ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 a 1 b 2 c 3"));
-    ASSERT_TRUE(NetConnect());
-    ASSERT_TRUE(NetJoin());
-    const int server = ::accept(listener, nullptr, nullptr);
+    int listener = -1;
+    const int server = JoinFakeServer("127.0.0.1 1 5 a 1 b 2 c 3", &listener);
     ASSERT_GE(server, 0);
     uint8_t join[kMessageSize];
     ASSERT_EQ(::recv(server, join, sizeof join, MSG_WAITALL), kMessageSize);
@@ -493,14 +498,8 @@ TEST(MatchClient, ATypedLineShowsAsTheServersCopyNotTheLocalOne) {
     NetHooks hooks;
     hooks.chatLine = [](int seat, const char *text, const char *) { lines.emplace_back(seat, text); };
     NetSetHooks(hooks);
-    uint16_t port = 0;
-    const int listener = Listener(&port);
-    NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
-    ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 a 1 b 2"));
-    ASSERT_TRUE(NetConnect());
-    ASSERT_TRUE(NetJoin());
-    const int server = ::accept(listener, nullptr, nullptr);
+    int listener = -1;
+    const int server = JoinFakeServer("127.0.0.1 1 5 a 1 b 2", &listener);
     ASSERT_GE(server, 0);
     uint8_t in[kMessageSize];
     ASSERT_EQ(::recv(server, in, sizeof in, MSG_WAITALL), kMessageSize); // the join
@@ -547,15 +546,9 @@ TEST(MatchClient, OutgoingMessagesFollowTheProtocolsTablesByteForByte) {
     EXPECT_EQ(defaults.lanUdpPort, 6051);
     EXPECT_EQ(defaults.lanBroadcast, "255.255.255.255");
 
-    uint16_t port = 0;
-    const int listener = Listener(&port);
-    NetSetPort(port);
-    NetSetTarget(plat::RegisterWindowProc(SocketProc), plat::kWmSocket);
     NetSetHooks(NetHooks{});
-    ASSERT_TRUE(NetLaunchParse("127.0.0.1 1 5 Ann 1 Ben 2"));
-    ASSERT_TRUE(NetConnect());
-    ASSERT_TRUE(NetJoin());
-    const int server = ::accept(listener, nullptr, nullptr);
+    int listener = -1;
+    const int server = JoinFakeServer("127.0.0.1 1 5 Ann 1 Ben 2", &listener);
     ASSERT_GE(server, 0);
     timeval tv{5, 0};
     ::setsockopt(server, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -575,7 +568,7 @@ TEST(MatchClient, OutgoingMessagesFollowTheProtocolsTablesByteForByte) {
     auto action = [](int type, int arg, std::vector<uint8_t> payload) {
         std::vector<uint8_t> m = Layout({{0, {0xEE, 0x03}}, {4, {static_cast<uint8_t>(type)}}, {8, {5}}, {16, {2}}});
         PutI32(m.data() + 12, arg);
-        std::memcpy(m.data() + 24, payload.data(), payload.size());
+        if (!payload.empty()) std::memcpy(m.data() + 24, payload.data(), payload.size());
         return m;
     };
     NetMatchLink link;

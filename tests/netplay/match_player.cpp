@@ -46,17 +46,17 @@
 
 namespace {
 
-std::string g_leaveAt;
-bool g_leftToMenu = false; // the match ended under this client (the server or seat 0 gone)
-int g_dialogSteps = 0;
-int g_leaveAfter = 0;
-int g_hands = 0;
-int g_slowActMs = 0; // real time this player thinks before each of its acts
-FILE *g_digest = nullptr;
+std::string s_leaveAt;
+bool s_leftToMenu = false; // the match ended under this client (the server or seat 0 gone)
+int s_dialogSteps = 0;
+int s_leaveAfter = 0;
+int s_hands = 0;
+int s_slowActMs = 0; // real time this player thinks before each of its acts
+FILE *s_digest = nullptr;
 
 void Vanish(const char *where) {
-    if (g_leaveAt == where && g_hands >= g_leaveAfter) {
-        std::fprintf(stderr, "player %d leaves (%s, after %d hands)\n", g_net.ownSeat, where, g_hands);
+    if (s_leaveAt == where && s_hands >= s_leaveAfter) {
+        std::fprintf(stderr, "player %d leaves (%s, after %d hands)\n", g_net.ownSeat, where, s_hands);
         std::fflush(nullptr);
         _exit(0);
     }
@@ -64,12 +64,12 @@ void Vanish(const char *where) {
 
 class PlayerView : public TableView {
 public:
-    bool InPlay() override { return !g_leftToMenu; }
+    bool InPlay() override { return !s_leftToMenu; }
     void DrawShown(int, int) override { Vanish("draw"); }
     void TurnMarker(int seat, bool shown) override {
         if (shown && seat == g_net.ownSeat) {
             Vanish("act");
-            if (g_slowActMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(g_slowActMs));
+            if (s_slowActMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s_slowActMs));
         }
     }
     void ClaimPending(int seat, bool pending) override {
@@ -78,9 +78,9 @@ public:
     void HandResultShow(const HandPayment &) override { Vanish("end"); }
     void HandEnded(int result) override {
         if (g_net.ended) return; // a hand cut short where this client happened to be: nothing to compare
-        ++g_hands;
-        std::fprintf(g_digest, "%d %d %016llx\n", g_hands, result, static_cast<unsigned long long>(TableDigest()));
-        std::fflush(g_digest);
+        ++s_hands;
+        std::fprintf(s_digest, "%d %d %016llx\n", s_hands, result, static_cast<unsigned long long>(TableDigest()));
+        std::fflush(s_digest);
         if (result <= 0) Vanish("end");
     }
 };
@@ -197,8 +197,8 @@ int main(int argc, char **argv) {
     const int port = std::atoi(viaLobby ? argv[7] : argv[1]), players = std::atoi(viaLobby ? argv[6] : argv[3]);
     const int ruleSet = std::atoi(viaLobby ? argv[8] : argv[4]);
     const auto seed = static_cast<uint32_t>(std::strtoul(viaLobby ? argv[9] : argv[5], nullptr, 10));
-    g_digest = std::fopen(viaLobby ? argv[10] : argv[6], "w");
-    if (g_digest == nullptr) return 2;
+    s_digest = std::fopen(viaLobby ? argv[10] : argv[6], "w");
+    if (s_digest == nullptr) return 2;
     const bool lobbyHost = viaLobby && std::strcmp(argv[4], "host") == 0;
     std::string launch;
     int seat = 0;
@@ -217,11 +217,11 @@ int main(int argc, char **argv) {
             else if (arg.rfind("stall=", 0) == 0)
                 stallMs = std::atoi(arg.c_str() + 6);
             else if (arg.rfind("slow=", 0) == 0)
-                g_slowActMs = std::atoi(arg.c_str() + 5);
+                s_slowActMs = std::atoi(arg.c_str() + 5);
             else if (positional++ == 0)
-                g_leaveAt = arg;
+                s_leaveAt = arg;
             else
-                g_leaveAfter = std::atoi(arg.c_str());
+                s_leaveAfter = std::atoi(arg.c_str());
         }
     }
 
@@ -239,18 +239,18 @@ int main(int argc, char **argv) {
     // The whole match as the game plays it, with this program's screens.
     NetGameParts parts;
     parts.window = plat::RegisterWindowProc(Proc);
-    parts.inPlay = [] { return !g_leftToMenu; };
-    parts.leaveToMenu = [] { g_leftToMenu = true; };
+    parts.inPlay = [] { return !s_leftToMenu; };
+    parts.leaveToMenu = [] { s_leftToMenu = true; };
     parts.messageBox = [](const char *text, bool) {
-        std::fprintf(g_digest, "BOX %s\n", mjtext::Big5ToUtf8(text).c_str());
-        std::fflush(g_digest);
+        std::fprintf(s_digest, "BOX %s\n", mjtext::Big5ToUtf8(text).c_str());
+        std::fflush(s_digest);
     };
     parts.chatLine = [](int from, const char *text, const char *) {
-        std::fprintf(g_digest, "CHAT %d %s\n", from, mjtext::Big5ToUtf8(text).c_str());
-        std::fflush(g_digest);
+        std::fprintf(s_digest, "CHAT %d %s\n", from, mjtext::Big5ToUtf8(text).c_str());
+        std::fflush(s_digest);
     };
     parts.dialogText = [](int item, const char *) {
-        if (item == kNetDialogWhat && ++g_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
+        if (item == kNetDialogWhat && ++s_dialogSteps == 4) Vanish("ready"); // the settings exchange is next
     };
     parts.settings.ruleSet = static_cast<uint8_t>(ruleSet);
     parts.settings.role = static_cast<uint8_t>(8 + seat);
@@ -270,10 +270,10 @@ int main(int argc, char **argv) {
         lobbyEnd += " DESKS " + DesksAfterTheMatch(lobby, launch, (std::atoi(argv[5]) + 1 + seat) % 6, see);
         lobby.LobbyLogoutAll();
     }
-    std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, g_hands,
-                 g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);
-    std::fprintf(g_digest, "END %s %d %d%s\n", g_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_hands,
+    std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, s_hands,
+                 s_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);
+    std::fprintf(s_digest, "END %s %d %d%s\n", s_leftToMenu ? "ended" : (ran ? "finished" : "not started"), s_hands,
                  g_net.dropped, lobbyEnd.c_str());
-    std::fclose(g_digest);
+    std::fclose(s_digest);
     return 0;
 }

@@ -225,12 +225,17 @@ Canvas Card(const std::string &text, bool back, uint8_t ink) {
     return c;
 }
 
+// The marker: small enough to stand in its square (44 pixels apart on the board's sides) without covering
+// the next square's words; its hot spot (kPawnHotSpot) lies a little above its base, so the base sits in
+// the lower half of the square.
+constexpr int kPawnWidth = 34, kPawnHeight = 64; // room above the head for the walk's hop
+constexpr layout::Point kPawnHotSpot = {17, 48};
 Canvas Pawn(int side, int lift) {
-    Canvas c(48, 84);
+    Canvas c(kPawnWidth, kPawnHeight);
     const uint8_t ink = static_cast<uint8_t>(kInkRampFirst + side);
-    c.Ellipse(24, 74 - lift, 20, 8, kInkOutline).Ellipse(24, 73 - lift, 17, 6, ink);
-    c.Fill(16, 36 - lift, 16, 38, kInkOutline).Fill(18, 38 - lift, 12, 35, ink);
-    c.Disc(24, 24 - lift, 15, kInkOutline).Disc(24, 24 - lift, 12, art::kInkGold);
+    c.Ellipse(17, 56 - lift, 15, 6, kInkOutline).Ellipse(17, 55 - lift, 12, 4, ink);
+    c.Fill(11, 32 - lift, 12, 24, kInkOutline).Fill(13, 34 - lift, 8, 21, ink);
+    c.Disc(17, 22 - lift, 11, kInkOutline).Disc(17, 22 - lift, 8, art::kInkGold);
     return c;
 }
 
@@ -262,12 +267,12 @@ bool StoryFile(const std::string &gameDir) {
     f.Animation("roll", {f.Picture(Plate(160, 56, "擲骰子", 30), HotSpot::kCentre)}, 0, 255);                  // 36
     f.Animation("rolled", {f.Picture(Plate(160, 56, "擲骰子", 30, art::kInkGold), HotSpot::kCentre)}, 0, 255); // 37
     for (int side = 0; side < 4; ++side)                                                                       // 38-41
-        f.Animation("marker", {f.Picture(Pawn(side, 0), HotSpot::kBottomCentre)}, 0, 255);
+        f.Animation("marker", {At(f, Pawn(side, 0), kPawnHotSpot.x, kPawnHotSpot.y)}, 0, 255);
     for (int j = 0; j < S::kSquares; ++j) { // 42-69: a hop on the square
         const int side = j < 8 ? 0 : j < 14 ? 1 : j < 22 ? 2 : 3;
         std::vector<Entry> hop;
         for (int lift : {0, 4, 8, 10, 8, 4, 0, 0})
-            hop.push_back(f.Picture(Pawn(side, lift), HotSpot::kBottomCentre));
+            hop.push_back(At(f, Pawn(side, lift), kPawnHotSpot.x, kPawnHotSpot.y));
         f.Animation("walk", hop, 0, 1);
     }
     f.Animation("help close", {f.Picture(Plate(100, 40, "關閉", 22), HotSpot::kCentre)}, 0, 255); // 70

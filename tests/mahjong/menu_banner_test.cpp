@@ -1,0 +1,430 @@
+// The in-play menu and the banner as a player meets them at the table. Every banner line (the turn
+// controls' refusals, the failed save, the network waits) is shown on a running table and its frame is
+// kept: the ink must stand light on the dark strip, and the strip must end just past the text. The menu
+// must never take a claim button's press, folded, unfolded or with any of its pages open; a folded menu
+// stays folded across won hands. Frames are kept in <build>/walkthrough/<test name>/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app_shell.h"
+#include "frontend/common_assets.h"
+#include "frontend/settings.h"
+#include "frontend/settings_file.h"
+#include "frontend/single_game_play.h"
+#include "mahjong/core/pattern_tables.h"
+#include "mahjong/core/play_state.h"
+#include "mahjong/core/player_choices.h"
+#include "mahjong/core/random.h"
+#include "mahjong/core/scoring.h"
+#include "mahjong/core/table_view.h"
+#include "mahjong/play_menu.h"
+#include "mahjong/player_controls.h"
+#include "mahjong/result_panel.h"
+#include "resources/layout.h"
+#include "resources/result_layout.h"
+#include "tests/harness/screen_harness.h"
+
+#include "click_player_support.h"
+
+namespace {
+
+namespace le = layout::effect;
+namespace pm = layout::play_menu;
+
+void QuickSettings(int ruleSet) {
+    SettingsSetDirectory(g_app.gameDirectory);
+    CommonAssetsLoad(SettingsDirectory());
+    SettingsLoad();
+    g_settings.ruleSet = ruleSet;
+    g_settings.playSpeed = 9;
+    g_settings.reactionVoice = 0;
+    g_settings.callVoice = 0;
+    g_play.hintOption = 0;
+    g_play.autoPlayOption = 0;
+    g_play.resumeFlag = 0;
+    g_play.mode = 0;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb PixelAt(const uint32_t *frame, int x, int y) {
+    const uint32_t p = frame[y * 800 + x];
+    return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+}
+bool Near(Rgb a, const int want[3]) {
+    return std::abs(a.r - want[0]) <= 10 && std::abs(a.g - want[1]) <= 10 && std::abs(a.b - want[2]) <= 10;
+}
+
+// What a kept banner frame shows inside the banner's strip.
+struct BannerLook {
+    int strip = 0, ink = 0, other = 0;
+    int inkLeft = 800, inkRight = -1;
+    bool framed = false; // the light frame round the strip
+};
+
+BannerLook LookAt(const uint32_t *frame, layout::Box box) {
+    BannerLook look;
+    for (int y = std::max(box.y, 0); y < std::min(box.y + box.height, 600); ++y)
+        for (int x = std::max(box.x, 0); x < std::min(box.x + box.width, 800); ++x) {
+            const Rgb c = PixelAt(frame, x, y);
+            if (Near(c, pm::kBannerStripRgb)) {
+                ++look.strip;
+            } else if (c.r >= 200 && c.g >= 200 && c.b >= 200) {
+                ++look.ink;
+                look.inkLeft = std::min(look.inkLeft, x);
+                look.inkRight = std::max(look.inkRight, x);
+            } else {
+                ++look.other;
+            }
+        }
+    const int midY = box.y + box.height / 2;
+    if (box.x - 1 >= 0) look.framed = Near(PixelAt(frame, box.x - 1, midY), pm::kBannerFrameRgb);
+    return look;
+}
+
+// Every line the banner shows in play: the refusals of the turn controls, the failed save and the waits
+// of a network match.
+TEST(MenuBanner, EveryBannerLineReadsLightOnADarkStripThatFitsIt) {
+    struct Line {
+        const char *name;
+        std::string text;
+    };
+    const std::vector<Line> lines = {
+        {"refusal_below_minimum", ControlBannerText(ControlBanner::kBelowMinimum)},
+        {"refusal_kong_of_before", ControlBannerText(ControlBanner::kKongOfBefore)},
+        {"refusal_win_after_kong", ControlBannerText(ControlBanner::kWinAfterKong)},
+        {"failed_save", "存檔失敗, 原有的存檔保留"},
+        {"net_wait_act", "等待牌友打牌"},
+        {"net_wait_claims", "等待牌友反應"},
+        {"net_wait_load", "等待牌友 load 資料"},
+        {"net_wait_dice", "等待丟骰子"},
+        {"net_wait_deal", "等待發牌"},
+        {"net_wait_flowers", "等待補花"},
+        {"net_wait_result", "等待牌友看完結算"},
+    };
+    harness::ScreenHarness h;
+    h.SetPassLimit(100000);
+    size_t next = 0;
+    bool shown = false, left = false;
+    std::vector<BannerLook> looks(lines.size());
+    std::vector<layout::Box> boxes(lines.size());
+    h.OnPass([&](uint64_t) {
+        if (walk::ResultScreensStep(h, 0)) return;
+        if (PlayerControlsWaiting() == ControlWait::kClaim) {
+            h.Click(le::kPassBox.Centre());
+            return;
+        }
+        if (PlayerControlsWaiting() != ControlWait::kTurn) return;
+        if (next < lines.size()) {
+            if (!shown) {
+                BannerShow(lines[next].text.c_str());
+                shown = true;
+                return;
+            }
+            // The first frame of the held state is a drawn one of the blink.
+            if (BannerState() != 2) return;
+            h.Keep(lines[next].name);
+            boxes[next] = BannerBox();
+            looks[next] = LookAt(h.LastFrame(), boxes[next]);
+            ++next;
+            shown = false;
+            return;
+        }
+        if (!left) {
+            BannerHide();
+            if (PlayMenuState() != 13) {
+                const layout::Point p = PlayMenuPoint();
+                h.Move(p.x, p.y + pm::kBarHeight + 5 * pm::kItemBand + pm::kItemBand / 2);
+                return;
+            }
+            const layout::Box page = PlayMenuPageBox();
+            h.Click(page.x + pm::kLeaveItem.Centre().x, page.y + pm::kLeaveItem.Centre().y);
+            left = true;
+        }
+    });
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(3);
+        SingleGamePlay();
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_EQ(next, lines.size()) << "banners kept";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const BannerLook &l = looks[i];
+        const layout::Box b = boxes[i];
+        const int area = b.width * b.height;
+        SCOPED_TRACE(lines[i].name);
+        ASSERT_GT(area, 0);
+        EXPECT_GT(b.x + b.width, 700) << "the strip stands at the right edge";
+        EXPECT_LE(b.x + b.width, 800);
+        // Light ink on the dark strip, and nothing else inside it.
+        EXPECT_GT(l.strip, area / 2) << "the strip is dark";
+        EXPECT_GT(l.ink, 40) << "the text is light";
+        EXPECT_LT(l.other, area / 10) << "neither a white box nor a dark ink";
+        EXPECT_TRUE(l.framed) << "the strip has its light frame";
+        // The strip fits the text: a margin either side of the ink, not a fixed box.
+        EXPECT_LE(l.inkLeft - b.x, pm::kBannerMargin + 2);
+        EXPECT_LE(b.x + b.width - 1 - l.inkRight, pm::kBannerMargin + 4);
+    }
+    EXPECT_LT(boxes[7].width, boxes[3].width) << "a shorter line gets a shorter strip";
+}
+
+// The boxes of the claim row: the five buttons and the pass button.
+std::vector<layout::Box> ClaimBoxes() {
+    std::vector<layout::Box> boxes(std::begin(le::kButtonBox), std::end(le::kButtonBox));
+    boxes.push_back(le::kPassBox);
+    return boxes;
+}
+
+bool Overlap(layout::Box a, layout::Box b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// What the menu covers now: its bar, the item column while shown, an open page.
+std::vector<layout::Box> MenuBoxes() {
+    const layout::Point p = PlayMenuPoint();
+    std::vector<layout::Box> boxes = {{p.x - pm::kBarWidth / 2, p.y, pm::kBarWidth, pm::kBarHeight}};
+    const int state = PlayMenuState();
+    if (state == 0 || state >= 8)
+        boxes.push_back(
+            {p.x - pm::kItemHalfWidth, p.y + pm::kBarHeight, 2 * pm::kItemHalfWidth, pm::kItemCount * pm::kItemBand});
+    if (state >= 8) boxes.push_back(PlayMenuPageBox());
+    return boxes;
+}
+
+// Claim offers met with the menu in each of its states: unfolded, each page open, folded. Each offer is
+// answered by a click on a claim button's centre (a lit one where there is one, else the pass button)
+// and the press must be the button's: the claim is made, play goes on, and nothing of the menu lies over
+// any claim button. Then the menu is folded, and it must still be folded at the turns after every won
+// hand.
+TEST(MenuBanner, AClaimButtonsPressIsTheButtonsWhateverTheMenuShows) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(900000);
+    // Menu states to meet a claim offer in: idle (unfolded), the six pages, folded.
+    const std::vector<int> states = {0, 8, 9, 10, 11, 12, 13, 1};
+    size_t stateIndex = 0;
+    int answered = 0, covered = 0, litClicked = 0;
+    std::vector<std::string> failures;
+    bool clicked = false, unfoldedKept = false, leaveKept = false;
+    uint64_t offerSince = 0, clickedAt = 0;
+    int wonHandsWhileFolded = 0, turnsAfterWinFolded = 0, turnsAfterWinUnfolded = 0;
+    bool folded = false, panelSeen = false;
+    ControlWait last = ControlWait::kNone;
+    walk::ClickPlayer player(h);
+    h.OnPass([&](uint64_t pass) {
+        const ControlWait w = PlayerControlsWaiting();
+        if (ResultStageNow() == ResultStage::kWaiting && folded) panelSeen = true;
+        if (walk::ResultScreensStep(h, pass)) return;
+        if (w == ControlWait::kTurn && last != ControlWait::kTurn && folded && panelSeen) {
+            ++wonHandsWhileFolded;
+            (PlayMenuState() == 1 ? turnsAfterWinFolded : turnsAfterWinUnfolded) += 1;
+            panelSeen = false;
+        }
+        if (w != last && last == ControlWait::kClaim && clicked) {
+            ++answered;
+            clicked = false;
+            ++stateIndex;
+        }
+        if (clicked && w == ControlWait::kClaim && pass > clickedAt + 120) {
+            // The press did not answer the offer: noted, and the next state is tried.
+            failures.push_back("menu state " + std::to_string(states[stateIndex]));
+            clicked = false;
+            ++stateIndex;
+        }
+        last = w;
+        if (stateIndex < states.size() && w == ControlWait::kClaim) {
+            if (offerSince == 0) offerSince = pass;
+            if (pass < offerSince + 12 || clicked) return;
+            const int want = states[stateIndex];
+            const int state = PlayMenuState();
+            if (state != want) {
+                // Close another page by leaving it, fold or unfold by the handle, hover the page's item.
+                const layout::Point p = PlayMenuPoint();
+                const layout::Point handle = {p.x + pm::kHandleAt.x + pm::kHandleSize / 2,
+                                              p.y + pm::kHandleAt.y + pm::kHandleSize / 2};
+                if (pass % 6 != 0) return;
+                if (state >= 8)
+                    h.Move(400, 200); // on the table, away from every page
+                else if ((want == 1 && state == 0) || (want != 1 && state == 1))
+                    h.Click(handle);
+                else if (want >= 8 && state == 0)
+                    h.Move(p.x, p.y + pm::kBarHeight + (want - 8) * pm::kItemBand + pm::kItemBand / 2);
+                return;
+            }
+            for (const layout::Box &menu : MenuBoxes())
+                for (const layout::Box &button : ClaimBoxes())
+                    if (Overlap(menu, button)) ++covered;
+            if (want == 0 && !unfoldedKept) unfoldedKept = h.Keep("claim_menu_unfolded");
+            if (want == 13 && !leaveKept) leaveKept = h.Keep("claim_menu_leave_page");
+            // A lit button when there is one, else the pass button.
+            layout::Point at = le::kPassBox.Centre();
+            for (int b = 0; b < 5; ++b)
+                if (g_seats[0].claimButtons[b] != 0 && b != kButtonChow) {
+                    at = le::kButtonBox[b].Centre();
+                    ++litClicked;
+                    break;
+                }
+            h.Click(at);
+            clicked = true;
+            clickedAt = pass;
+            offerSince = 0;
+            return;
+        }
+        offerSince = 0;
+        if (stateIndex >= states.size() && !folded && w == ControlWait::kTurn) {
+            if (PlayMenuState() == 1) {
+                folded = true;
+            } else if (pass % 8 == 0 && PlayMenuState() == 0) {
+                const layout::Point p = PlayMenuPoint();
+                h.Click(p.x + pm::kHandleAt.x + pm::kHandleSize / 2, p.y + pm::kHandleAt.y + pm::kHandleSize / 2);
+            }
+            return;
+        }
+        player.Step(pass);
+    });
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(11);
+        SingleGamePlay();
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(stateIndex, states.size()) << "claim offers met in every menu state";
+    EXPECT_EQ(answered, static_cast<int>(states.size())) << "each press on a claim button answered the offer";
+    EXPECT_EQ(covered, 0) << "menu boxes over claim buttons";
+    EXPECT_GT(litClicked, 0) << "a lit claim button was pressed with the menu open";
+    EXPECT_TRUE(unfoldedKept);
+    EXPECT_TRUE(leaveKept);
+    EXPECT_GT(wonHandsWhileFolded, 0) << "a hand was won while the menu was folded";
+    EXPECT_EQ(turnsAfterWinUnfolded, 0) << "the menu unfolded itself after a won hand";
+    EXPECT_TRUE(failures.empty()) << "presses the menu took, first in " << (failures.empty() ? "" : failures.front());
+}
+
+} // namespace
+
+namespace {
+
+namespace rp = layout::result_panel;
+
+// Whether the frame shows a scroll mark (its white triangle) at mark place m.
+bool MarkShown(const uint32_t *frame, int m) {
+    const layout::Point at = rp::kScrollMark[m];
+    int white = 0;
+    for (int y = at.y; y < at.y + rp::kScrollMarkSize; ++y)
+        for (int x = at.x; x < at.x + rp::kScrollMarkSize; ++x) {
+            const Rgb c = PixelAt(frame, x, y);
+            white += c.r >= 240 && c.g >= 240 && c.b >= 240;
+        }
+    return white >= 10;
+}
+
+// The list window's pixels.
+std::vector<uint32_t> ListPixels(const uint32_t *frame) {
+    std::vector<uint32_t> out;
+    const layout::Box w = rp::kListWindow;
+    for (int y = w.y; y < w.y + w.height; ++y)
+        out.insert(out.end(), frame + y * 800 + w.x, frame + y * 800 + w.x + w.width);
+    return out;
+}
+
+} // namespace
+
+// A hand of eight patterns: the panel lists them keeping the last line in view, then waits. Clicks in
+// the list window's upper half bring the first lines back (the up mark goes, the down mark comes), the
+// lower half moves down again, and a click beside the list goes on.
+TEST(MenuBanner, ALongResultListScrollsByHand) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(200000);
+    bool inPanel = false, panelDone = false, left = false;
+    int clicks = 0;
+    uint64_t waitingSince = 0;
+    bool upAtBottom = false, downAtBottom = true, upAtTop = true, downAtTop = false, upAfterDown = false;
+    std::vector<uint32_t> bottomList, topList;
+    h.OnPass([&](uint64_t pass) {
+        if (inPanel) {
+            if (ResultStageNow() != ResultStage::kWaiting) return;
+            if (waitingSince == 0) waitingSince = pass;
+            if (pass < waitingSince + 10 || pass % 10 != 0) return;
+            const layout::Box w = rp::kListWindow;
+            if (clicks == 0) {
+                h.Keep("panel_list_end");
+                upAtBottom = MarkShown(h.LastFrame(), 0);
+                downAtBottom = MarkShown(h.LastFrame(), 1);
+                bottomList = ListPixels(h.LastFrame());
+            }
+            if (clicks < 3) {
+                h.Click(w.x + w.width / 2, w.y + 10); // the upper half: a line up
+            } else if (clicks == 3) {
+                h.Keep("panel_list_start");
+                upAtTop = MarkShown(h.LastFrame(), 0);
+                downAtTop = MarkShown(h.LastFrame(), 1);
+                topList = ListPixels(h.LastFrame());
+                h.Click(w.x + w.width / 2, w.y + w.height - 10); // the lower half: a line down
+            } else if (clicks == 4) {
+                upAfterDown = MarkShown(h.LastFrame(), 0);
+                h.Click(rp::kPanel.x + rp::kPanel.width - 60, rp::kPanel.y + 40); // beside the list: go on
+            }
+            ++clicks;
+            return;
+        }
+        if (walk::ResultScreensStep(h, pass)) return;
+        if (PlayerControlsWaiting() == ControlWait::kClaim) {
+            h.Click(le::kPassBox.Centre());
+            return;
+        }
+        if (PlayerControlsWaiting() != ControlWait::kTurn) return;
+        if (!panelDone) {
+            // Eight listed patterns for seat 0, shown over the running table.
+            std::fill(std::begin(PatternFlags), std::end(PatternFlags), 0);
+            for (int row : {kTwDealer, kTwSelfDrawn, kTwRoundWind, kTwSeatWind, kTwOwnFlowers, kTwWhiteDragon,
+                            kTwGreenDragon, kTwThreeConcealedPongs})
+                PatternFlags[row] = 1;
+            PatternFlags[kTwSeatWind] = 2;
+            HandPayment payment;
+            payment.winner = 0;
+            payment.totalTai = 8;
+            payment.pay[0] = 300;
+            payment.pay[1] = payment.pay[2] = payment.pay[3] = -100;
+            inPanel = true;
+            HandResultPanelShow(payment, ResultPanelHooks{});
+            inPanel = false;
+            panelDone = true;
+            return;
+        }
+        if (!left) {
+            if (PlayMenuState() != 13) {
+                const layout::Point p = PlayMenuPoint();
+                h.Move(p.x, p.y + pm::kBarHeight + 5 * pm::kItemBand + pm::kItemBand / 2);
+                return;
+            }
+            const layout::Box page = PlayMenuPageBox();
+            h.Click(page.x + pm::kLeaveItem.Centre().x, page.y + pm::kLeaveItem.Centre().y);
+            left = true;
+        }
+    });
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(3);
+        SingleGamePlay();
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_TRUE(panelDone);
+    EXPECT_EQ(clicks, 5) << "the clicks in the list kept the panel up; the one beside it ended it";
+    EXPECT_TRUE(upAtBottom) << "lines above: the up mark shows";
+    EXPECT_FALSE(downAtBottom) << "the last line in view: no down mark";
+    EXPECT_FALSE(upAtTop) << "the first line in view: no up mark";
+    EXPECT_TRUE(downAtTop) << "lines below: the down mark shows";
+    EXPECT_TRUE(upAfterDown) << "a line down: the up mark is back";
+    EXPECT_NE(bottomList, topList) << "the list shows other lines at its start";
+}
