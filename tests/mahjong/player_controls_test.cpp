@@ -105,6 +105,7 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
     ControlWait last = ControlWait::kNone;
     // What seat 0's clicks made happen at the table: melds of each kind, a declared ready hand, a win.
     bool chowMade = false, pongMade = false, kongMade = false, readyMade = false, wonBySeat0 = false;
+    int readyTurnsAsked = 0, readyDiscards = 0, riverWhenReady = 255;
     h.OnPass([&](uint64_t pass) {
         for (Meld m : g_seats[0].melds) {
             if (m == kNoMeld) continue;
@@ -113,6 +114,15 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
             kongMade |= MeldKind(m) == kMeldKong || MeldKind(m) == kMeldConcealedKong;
         }
         readyMade |= g_seats[0].ready != 0;
+        // A ready hand's turns go without input unless the drawn tile wins.
+        if (g_seats[0].ready != 0) {
+            if (PlayerControlsWaiting() == ControlWait::kTurn && g_seats[0].claimButtons[kButtonWin] == 0)
+                ++readyTurnsAsked;
+            if (g_seats[0].riverCount > riverWhenReady) ++readyDiscards;
+            riverWhenReady = g_seats[0].riverCount;
+        } else {
+            riverWhenReady = 255;
+        }
         // Every won hand's result panel waits for a click, and so does the final ranking.
         const ResultStage stage = ResultStageNow();
         wonBySeat0 |= stage == ResultStage::kListing && g_play.handResult == 1;
@@ -171,6 +181,10 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
     EXPECT_EQ(kongMade, player.kongs > 0) << "a kong clicked made a kong";
     EXPECT_EQ(wonBySeat0, player.wins > 0) << "a win clicked won the hand";
     EXPECT_EQ(readyMade, player.readies > 0) << "the ready mark declared the hand ready";
+    EXPECT_EQ(readyTurnsAsked, 0) << "a ready hand's turn asked for input without a win";
+    if (readyMade) {
+        EXPECT_GT(readyDiscards, 0) << "a ready hand let its drawn tiles go by itself";
+    }
     EXPECT_TRUE(hintKept);
     EXPECT_TRUE(player.claimKept);
     EXPECT_GT(panels, 0) << "no won hand's result panel was clicked away";
