@@ -183,10 +183,10 @@ void OutcomeSignShow(int number, int music) {
     ActionFree(a);
 }
 
-// An event square's sign (plus or minus) and then its outcome picture: what the square gives or takes.
-void EventSignShow(int number, int outcome) {
-    SignShow(number, 30);
-    const Image *face = ActionGroupImage(s_story.group, number, outcome);
+// An outcome picture (picture `picture` of action `number`: a card's face, an event's outcome) shown
+// centred at kCard for 45 frames. A missing picture (a file of another layout) shows nothing.
+void OutcomeShow(int number, int picture) {
+    const Image *face = ActionGroupImage(s_story.group, number, picture);
     if (face == nullptr) return;
     const int d = DisplayUse();
     DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, 9000,
@@ -195,6 +195,12 @@ void EventSignShow(int number, int outcome) {
     Frames(45);
     g_storyTrace.outcomeShown = 0;
     DisplayFree(d);
+}
+
+// An event square's sign (plus or minus) and then its outcome picture: what the square gives or takes.
+void EventSignShow(int number, int outcome) {
+    SignShow(number, 30);
+    OutcomeShow(number, outcome);
 }
 
 // A card falls in (rate 3.0 down to 1.0), holds, fades out; then its face shows.
@@ -209,14 +215,7 @@ void CardShow(int number, int card) {
     ActionHyalineFade(a, kFadeOut, 256, 0, 32);
     Frames(8);
     ActionFree(a);
-    const Image *face = ActionGroupImage(s_story.group, number, 1 + card);
-    const int d = DisplayUse();
-    DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, 9000,
-                  ActionGroupPalette(s_story.group, 0), 1.0, 0);
-    g_storyTrace.outcomeShown = 1;
-    Frames(45);
-    g_storyTrace.outcomeShown = 0;
-    DisplayFree(d);
+    OutcomeShow(number, 1 + card);
 }
 
 // Moves the marker `steps` squares on; false when the second lap was completed.

@@ -167,6 +167,7 @@ void ClickPlayer::Claim(uint64_t pass) {
         ++kongs;
     } else if (lit[kButtonPong]) {
         h_.Click(le::kButtonBox[kButtonPong].Centre());
+        ++pongs;
     } else if (lit[kButtonChow]) {
         h_.Click(le::kButtonBox[kButtonChow].Centre());
         ++chows;

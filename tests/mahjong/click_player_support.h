@@ -34,7 +34,7 @@ public:
     // Called once a pass; true when it clicked.
     bool Step(uint64_t pass);
 
-    int discards = 0, rightDiscards = 0, wins = 0, kongs = 0, readies = 0, claims = 0, passes = 0, chows = 0,
+    int discards = 0, rightDiscards = 0, wins = 0, kongs = 0, readies = 0, claims = 0, passes = 0, chows = 0, pongs = 0,
         kongChoices = 0, chowChoices = 0;
     bool claimKept = false;
 

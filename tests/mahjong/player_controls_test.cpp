@@ -98,9 +98,19 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
     uint64_t hintShownAt = 0;
     ResultStage lastStage = ResultStage::kNone;
     ControlWait last = ControlWait::kNone;
+    // What seat 0's clicks made happen at the table: melds of each kind, a declared ready hand, a win.
+    bool chowMade = false, pongMade = false, kongMade = false, readyMade = false, wonBySeat0 = false;
     h.OnPass([&](uint64_t pass) {
+        for (Meld m : g_seats[0].melds) {
+            if (m == kNoMeld) continue;
+            chowMade |= MeldKind(m) == kMeldChow;
+            pongMade |= MeldKind(m) == kMeldPong;
+            kongMade |= MeldKind(m) == kMeldKong || MeldKind(m) == kMeldConcealedKong;
+        }
+        readyMade |= g_seats[0].ready != 0;
         // Every won hand's result panel waits for a click, and so does the final ranking.
         const ResultStage stage = ResultStageNow();
+        wonBySeat0 |= stage == ResultStage::kListing && g_play.handResult == 1;
         if (stage == ResultStage::kWaiting && lastStage != ResultStage::kWaiting) {
             ++panels;
             if (!panelKept) panelKept = h.Keep("result_panel");
@@ -147,10 +157,15 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
     EXPECT_EQ(run.result, 1) << "the game ran to its end";
     EXPECT_GT(player.discards, 10);
     EXPECT_GT(player.rightDiscards, 0);
-    EXPECT_GT(player.claims, 0);
-    EXPECT_GT(player.chows, 0);
     EXPECT_GT(player.passes, 0);
     EXPECT_GT(player.readies + player.wins + player.kongs, 0) << "no ready, win or kong button was ever clicked";
+    // Each kind of claim the player set out to make was made at the table.
+    EXPECT_GT(player.chows, 0);
+    EXPECT_TRUE(chowMade) << "a chow clicked made a chow";
+    EXPECT_EQ(pongMade, player.pongs > 0) << "a pong clicked made a pong";
+    EXPECT_EQ(kongMade, player.kongs > 0) << "a kong clicked made a kong";
+    EXPECT_EQ(wonBySeat0, player.wins > 0) << "a win clicked won the hand";
+    EXPECT_EQ(readyMade, player.readies > 0) << "the ready mark declared the hand ready";
     EXPECT_TRUE(hintKept);
     EXPECT_TRUE(player.claimKept);
     EXPECT_GT(panels, 0) << "no won hand's result panel was clicked away";
@@ -395,6 +410,93 @@ TEST(PlayerControls, ASaveThatCannotBeWrittenKeepsTheSlotAndSaysSo) {
     EXPECT_EQ(afterFailed, first) << "the failed save left the slot as it was";
     EXPECT_TRUE(bannerSeen);
     EXPECT_TRUE(fs::exists(h.FrameDirectory() + "banner.png"));
+}
+
+} // namespace
+
+namespace {
+
+// A game saved into slot 3 from the save page goes on; a few turns later the load page's slot 3 is
+// clicked: play ends toward the resume of that slot (not by setting the flow state), and the main flow
+// brings back the table as it was saved.
+TEST(PlayerControls, TheLoadPageResumesTheClickedSlot) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(200000);
+    enum Phase { kSave, kPlayOn, kLoad, kResumed, kLeave, kDone } phase = kSave;
+    std::string saved, resumed;
+    int turnsAfterSave = 0;
+    uint64_t turnSince = 0;
+    bool secondGame = false;
+    h.OnPass([&](uint64_t pass) {
+        if (PassClaims(h, pass)) return;
+        if (PlayerControlsWaiting() != ControlWait::kTurn) {
+            turnSince = 0;
+            return;
+        }
+        if (turnSince == 0) {
+            turnSince = pass;
+            if (phase == kPlayOn) ++turnsAfterSave;
+        }
+        if (pass < turnSince + 12 || pass % 4 != 0 || g_play.saveRequested != 0) return;
+        switch (phase) {
+        case kSave:
+            if (!MenuPageOpen(h, 0)) return;
+            saved = TableRecord();
+            ClickSlot(h, 3);
+            phase = kPlayOn;
+            return;
+        case kPlayOn:
+            if (turnsAfterSave < 3) {
+                h.Click(400, 300, true); // the drawn tile goes
+                turnSince = pass + 40;
+                return;
+            }
+            phase = kLoad;
+            return;
+        case kLoad:
+            if (!MenuPageOpen(h, 1)) return;
+            h.Keep("load_page");
+            ClickSlot(h, 3);
+            phase = kResumed;
+            return;
+        case kResumed:
+            if (!secondGame) return;
+            resumed = TableRecord();
+            phase = kLeave;
+            return;
+        case kLeave:
+            if (!MenuPageOpen(h, 5)) return;
+            ClickLeave(h);
+            phase = kDone;
+            return;
+        default:
+            return;
+        }
+    });
+    int flowAfterLoad = -1, slotAfterLoad = -1, resumeFlagAfterLoad = -1;
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(21);
+        g_flowState = kFlowSingleGame;
+        FlowStep(); // the game, until the load page ends it
+        flowAfterLoad = g_flowState;
+        slotAfterLoad = g_play.slotIndex;
+        resumeFlagAfterLoad = g_play.resumeFlag;
+        if (g_flowState == kFlowResume) {
+            FlowStep(); // the resume picks the slot's mode
+            secondGame = true;
+            FlowStep(); // the resumed game
+        }
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(flowAfterLoad, kFlowResume) << "the load page's click resumes a slot";
+    EXPECT_EQ(slotAfterLoad, 3);
+    EXPECT_EQ(resumeFlagAfterLoad, 1);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(resumed, saved) << "the resumed table is the one saved into the slot clicked";
+    EXPECT_EQ(phase, kDone);
 }
 
 } // namespace

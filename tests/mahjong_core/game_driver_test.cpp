@@ -11,6 +11,7 @@
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/match_link.h"
+#include "mahjong/core/payments.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/scoring.h"
@@ -327,19 +328,22 @@ TEST(GameDriver, TheDealMovesOn) {
     }
 }
 
-TEST(Payments, ByRuleSetAndWhoWonFromWhom) {
+// The driver's part of a won hand's payment: the facts it takes from the table as it stands (who won
+// from whom, the dealer, the stakes, the tai scored and the dealer row's tai). What the facts come to is
+// the payments' own table (payments_test.cpp).
+TEST(GameDriver, AWonHandsPaymentTakesItsFactsFromTheTable) {
     struct Case {
         const char *what;
         int rule;
         int winner, current, dealer, continuation;
+        int discarder, dealerRowTai; // what the facts must say
     };
-    // Base 1000, 500 a tai. Hands are scored for real: each case states the tai it comes to.
     const Case cases[] = {
-        {"Taiwan discard: the discarder alone pays", kRuleTaiwan, 1, 2, 0, 0},
-        {"Taiwan self-drawn by the dealer", kRuleTaiwan, 1, 1, 1, 0},
-        {"Taiwan self-drawn by a non-dealer", kRuleTaiwan, 1, 1, 0, 2},
-        {"Hong Kong discard", kRuleHongKong, 1, 2, 0, 0},
-        {"Hong Kong self-drawn", kRuleHongKong, 1, 1, 0, 0},
+        {"Taiwan discard", kRuleTaiwan, 1, 2, 0, 0, 2, 0},
+        {"Taiwan self-drawn by the dealer", kRuleTaiwan, 1, 1, 1, 0, -1, 1},
+        {"Taiwan self-drawn by a non-dealer on the dealer's third hand", kRuleTaiwan, 1, 1, 0, 2, -1, 5},
+        {"Hong Kong discard", kRuleHongKong, 1, 2, 0, 0, 2, 0},
+        {"Hong Kong self-drawn", kRuleHongKong, 1, 1, 0, 0, -1, 0},
     };
     for (const Case &c : cases) {
         ResetTable(c.rule);
@@ -352,30 +356,22 @@ TEST(Payments, ByRuleSetAndWhoWonFromWhom) {
         SetSeatHand(c.winner, c.rule == kRuleTaiwan ? "123m 456m 789m 234p 678s 5s | win 5s"
                                                     : "123m 456m 789m 5s | pong E | win 5s");
         ScoreHand();
-        const int T = ScoreTotal();
+        PaymentFacts facts;
+        facts.ruleSet = c.rule;
+        facts.winner = c.winner;
+        facts.discarder = c.discarder;
+        facts.dealer = c.dealer;
+        facts.totalTai = ScoreTotal();
+        facts.dealerRowTai = c.dealerRowTai;
+        facts.basePoints = 1000;
+        facts.pointsPerTai = 500;
         const HandPayment p = HandPaymentsCompute();
-        const int B = 1000, P = 500;
-        EXPECT_EQ(p.totalTai, T) << c.what;
-        int32_t sum = 0;
+        const HandPayment want = PaymentsWork(facts);
+        EXPECT_EQ(p.winner, c.winner) << c.what;
+        EXPECT_EQ(p.discarder, c.discarder) << c.what;
+        EXPECT_EQ(p.totalTai, ScoreTotal()) << c.what;
         for (int s = 0; s < 4; ++s)
-            sum += p.pay[s];
-        EXPECT_EQ(sum, 0) << c.what;
-        const bool self = c.winner == c.current;
-        for (int s = 0; s < 4; ++s) {
-            if (s == c.winner) continue;
-            int32_t expected;
-            if (c.rule == kRuleTaiwan) {
-                if (!self)
-                    expected = s == c.current ? B + T * P : 0;
-                else if (c.winner == c.dealer || s == c.dealer)
-                    expected = B + T * P;
-                else
-                    expected = B + (T - (2 * (c.continuation + 1) - 1)) * P; // the dealer row's tai
-            } else {
-                expected = (self || s == c.current) ? 2 * B + 2 * T * P : B + T * P;
-            }
-            EXPECT_EQ(-p.pay[s], expected) << c.what << ", seat " << s;
-        }
+            EXPECT_EQ(p.pay[s], want.pay[s]) << c.what << ", seat " << s;
     }
 }
 

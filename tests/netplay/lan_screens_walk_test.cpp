@@ -106,6 +106,7 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
     bool fitChecked = false, sawRoleSlide = false, voiceHeard = false, clickIgnored = false;
     int roleBefore = -1, areaB = -1, ownTable = -1;
     uint64_t slideAt = 0;
+    uint64_t fadeEarly = 0, fadeLate = 0;
     h.Config().sound = true; // the headless back end's virtual device: the role voice plays
     h.OnPass([&](uint64_t pass) {
         auto next = [&] {
@@ -114,6 +115,15 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
         };
         switch (step) {
         case 0:
+            // The hall fades in from black: an early frame is darker than one after the fade.
+            if ((pass == 2 || pass == 12) && h.LastFrame() != nullptr) {
+                uint64_t sum = 0;
+                for (int i = 0; i < 800 * 600; i += 97) {
+                    const uint32_t p = h.LastFrame()[i];
+                    sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+                }
+                (pass == 2 ? fadeEarly : fadeLate) = sum;
+            }
             if (pass == 14) h.Keep("name_panel_sliding_in");
             if (pass == 40) {
                 h.Keep("name_entry_start"); // the login name is offered
@@ -248,6 +258,8 @@ TEST(LanScreens, TheLobbyFindsATableOpensOneSeatsAMemberAndStarts) {
     h.Run([] { g_lobbyResult = g_flowScreens.lanLobby(0); }); // the lobby the program installs
     if (member >= 0) ::close(member);
     EXPECT_TRUE(h.Finished()) << h.FatalMessage() << " at step " << step;
+    EXPECT_GT(fadeLate, 0u);
+    EXPECT_LT(fadeEarly * 2, fadeLate) << "the hall fades in from black";
     EXPECT_TRUE(startShown);
     EXPECT_TRUE(fitChecked);
     EXPECT_TRUE(sawRoleSlide);

@@ -18,6 +18,7 @@
 
 #include "netplay/lan_protocol.h"
 #include "netplay/lan_session.h"
+#include "netplay/online_session.h"
 #include "netplay/protocol/match_protocol.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
@@ -182,6 +183,19 @@ protected:
         EXPECT_EQ(matchproto::GetI32(m + 4), kNoticeRegistered);
         return fd;
     }
+    // A fake host's listening socket on the table port (closed at the end of the test); -1 on failure.
+    int FakeHostListen() {
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int one = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a = Address("127.0.0.1", config.tcpPort);
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(listener, 5) != 0) {
+            ::close(listener);
+            return -1;
+        }
+        fds.push_back(listener);
+        return listener;
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (int i = 1; i <= g_lan.memberCount; ++i)
@@ -216,6 +230,55 @@ Announcement Table(int table, const char *host, int count = 2) {
 }
 
 } // namespace
+
+// What a copy puts on the wire, field by field: every LAN message kind at its offsets, zeros elsewhere.
+TEST(LanProtocol, OutgoingMessagesFollowTheProtocolsTablesByteForByte) {
+    auto expect = [](const uint8_t *m, size_t size, std::vector<std::pair<size_t, std::vector<uint8_t>>> fields) {
+        std::vector<uint8_t> want(size, 0);
+        for (const auto &[at, bytes] : fields)
+            std::copy(bytes.begin(), bytes.end(), want.begin() + static_cast<long>(at));
+        EXPECT_EQ(std::vector<uint8_t>(m, m + size), want);
+    };
+    auto text = [](const char *t) { return std::vector<uint8_t>(t, t + std::strlen(t)); };
+    Announcement a;
+    a.address = "10.0.0.9";
+    a.count = 3;
+    a.table = 71;
+    a.ruleSet = 1;
+    a.names[0] = "host";
+    a.names[1] = "m1";
+    a.names[2] = "m2";
+    a.roles[0] = 13;
+    a.roles[1] = 2;
+    a.roles[2] = 7;
+    uint8_t ann[kAnnounceBytes];
+    EncodeAnnouncement(a, ann);
+    // 2100; address[32] at 4; count 36; table 37; rule set 38; host name[20] at 39; member names at 59,
+    // 79, 99; host role 119; member roles 120-122.
+    expect(ann, sizeof ann,
+           {{0, {0x34, 0x08}},
+            {4, text("10.0.0.9")},
+            {36, {3, 71, 1}},
+            {39, text("host")},
+            {59, text("m1")},
+            {79, text("m2")},
+            {119, {13, 2, 7}}});
+    uint8_t closed[kTableClosedBytes];
+    EncodeTableClosed("host", 71, closed); // 2200; host name[20] at 4; table at 24
+    expect(closed, sizeof closed, {{0, {0x98, 0x08}}, {4, text("host")}, {24, {71}}});
+    uint8_t line[kLineBytes];
+    EncodeLine("CmdLeave 71 m1", line); // 2300; text at 4
+    expect(line, sizeof line, {{0, {0xFC, 0x08}}, {4, text("CmdLeave 71 m1")}});
+    TcpMessage m;
+    EncodeLogin("m1", 2, m); // 1100; name[20] at 4; int32 0 at 24; role at 28
+    expect(m, sizeof m, {{0, {0x4C, 0x04}}, {4, text("m1")}, {28, {2}}});
+    EncodeNotice(kNoticeRegistered, m); // 1200; subcode 1202 at 4; empty text at 12
+    expect(m, sizeof m, {{0, {0xB0, 0x04}}, {4, {0xB2, 0x04}}});
+    EncodeLaunch("10.0.0.9 1 1 host 1 m1 2", m); // 1207; text at 4
+    expect(m, sizeof m, {{0, {0xB7, 0x04}}, {4, text("10.0.0.9 1 1 host 1 m1 2")}});
+    // The lobby service's port, beside the LAN's and the match's defaults.
+    EXPECT_EQ(LobbySession().port, 8000);
+}
 
 TEST(LanProtocol, DatagramsOfTheWrongShapeAreRefused) {
     uint8_t good[kAnnounceBytes];
@@ -457,13 +520,8 @@ TEST_F(LanSessionTest, NoStartAloneOrWithoutAServer) {
 // browsing (with the table list still heard) when the host goes; a failed join also leaves it
 // browsing.
 TEST_F(LanSessionTest, AMemberLogsInTakesItsLaunchTextAndFallsBackToBrowsing) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = Address("127.0.0.1", config.tcpPort);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    ::listen(listener, 5);
-    fds.push_back(listener);
+    const int listener = FakeHostListen();
+    ASSERT_GE(listener, 0);
     peer->Announce(Table(13, "hostess"));
     ASSERT_TRUE(Until([] { return !g_lan.tables[13].address.empty(); }));
     ASSERT_TRUE(LanJoinTable(13));
@@ -586,13 +644,8 @@ TEST_F(LanSessionTest, StandingUpAndLeavingAreHeardByTheOthers) {
     EXPECT_TRUE(heardLine(std::string("------------------->> Host Player ") + mjtext::Big5("離開大廳")));
 
     // As a member of a fake host's table.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a = Address("127.0.0.1", config.tcpPort);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    ::listen(listener, 5);
-    fds.push_back(listener);
+    const int listener = FakeHostListen();
+    ASSERT_GE(listener, 0);
     auto seat = [&](int table) {
         seatOpen = 0;
         peer->Announce(Table(table, "hostess"));

@@ -68,6 +68,11 @@ public:
     void DrawShown(int, int) override { Vanish("draw"); }
     void TurnMarker(int seat, bool shown) override {
         if (shown && seat == g_net.ownSeat) {
+            // Leaving at its own act: give seat 0 time to reach its wait for this act first, so the
+            // act is owed when the departure comes in (else seat 0 plays the turn as a computer seat's
+            // from the start and nothing is owed).
+            if (s_leaveAt == "act" && s_hands >= s_leaveAfter)
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
             Vanish("act");
             if (s_slowActMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s_slowActMs));
         }
