@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display.h"
 #include "engine/frame_step.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
@@ -20,12 +21,16 @@
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
 #include "frontend/single_game_play.h"
+#include "mahjong/core/hand_ops.h"
+#include "mahjong/core/hand_tests.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/core/table_view.h"
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
+#include "mahjong/table_screen.h"
 #include "resources/layout.h"
 #include "tests/harness/screen_harness.h"
 
@@ -497,6 +502,102 @@ TEST(PlayerControls, TheLoadPageResumesTheClickedSlot) {
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(resumed, saved) << "the resumed table is the one saved into the slot clicked";
     EXPECT_EQ(phase, kDone);
+}
+
+} // namespace
+
+namespace {
+
+// The choice among two kongs, as the kong button asks for it during a turn: the hand holds four of two
+// kinds; hovering a candidate's tile raises every tile of that kind, and the click takes that kind.
+TEST(PlayerControls, TheKongChoiceTakesTheKindClicked) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(200000);
+    Tile first = kNoTile, second = kNoTile; // two kinds the rest of the hand does not hold
+    bool inChoice = false, done = false, left = false, kept = false;
+    int candidates = 0, hovered = 0;
+    Tile chosen = kNoTile;
+    bool secondRaised = false, firstStill = false;
+    uint64_t since = 0;
+    h.OnPass([&](uint64_t pass) {
+        if (inChoice) {
+            if (PlayerControlsWaiting() != ControlWait::kKongChoice) return;
+            if (since == 0) since = pass;
+            if (pass < since + 6) return;
+            const int slot = walk::SlotHolding(second);
+            if (hovered == 0) {
+                h.Move(walk::SlotPoint(slot).x, walk::SlotPoint(slot).y);
+                hovered = 1;
+                return;
+            }
+            if (pass < since + 40) return; // the kind's tiles glide up
+            if (!kept) {
+                kept = h.Keep("kong_choice");
+                // Every tile of the hovered kind stands higher than every tile of the other kind.
+                int secondTop = 600, firstTop = 0;
+                for (int s = 0; s < kHandSlots; ++s) {
+                    const int32_t d = g_tableScreen.seats[0].handSprites[s];
+                    if (d <= 0 || g_seats[0].hand[s] == kNoTile) continue;
+                    int x = 0, y = 0;
+                    DisplayGetXY(d - 1, &x, &y);
+                    if ((g_seats[0].hand[s] & 0xFF) == second) secondTop = std::min(secondTop, y);
+                    if ((g_seats[0].hand[s] & 0xFF) == first) firstTop = std::max(firstTop, y);
+                }
+                secondRaised = secondTop < firstTop;
+                firstStill = firstTop > 0;
+                return;
+            }
+            h.Click(walk::SlotPoint(slot));
+            return;
+        }
+        if (PassClaims(h, pass)) return;
+        if (PlayerControlsWaiting() != ControlWait::kTurn) return;
+        if (!done) {
+            // Four of each kind in the hand, drawn anew; the choice runs as the kong button runs it.
+            Seat &s = g_seats[0];
+            const Seat before = s;
+            for (int suit = 0; suit < 3 && second == kNoTile; ++suit)
+                for (int rank = 0; rank < 9 && second == kNoTile; ++rank) {
+                    const Tile kind = MakeTile(suit, rank);
+                    bool held = false;
+                    for (int i = 8; i < kHandSlots; ++i)
+                        held |= s.hand[i] != kNoTile && (s.hand[i] & 0xFF) == kind;
+                    if (held) continue;
+                    (first == kNoTile ? first : second) = kind;
+                }
+            for (int i = 0; i < 8; ++i)
+                s.hand[i] = i < 4 ? first : second;
+            HandSort(s.hand, nullptr);
+            View().HandChanged(0);
+            candidates = HandKongCandidates(0);
+            inChoice = true;
+            chosen = PlayerKongChoice(0, candidates);
+            inChoice = false;
+            done = true;
+            s = before;
+            View().HandChanged(0);
+            return;
+        }
+        if (!left) {
+            if (!MenuPageOpen(h, 5)) return;
+            ClickLeave(h);
+            left = true;
+        }
+    });
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(4);
+        SingleGamePlay();
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_TRUE(done);
+    EXPECT_GE(candidates, 2);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(firstStill);
+    EXPECT_TRUE(secondRaised) << "the hovered kind's tiles rose";
+    EXPECT_EQ(chosen & 0xFF, second) << "the kind clicked";
 }
 
 } // namespace
