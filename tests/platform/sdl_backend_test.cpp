@@ -128,7 +128,13 @@ TEST_F(SdlBackendTest, PresentsAndSwitchesFullScreen) {
     EXPECT_EQ(plat::PassCount(), 1u);
     if (plat::SetFullScreen(window_) == 0) {
         EXPECT_TRUE(plat::FullScreenActive());
+        // Scaled now: the same picture goes out again through a renderer, then back in the window.
+        const uint64_t sent = plat::PicturesSent();
+        EXPECT_EQ(plat::Present(frame.data(), 800, 600), 600);
+        EXPECT_EQ(plat::PicturesSent(), sent + 1);
         plat::RestoreMode(window_);
+        EXPECT_EQ(plat::Present(frame.data(), 800, 600), 600);
+        EXPECT_EQ(plat::PicturesSent(), sent + 2);
     }
     EXPECT_FALSE(plat::FullScreenActive());
     plat::Rect c = plat::ClientRect(window_);
