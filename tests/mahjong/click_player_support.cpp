@@ -1,14 +1,20 @@
 #include "click_player_support.h"
 
+#include "engine/app_shell.h"
+#include "frontend/common_assets.h"
+#include "frontend/settings.h"
+#include "frontend/settings_file.h"
 #include "mahjong/core/hand_tests.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/player_choices.h"
+#include "mahjong/play_menu.h"
 #include "mahjong/result_panel.h"
 #include "resources/result_layout.h"
 
 namespace walk {
 
 namespace le = layout::effect;
+namespace pm = layout::play_menu;
 
 namespace {
 constexpr int kHandRowY = 517;
@@ -32,6 +38,48 @@ int SlotHolding(Tile tile) {
     for (int i = 0; i < kHandSlots; ++i)
         if (s.hand[i] != kNoTile && (s.hand[i] & 0xFF) == (tile & 0xFF)) return i;
     return -1;
+}
+
+// The middle of menu item i's band.
+layout::Point ItemPoint(int item) {
+    const layout::Point p = PlayMenuPoint();
+    return {p.x, p.y + pm::kBarHeight + item * pm::kItemBand + pm::kItemBand / 2};
+}
+
+bool MenuPageOpen(harness::ScreenHarness &h, int item) {
+    const int state = PlayMenuState();
+    if (state == play_menu_state::kPageSave + item) return true;
+    if (state == play_menu_state::kFolded) {
+        const layout::Point p = PlayMenuPoint();
+        h.Click(p.x + pm::kHandleAt.x + pm::kHandleSize / 2, p.y + pm::kHandleAt.y + pm::kHandleSize / 2);
+    } else if (state < play_menu_state::kMoveToPlace || state > play_menu_state::kFolding) { // not moving
+        h.Move(ItemPoint(item).x, ItemPoint(item).y);
+    }
+    return false;
+}
+
+void ClickSlot(harness::ScreenHarness &h, int k) {
+    const layout::Box box = PlayMenuPageBox();
+    h.Click(box.x + pm::kSlotFirst.x + pm::kSlotWidth / 2, box.y + pm::kSlotFirst.y + k * pm::kSlotPitch + 10);
+}
+
+void ClickLeave(harness::ScreenHarness &h) {
+    const layout::Box box = PlayMenuPageBox();
+    h.Click(box.x + pm::kLeaveItem.Centre().x, box.y + pm::kLeaveItem.Centre().y);
+}
+
+void QuickSettings(int ruleSet) {
+    SettingsSetDirectory(g_app.gameDirectory);
+    CommonAssetsLoad(SettingsDirectory());
+    SettingsLoad();
+    g_settings.ruleSet = ruleSet;
+    g_settings.playSpeed = 9;
+    g_settings.reactionVoice = 0;
+    g_settings.callVoice = 0;
+    g_play.hintOption = 0;
+    g_play.autoPlayOption = 0;
+    g_play.resumeFlag = 0;
+    g_play.mode = 0;
 }
 
 layout::Point ResultPanelPoint() { return layout::result_panel::kPanel.Centre(); }

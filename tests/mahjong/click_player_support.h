@@ -17,6 +17,18 @@ layout::Point SlotPoint(int slot);
 // The slot of seat 0 holding a tile like `tile` (the drawn slot first), or -1.
 int SlotHolding(Tile tile);
 
+// The in-play menu, one input a call: the middle of item i's band; bringing the menu to item `item`'s
+// page (a folded bar is unfolded by its handle, then the item is hovered), true once the page is open;
+// a click on save or load slot k of the open slot page, or on the leave item of the open leave page.
+layout::Point ItemPoint(int item);
+bool MenuPageOpen(harness::ScreenHarness &h, int item);
+void ClickSlot(harness::ScreenHarness &h, int k);
+void ClickLeave(harness::ScreenHarness &h);
+
+// The settings a walkthrough plays with, loaded from the run's game directory with the common assets:
+// quick, without voices to wait for, no hint, no auto-play, a single game.
+void QuickSettings(int ruleSet);
+
 // Where the waiting result panel and the final ranking are clicked away: the panel's middle and the
 // first ranking line, a little in from where its left end stands once slid in.
 layout::Point ResultPanelPoint();

@@ -35,20 +35,7 @@ namespace {
 
 namespace le = layout::effect;
 namespace pm = layout::play_menu;
-
-void QuickSettings(int ruleSet) {
-    SettingsSetDirectory(g_app.gameDirectory);
-    CommonAssetsLoad(SettingsDirectory());
-    SettingsLoad();
-    g_settings.ruleSet = ruleSet;
-    g_settings.playSpeed = 9;
-    g_settings.reactionVoice = 0;
-    g_settings.callVoice = 0;
-    g_play.hintOption = 0;
-    g_play.autoPlayOption = 0;
-    g_play.resumeFlag = 0;
-    g_play.mode = 0;
-}
+using walk::QuickSettings;
 
 struct Rgb {
     int r, g, b;
@@ -138,13 +125,8 @@ TEST(MenuBanner, EveryBannerLineReadsLightOnADarkStripThatFitsIt) {
         }
         if (!left) {
             BannerHide();
-            if (PlayMenuState() != 13) {
-                const layout::Point p = PlayMenuPoint();
-                h.Move(p.x, p.y + pm::kBarHeight + 5 * pm::kItemBand + pm::kItemBand / 2);
-                return;
-            }
-            const layout::Box page = PlayMenuPageBox();
-            h.Click(page.x + pm::kLeaveItem.Centre().x, page.y + pm::kLeaveItem.Centre().y);
+            if (!walk::MenuPageOpen(h, 5)) return;
+            walk::ClickLeave(h);
             left = true;
         }
     });
@@ -401,13 +383,8 @@ TEST(MenuBanner, ALongResultListScrollsByHand) {
             return;
         }
         if (!left) {
-            if (PlayMenuState() != 13) {
-                const layout::Point p = PlayMenuPoint();
-                h.Move(p.x, p.y + pm::kBarHeight + 5 * pm::kItemBand + pm::kItemBand / 2);
-                return;
-            }
-            const layout::Box page = PlayMenuPageBox();
-            h.Click(page.x + pm::kLeaveItem.Centre().x, page.y + pm::kLeaveItem.Centre().y);
+            if (!walk::MenuPageOpen(h, 5)) return;
+            walk::ClickLeave(h);
             left = true;
         }
     });

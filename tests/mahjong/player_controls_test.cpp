@@ -40,53 +40,13 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace le = layout::effect;
+using walk::ClickLeave;
 using walk::ClickPlayer;
+using walk::ClickSlot;
+using walk::ItemPoint;
+using walk::MenuPageOpen;
+using walk::QuickSettings;
 namespace pm = layout::play_menu;
-
-// The middle of menu item i's band.
-layout::Point ItemPoint(int item) {
-    const layout::Point p = PlayMenuPoint();
-    return {p.x, p.y + pm::kBarHeight + item * pm::kItemBand + pm::kItemBand / 2};
-}
-
-// Brings the menu to item `item`'s page, one input a call: a folded bar is unfolded by its handle, then
-// the item is hovered. True once the page is open.
-bool MenuPageOpen(harness::ScreenHarness &h, int item) {
-    const int state = PlayMenuState();
-    if (state == play_menu_state::kPageSave + item) return true;
-    if (state == play_menu_state::kFolded) {
-        const layout::Point p = PlayMenuPoint();
-        h.Click(p.x + pm::kHandleAt.x + pm::kHandleSize / 2, p.y + pm::kHandleAt.y + pm::kHandleSize / 2);
-    } else if (state < play_menu_state::kMoveToPlace || state > play_menu_state::kFolding) { // not moving
-        h.Move(ItemPoint(item).x, ItemPoint(item).y);
-    }
-    return false;
-}
-
-// Clicks save slot k on the open save page, or the leave item on the open leave page.
-void ClickSlot(harness::ScreenHarness &h, int k) {
-    const layout::Box box = PlayMenuPageBox();
-    h.Click(box.x + pm::kSlotFirst.x + pm::kSlotWidth / 2, box.y + pm::kSlotFirst.y + k * pm::kSlotPitch + 10);
-}
-void ClickLeave(harness::ScreenHarness &h) {
-    const layout::Box box = PlayMenuPageBox();
-    h.Click(box.x + pm::kLeaveItem.Centre().x, box.y + pm::kLeaveItem.Centre().y);
-}
-
-// The settings a walkthrough plays with: quick, and without voices to wait for.
-void QuickSettings(int ruleSet) {
-    SettingsSetDirectory(g_app.gameDirectory);
-    CommonAssetsLoad(SettingsDirectory());
-    SettingsLoad();
-    g_settings.ruleSet = ruleSet;
-    g_settings.playSpeed = 9;
-    g_settings.reactionVoice = 0;
-    g_settings.callVoice = 0;
-    g_play.hintOption = 0;
-    g_play.autoPlayOption = 0;
-    g_play.resumeFlag = 0;
-    g_play.mode = 0;
-}
 
 struct GameRun {
     int result = -1;
