@@ -327,7 +327,8 @@ TEST(PlayerControls, ASaveThatCannotBeWrittenKeepsTheSlotAndSaysSo) {
     h.SetPassLimit(200000);
     int saves = 0;
     std::vector<uint8_t> first, afterFailed;
-    bool bannerSeen = false, bannerKept = false;
+    bool bannerSeen = false, bannerKept = false, stripDark = false;
+    int lightInk = 0;
     uint64_t turnSince = 0;
     bool left = false, discardNext = false;
     h.OnPass([&](uint64_t pass) {
@@ -336,6 +337,16 @@ TEST(PlayerControls, ASaveThatCannotBeWrittenKeepsTheSlotAndSaysSo) {
             if (BannerState() == 2 && !bannerKept) {
                 h.Keep("banner");
                 bannerKept = true;
+                // What the frame shows: the dark strip at the box's margin, light letters inside it.
+                const layout::Box box = BannerBox();
+                const uint32_t *frame = h.LastFrame();
+                auto channel = [&](int x, int y, int shift) {
+                    return static_cast<int>(frame[y * 800 + x] >> shift & 0xFF);
+                };
+                stripDark = channel(box.x + 2, box.y + 2, 16) < 60 && channel(box.x + 2, box.y + 2, 0) < 90;
+                for (int y = box.y; y < box.y + box.height; ++y)
+                    for (int x = box.x; x < box.x + box.width; ++x)
+                        lightInk += channel(x, y, 16) > 200 && channel(x, y, 8) > 200 && channel(x, y, 0) > 200;
             }
         }
         if (PassClaims(h, pass)) return;
@@ -389,6 +400,8 @@ TEST(PlayerControls, ASaveThatCannotBeWrittenKeepsTheSlotAndSaysSo) {
     EXPECT_EQ(afterFailed, first) << "the failed save left the slot as it was";
     EXPECT_TRUE(bannerSeen);
     EXPECT_TRUE(fs::exists(h.FrameDirectory() + "banner.png"));
+    EXPECT_TRUE(stripDark) << "the banner's strip is dark";
+    EXPECT_GT(lightInk, 40) << "its letters are light";
 }
 
 } // namespace
