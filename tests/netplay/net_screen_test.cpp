@@ -1,15 +1,20 @@
 // The network match as the running program shows it (the screen harness, headless, with the data set):
 // the "Net Game" panel while connecting and waiting, Cancel, and a match against a loopback client
-// process drawn by the play screen, which the other client sees end cleanly when this one quits.
+// process drawn by the play screen, which the other client sees end cleanly when this one quits; the
+// local player's turn countdown running out plays the turn for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/frame_step.h"
+#include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
+#include "frontend/settings_file.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/seat_decider.h"
 #include "mahjong/play_menu.h"
@@ -295,6 +300,101 @@ TEST(NetGameScreen, ARemoteTurnShowsTheWaitBannerAndTheSweep) {
     ASSERT_FALSE(sweptSlots.empty()) << "the other seat's hand is swept while the table waits";
     EXPECT_NE(sweptSlots.front(), sweptSlots.back()) << "the raised tile moves along the hand";
     EXPECT_EQ(WaitSweepSeat(), -1) << "the sweep ends with the wait";
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(out[0].killed);
+}
+
+// The local player's turn in a network match is bounded by the countdown, a clock at the right of the
+// table. The player points at a tile and clicks nothing; when the count runs out the raised tile goes,
+// as if clicked, and the clock is gone.
+TEST(NetGameScreen, TheTurnCountdownRunningOutDiscardsTheRaisedTile) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    const OtherPlayer other = StartOther(PlayerPlan{});
+    if (other.pid <= 0) return;
+    constexpr int kHandRowY = 517;
+    constexpr uint32_t kClockFace = 0x391008, kClockHand = 0xFF5A39;
+    // The clock stands at (740, 450) below the menu's item column: its pixels of one colour there.
+    auto ClockPixels = [](const uint32_t *f, uint32_t rgb) {
+        int n = 0;
+        for (int y = 430; y < 480; ++y)
+            for (int x = 710; x < 770; ++x)
+                if ((f[y * 800 + x] & 0xFFFFFF) == rgb) ++n;
+        return n;
+    };
+    uint64_t turnAt = 0, endedAt = 0, leaveAt = 0;
+    int slot = -1, heldBefore = -1, heldAfter = -1, clockFace = 0, clockHand = 0, faceAfter = -1;
+    Tile raisedTile = kNoTile, discarded = kNoTile;
+    bool kept = false;
+    h.OnPass([&](uint64_t pass) {
+        const int seat = g_play.localSeat;
+        const bool turn = PlayerControlsWaiting() == ControlWait::kTurn;
+        if (turnAt == 0) {
+            if (!turn) return;
+            // The turn has begun: point at the first slot holding a tile (a move, no click).
+            turnAt = pass;
+            const Tile *hand = g_seats[seat].hand;
+            heldBefore = static_cast<int>(kHandSlots - std::count(hand, hand + kHandSlots, kNoTile));
+            for (int x = 0; x < 800 && slot < 0; ++x) {
+                const int under = HandSlotAt(x, kHandRowY);
+                if (under >= 0 && g_seats[seat].hand[under] != kNoTile) {
+                    slot = under;
+                    raisedTile = g_seats[seat].hand[under];
+                    h.Move(x + 10, kHandRowY);
+                }
+            }
+            return;
+        }
+        if (turn && !kept && pass >= turnAt + 60) {
+            // The count is running and the tile has risen: the clock's dark face and its light hand.
+            clockFace = ClockPixels(h.LastFrame(), kClockFace);
+            clockHand = ClockPixels(h.LastFrame(), kClockHand);
+            kept = h.Keep("turn_countdown");
+        }
+        if (endedAt == 0) {
+            if (turn) return;
+            endedAt = pass;
+        }
+        // The choice goes over the match link and comes back to be carried out: the tile leaves the hand
+        // (the river takes it unless another seat claims it).
+        const Tile *hand = g_seats[seat].hand;
+        if (leaveAt == 0 && g_play.lastDiscard == raisedTile && std::count(hand, hand + kHandSlots, raisedTile) == 0) {
+            discarded = g_play.lastDiscard;
+            heldAfter = static_cast<int>(kHandSlots - std::count(hand, hand + kHandSlots, kNoTile));
+            leaveAt = pass;
+            faceAfter = ClockPixels(h.LastFrame(), kClockFace);
+            h.Keep("turn_countdown_ran_out");
+        }
+        // This player leaves, as the in-play menu's leave page does; the other sees seat 0 go.
+        if ((leaveAt != 0 || pass > endedAt + 600) && g_flowState == kFlowInPlay) g_flowState = kFlowMainMenu;
+    });
+    h.SetPassLimit(20000);
+    // The clock and its digits are the common art, which the program's main flow loads before any match.
+    g_port = other.relay->Port();
+    h.Run([] {
+        SettingsSetDirectory(g_app.gameDirectory);
+        CommonAssetsLoad(SettingsDirectory());
+        NetSetPort(g_port);
+        g_play.netKind = 1;
+        g_flowState = kFlowNetMatch;
+        std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "%s", "127.0.0.1 0 1 me 1 other 2");
+        g_flowScreens.netGamePlay();
+        g_flowState = kFlowQuit;
+        CommonAssetsFree();
+    });
+    const auto out = CollectPlayers({other.pid}, {other.file}, 60000);
+    ASSERT_GT(turnAt, 0u) << "the local player's turn came";
+    ASSERT_GE(slot, 0);
+    EXPECT_TRUE(kept);
+    EXPECT_GT(clockFace, 300) << "the countdown's clock is drawn while the turn waits";
+    EXPECT_GT(clockHand, 5) << "with its hand";
+    EXPECT_EQ(faceAfter, 0) << "the clock is gone once the turn is played";
+    ASSERT_GT(endedAt, 0u) << "the countdown ended the turn";
+    // Nine ticks of thirty play frames, then one more tick: a pass is at most one play frame.
+    EXPECT_GE(endedAt - turnAt, 300u);
+    EXPECT_EQ(heldAfter, heldBefore - 1) << "one tile was discarded for the player";
+    EXPECT_EQ(discarded, raisedTile) << "the raised tile went";
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
