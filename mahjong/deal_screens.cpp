@@ -27,12 +27,12 @@ constexpr int kPickerRanks = 9;
 // Dimmed tiles are drawn at this share (out of 256) of their colours' brightness.
 constexpr int kDimLevel = 90;
 
-DealScreen g_showing = DealScreen::kNone;
+DealScreen s_showing = DealScreen::kNone;
 
 // The palettes a shown row or tile is drawn through live as long as the displays that use them.
-Palette g_rowPalette;
-Palette g_litRowPalette;
-Palette g_dimPalette;
+Palette s_rowPalette;
+Palette s_litRowPalette;
+Palette s_dimPalette;
 
 Palette RowPalette(unsigned ink) {
     Palette p{};
@@ -79,14 +79,14 @@ void DealScreensInstall() { DealSetScreenHooks(DealPatternMenuScreen, DealTilePi
 
 void DealScreensRemove() { DealSetScreenHooks(nullptr, nullptr); }
 
-DealScreen DealScreenShowing() { return g_showing; }
+DealScreen DealScreenShowing() { return s_showing; }
 
 int DealPatternMenuScreen() {
     const int rows = std::clamp(DealMenuRowCount(), 0, ds::kMenuRowsMax);
     if (rows == 0 || !MayOpen()) return -1;
     const int savePoint = MemorySavePoint();
-    g_rowPalette = RowPalette(ds::kMenuColour);
-    g_litRowPalette = RowPalette(ds::kMenuLitColour);
+    s_rowPalette = RowPalette(ds::kMenuColour);
+    s_litRowPalette = RowPalette(ds::kMenuLitColour);
 
     const int ground = GroundShow(ds::MenuGround(rows));
     int shown[ds::kMenuRowsMax];
@@ -96,17 +96,17 @@ int DealPatternMenuScreen() {
         std::memset(text->pixels, 0, text->bytes);
         TextToImage(text, ds::kMenuText.x, ds::kMenuText.y, DealMenuRowText(i));
         shown[i] = DisplayUse();
-        DisplayActive(shown[i], box.x, box.y, text, kDrawKey, ds::kPriority, &g_rowPalette, 1.0, 0);
+        DisplayActive(shown[i], box.x, box.y, text, kDrawKey, ds::kPriority, &s_rowPalette, 1.0, 0);
     }
 
-    g_showing = DealScreen::kPatternMenu;
+    s_showing = DealScreen::kPatternMenu;
     MouseLButtonDown(1);
     int lit = -1, answer = -1;
     do {
         const int under = MenuRowAt(MouseGetX(), MouseGetY(), rows);
         if (under != lit) {
-            if (lit >= 0) DisplayPalette(shown[lit], &g_rowPalette);
-            if (under >= 0) DisplayPalette(shown[under], &g_litRowPalette);
+            if (lit >= 0) DisplayPalette(shown[lit], &s_rowPalette);
+            if (under >= 0) DisplayPalette(shown[under], &s_litRowPalette);
             lit = under;
         }
         if (Pressed() && under >= 0) {
@@ -114,7 +114,7 @@ int DealPatternMenuScreen() {
             break;
         }
     } while (ScreenPass());
-    g_showing = DealScreen::kNone;
+    s_showing = DealScreen::kNone;
 
     for (int i = 0; i < rows; ++i)
         DisplayFree(shown[i]);
@@ -128,7 +128,7 @@ int DealTilePickerScreen() {
     if (body == nullptr || g_tableArt.tilePalette == nullptr || !MayOpen()) return -1;
     const mj::ViewRow &view = mj::kViewRows[ds::kPickerView];
     for (int i = 0; i < 256; ++i)
-        g_dimPalette[i] = BlendColour((*g_tableArt.tilePalette)[i], 0, kDimLevel);
+        s_dimPalette[i] = BlendColour((*g_tableArt.tilePalette)[i], 0, kDimLevel);
 
     struct Cell {
         Tile tile = kNoTile;
@@ -154,11 +154,11 @@ int DealTilePickerScreen() {
             c.box = {at.x, at.y, image->width, image->height};
             c.display = DisplayUse();
             DisplayActive(c.display, at.x, at.y, image, kDrawKey, ds::kPriority,
-                          WallRemaining(tile) > 0 ? g_tableArt.tilePalette : &g_dimPalette, 1.0, 0);
+                          WallRemaining(tile) > 0 ? g_tableArt.tilePalette : &s_dimPalette, 1.0, 0);
         }
     }
 
-    g_showing = DealScreen::kTilePicker;
+    s_showing = DealScreen::kTilePicker;
     MouseLButtonDown(1);
     int answer = -1;
     do {
@@ -173,7 +173,7 @@ int DealTilePickerScreen() {
             break;
         }
     } while (ScreenPass());
-    g_showing = DealScreen::kNone;
+    s_showing = DealScreen::kNone;
 
     for (int i = 0; i < count; ++i) {
         DisplayFree(cells[i].display);
