@@ -324,7 +324,8 @@ TEST(NetGameScreen, TheTurnCountdownRunningOutDiscardsTheRaisedTile) {
         return n;
     };
     uint64_t turnAt = 0, endedAt = 0, leaveAt = 0;
-    int slot = -1, heldBefore = -1, heldAfter = -1, clockFace = 0, clockHand = 0, faceAfter = -1;
+    int slot = -1, heldBefore = -1, heldAfter = -1, likeBefore = -1, likeAfter = -1, clockFace = 0, clockHand = 0,
+        faceAfter = -1;
     Tile raisedTile = kNoTile, discarded = kNoTile;
     bool kept = false;
     h.OnPass([&](uint64_t pass) {
@@ -341,6 +342,7 @@ TEST(NetGameScreen, TheTurnCountdownRunningOutDiscardsTheRaisedTile) {
                 if (under >= 0 && g_seats[seat].hand[under] != kNoTile) {
                     slot = under;
                     raisedTile = g_seats[seat].hand[under];
+                    likeBefore = static_cast<int>(std::count(hand, hand + kHandSlots, raisedTile));
                     h.Move(x + 10, kHandRowY);
                 }
             }
@@ -356,12 +358,14 @@ TEST(NetGameScreen, TheTurnCountdownRunningOutDiscardsTheRaisedTile) {
             if (turn) return;
             endedAt = pass;
         }
-        // The choice goes over the match link and comes back to be carried out: the tile leaves the hand
-        // (the river takes it unless another seat claims it).
+        // The choice goes over the match link and comes back to be carried out: one tile like it leaves the
+        // hand (the river takes it unless another seat claims it).
         const Tile *hand = g_seats[seat].hand;
-        if (leaveAt == 0 && g_play.lastDiscard == raisedTile && std::count(hand, hand + kHandSlots, raisedTile) == 0) {
+        const int held = static_cast<int>(kHandSlots - std::count(hand, hand + kHandSlots, kNoTile));
+        if (leaveAt == 0 && held < heldBefore) {
             discarded = g_play.lastDiscard;
-            heldAfter = static_cast<int>(kHandSlots - std::count(hand, hand + kHandSlots, kNoTile));
+            likeAfter = static_cast<int>(std::count(hand, hand + kHandSlots, raisedTile));
+            heldAfter = held;
             leaveAt = pass;
             faceAfter = ClockPixels(h.LastFrame(), kClockFace);
             h.Keep("turn_countdown_ran_out");
@@ -395,6 +399,7 @@ TEST(NetGameScreen, TheTurnCountdownRunningOutDiscardsTheRaisedTile) {
     EXPECT_GE(endedAt - turnAt, 300u);
     EXPECT_EQ(heldAfter, heldBefore - 1) << "one tile was discarded for the player";
     EXPECT_EQ(discarded, raisedTile) << "the raised tile went";
+    EXPECT_EQ(likeAfter, likeBefore - 1);
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
