@@ -210,7 +210,7 @@ void PlateDraw(int seat) {
     // its role's name picture.
     const char *player = SeatPlayerName(seat);
     if (player != nullptr)
-        TextToImage(plate, x + 2, 0, player);
+        TextToImage(plate, x + 2, lp::kPlateNameY, player);
     else
         ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, kCommonRoleNames, role));
     MoneyDraw(seat);
