@@ -253,8 +253,11 @@ void StartMove(layout::Point to, int endState, int state) {
     }
 }
 
-// The bar folds away to the right edge, leaving its handle.
-layout::Point FoldedPoint() { return {800 - pm::kHandleAt.x - pm::kHandleSize, s_menu.home.y}; }
+// The bar folds away to the nearer side edge, leaving its handle on the screen.
+layout::Point FoldedPoint() {
+    if (s_menu.home.x < 400) return {-pm::kHandleAt.x, s_menu.home.y};
+    return {800 - pm::kHandleAt.x - pm::kHandleSize, s_menu.home.y};
+}
 
 void Collapse() {
     PageClose();

@@ -167,7 +167,7 @@ constexpr int kPassFrame = 24;        // 過: the pass button (still), hot spot 
 constexpr int kPassFrameClosing = 25; // the pass button folding away (finite)
 constexpr int kHintHighlight = 26;    // the hint's mark over a hand tile (loops), hot spot at the centre
 constexpr int kButtonWidth = 62, kButtonHeight = 44;
-// The row ends left of the in-play menu's item column at its home place (layout::play_menu).
+// The row ends left of the turn countdown's clock at the right edge.
 constexpr Box kButtonBox[5] = {{284, 404, kButtonWidth, kButtonHeight},
                                {352, 404, kButtonWidth, kButtonHeight},
                                {420, 404, kButtonWidth, kButtonHeight},
@@ -182,15 +182,17 @@ constexpr int kDimPalettes = play::kPalettes;
 
 // "play\playmenu.rom", the in-play menu. The menu's point is the top centre of its bar; the six items
 // stand below the bar in bands of kItemBand pixels, kItemHalfWidth either side of the point. Pages open
-// to the left of the items, their top at the hovered item's band, kept on the screen and above the
-// claim button row.
+// beside the items on the side with room (right of them at the left edge), their top at the hovered
+// item's band, kept on the screen and above the claim button row.
 //
 // The home place: the unfolded menu is a 106 x 372 column, and the table has no free strip that tall.
-// At the right edge, its bar just below the right seat's panel, it covers no seat panel, no tile of the
-// local hand and no claim button (the row ends at x 692, left of the column's x 694), and the right
-// seat's portrait stands far enough left (layout::role::kSidePortraitBox) that it hides only the
-// portrait's right quarter. What it covers there is the far end of the right wall and the right seat's
-// first few (face-down) tiles, as any place on the table would cover some seat's tiles.
+// At the left edge, its bar just below the left seat's panel, it covers no seat panel, no tile of the
+// local hand or its flowers, no claim button and not the turn countdown, whose clock and number stand
+// at the right edge (740, 450 and 44 above it) under where the column would be on that side; the banner
+// slides in at the right edge, clear of it too. The left seat's portrait stands far enough in
+// (layout::role::kSidePortraitBox, mirrored) that the column hides only its outer quarter. What it
+// covers there is the far end of the left wall and the left seat's first few (face-down) tiles, as any
+// place on the table would cover some seat's tiles.
 namespace layout::play_menu {
 constexpr char kFile[] = "play\\playmenu.rom";
 constexpr int kBar = 0;    // the bar (kBarWidth x kBarHeight), hot spot at its top centre
@@ -218,7 +220,7 @@ constexpr Point kHandleAt = {31, 2}; // the handle's 20 x 20 box from the point
 constexpr int kHandleSize = 20;
 constexpr int kItemHalfWidth = 53, kItemBand = 58;
 constexpr int kItemCount = 6;
-constexpr Point kHome = {747, 66};
+constexpr Point kHome = {53, 66};
 // A move shorter than this a step goes straight to its end.
 constexpr int kMinStep = 20;
 constexpr int kDragBelow = 15; // the bar follows the pointer this far below it
@@ -282,7 +284,7 @@ constexpr int kExpressionNeutral = 0, kExpressionSmile = 1, kExpressionLaugh = 2
               kExpressionSurprised = 4, kExpressionSad = 5, kExpressionThinking = 6, kExpressionDetermined = 7;
 constexpr int kExpressions = 8;
 // The side portraits stand inward, over the far end of the side walls (the table covers their lower
-// part), so the in-play menu at its home place hides only the right one's outer quarter.
+// part), so the in-play menu at its home place hides only the left one's outer quarter.
 constexpr Box kSidePortraitBox = {590, 64, 140, 230};
 constexpr int kTopPortraitY = 223;
 constexpr int kTopPortraitWidth = 128, kTopPortraitHeight = 120;
