@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -39,6 +40,8 @@ struct Fixture {
     SDL_Surface *sdlIndexedPlain = nullptr;
     SDL_Surface *sdlSmall = nullptr;
     SDL_Surface *sdlTile = nullptr;
+    std::vector<uint8_t> dithered; // 800 x 600 packed picture of runs one to three pixels long
+    Image ditheredImage{};
     std::vector<uint8_t> raw, packed; // LZSS source data and its packed form
     std::vector<uint8_t> unpacked;
 
@@ -81,6 +84,20 @@ struct Fixture {
         SDL_SetPaletteColors(sdlIndexedPlain->format->palette, colours, 0, 256);
         sdlTile = SDL_CreateRGBSurfaceWithFormatFrom(tile.data(), kTileW, kTileH, 8, kTileW, SDL_PIXELFORMAT_INDEX8);
         SDL_SetPaletteColors(sdlTile->format->palette, colours, 0, 256);
+
+        // Noisy art: skips and literal runs alternate every one to three pixels.
+        for (int y = 0; y < 600; ++y) {
+            bool skip = (y & 1) != 0;
+            for (int x = 0; x < 800; skip = !skip) {
+                const int n = std::min(800 - x, 1 + static_cast<int>(rng() % 3));
+                dithered.push_back(static_cast<uint8_t>(skip ? 0x80 | n : n));
+                for (int i = 0; i < n && !skip; ++i)
+                    dithered.push_back(static_cast<uint8_t>(1 + rng() % 255));
+                x += n;
+            }
+        }
+        ditheredImage =
+            Image{kImagePacked, 800, 600, dithered.data(), &palette, static_cast<uint32_t>(dithered.size())};
 
         // LZSS input: picture-like data with runs and repeats.
         raw.resize(1 << 20);
@@ -136,6 +153,14 @@ void Plain8Ours(benchmark::State &state) {
 void Plain8Sdl(benchmark::State &state) {
     for (auto _ : state) {
         SDL_BlitSurface(F().sdlIndexedPlain, nullptr, F().sdlScreen, nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+// A full-screen packed picture of the shortest runs (dithered art, skips and literals taking turns): the
+// bytes written are a frame's, at most.
+void PackedDitheredOurs(benchmark::State &state) {
+    for (auto _ : state) {
+        ImageDraw(0, 0, 0, &F().ditheredImage, 0, nullptr, 256);
         benchmark::ClobberMemory();
     }
 }
@@ -213,11 +238,14 @@ void LzssMemcpy(benchmark::State &state) {
 // machine does not decide a ratio.
 constexpr int kRepetitions = 3;
 const std::pair<const char *, void (*)(benchmark::State &)> kBenchmarks[] = {
-    {"FrameMemcpy", FrameMemcpy},       {"Opaque16Ours", Opaque16Ours}, {"Opaque16Sdl", Opaque16Sdl},
-    {"Keyed8Ours", Keyed8Ours},         {"Keyed8Sdl", Keyed8Sdl},       {"Plain8Ours", Plain8Ours},
-    {"Plain8Sdl", Plain8Sdl},           {"Tiles8Ours", Tiles8Ours},     {"Tiles8Sdl", Tiles8Sdl},
-    {"Tiles8Memcpy", Tiles8Memcpy},     {"Scaled16Ours", Scaled16Ours}, {"Scaled16Sdl", Scaled16Sdl},
-    {"Scaled16Memcpy", Scaled16Memcpy}, {"LzssOurs", LzssOurs},         {"LzssMemcpy", LzssMemcpy},
+    {"FrameMemcpy", FrameMemcpy},   {"Opaque16Ours", Opaque16Ours},
+    {"Opaque16Sdl", Opaque16Sdl},   {"Keyed8Ours", Keyed8Ours},
+    {"Keyed8Sdl", Keyed8Sdl},       {"Plain8Ours", Plain8Ours},
+    {"Plain8Sdl", Plain8Sdl},       {"PackedDitheredOurs", PackedDitheredOurs},
+    {"Tiles8Ours", Tiles8Ours},     {"Tiles8Sdl", Tiles8Sdl},
+    {"Tiles8Memcpy", Tiles8Memcpy}, {"Scaled16Ours", Scaled16Ours},
+    {"Scaled16Sdl", Scaled16Sdl},   {"Scaled16Memcpy", Scaled16Memcpy},
+    {"LzssOurs", LzssOurs},         {"LzssMemcpy", LzssMemcpy},
 };
 
 } // namespace
@@ -247,6 +275,7 @@ int main(int argc, char **argv) {
     ratio("Keyed8Ours", "FrameMemcpy");
     ratio("Plain8Ours", "Plain8Sdl");
     ratio("Plain8Ours", "FrameMemcpy");
+    ratio("PackedDitheredOurs", "FrameMemcpy");
     ratio("Tiles8Ours", "Tiles8Sdl");
     ratio("Tiles8Ours", "Tiles8Memcpy");
     ratio("Scaled16Ours", "Scaled16Sdl");

@@ -1,29 +1,41 @@
 // The passes of the title demo and the menus as a player's window runs them (build/bench/screen_pass_bench,
 // release build, with the generated data set in build/game): the program's screens on the SDL back end,
-// paced at 60 passes a second as a player's are, each pass timed from the end of one present to the
-// picture of the next sent to the display (plat::LastPassSeconds: the frame update with the display
-// list, the message and the present, not the pacing wait). The walk: the opening left to run to its
-// end (about 45 seconds), the home menu with the pointer over each button in turn, then its start
-// button, the main menu with the pointer over each entry, then quit. Only steady passes count, as in
-// the menus' walk test: passes of the title demo once the logos are over, and of a menu while it takes
-// input (loading and the fades between screens are left out).
+// on the 60-passes-a-second schedule a player's window keeps, each pass timed from the end of one
+// present to the picture of the next sent to the display (plat::LastPassSeconds: the frame update with
+// the display list, the message and the present, not the pacing wait). The walk: the opening left to
+// run to its end, the home menu with the pointer over each button in turn, then its start button, the
+// main menu with the pointer over each entry, then quit. Only steady passes count, as in the menus' walk
+// test: passes of the title demo once the logos are over, and of a menu while it takes input (loading
+// and the fades between screens are left out).
+//
+// By default the passes run back to back: the program's clock is the virtual one, moved on by each
+// pass's pacing wait instead of sleeping through it, so every pass updates, draws and presents what the
+// paced window's pass does at that moment, through the same X server; only the idle wait between passes
+// is left out (the walk takes a few seconds). The wait is left out because on a virtual machine it
+// hands the processor back to the host, and the first work after it pays for that: a fixed piece of
+// work a fraction of a millisecond long, paced the same way, has a 99th percentile many times its
+// median there, whoever the program is. --paced runs the walk on the real clock, sleeping between
+// passes as a player's window does (about 75 seconds), and times that fixed work under the same pacing
+// in the same run (BM_FixedWorkPaced: a frame converted and compared three times), so the machine's
+// own tail stands next to the screens'.
 //
 // Each screen's line gives its passes' median, 99th percentile and slowest in milliseconds of wall time,
-// and the 99th percentile and slowest of the processor time the pass took (the thread's own time: on a
-// busy machine the wall time's tail is other programs' turns); the target is a 99th percentile under
-// 2 ms. "p99_vs_memcpy" is the 99th percentile over one memcpy of an
+// and the 99th percentile and slowest of the processor time the pass took (the thread's own time); the
+// target is a 99th percentile under 2 ms. "x the memcpy" is the 99th percentile over one memcpy of an
 // 800 x 600 16-bit frame measured in the same run. Under X (Xvfb will do) the picture goes through the
 // X server; with no display the window is SDL's dummy one, said in the first line printed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
@@ -38,6 +50,7 @@
 #include "frontend/opening.h"
 #include "frontend/settings_file.h"
 #include "frontend/walk_traces.h"
+#include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "resources/layout.h"
@@ -48,6 +61,8 @@ namespace H = layout::homemenu;
 namespace M = layout::mainmenu;
 
 constexpr int kHoverPasses = 60; // a second on each button or entry
+constexpr int kPassRate = 60;
+bool s_paced = false; // --paced: the real clock, sleeping between passes
 
 std::map<std::string, std::vector<double>> s_passMs, s_passCpuMs;
 double s_cpuAtHookEnd = 0; // the thread's processor time when the last present hook ended, ms
@@ -137,13 +152,15 @@ void Walk() {
     plat::Config config;
     config.headless = false;
     config.sound = false;
-    config.passRate = 60;
+    config.passRate = kPassRate;
     config.refuseFullScreen = true; // the window, pixel for pixel
     std::string error;
     if (!plat::Init(config, &error)) {
         s_walkError = error;
         return;
     }
+    // Back to back: the pacing wait moves the virtual clock instead of sleeping (plat::SleepMs).
+    if (!s_paced) plat::UseVirtualClock(true, plat::TickMs());
     MainWindowCreate();
     if (g_app.quit) {
         s_walkError = "the engine did not start";
@@ -157,6 +174,7 @@ void Walk() {
     while (!g_app.quit && (g_flowState == kFlowOpening || g_flowState == kFlowHomeMenu || g_flowState == kFlowMainMenu))
         FlowStep();
     plat::SetPresentHook(nullptr);
+    plat::UseVirtualClock(false);
     fs::remove_all(scratch, ec);
 }
 
@@ -202,6 +220,41 @@ void BM_MemcpyFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
+// The machine's own tail under the window's pacing: the same fixed work each pass (a frame converted
+// to the window's 32-bit pixels and compared with the last one, three times: about the screens'
+// median pass), on the real clock at 60 passes a second for as many passes as the walk's screens had.
+void BM_FixedWorkPaced(benchmark::State &state) {
+    std::vector<uint16_t> frame(800 * 600, 0x1234);
+    std::vector<uint32_t> now(frame.size()), last(frame.size());
+    std::vector<double> ms;
+    size_t passes = 0;
+    for (const auto &screen : s_passMs)
+        passes += screen.second.size();
+    passes = std::max<size_t>(passes, 600);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point next = Clock::now();
+    for (auto _ : state) {
+        for (size_t i = 0; i < passes; ++i) {
+            const double start = ThreadCpuMs();
+            for (int k = 0; k < 3; ++k) {
+                frame[(i * 7919 + k) % frame.size()] ^= 1;
+                plat::ConvertX1r5g5b5(frame.data(), now.data(), static_cast<int>(frame.size()));
+                benchmark::DoNotOptimize(std::memcmp(now.data(), last.data(), now.size() * sizeof(uint32_t)));
+                now.swap(last);
+            }
+            ms.push_back(ThreadCpuMs() - start);
+            next += std::chrono::microseconds(1000000 / kPassRate);
+            std::this_thread::sleep_until(next);
+        }
+        std::sort(ms.begin(), ms.end());
+        state.SetIterationTime(ms[ms.size() * 99 / 100] / 1000);
+    }
+    state.counters["passes"] = static_cast<double>(ms.size());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+    state.counters["max_ms"] = ms.back();
+}
+
 const char *ScreenOf(const char *benchmark) {
     if (std::strcmp(benchmark, "BM_TitleDemoPasses") == 0) return "title demo";
     if (std::strcmp(benchmark, "BM_HomeMenuPasses") == 0) return "home menu";
@@ -211,8 +264,24 @@ const char *ScreenOf(const char *benchmark) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // --paced is this program's own flag; the library would refuse it.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--paced") == 0)
+            s_paced = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (s_paced)
+        benchmark::RegisterBenchmark("BM_FixedWorkPaced", BM_FixedWorkPaced)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     const std::string driver = bench::ChooseVideoDriver();
     std::printf("%s\n", bench::VideoDriverLine(driver).c_str());
+    std::printf("passes %s\n", s_paced ? "paced on the real clock, sleeping between them (--paced)"
+                                       : "back to back on the paced schedule (the virtual clock; --paced sleeps)");
     std::fflush(stdout);
     bench::RatioReporter reporter(bench::ConsoleOptions(argc, argv));
     benchmark::Initialize(&argc, argv);
@@ -228,6 +297,11 @@ int main(int argc, char **argv) {
                     "memcpy\n",
                     name, t, c[c.size() * 99 / 100], t / base);
     }
+    const double fixed = reporter.Time("BM_FixedWorkPaced/iterations:1/manual_time");
+    if (fixed > 0)
+        std::printf("%-20s 99th percentile %.2f ms of the processor for the same fixed work each pass: the "
+                    "machine's own tail at this pacing\n",
+                    "BM_FixedWorkPaced", fixed);
     benchmark::Shutdown();
     return 0;
 }

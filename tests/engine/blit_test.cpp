@@ -345,16 +345,19 @@ TEST_F(BlitTest, RotatedPicturesByRecordedChecksum) {
 
 // Wide 8-bit pictures with stretches of key: the keyed copy and the packed rows (the same picture
 // with its zeros packed as skips) against pixels worked out one by one, in every mode, clipped by a
-// viewport on all sides (runs longer than one 64-pixel block, cut anywhere).
+// viewport on all sides (runs longer than one 64-pixel block, cut anywhere). The bottom rows are
+// dithered: runs of one to three pixels of either kind, as in noisy art.
 TEST_F(BlitTest, KeyedAndPackedWidePicturesMatchThePixelsWorkedOut) {
-    constexpr int kW = 300, kH = 6;
+    constexpr int kW = 300, kH = 8;
     Palette pal{};
     for (int i = 0; i < 256; ++i)
         pal[i] = static_cast<Colour>((i * 0x0123 + 7) & 0x7FFF);
     std::vector<uint8_t> idx(kW * kH);
     for (int i = 0; i < kW * kH; ++i) {
         const int x = i % kW;
-        idx[i] = (x / 37 + i / kW) % 3 == 0 ? 0 : static_cast<uint8_t>(1 + (i * 13) % 255);
+        const bool key =
+            i / kW < 4 ? (x / 37 + i / kW) % 3 == 0 : ((static_cast<unsigned>(i) * 2654435761u) >> 20) % 3 == 0;
+        idx[i] = key ? 0 : static_cast<uint8_t>(1 + (i * 13) % 255);
     }
     // Packed: zeros become skips, other pixels literal runs of at most 127.
     std::vector<uint8_t> packedData;
@@ -377,7 +380,7 @@ TEST_F(BlitTest, KeyedAndPackedWidePicturesMatchThePixelsWorkedOut) {
     Image indexed{kImageIndexed, kW, kH, idx.data(), &pal, static_cast<uint32_t>(idx.size())};
     Image packed{kImagePacked, kW, kH, packedData.data(), &pal, static_cast<uint32_t>(packedData.size())};
     const int vp = ViewportUse();
-    ViewportSet(vp, 50, 100, 500, 4); // cuts the picture's bottom rows and both ends below
+    ViewportSet(vp, 50, 100, 500, 7); // cuts the picture's bottom rows and both ends below
     struct Case {
         int x, y;
         unsigned flags;
@@ -393,7 +396,7 @@ TEST_F(BlitTest, KeyedAndPackedWidePicturesMatchThePixelsWorkedOut) {
             const unsigned flags = c.flags | (img == &indexed ? unsigned{kDrawKey} : 0u);
             ScreenClear(kBack);
             ImageDraw(vp, c.x, c.y, img, flags, nullptr, 100);
-            for (int sy = 0; sy < 4; ++sy) {
+            for (int sy = 0; sy < 7; ++sy) {
                 for (int sx = 0; sx < 500; ++sx) {
                     Colour want = kBack;
                     const int i = sx - c.x, row = sy - c.y;
@@ -408,7 +411,7 @@ TEST_F(BlitTest, KeyedAndPackedWidePicturesMatchThePixelsWorkedOut) {
             // Nothing outside the viewport.
             EXPECT_EQ(At(49, 100), kBack);
             EXPECT_EQ(At(550, 101), kBack);
-            EXPECT_EQ(At(60, 104), kBack);
+            EXPECT_EQ(At(60, 107), kBack);
         }
     }
 }

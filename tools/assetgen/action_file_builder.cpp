@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/glyph_font.h"
+#include "tools/writers/pk0_writer.h"
 
 namespace assetgen {
 
@@ -217,6 +218,8 @@ int ActionFile::Palette(const mjw::RgbPalette &palette) {
 mjw::ActionPictureEntry ActionFile::Picture(const Canvas &canvas, HotSpot hot, bool packed) {
     mjw::ActionPictureEntry p;
     const uint8_t *px = canvas.Pixels().data();
+    if (packed && mjw::Pk0PackRows(px, canvas.Width(), canvas.Height()).size() >= canvas.Pixels().size())
+        packed = false;
     p.image = static_cast<uint16_t>(packed ? writer_.AddPk0Lzss(px, canvas.Width(), canvas.Height())
                                            : writer_.AddPcxLzss(px, canvas.Width(), canvas.Height()));
     if (hot == HotSpot::kCentre) {
