@@ -11,7 +11,11 @@
 //   BM_FourClientMatch  whole matches of four clients, each a process of its own playing every seat it
 //                       decides with the computer player, through the relay on loopback, unpaced (the null
 //                       table view); hands per CPU-second of every process (clients and relay), against the
-//                       same games played in one process without the network (the baseline)
+//                       same games played in one process without the network (the baseline); and the
+//                       messages the relay passed on per hand
+//   BM_ProtocolFloor    after it: as many messages a hand as the match's, exchanged by four processes as
+//                       bare barrier rounds through the same relay, nothing computed: the protocol's own
+//                       cost, the most hands per CPU-second any client of it could reach here
 //
 // Round trips report the median and the 99th percentile in microseconds; the program prints the ratios
 // of the match round trip to the raw one at the end (target: within 3x). All threads share one
@@ -263,8 +267,8 @@ pid_t StartClient(uint16_t port, int seat, uint32_t seed, int out) {
     _exit(0);
 }
 
-// Plays one match; the hands seat 0 played (0 when it failed).
-int PlayFourClientMatch(uint32_t seed) {
+// Plays one match; the hands seat 0 played (0 when it failed). *relayed: the messages the relay passed on.
+int PlayFourClientMatch(uint32_t seed, uint64_t *relayed) {
     std::string error;
     const auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
     if (relay == nullptr) return 0;
@@ -287,10 +291,12 @@ int PlayFourClientMatch(uint32_t seed) {
         ::close(pipes[seat][0]);
     }
     relay->Stop();
+    *relayed = relay->GetStats().relayed;
     return hands[0];
 }
 
-double s_matchHandsPerCpuSecond = 0, s_oneProcessHandsPerCpuSecond = 0;
+double s_matchHandsPerCpuSecond = 0, s_oneProcessHandsPerCpuSecond = 0, s_floorHandsPerCpuSecond = 0;
+double s_messagesPerHand = 0;
 
 void BM_FourClientMatch(benchmark::State &state) {
     // The clients and the relay may use every processor, as they would on a player's machine.
@@ -300,11 +306,14 @@ void BM_FourClientMatch(benchmark::State &state) {
     int hands = 0;
     double cpu = 0;
     long switches = 0;
+    uint64_t messages = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
         const double before = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
         const long switchesBefore = Switches(RUSAGE_SELF) + Switches(RUSAGE_CHILDREN);
-        const int played = PlayFourClientMatch(seed++);
+        uint64_t relayed = 0;
+        const int played = PlayFourClientMatch(seed++, &relayed);
+        messages += relayed;
         cpu += CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - before;
         switches += Switches(RUSAGE_SELF) + Switches(RUSAGE_CHILDREN) - switchesBefore;
         if (played == 0) {
@@ -326,6 +335,8 @@ void BM_FourClientMatch(benchmark::State &state) {
     TableViewSet(nullptr);
     if (cpu <= 0 || alone <= 0) return;
     s_matchHandsPerCpuSecond = hands / cpu;
+    s_messagesPerHand = static_cast<double>(messages) / hands;
+    state.counters["messages_per_hand"] = s_messagesPerHand;
     s_oneProcessHandsPerCpuSecond = view.hands / alone;
     state.counters["hands"] = hands;
     state.counters["cpu_s"] = cpu;
@@ -334,6 +345,94 @@ void BM_FourClientMatch(benchmark::State &state) {
     state.counters["one_process_hands_per_cpu_s"] = s_oneProcessHandsPerCpuSecond;
 }
 BENCHMARK(BM_FourClientMatch)->UseRealTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// One process of the floor: joins, waits until all four have, then plays `rounds` bare barriers (its
+// acknowledgement sent, then blocking reads until the round's four messages are in) and exits.
+pid_t StartFloorClient(uint16_t port, int seat, long rounds) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    sched_setaffinity(0, sizeof s_allProcessors, &s_allProcessors);
+    const int fd = Connect(port);
+    if (fd < 0) _exit(1);
+    Message m;
+    EncodeJoin(m, 1, seat, "floor", seat + 1);
+    if (::send(fd, m, sizeof m, MSG_NOSIGNAL) != kMessageSize) _exit(1);
+    uint8_t in[16 * kMessageSize];
+    long joined = 0, got = 0; // statuses, then action messages of the rounds, in bytes / 64
+    size_t partial = 0;
+    auto take = [&](long *count, long want) {
+        while (*count < want) {
+            const ssize_t n = ::recv(fd, in + partial, sizeof in - partial, 0);
+            if (n <= 0) _exit(1);
+            partial += static_cast<size_t>(n);
+            *count += static_cast<long>(partial / kMessageSize);
+            partial %= kMessageSize;
+        }
+    };
+    take(&joined, 4);
+    got = joined - 4; // messages of the first round already read with the statuses
+    EncodeAction(m, kActAck, 1, 0, seat + 1, nullptr, 0);
+    for (long r = 1; r <= rounds; ++r) {
+        if (::send(fd, m, sizeof m, MSG_NOSIGNAL) != kMessageSize) _exit(1);
+        take(&got, 4 * r);
+    }
+    ::close(fd);
+    _exit(0);
+}
+
+// The protocol's floor: the match's messages, and nothing else, through the same relay: four processes
+// exchanging bare barrier rounds of one 64-byte message each (as many rounds as the match's messages
+// per hand over four, for as many hands), each blocking on its socket until the round is in. Its hands
+// per CPU-second is the most any client of this protocol could reach on this machine, whatever it
+// computes; the match's ratio to it is what the game itself adds.
+void BM_ProtocolFloor(benchmark::State &state) {
+    if (s_messagesPerHand <= 0) {
+        state.SkipWithError("run with BM_FourClientMatch");
+        return;
+    }
+    cpu_set_t pinned;
+    sched_getaffinity(0, sizeof pinned, &pinned);
+    sched_setaffinity(0, sizeof s_allProcessors, &s_allProcessors);
+    constexpr int kHands = 20;
+    const long rounds = static_cast<long>(s_messagesPerHand * kHands / 4);
+    double cpu = 0;
+    int hands = 0;
+    for (auto _ : state) {
+        std::string error;
+        const auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+        if (relay == nullptr) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        const double before = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
+        pid_t pids[4];
+        for (int seat = 0; seat < 4; ++seat)
+            pids[seat] = StartFloorClient(relay->Port(), seat, rounds);
+        const auto deadline = Clock::now() + std::chrono::seconds(120);
+        bool ok = true;
+        for (const pid_t pid : pids) {
+            int status = 0;
+            while (::waitpid(pid, &status, WNOHANG) == 0) {
+                if (Clock::now() > deadline) ::kill(pid, SIGKILL);
+                ::usleep(1000);
+            }
+            ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        relay->Stop();
+        cpu += CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - before;
+        if (!ok) {
+            state.SkipWithError("a floor client failed");
+            break;
+        }
+        hands += kHands;
+    }
+    sched_setaffinity(0, sizeof pinned, &pinned);
+    if (cpu <= 0) return;
+    s_floorHandsPerCpuSecond = hands / cpu;
+    state.counters["rounds_per_hand"] = static_cast<double>(rounds) / kHands;
+    state.counters["hands_per_cpu_s"] = s_floorHandsPerCpuSecond;
+}
+BENCHMARK(BM_ProtocolFloor)->UseRealTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -358,6 +457,12 @@ int main(int argc, char **argv) {
                     "without the network: %.0f; ratio %.3f\n",
                     s_matchHandsPerCpuSecond, s_oneProcessHandsPerCpuSecond,
                     s_matchHandsPerCpuSecond / s_oneProcessHandsPerCpuSecond);
+        std::printf("  %.0f messages relayed a hand, each delivered to all four clients\n", s_messagesPerHand);
+    }
+    if (s_floorHandsPerCpuSecond > 0) {
+        std::printf("protocol floor (those messages as bare barrier rounds, nothing computed): %.0f hands per "
+                    "CPU-second; the match reaches %.2f of it\n",
+                    s_floorHandsPerCpuSecond, s_matchHandsPerCpuSecond / s_floorHandsPerCpuSecond);
     }
     benchmark::Shutdown();
     return 0;
