@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -347,13 +348,16 @@ void BM_FourClientMatch(benchmark::State &state) {
 BENCHMARK(BM_FourClientMatch)->UseRealTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // One process of the floor: joins, waits until all four have, then plays `rounds` bare barriers (its
-// acknowledgement sent, then blocking reads until the round's four messages are in) and exits.
+// acknowledgement sent, then a blocking read woken when the round's four messages are in) and exits.
 pid_t StartFloorClient(uint16_t port, int seat, long rounds) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     sched_setaffinity(0, sizeof s_allProcessors, &s_allProcessors);
     const int fd = Connect(port);
     if (fd < 0) _exit(1);
+    // As the game's client: when a frame's time passes without the round, read whatever is there.
+    const timeval frame{0, 16000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &frame, sizeof frame);
     Message m;
     EncodeJoin(m, 1, seat, "floor", seat + 1);
     if (::send(fd, m, sizeof m, MSG_NOSIGNAL) != kMessageSize) _exit(1);
@@ -361,8 +365,14 @@ pid_t StartFloorClient(uint16_t port, int seat, long rounds) {
     long joined = 0, got = 0; // statuses, then action messages of the rounds, in bytes / 64
     size_t partial = 0;
     auto take = [&](long *count, long want) {
+        bool waited = false;
         while (*count < want) {
+            // Woken once the round is in, not once a message (the socket's low-water mark).
+            const int low = waited ? 1 : static_cast<int>((want - *count) * kMessageSize - static_cast<long>(partial));
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVLOWAT, &low, sizeof low);
             const ssize_t n = ::recv(fd, in + partial, sizeof in - partial, 0);
+            waited = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            if (waited) continue;
             if (n <= 0) _exit(1);
             partial += static_cast<size_t>(n);
             *count += static_cast<long>(partial / kMessageSize);
