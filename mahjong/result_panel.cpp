@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/action.h"
@@ -11,6 +12,7 @@
 #include "engine/common_sound.h"
 #include "engine/display.h"
 #include "engine/frame_step.h"
+#include "engine/image.h"
 #include "engine/input.h"
 #include "engine/memory_arena.h"
 #include "engine/sound_manager.h"
@@ -591,7 +593,15 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
         const int seat = SeatMod(ranking.seat[r]);
         const int y = lr::kLineFirstY + lr::kLineStep * r;
         names[r] = -1;
-        if (const Image *plate = GroupImage(commonGroup, kCommonRoleNames, g_seats[seat].role)) {
+        if (const char *player = SeatPlayerName(seat)) {
+            // Outlined as on the name plates, in the ranking's palette (it holds the plates' text inks).
+            Image *name = ImageAlloc(kImageIndexed, lr::kPlayerNameWidth, lr::kPlayerNameHeight,
+                                     lr::kPlayerNameWidth * lr::kPlayerNameHeight);
+            std::memset(name->Bytes8(), 0, static_cast<size_t>(lr::kPlayerNameWidth) * lr::kPlayerNameHeight);
+            TextToImage(name, 0, lr::kPlayerNameTextY, player);
+            names[r] = Use();
+            DisplayActive(names[r], lr::kNameX, y, name, kDrawKey, 300, palette, 1.0, 0);
+        } else if (const Image *plate = GroupImage(commonGroup, kCommonRoleNames, g_seats[seat].role)) {
             names[r] = Use();
             DisplayActive(names[r], lr::kNameX, y, plate, kDrawKey, 300, GroupPalette(commonGroup, 6), 1.0, 0);
         }

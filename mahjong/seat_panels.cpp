@@ -181,13 +181,6 @@ void MoneyDraw(int seat) {
     TextToImage(a.moneyImage, 0, 0, text);
 }
 
-// The player's name (Big5) for a seat a human plays in a network match; null for every other seat.
-const char *SeatPlayerName(int seat) {
-    if (!IsNetworkMatch() || g_seats[seat].controller == 0 || Options().playerName == nullptr) return nullptr;
-    const char *name = Options().playerName(seat);
-    return name != nullptr && name[0] != '\0' ? name : nullptr;
-}
-
 void PlateDraw(int seat) {
     SeatArt &a = s_art[seat];
     if (a.plateImage == nullptr) return;
@@ -217,6 +210,13 @@ void PlateDraw(int seat) {
 }
 
 } // namespace
+
+const char *SeatPlayerName(int seat) {
+    seat = SeatMod(seat);
+    if (!IsNetworkMatch() || g_seats[seat].controller == 0 || Options().playerName == nullptr) return nullptr;
+    const char *name = Options().playerName(seat);
+    return name != nullptr && name[0] != '\0' ? name : nullptr;
+}
 
 int SeatEventAgain(int event, const Meld melds[5]) {
     auto has = [&](int kind1, int kind2) {

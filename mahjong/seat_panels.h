@@ -65,6 +65,10 @@ void SeatIdle(); // once per frame-timer tick
 // cleared, marked used; when all are used the flags clear first. -1 for an empty list.
 int SeatVariantPick(const roles::RoleList &list, uint16_t &used);
 
+// The player's name (Big5) for a seat a human plays in a network match, as the launch text names them;
+// null for every other seat (those are named by their role's name picture).
+const char *SeatPlayerName(int seat);
+
 // The event a seat's claim reaction shows: a second chow, pong or kong of the same seat uses its
 // again-event. `melds` are the seat's melds before the new one is added.
 int SeatEventAgain(int event, const Meld melds[5]);

@@ -56,4 +56,7 @@ constexpr int kActions = 9;
 constexpr int kLineFirstY = 200, kLineStep = 60;
 constexpr int kNameX = 860, kLineX = 800; // both slide in by 40 a frame for 15 frames
 constexpr int kSlideStep = 40, kSlideFrames = 15;
+// A human player of a network match is named by outlined text in a picture of this size (the role's
+// name picture names every other seat), the text centred on its height.
+constexpr int kPlayerNameWidth = 300, kPlayerNameHeight = 30, kPlayerNameTextY = (kPlayerNameHeight - 16) / 2;
 } // namespace layout::result

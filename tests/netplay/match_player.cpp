@@ -8,7 +8,9 @@
 // the settings exchange, "draw" at a draw, "act" at its own turn, "claims" when it may claim, "end" at
 // a hand's end; AFTER_HANDS hands are played first. standin=local|none: how seat 0 stands in for a
 // departed seat (NetStandIn); stall=MS: the bound of every wait; slow=MS: real time it thinks before
-// each of its acts. The file also gets a "CHAT seat text"
+// each of its acts; short: every seat's money is 1 from the first turn on, so the first won hand ends
+// the match (every client of the match must be told); linger=MS: real time it stays at the match's
+// final ranking before it leaves. The file also gets a "CHAT seat text"
 // line per chat line shown and a "BOX text" line per message box (UTF-8).
 //
 //   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE [SEE]
@@ -51,7 +53,9 @@ bool s_leftToMenu = false; // the match ended under this client (the server or s
 int s_dialogSteps = 0;
 int s_leaveAfter = 0;
 int s_hands = 0;
-int s_slowActMs = 0; // real time this player thinks before each of its acts
+int s_slowActMs = 0;  // real time this player thinks before each of its acts
+bool s_short = false; // every seat's money 1 from the first turn on
+int s_lingerMs = 0;   // real time it stays in the match once the match has ended
 FILE *s_digest = nullptr;
 
 void Vanish(const char *where) {
@@ -67,6 +71,11 @@ public:
     bool InPlay() override { return !s_leftToMenu; }
     void DrawShown(int, int) override { Vanish("draw"); }
     void TurnMarker(int seat, bool shown) override {
+        if (s_short && shown) {
+            for (Seat &st : g_seats)
+                st.money = 1;
+            s_short = false;
+        }
         if (shown && seat == g_net.ownSeat) {
             // Leaving at its own act: give seat 0 time to reach its wait for this act first, so the
             // act is owed when the departure comes in (else seat 0 plays the turn as a computer seat's
@@ -81,6 +90,10 @@ public:
         if (pending && seat == g_net.ownSeat) Vanish("claims");
     }
     void HandResultShow(const HandPayment &) override { Vanish("end"); }
+    // A player looking at the final ranking: the others see this seat still taken while it does.
+    void ResultShow(const GameRanking &) override {
+        if (s_lingerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s_lingerMs));
+    }
     void HandEnded(int result) override {
         if (g_net.ended) return; // a hand cut short where this client happened to be: nothing to compare
         ++s_hands;
@@ -223,6 +236,10 @@ int main(int argc, char **argv) {
                 stallMs = std::atoi(arg.c_str() + 6);
             else if (arg.rfind("slow=", 0) == 0)
                 s_slowActMs = std::atoi(arg.c_str() + 5);
+            else if (arg == "short")
+                s_short = true;
+            else if (arg.rfind("linger=", 0) == 0)
+                s_lingerMs = std::atoi(arg.c_str() + 7);
             else if (positional++ == 0)
                 s_leaveAt = arg;
             else

@@ -42,6 +42,8 @@ int StartPlayer(int port, int seat, int players, int ruleSet, unsigned seed, con
     if (!plan.standIn.empty()) args.push_back("standin=" + plan.standIn);
     if (plan.stallMs > 0) args.push_back("stall=" + std::to_string(plan.stallMs));
     if (plan.slowActMs > 0) args.push_back("slow=" + std::to_string(plan.slowActMs));
+    if (plan.shortMatch) args.push_back("short");
+    if (plan.lingerMs > 0) args.push_back("linger=" + std::to_string(plan.lingerMs));
     return Spawn(args);
 }
 

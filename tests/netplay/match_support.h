@@ -8,9 +8,11 @@
 struct PlayerPlan {
     std::string leaveAt; // "" plays to the end
     int leaveAfterHands = 0;
-    std::string standIn; // seat 0 standing in for a departed seat: "" on the wire, "local", "none"
-    int stallMs = 0;     // the bound of every wait (0: the player's own default)
-    int slowActMs = 0;   // real time the player thinks before each of its acts
+    std::string standIn;     // seat 0 standing in for a departed seat: "" on the wire, "local", "none"
+    int stallMs = 0;         // the bound of every wait (0: the player's own default)
+    int slowActMs = 0;       // real time the player thinks before each of its acts
+    bool shortMatch = false; // every seat's money 1 from the first turn: the first won hand ends the match
+    int lingerMs = 0;        // real time it stays at the final ranking before it leaves
 };
 
 struct PlayerOutcome {

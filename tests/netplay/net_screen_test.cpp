@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/action_group.h"
 #include "engine/frame_step.h"
+#include "engine/image.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/main_flow.h"
@@ -19,12 +21,17 @@
 #include "mahjong/core/seat_decider.h"
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
+#include "mahjong/result_panel.h"
+#include "mahjong/table_sprites.h"
 #include "match_support.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "netplay/net_game_box.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
+#include "platform/window.h"
+#include "resources/layout.h"
+#include "resources/result_layout.h"
 #include "tests/harness/screen_harness.h"
 #include "tests/platform/scratch_directory.h"
 #include "tools/matchrelay/relay.h"
@@ -238,6 +245,70 @@ TEST(NetGameScreen, APlayerLeavingMidMatchIsShownTakenOverByTheInPlayMenu) {
     EXPECT_EQ(leftFlag, 1);
     EXPECT_TRUE(playedOn) << "the match went on with the seat played by the computer";
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(out[0].killed);
+}
+
+// A match run to its end (every seat's money 1 from the first turn, so the first won hand ends it): the
+// final ranking names each human player of the match by their player name, in the name plates' outlined
+// text (the computer seats are named by their role's name picture, which this run, without the common
+// pictures, does not draw). Of the four ranking lines, the two players' name places hold the text's
+// warm white ink.
+TEST(NetGameScreen, TheFinalRankingNamesThePlayersOfTheMatchByTheirNames) {
+    namespace lr = layout::result;
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    PlayerPlan shortMatch;
+    shortMatch.shortMatch = true;
+    shortMatch.lingerMs = 4000; // the other player looks at the ranking too
+    const OtherPlayer other = StartOther(shortMatch);
+    if (other.pid <= 0) return;
+    bool shortened = false, kept = false;
+    int rankingPasses = 0;
+    int inkRows[4] = {};
+    h.OnPass([&](uint64_t pass) {
+        if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
+        if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning && g_play.turnPhase != 0) {
+            for (Seat &s : g_seats)
+                s.money = 1;
+            shortened = true;
+        }
+        if (ResultStageNow() != ResultStage::kRanking) {
+            if (pass % 45 == 0) h.Click(400, 330); // takes the hand's result panel away
+            return;
+        }
+        // The lines slide in one after another; then the ranking waits for a click. The local player's
+        // line blinks, so the text is counted over a blink's passes, the most seen in a pass kept.
+        ++rankingPasses;
+        if (rankingPasses == 80) kept = h.Keep("final_ranking");
+        if (rankingPasses >= 80 && rankingPasses < 100) {
+            const uint32_t *frame = h.LastFrame();
+            // The plates' text ink, a warm white (the role name pictures are drawn in other colours).
+            auto ink = [](uint32_t c) {
+                const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                return r >= 0xF0 && g >= 0xE8 && b >= 0xC8 && b <= 0xE0;
+            };
+            for (int r = 0; r < 4 && frame != nullptr; ++r) {
+                const int x0 = lr::kNameX - lr::kSlideStep * lr::kSlideFrames, y0 = lr::kLineFirstY + lr::kLineStep * r;
+                int n = 0;
+                for (int y = y0; y < y0 + lr::kPlayerNameHeight; ++y)
+                    for (int x = x0; x < x0 + lr::kPlayerNameWidth; ++x)
+                        n += ink(frame[y * 800 + x]) ? 1 : 0;
+                inkRows[r] = std::max(inkRows[r], n);
+            }
+        }
+        if (rankingPasses > 100 && pass % 30 == 0) h.Click(400, 300);
+    });
+    h.SetPassLimit(40000);
+    RunMatchScreen(h, other.relay->Port(), "127.0.0.1 0 1 me 1 other 2");
+    const auto out = CollectPlayers({other.pid}, {other.file}, 120000);
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_TRUE(kept) << "the match reached its final ranking";
+    int named = 0;
+    for (int r = 0; r < 4; ++r)
+        named += inkRows[r] >= 20 ? 1 : 0;
+    EXPECT_EQ(named, 2) << "rows with the players' text: " << inkRows[0] << " " << inkRows[1] << " " << inkRows[2]
+                        << " " << inkRows[3];
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
 }
