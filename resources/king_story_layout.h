@@ -90,24 +90,31 @@ constexpr int kMarker = 38; // 38-41 by the side of the board
 constexpr int kWalk = 42;   // 42 + square: the walk from the square to the next
 constexpr int kHelpClose = 70, kHelpClosePressed = 71;
 constexpr int kActions = 72;
-constexpr Point kRoll = {400, 380};
+constexpr int kSquareWidth = 76, kSquareHeight = 40;
+// The board's left column stands clear of the in-play menu's unfolded column (its items reach
+// kItemHalfWidth either side of its home), a few pixels apart; the right column then ends 38 pixels
+// short of the screen's edge. The roll button, the signs and the cards stand at the board's middle.
+constexpr int kBoardLeft = play_menu::kHome.x + play_menu::kItemHalfWidth + 6 + kSquareWidth / 2; // a column's centre
+constexpr int kBoardRight = kBoardLeft + 82 * 7;
+constexpr int kBoardMiddle = (kBoardLeft + kBoardRight) / 2;
+constexpr Point kRoll = {kBoardMiddle, 380};
 constexpr Point kHelp = {70, 565};
-constexpr Point kSign = {400, 300};
+constexpr Point kSign = {kBoardMiddle, 300};
 constexpr Point kMoney = {400, 150};
 constexpr int kMoneyGlyphTable = 1;
-constexpr Point kCard = {400, 300};
+constexpr Point kCard = {kBoardMiddle, 300};
 constexpr int kHelpWidth = 500, kHelpHeight = 350;
-constexpr int kSquareWidth = 76, kSquareHeight = 40;
 constexpr int kLayerPriority = 4500, kMarkerPriority = 7000;
 constexpr int kWalkTicks = 8; // each walk script's length
+static_assert(kBoardRight + kSquareWidth / 2 <= 800, "the board's right column stays on the screen");
 
 // The squares round the board: 0-7 along the bottom from the right, 8-13 up the left side, 14-21 along
 // the top from the left, 22-27 down the right side. Each square's picture is centred at its place.
 constexpr Point SquarePlace(int square) {
-    if (square < 8) return {680 - 82 * square, 520};
-    if (square < 14) return {106, 520 - 44 * (square - 7)};
-    if (square < 22) return {106 + 82 * (square - 14), 212};
-    return {680, 212 + 44 * (square - 21)};
+    if (square < 8) return {kBoardRight - 82 * square, 520};
+    if (square < 14) return {kBoardLeft, 520 - 44 * (square - 7)};
+    if (square < 22) return {kBoardLeft + 82 * (square - 14), 212};
+    return {kBoardRight, 212 + 44 * (square - 21)};
 }
 // The marker's picture for the side of the board.
 constexpr int MarkerAction(int square) {
