@@ -107,6 +107,8 @@ constexpr int kHelpWidth = 500, kHelpHeight = 350;
 constexpr int kLayerPriority = 4500, kMarkerPriority = 7000;
 constexpr int kWalkTicks = 8; // each walk script's length
 static_assert(kBoardRight + kSquareWidth / 2 <= 800, "the board's right column stays on the screen");
+static_assert(kBoardLeft - kSquareWidth / 2 > play_menu::kHome.x + play_menu::kItemHalfWidth,
+              "the board's left column stays clear of the in-play menu's items");
 
 // The squares round the board: 0-7 along the bottom from the right, 8-13 up the left side, 14-21 along
 // the top from the left, 22-27 down the right side. Each square's picture is centred at its place.
