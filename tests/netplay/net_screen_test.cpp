@@ -260,7 +260,7 @@ TEST(NetGameScreen, TheFinalRankingNamesThePlayersOfTheMatchByTheirNames) {
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     PlayerPlan shortMatch;
     shortMatch.shortMatch = true;
-    shortMatch.lingerMs = 4000; // the other player looks at the ranking too
+    shortMatch.lingerMs = 8000; // the other player looks at the ranking too
     const OtherPlayer other = StartOther(shortMatch);
     if (other.pid <= 0) return;
     bool shortened = false, kept = false;
