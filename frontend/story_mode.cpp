@@ -100,10 +100,13 @@ layout::Point LayerPlace(int square, int layer) {
 }
 
 void PlaceMarker() {
-    const layout::Point p = LayerPlace(s_story.at.square, s_story.at.lap > 0 ? 1 : 0);
-    ActionSetAction(s_story.marker, s_story.group, S::MarkerAction(s_story.at.square));
-    ActionSetXY(s_story.marker, p.x, p.y);
-    ActionRate(s_story.marker, 0.002 * p.y);
+    const int square = s_story.at.square;
+    const layout::Point p = LayerPlace(square, s_story.at.lap > 0 ? 1 : 0);
+    const double rate = 0.002 * p.y;
+    const layout::Point at = S::MarkerPlace(square, p, rate);
+    ActionSetAction(s_story.marker, s_story.group, S::MarkerAction(square));
+    ActionSetXY(s_story.marker, at.x, at.y);
+    ActionRate(s_story.marker, rate);
 }
 
 void BoardBuild() {

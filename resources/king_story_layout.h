@@ -122,6 +122,32 @@ constexpr Point SquarePlace(int square) {
 constexpr int MarkerAction(int square) {
     return square < 8 ? kMarker : square < 14 ? kMarker + 1 : square < 22 ? kMarker + 2 : kMarker + 3;
 }
+// The marker, a pawn (picture pixels, before its scale of 0.002 x its square's y): its hot spot, the
+// middle of its base that far below the hot spot, the base's half width and half height, and the top of
+// its head above the hot spot; the picture leaves room above the head for the walk's hop.
+constexpr int kPawnWidth = 34, kPawnHeight = 64;
+constexpr Point kPawnHotSpot = {17, 48};
+constexpr int kPawnBaseBelow = 8, kPawnBaseHalfWidth = 15, kPawnBaseHalfHeight = 6, kPawnTopAbove = 37;
+// Where the marker stands for a square whose middle is at `place`, at `rate`: just inside the ring, its
+// base on the square's inner edge and its body in the board's free middle, so that it covers neither its
+// square's words nor a neighbour's: above a square of the bottom row, right of the left column, below the
+// top row, left of the right column. The rows' end squares have a column's square over or under them, so
+// there the marker also steps inward along the row, past the column's inner edge.
+constexpr Point MarkerPlace(int square, Point place, double rate) {
+    const int base = static_cast<int>((kPawnBaseBelow + kPawnBaseHalfHeight) * rate);
+    const int half = static_cast<int>(kPawnBaseHalfWidth * rate);
+    const int up = place.y - kSquareHeight / 2 - base + 2;
+    const int down = place.y + kSquareHeight / 2 + 2 + static_cast<int>(kPawnTopAbove * rate);
+    const int right = place.x + kSquareWidth / 2 + half - 2, left = place.x - kSquareWidth / 2 - half + 2;
+    if (square == 0) return {left, up};
+    if (square == 7) return {right, up};
+    if (square == 14) return {right, down};
+    if (square == 21) return {left, down};
+    if (square < 8) return {place.x, up};
+    if (square < 14) return {right, place.y};
+    if (square < 22) return {place.x, down};
+    return {left, place.y};
+}
 
 } // namespace layout::story
 

@@ -23,6 +23,7 @@
 #include "mahjong/core/scoring.h"
 #include "mahjong/core/wall.h"
 #include "platform/text/big5.h"
+#include "resources/king_story_layout.h"
 
 namespace {
 
@@ -202,6 +203,42 @@ std::string RowName(int rule, int row) {
     while (!big5.empty() && big5.back() == ' ')
         big5.pop_back();
     return mjtext::Big5ToUtf8(big5);
+}
+
+// The marker beside every square of both laps' boards, as the story places it (the square's place
+// raised by the lap's layer, scaled by 0.002 x that y): its picture's box, scaled, overlaps no square's
+// box by more than the rim its base stands on, its own square's included; and it stays on the screen
+// and clear of the in-play menu's items.
+TEST(StoryModel, TheMarkerCoversNoSquareItStandsBeside) {
+    namespace S = layout::story;
+    constexpr int kRim = 4;
+    for (int layer = 0; layer < 2; ++layer) {
+        auto placeOf = [&](int j) {
+            const layout::Point p = S::SquarePlace(j);
+            return layout::Point{p.x, p.y - static_cast<int>(p.y * 0.04 * layer)};
+        };
+        for (int square = 0; square < S::kSquares; ++square) {
+            const layout::Point p = placeOf(square);
+            const double rate = 0.002 * p.y;
+            const layout::Point at = S::MarkerPlace(square, p, rate);
+            // The pawn's drawn part: head top to base bottom, the base's width.
+            const int x0 = at.x - static_cast<int>(S::kPawnBaseHalfWidth * rate);
+            const int x1 = at.x + static_cast<int>(S::kPawnBaseHalfWidth * rate);
+            const int y0 = at.y - static_cast<int>(S::kPawnTopAbove * rate);
+            const int y1 = at.y + static_cast<int>((S::kPawnBaseBelow + S::kPawnBaseHalfHeight) * rate);
+            EXPECT_GT(x0, layout::play_menu::kHome.x + layout::play_menu::kItemHalfWidth) << "square " << square;
+            EXPECT_LT(x1, 800) << "square " << square;
+            for (int j = 0; j < S::kSquares; ++j) {
+                const layout::Point q = placeOf(j);
+                const int overlapX = std::min(x1, q.x + S::kSquareWidth / 2) - std::max(x0, q.x - S::kSquareWidth / 2);
+                const int overlapY =
+                    std::min(y1, q.y + S::kSquareHeight / 2) - std::max(y0, q.y - S::kSquareHeight / 2);
+                EXPECT_FALSE(overlapX > kRim && overlapY > kRim)
+                    << "the marker on square " << square << " (layer " << layer << ") covers square " << j << " by "
+                    << overlapX << " x " << overlapY;
+            }
+        }
+    }
 }
 
 TEST(StoryModel, EveryHandSquareDealsTheHandOfItsPatternRow) {

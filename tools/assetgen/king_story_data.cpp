@@ -225,11 +225,17 @@ Canvas Card(const std::string &text, bool back, uint8_t ink) {
     return c;
 }
 
-// The marker: small enough to stand in its square (44 pixels apart on the board's sides) without covering
-// the next square's words; its hot spot (kPawnHotSpot) lies a little above its base, so the base sits in
-// the lower half of the square.
-constexpr int kPawnWidth = 34, kPawnHeight = 64; // room above the head for the walk's hop
-constexpr layout::Point kPawnHotSpot = {17, 48};
+// The marker: a pawn of the layout's geometry (kPawnHotSpot, kPawnBaseBelow, kPawnTopAbove), drawn just
+// inside the board's ring beside its square (layout::story::MarkerPlace).
+using layout::story::kPawnHeight;
+using layout::story::kPawnHotSpot;
+using layout::story::kPawnWidth;
+// Its base (the outline's ellipse about (17, 56), 15 x 6) and the top of its head (row 11) where the layout
+// says.
+static_assert(kPawnHotSpot.y + layout::story::kPawnBaseBelow == 56 && layout::story::kPawnBaseHalfWidth == 15 &&
+                  layout::story::kPawnBaseHalfHeight == 6 && kPawnHotSpot.y - layout::story::kPawnTopAbove == 11,
+              "the pawn's base and head where the layout says");
+
 Canvas Pawn(int side, int lift) {
     Canvas c(kPawnWidth, kPawnHeight);
     const uint8_t ink = static_cast<uint8_t>(kInkRampFirst + side);
