@@ -76,6 +76,20 @@ Image *const *ScoreGlyphs() {
 
 const Palette *Gold() { return GroupPalette(g_tableArt.playGroup, lp::kPaletteGold); }
 
+// The seat lines' pictures of the human players' names in a network match: one a seat, redrawn for each
+// panel (kept out of the memory arena, which the panel does not unwind).
+uint8_t s_seatNamePixels[kSeats][rp::kSeatNameWidth * rp::kSeatNameHeight];
+Image s_seatNames[kSeats];
+
+const Image *SeatNameImage(int seat, const char *name) {
+    Image &image = s_seatNames[seat];
+    image = Image{kImageIndexed, rp::kSeatNameWidth,           rp::kSeatNameHeight, s_seatNamePixels[seat],
+                  nullptr,       sizeof s_seatNamePixels[seat]};
+    std::memset(s_seatNamePixels[seat], 0, sizeof s_seatNamePixels[seat]);
+    TextToImage(&image, 0, rp::kSeatNameTextY, name);
+    return &image;
+}
+
 int TextShow(int x, int y, const char *text, int viewport = 0) {
     const int d = Use();
     DisplayActiveNumber(d, x, y, ScoreGlyphs(), rp::kScoreGlyphs, kTextPriority, Gold(), 1.0, viewport, text);
@@ -441,10 +455,17 @@ void PaymentsCount(Panel &panel, const HandPayment &payment) {
     int32_t shownAmount[kSeats] = {}, step[kSeats];
     for (int s = 0; s < kSeats; ++s) {
         const int y = rp::kSeatY + rp::kSeatStep * s;
-        if (const Image *plate = GroupImage(g_tableArt.commonGroup, kCommonRoleNames, g_seats[s].role)) {
+        // A human player of a network match by their name, as on the name plates; every other seat by its
+        // role's name picture.
+        const char *player = SeatPlayerName(s);
+        const Image *plate = player != nullptr ? SeatNameImage(s, player)
+                                               : GroupImage(g_tableArt.commonGroup, kCommonRoleNames, g_seats[s].role);
+        if (plate != nullptr) {
             panel.name[s] = Use();
             DisplayActive(panel.name[s], rp::kSeatX, y, plate, kDrawKey, kTextPriority,
-                          GroupPalette(g_tableArt.commonGroup, 6), 1.0, 0);
+                          player != nullptr ? GroupPalette(g_tableArt.playGroup, lp::kPalettePlate)
+                                            : GroupPalette(g_tableArt.commonGroup, 6),
+                          1.0, 0);
             if (s != payment.winner) DisplayHyaline(panel.name[s], 150);
         }
         step[s] = payment.pay[s] / rp::kCountFrames;

@@ -38,6 +38,10 @@ constexpr int kBackdropFadeStep = 32; // the backdrop fades in over 8 frames
 // The seats' lines: name plate, payment, new money, one row a seat.
 constexpr int kSeatX = 440, kSeatY = 270, kSeatStep = 54;
 constexpr int kPaymentX = 560, kMoneyX = 560, kMoneyDy = 24;
+// A human player of a network match is named by outlined text (cut at the payment's column) where the
+// role's name picture names a computer seat.
+constexpr int kSeatNameWidth = kPaymentX - kSeatX - 4, kSeatNameHeight = 24,
+              kSeatNameTextY = (kSeatNameHeight - 16) / 2;
 constexpr int kCountFrames = 60;
 constexpr int kNoVoiceFrames = 15;
 // A demo game's panel goes on by itself this many frames after the count-up.

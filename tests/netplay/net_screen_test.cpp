@@ -250,12 +250,13 @@ TEST(NetGameScreen, APlayerLeavingMidMatchIsShownTakenOverByTheInPlayMenu) {
 }
 
 // A match run to its end (every seat's money 1 from the first turn, so the first won hand ends it): the
-// final ranking names each human player of the match by their player name, in the name plates' outlined
-// text (the computer seats are named by their role's name picture, which this run, without the common
-// pictures, does not draw). Of the four ranking lines, the two players' name places hold the text's
-// warm white ink.
-TEST(NetGameScreen, TheFinalRankingNamesThePlayersOfTheMatchByTheirNames) {
+// hand's result panel and the final ranking name each human player of the match by their player name,
+// in the name plates' outlined text (the computer seats are named by their role's name picture, which
+// this run, without the common pictures, does not draw). The players' name places hold light ink on
+// the panel and the text's warm white on the ranking; the computer seats' hold none.
+TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) {
     namespace lr = layout::result;
+    namespace rp = layout::result_panel;
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     PlayerPlan shortMatch;
@@ -263,15 +264,29 @@ TEST(NetGameScreen, TheFinalRankingNamesThePlayersOfTheMatchByTheirNames) {
     shortMatch.lingerMs = 8000; // the other player looks at the ranking too
     const OtherPlayer other = StartOther(shortMatch);
     if (other.pid <= 0) return;
-    bool shortened = false, kept = false;
+    bool shortened = false, kept = false, panelKept = false;
     int rankingPasses = 0;
-    int inkRows[4] = {};
+    int inkRows[4] = {}, panelLight[4] = {};
     h.OnPass([&](uint64_t pass) {
         if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
         if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning && g_play.turnPhase != 0) {
             for (Seat &s : g_seats)
                 s.money = 1;
             shortened = true;
+        }
+        if (ResultStageNow() == ResultStage::kWaiting && !panelKept) {
+            panelKept = h.Keep("hand_result_panel");
+            // The seat lines: the names stand in the panel's light ink (the loser's dimmed), where
+            // a computer seat's role name picture would stand (not drawn in this run).
+            const uint32_t *frame = h.LastFrame();
+            for (int s = 0; s < 4 && frame != nullptr; ++s) {
+                const int y0 = rp::kSeatY + rp::kSeatStep * s;
+                for (int y = y0; y < y0 + rp::kSeatNameHeight; ++y)
+                    for (int x = rp::kSeatX; x < rp::kSeatX + rp::kSeatNameWidth; ++x) {
+                        const uint32_t c = frame[y * 800 + x];
+                        panelLight[s] += ((c >> 16) & 0xFF) > 140 && ((c >> 8) & 0xFF) > 140 && (c & 0xFF) > 120;
+                    }
+            }
         }
         if (ResultStageNow() != ResultStage::kRanking) {
             if (pass % 45 == 0) h.Click(400, 330); // takes the hand's result panel away
@@ -303,6 +318,10 @@ TEST(NetGameScreen, TheFinalRankingNamesThePlayersOfTheMatchByTheirNames) {
     RunMatchScreen(h, other.relay->Port(), "127.0.0.1 0 1 me 1 other 2");
     const auto out = CollectPlayers({other.pid}, {other.file}, 120000);
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_TRUE(panelKept) << "a hand was won";
+    EXPECT_GE(panelLight[0], 20) << "seat 0's name on the panel";
+    EXPECT_GE(panelLight[1], 20) << "seat 1's name on the panel";
+    EXPECT_EQ(panelLight[2] + panelLight[3], 0) << "nothing where the computer seats' role names would stand";
     ASSERT_TRUE(kept) << "the match reached its final ranking";
     int named = 0;
     for (int r = 0; r < 4; ++r)
