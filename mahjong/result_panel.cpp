@@ -27,6 +27,7 @@
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
+#include "platform/text_surface.h"
 #include "resources/pattern_art.h"
 #include "resources/result_layout.h"
 
@@ -616,9 +617,10 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
         names[r] = -1;
         if (const char *player = SeatPlayerName(seat)) {
             // Outlined as on the name plates, in the ranking's palette (it holds the plates' text inks).
-            Image *name = ImageAlloc(kImageIndexed, lr::kPlayerNameWidth, lr::kPlayerNameHeight,
-                                     lr::kPlayerNameWidth * lr::kPlayerNameHeight);
-            std::memset(name->Bytes8(), 0, static_cast<size_t>(lr::kPlayerNameWidth) * lr::kPlayerNameHeight);
+            static_assert(lr::kPlayerNameWidth == plat::kTextSurfaceWidth &&
+                              lr::kPlayerNameHeight == plat::kTextSurfaceHeight,
+                          "a player's name on the ranking is a text picture");
+            Image *name = TextImageBlank();
             TextToImage(name, 0, lr::kPlayerNameTextY, player);
             names[r] = Use();
             DisplayActive(names[r], lr::kNameX, y, name, kDrawKey, 300, palette, 1.0, 0);
