@@ -328,7 +328,7 @@ void HelpFree() {
     g_storyTrace.helpShown = 0;
 }
 
-// The table's controls lying over the help page: the claim buttons while the controls wait and the
+// The table's controls lying over the help page: the claim buttons' row while the controls wait and the
 // in-play menu with its open page. A press there is theirs even while the page shows.
 bool OnTableControls(int x, int y) {
     namespace le = layout::effect;
@@ -337,15 +337,7 @@ bool OnTableControls(int x, int y) {
             if (box.Contains(x, y)) return true;
         if (le::kPassBox.Contains(x, y)) return true;
     }
-    if (PlayMenuPageBox().Contains(x, y)) return true;
-    if (!PlayMenuHidden()) {
-        namespace pm = layout::play_menu;
-        const layout::Point p = PlayMenuPoint();
-        const layout::Box column = {p.x - pm::kItemHalfWidth, p.y, 2 * pm::kItemHalfWidth,
-                                    pm::kBarHeight + 6 * pm::kItemBand};
-        if (column.Contains(x, y)) return true;
-    }
-    return false;
+    return PlayMenuAt(x, y);
 }
 
 // Takes the presses meant for the help button (and for the shown page) as they arrive, before any wait

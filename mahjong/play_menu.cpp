@@ -623,6 +623,8 @@ void PlayMenuToggle() {
 
 bool PlayMenuHidden() { return s_menu.hidden; }
 
+bool PlayMenuAt(int x, int y) { return s_menu.made && !s_menu.hidden && OnMenu(x, y); }
+
 int PlayMenuState() { return s_menu.state; }
 
 layout::Point PlayMenuPoint() { return s_menu.at; }

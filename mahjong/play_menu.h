@@ -47,6 +47,9 @@ void PlayMenuUpdate();
 void PlayMenuInput();
 void PlayMenuToggle();
 bool PlayMenuHidden();
+// Whether a press at (x, y) is the menu's: on its bar or handle, its items while they take presses, or
+// its open page (false while it is hidden or not made).
+bool PlayMenuAt(int x, int y);
 // The menu's states: the bar idle or folded away, moving, dragged, and one state a page in the items'
 // order (the page of item i is kPageSave + i).
 namespace play_menu_state {
