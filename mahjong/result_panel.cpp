@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/action.h"
 #include "engine/action_group.h"
@@ -110,6 +111,8 @@ struct ClickSeen {
     bool left = false;
 };
 ClickSeen s_click;
+// A left press already counted as a click: its release, in a later pass, is the same click.
+bool s_leftPressCounted = false;
 
 // Runs play passes until a frame is presented; true when the player clicked meanwhile (s_click says
 // where).
@@ -119,7 +122,10 @@ bool Frame() {
         // In a demo game the play frame takes the press itself: it ends the demo.
         if (g_play.demoFlag == 0) {
             const bool left = MouseLButtonDown(1) != 0, right = MouseRButtonDown(1) != 0;
-            const bool released = MouseLButtonUp() != 0; // a press and release within one pass
+            // One click, whether its press and release come passes apart or within one pass (then only
+            // the release is left): the press counts when seen, the release only when its press did not.
+            const bool released = MouseLButtonUp() != 0 && !std::exchange(s_leftPressCounted, false);
+            if (left) s_leftPressCounted = true;
             if (!clicked && (left || right || released)) s_click = {MouseGetX(), MouseGetY(), !right};
             clicked = clicked || left || right || released;
         }
@@ -549,6 +555,7 @@ void PanelClose(Panel &panel, const HandPayment &payment, const ResultPanelHooks
 void HandResultPanelShow(const HandPayment &payment, const ResultPanelHooks &hooks) {
     if (!TableViewInPlay() || payment.winner < 0 || payment.winner >= kSeats) return;
     Panel panel;
+    s_leftPressCounted = false;
     PanelOpen(panel, payment, hooks);
     PatternsList(panel, g_play.mode == kModeStory ? hooks.storyPattern : -1);
     PaymentsCount(panel, payment);

@@ -25,6 +25,7 @@
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
+#include "platform/message_queue.h"
 #include "resources/layout.h"
 #include "resources/result_layout.h"
 #include "tests/harness/screen_harness.h"
@@ -322,21 +323,50 @@ std::vector<uint32_t> ListPixels(const uint32_t *frame) {
 
 // A hand of eight patterns: the panel lists them keeping the last line in view, then waits. Clicks in
 // the list window's upper half bring the first lines back (the up mark goes, the down mark comes), the
-// lower half moves down again, and a click beside the list goes on.
+// lower half moves down again, and a click beside the list goes on. Each click moves one line, whether
+// its press and release come passes apart (a person's click) or in the passes right after each other:
+// two clicks up from the end leave a line above, two down show the end again.
 TEST(MenuBanner, ALongResultListScrollsByHand) {
     harness::ScreenHarness h;
     h.SetPassLimit(200000);
     bool inPanel = false, panelDone = false, left = false;
-    int clicks = 0;
+    int clicks = 0, oneLineSteps = 0;
     uint64_t waitingSince = 0;
     bool upAtBottom = false, downAtBottom = true, upAtTop = true, downAtTop = false, upAfterDown = false;
-    std::vector<uint32_t> bottomList, topList;
+    bool upAfterTwoUp = false;
+    std::vector<uint32_t> bottomList, topList, firstList, afterTwoDown;
     h.OnPass([&](uint64_t pass) {
         if (inPanel) {
             if (ResultStageNow() != ResultStage::kWaiting) return;
             if (waitingSince == 0) waitingSince = pass;
             if (pass < waitingSince + 10 || pass % 10 != 0) return;
             const layout::Box w = rp::kListWindow;
+            if (oneLineSteps < 6) {
+                const int x = w.x + w.width / 2, upY = w.y + 10, downY = w.y + w.height - 10;
+                switch (oneLineSteps++) {
+                case 0:
+                    firstList = ListPixels(h.LastFrame());
+                    h.Move(x, upY);
+                    plat::InputMouseButton(0, true, x, upY); // pressed here, released ten passes on
+                    return;
+                case 1:
+                    plat::InputMouseButton(0, false, x, upY);
+                    return;
+                case 2:
+                    h.Click(x, upY);
+                    return;
+                case 3:
+                    upAfterTwoUp = MarkShown(h.LastFrame(), 0);
+                    h.Click(x, downY);
+                    return;
+                case 4:
+                    h.Click(x, downY);
+                    return;
+                default:
+                    afterTwoDown = ListPixels(h.LastFrame());
+                    break;
+                }
+            }
             if (clicks == 0) {
                 h.Keep("panel_list_end");
                 upAtBottom = MarkShown(h.LastFrame(), 0);
@@ -404,4 +434,7 @@ TEST(MenuBanner, ALongResultListScrollsByHand) {
     EXPECT_TRUE(downAtTop) << "lines below: the down mark shows";
     EXPECT_TRUE(upAfterDown) << "a line down: the up mark is back";
     EXPECT_NE(bottomList, topList) << "the list shows other lines at its start";
+    EXPECT_EQ(oneLineSteps, 6);
+    EXPECT_TRUE(upAfterTwoUp) << "two clicks up from the end moved two lines, not to the first line";
+    EXPECT_EQ(afterTwoDown, firstList) << "two clicks down showed the end again";
 }
