@@ -209,6 +209,13 @@ void PlateDraw(int seat) {
     MoneyDraw(seat);
 }
 
+// The dealer marker and the continuation count, shown or hidden (the hand result panel hides them).
+void DealerMarkerShow(bool shown) {
+    if (s_dealerMarker >= 0) ActionShow(s_dealerMarker, shown ? 1 : 0);
+    for (int d : s_continuation)
+        if (d >= 0) DisplayShow(d, shown ? 1 : 0);
+}
+
 } // namespace
 
 const char *SeatPlayerName(int seat) {
@@ -312,13 +319,13 @@ void SeatPanelsDraw() {
     }
     for (int s = 0; s < kSeats; ++s)
         PlateDraw(s);
+    // Redrawn while the hand result panel is up (a network player left): the marker stays hidden.
+    if (s_resultLook) DealerMarkerShow(false);
 }
 
 void SeatPanelsResultLook(int winner, int32_t litPriority) {
     s_resultLook = true;
-    if (s_dealerMarker >= 0) ActionShow(s_dealerMarker, 0);
-    for (int d : s_continuation)
-        if (d >= 0) DisplayShow(d, 0);
+    DealerMarkerShow(false);
     const SeatArt &a = s_art[SeatMod(winner)];
     if (a.panel >= 0) ActionPriority(a.panel, litPriority);
     if (a.plate >= 0) DisplayPriority(a.plate, litPriority + 1);
@@ -328,9 +335,7 @@ void SeatPanelsResultLook(int winner, int32_t litPriority) {
 void SeatPanelsResultLookEnd() {
     if (!s_resultLook) return;
     s_resultLook = false;
-    if (s_dealerMarker >= 0) ActionShow(s_dealerMarker, 1);
-    for (int d : s_continuation)
-        if (d >= 0) DisplayShow(d, 1);
+    DealerMarkerShow(true);
     for (int seat = 0; seat < kSeats; ++seat) {
         const SeatArt &a = s_art[seat];
         const int side = SideOf(seat);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
+#include "mahjong/seat_panels.h"
+#include "mahjong/table_layout.h"
 #include "platform/message_queue.h"
 #include "resources/layout.h"
 #include "resources/result_layout.h"
@@ -319,73 +322,18 @@ std::vector<uint32_t> ListPixels(const uint32_t *frame) {
     return out;
 }
 
-} // namespace
-
-// A hand of eight patterns: the panel lists them keeping the last line in view, then waits. Clicks in
-// the list window's upper half bring the first lines back (the up mark goes, the down mark comes), the
-// lower half moves down again, and a click beside the list goes on. Each click moves one line, whether
-// its press and release come passes apart (a person's click) or in the passes right after each other:
-// two clicks up from the end leave a line above, two down show the end again.
-TEST(MenuBanner, ALongResultListScrollsByHand) {
-    harness::ScreenHarness h;
+// Plays a Taiwan game to the player's first turn, shows a result panel of eight listed patterns for seat
+// 0 over the running table, and calls waiting(pass) every tenth pass of the panel's wait (from its tenth
+// pass on) until a click ends it; then leaves the game by the in-play menu. True when the panel was shown.
+bool EightPatternPanel(harness::ScreenHarness &h, const std::function<void(uint64_t)> &waiting) {
     h.SetPassLimit(200000);
     bool inPanel = false, panelDone = false, left = false;
-    int clicks = 0, oneLineSteps = 0;
     uint64_t waitingSince = 0;
-    bool upAtBottom = false, downAtBottom = true, upAtTop = true, downAtTop = false, upAfterDown = false;
-    bool upAfterTwoUp = false;
-    std::vector<uint32_t> bottomList, topList, firstList, afterTwoDown;
     h.OnPass([&](uint64_t pass) {
         if (inPanel) {
             if (ResultStageNow() != ResultStage::kWaiting) return;
             if (waitingSince == 0) waitingSince = pass;
-            if (pass < waitingSince + 10 || pass % 10 != 0) return;
-            const layout::Box w = rp::kListWindow;
-            if (oneLineSteps < 6) {
-                const int x = w.x + w.width / 2, upY = w.y + 10, downY = w.y + w.height - 10;
-                switch (oneLineSteps++) {
-                case 0:
-                    firstList = ListPixels(h.LastFrame());
-                    h.Move(x, upY);
-                    plat::InputMouseButton(0, true, x, upY); // pressed here, released ten passes on
-                    return;
-                case 1:
-                    plat::InputMouseButton(0, false, x, upY);
-                    return;
-                case 2:
-                    h.Click(x, upY);
-                    return;
-                case 3:
-                    upAfterTwoUp = MarkShown(h.LastFrame(), 0);
-                    h.Click(x, downY);
-                    return;
-                case 4:
-                    h.Click(x, downY);
-                    return;
-                default:
-                    afterTwoDown = ListPixels(h.LastFrame());
-                    break;
-                }
-            }
-            if (clicks == 0) {
-                h.Keep("panel_list_end");
-                upAtBottom = MarkShown(h.LastFrame(), 0);
-                downAtBottom = MarkShown(h.LastFrame(), 1);
-                bottomList = ListPixels(h.LastFrame());
-            }
-            if (clicks < 3) {
-                h.Click(w.x + w.width / 2, w.y + 10); // the upper half: a line up
-            } else if (clicks == 3) {
-                h.Keep("panel_list_start");
-                upAtTop = MarkShown(h.LastFrame(), 0);
-                downAtTop = MarkShown(h.LastFrame(), 1);
-                topList = ListPixels(h.LastFrame());
-                h.Click(w.x + w.width / 2, w.y + w.height - 10); // the lower half: a line down
-            } else if (clicks == 4) {
-                upAfterDown = MarkShown(h.LastFrame(), 0);
-                h.Click(rp::kPanel.x + rp::kPanel.width - 60, rp::kPanel.y + 40); // beside the list: go on
-            }
-            ++clicks;
+            if (pass >= waitingSince + 10 && pass % 10 == 0) waiting(pass);
             return;
         }
         if (walk::ResultScreensStep(h, pass)) return;
@@ -424,6 +372,73 @@ TEST(MenuBanner, ALongResultListScrollsByHand) {
         SingleGamePlay();
         CommonAssetsFree();
     });
+    return panelDone;
+}
+
+// The go-on click: on the panel, beside the list.
+void ClickBesideTheList(harness::ScreenHarness &h) { h.Click(rp::kPanel.x + rp::kPanel.width - 60, rp::kPanel.y + 40); }
+
+} // namespace
+
+// A hand of eight patterns: the panel lists them keeping the last line in view, then waits. Clicks in
+// the list window's upper half bring the first lines back (the up mark goes, the down mark comes), the
+// lower half moves down again, and a click beside the list goes on. Each click moves one line, whether
+// its press and release come passes apart (a person's click) or in the passes right after each other:
+// two clicks up from the end leave a line above, two down show the end again.
+TEST(MenuBanner, ALongResultListScrollsByHand) {
+    harness::ScreenHarness h;
+    int clicks = 0, oneLineSteps = 0;
+    bool upAtBottom = false, downAtBottom = true, upAtTop = true, downAtTop = false, upAfterDown = false;
+    bool upAfterTwoUp = false;
+    std::vector<uint32_t> bottomList, topList, firstList, afterTwoDown;
+    const bool panelDone = EightPatternPanel(h, [&](uint64_t) {
+        const layout::Box w = rp::kListWindow;
+        if (oneLineSteps < 6) {
+            const int x = w.x + w.width / 2, upY = w.y + 10, downY = w.y + w.height - 10;
+            switch (oneLineSteps++) {
+            case 0:
+                firstList = ListPixels(h.LastFrame());
+                h.Move(x, upY);
+                plat::InputMouseButton(0, true, x, upY); // pressed here, released ten passes on
+                return;
+            case 1:
+                plat::InputMouseButton(0, false, x, upY);
+                return;
+            case 2:
+                h.Click(x, upY);
+                return;
+            case 3:
+                upAfterTwoUp = MarkShown(h.LastFrame(), 0);
+                h.Click(x, downY);
+                return;
+            case 4:
+                h.Click(x, downY);
+                return;
+            default:
+                afterTwoDown = ListPixels(h.LastFrame());
+                break;
+            }
+        }
+        if (clicks == 0) {
+            h.Keep("panel_list_end");
+            upAtBottom = MarkShown(h.LastFrame(), 0);
+            downAtBottom = MarkShown(h.LastFrame(), 1);
+            bottomList = ListPixels(h.LastFrame());
+        }
+        if (clicks < 3) {
+            h.Click(w.x + w.width / 2, w.y + 10); // the upper half: a line up
+        } else if (clicks == 3) {
+            h.Keep("panel_list_start");
+            upAtTop = MarkShown(h.LastFrame(), 0);
+            downAtTop = MarkShown(h.LastFrame(), 1);
+            topList = ListPixels(h.LastFrame());
+            h.Click(w.x + w.width / 2, w.y + w.height - 10); // the lower half: a line down
+        } else if (clicks == 4) {
+            upAfterDown = MarkShown(h.LastFrame(), 0);
+            ClickBesideTheList(h);
+        }
+        ++clicks;
+    });
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     ASSERT_TRUE(h.Finished()) << h.FatalMessage();
     ASSERT_TRUE(panelDone);
@@ -437,4 +452,42 @@ TEST(MenuBanner, ALongResultListScrollsByHand) {
     EXPECT_EQ(oneLineSteps, 6);
     EXPECT_TRUE(upAfterTwoUp) << "two clicks up from the end moved two lines, not to the first line";
     EXPECT_EQ(afterTwoDown, firstList) << "two clicks down showed the end again";
+}
+
+// While the result panel is up, the dealer marker and the continuation count stay hidden, even when the
+// seat panels are drawn again meanwhile (as a network player's leaving does).
+TEST(MenuBanner, TheResultPanelKeepsTheDealerMarkerHiddenWhenTheSeatPanelsAreRedrawn) {
+    harness::ScreenHarness h;
+    int steps = 0, changed = -1;
+    std::vector<uint32_t> before;
+    // The marker's place on the dealer's side (its hot spot is its centre), clipped to the screen.
+    auto markerPixels = [&] {
+        const ScreenPoint at = kDealerMarkerPoints[ScreenSide(g_play.dealer, g_play.localSeat)];
+        std::vector<uint32_t> out;
+        for (int y = std::max(at.y - 12, 0); y < std::min(at.y + 12, 600); ++y)
+            for (int x = std::max(at.x - 12, 0); x < std::min(at.x + 12, 800); ++x)
+                out.push_back(h.LastFrame()[y * 800 + x]);
+        return out;
+    };
+    const bool panelDone = EightPatternPanel(h, [&](uint64_t) {
+        if (steps == 0) {
+            before = markerPixels();
+            SeatPanelsDraw();
+        } else if (steps == 1) {
+            h.Keep("panel_seats_redrawn");
+            // The table under the panel may shimmer a little; the marker's disc is a plain change.
+            const std::vector<uint32_t> after = markerPixels();
+            changed = 0;
+            for (size_t i = 0; i < after.size(); ++i) {
+                const Rgb a = PixelAt(&before[i], 0, 0), b = PixelAt(&after[i], 0, 0);
+                changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 48;
+            }
+            ClickBesideTheList(h);
+        }
+        ++steps;
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_TRUE(panelDone);
+    EXPECT_EQ(changed, 0) << "the dealer marker showed again under the panel";
 }
