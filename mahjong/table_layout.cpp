@@ -205,6 +205,15 @@ TilePlace MeldTilePlace(int side, int m, int t, Meld meld, int bodyWidth) {
     return p;
 }
 
+namespace {
+
+// Where the bottom side's kong in meld slot m lays its fourth tile: the view row it is drawn as and its
+// x. The bottom flowers move clear of the same place.
+constexpr int BottomKongFourthView(int m) { return 3 * m + 1; }
+constexpr int BottomKongFourthX(int m) { return 132 * m + 34; }
+
+} // namespace
+
 TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
     if (!IsKongMeld(meld) || m < 0 || m >= kMeldSlots) return {};
     side = SeatMod(side);
@@ -212,9 +221,9 @@ TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
     TilePlace p;
     switch (side) {
     case kSideBottom: {
-        const int view = 3 * m + 1;
+        const int view = BottomKongFourthView(m);
         p = Lying(view, shown);
-        p.x = 132 * m + 34;
+        p.x = BottomKongFourthX(m);
         p.y = 443;
         p.priority = 8500 + kViewRows[view].priorityOffset;
         break;
@@ -277,7 +286,7 @@ int FlowerClearOfKongs(int x, int view, const Meld *melds) {
     if (melds == nullptr) return x;
     for (int m = 0; m < kMeldSlots && melds[m] != kNoMeld; ++m) {
         if (!IsKongMeld(melds[m])) continue;
-        const int kongX = 132 * m + 34, kongView = 3 * m + 1;
+        const int kongX = BottomKongFourthX(m), kongView = BottomKongFourthView(m);
         const int left = LyingLeft(kongX, kongView), right = LyingRight(kongX, kongView);
         if (LyingLeft(x, view) < right && LyingRight(x, view) > left) x += right + 2 - LyingLeft(x, view);
     }
