@@ -222,6 +222,16 @@ void ListingAdd(int ruleSet, const ResultLine &line, int k) {
         s_listing.viewport = ViewportUse();
         ViewportSet(s_listing.viewport, rp::kListWindow.x, rp::kListWindow.y, rp::kListWindow.width,
                     rp::kListWindow.height);
+        // The scroll marks, made with the first line (hidden until lines lie out of view).
+        for (int n = 0; n < 2; ++n) {
+            const Image *pic = GroupImage(g_tableArt.playGroup, lp::kResultBackdrop, rp::kScrollUpPicture + n);
+            if (pic == nullptr) continue;
+            s_listing.mark[n] = Use();
+            const layout::Point at = rp::kScrollMark[n];
+            DisplayActive(s_listing.mark[n], at.x, at.y, pic, kDrawKey, kTextPriority + 1,
+                          GroupPalette(g_tableArt.playGroup, lp::kPalettePlate), 1.0, 0);
+            DisplayShow(s_listing.mark[n], 0);
+        }
     }
     const int action = ruleSet == kRuleTaiwan ? lp::kPatternNamesTw : lp::kPatternNamesHk;
     s_listing.picture[k] = -1;
@@ -235,18 +245,6 @@ void ListingAdd(int ruleSet, const ResultLine &line, int k) {
     DisplayActiveNumber(s_listing.tai[k], 0, 0, ScoreGlyphs(), rp::kScoreGlyphs, kTextPriority, Gold(), 1.0,
                         s_listing.viewport, tai);
     s_listing.count = k + 1;
-    for (int m = 0; m < 2 && s_listing.mark[0] < 0 && s_listing.mark[1] < 0; ++m) {
-        // The scroll marks, made with the first line (hidden until lines lie out of view).
-        for (int n = 0; n < 2; ++n) {
-            const Image *pic = GroupImage(g_tableArt.playGroup, lp::kResultBackdrop, rp::kScrollUpPicture + n);
-            if (pic == nullptr) continue;
-            s_listing.mark[n] = Use();
-            const layout::Point at = rp::kScrollMark[n];
-            DisplayActive(s_listing.mark[n], at.x, at.y, pic, kDrawKey, kTextPriority + 1,
-                          GroupPalette(g_tableArt.playGroup, lp::kPalettePlate), 1.0, 0);
-            DisplayShow(s_listing.mark[n], 0);
-        }
-    }
     ListingPlace(ListingBottomTop());
 }
 
