@@ -25,8 +25,8 @@
 
 // What the menu reads and changes outside the table: the option levels (the settings' fields), the
 // save slots' bytes, and the two ways out of play (resume the slot chosen on the load page, leave to the
-// menus), which the game starter turns into flow states. Left null, the options page changes only the
-// menu's own copy and the load and leave pages only close.
+// menus), which the game starter turns into flow states. Left null, the options page shows the defaults
+// and changes nothing, and the load and leave pages only close.
 struct PlayMenuOptions {
     int musicVolume = 9, effectsVolume = 9, speed = 9; // levels 0-9
     bool reactions = true, callVoices = true;
