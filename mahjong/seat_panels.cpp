@@ -220,7 +220,8 @@ void DealerMarkerShow(bool shown) {
 
 const char *SeatPlayerName(int seat) {
     seat = SeatMod(seat);
-    if (!IsNetworkMatch() || g_seats[seat].controller == 0 || Options().playerName == nullptr) return nullptr;
+    if (!IsNetworkMatch() || g_seats[seat].controller == kControllerComputer || Options().playerName == nullptr)
+        return nullptr;
     const char *name = Options().playerName(seat);
     return name != nullptr && name[0] != '\0' ? name : nullptr;
 }
