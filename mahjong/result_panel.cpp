@@ -353,7 +353,6 @@ namespace {
 
 // What the hand result panel shows while it is up (displays -1 when none).
 struct Panel {
-    int winner = 0;
     int dim = -1, backdrop = -1, total = -1, unlock = -1;
     int name[kSeats] = {-1, -1, -1, -1}, paid[kSeats] = {-1, -1, -1, -1}, money[kSeats] = {-1, -1, -1, -1};
     int totalTai = 0;
@@ -371,7 +370,6 @@ void ReactionsWait() {
 // 1-4: the hands face up, the reactions waited for, the table dimmed under the backdrop fading in (the
 // winner's panel stays lit), the total and the unlock points, the winning hand sliding in.
 void PanelOpen(Panel &panel, const HandPayment &payment, const ResultPanelHooks &hooks) {
-    panel.winner = payment.winner;
     for (int s = 0; s < kSeats; ++s) {
         Seat shown = g_seats[s];
         shown.faceUp = 1;
