@@ -293,7 +293,8 @@ void ScoreHkPatterns() {
                 for (int r = 0; r < 7; ++r) {
                     for (int n = counts[suit][r] / 2; n > 0; --n) {
                         RowSets with = twins;
-                        if (!with.HandChow(suit * 9 + r).HandChow(suit * 9 + r).Hold()) continue;
+                        // Refused, another twin of the same chow would be refused alike.
+                        if (!with.HandChow(suit * 9 + r).HandChow(suit * 9 + r).Hold()) break;
                         twins = with;
                         ++doubles;
                     }
