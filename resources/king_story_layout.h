@@ -13,7 +13,7 @@ constexpr int kBackground = 0; // hot spot at the bottom centre, placed at kBack
 constexpr Point kBackgroundPlace = {400, 600};
 constexpr int kStageMarker = 1;   // 1 + stage, centred at the stage's place
 constexpr int kPath = 7;          // 7 + stage: the path from the stage to the next, hot spot at its start
-constexpr int kStagePicture = 12; // 12 + stage, centred at the stage's place
+constexpr int kStagePicture = 12; // 12 + stage, hanging kStagePictureDrop below the stage's place
 constexpr int kFont = 18;         // pictures 0-9 digits, 10 'a' (the points mark); palette 1
 constexpr int kFontPictures = 11;
 constexpr int kFigure = 19; // the king figure with the title, hot spot at the bottom centre
@@ -55,10 +55,6 @@ constexpr Box StageSignBox(int stage) {
 // A stage marker's box (above its place).
 constexpr Box StagePinBox(int stage) {
     return {kStagePlace[stage].x - kPinWidth / 2, kStagePlace[stage].y - kPinHeight, kPinWidth, kPinHeight};
-}
-
-constexpr Box StageBox(int stage) {
-    return {kStagePlace[stage].x - kStageWidth / 2, kStagePlace[stage].y - kStageHeight / 2, kStageWidth, kStageHeight};
 }
 
 } // namespace layout::king
