@@ -325,8 +325,9 @@ void DeskClick(int d) {
         if (session.DeskCreate()) {
             session.DeskRefreshAll(true);
             DeskButtonsShow(1);
-            OnlineChatPrintf("------------------->> %s %s(area %c)", session.playerName, Big5("開桌"),
-                             'A' + session.area);
+            char area[16];
+            std::snprintf(area, sizeof area, "(area %c)", 'A' + session.area);
+            session.ChatNotice(Big5("開桌"), area);
         } else {
             session.state = kLobbyInLobby;
             session.deskDisplay[d] = kDeskFree;
@@ -337,7 +338,7 @@ void DeskClick(int d) {
         if (session.DeskJoin()) {
             session.DeskRefreshAll(true);
             DeskButtonsShow(1);
-            OnlineChatPrintf("------------------->> %s %s", session.playerName, Big5("加入"));
+            session.ChatNotice(Big5("加入"));
         } else {
             session.state = kLobbyInLobby;
         }
