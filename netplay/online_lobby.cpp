@@ -217,7 +217,7 @@ void RunSecondsOfFrames(int ticks) {
 
 // --- Hooks for the glue ---
 
-void HookMessageBox(const char *text, const char *caption) { LobbyMessageBox(text, caption); }
+void HookMessageBox(const char *text, const char *caption) { NetBoxShow(text, true, caption); }
 
 void HookDesksDim(bool dim) { s_lobby.deskLevel = dim ? 112 : 256; }
 
