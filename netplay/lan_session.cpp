@@ -561,7 +561,7 @@ void LanChatPrintf(const char *format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    LanChatBroadcast(Cut(text, kTextMax)); // a line's text field: at most 123 bytes, whole characters
+    LanChatBroadcast(text);
 }
 
 void LanChatSubmit(const std::string &text) {
