@@ -219,7 +219,16 @@ void RunSecondsOfFrames(int ticks) {
 
 void HookMessageBox(const char *text, const char *caption) { NetBoxShow(text, true, caption); }
 
-void HookDesksDim(bool dim) { s_lobby.deskLevel = dim ? 112 : 256; }
+void HookDesksDim(bool dim) {
+    s_lobby.deskLevel = dim ? 112 : 256;
+    // The refresh that follows blocks until the lobby server answers and no frame is drawn meanwhile, so
+    // the dimmed desks are shown now (the next frame shows them lit again).
+    if (dim && s_lobby.built && g_screen.drawBuffer != nullptr) {
+        DisplayFrame();
+        Draw();
+        ScreenPresent();
+    }
+}
 
 void DeskButtonsShow(int) { CommonSoundPlay(kSoundDesk); }
 
