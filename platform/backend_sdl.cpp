@@ -456,16 +456,30 @@ private:
     }
 
     bool ShowThroughRenderer(const uint16_t *pixels) {
-        // The texture keeps the picture between locks (SDL keeps a copy where the driver does not).
-        void *dst = nullptr;
+        // Unlocking uploads the whole locked rectangle, so the texture is locked only from the first
+        // changed row down, and not at all for a picture the texture already holds. Only the changed
+        // rows are written: the renderers SDL has on Linux (OpenGL, GLES2, software) keep the texture's
+        // other pixels across a lock.
+        uint8_t *rows = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return false;
-        auto *rows = static_cast<uint8_t *>(dst);
+        int top = 0;
+        bool failed = false;
         ShownFrame::Run runs[ShownFrame::kMaxRuns];
-        const int count = shown_.Take(pixels, runs, [rows, pitch](int y, const uint16_t *row) {
-            ConvertX1r5g5b5(row, reinterpret_cast<uint32_t *>(rows + y * pitch), kWidth);
+        const int count = shown_.Take(pixels, runs, [&](int y, const uint16_t *row) {
+            if (rows == nullptr && !failed) {
+                const SDL_Rect below{0, y, kWidth, kHeight - y};
+                void *dst = nullptr;
+                failed = SDL_LockTexture(texture_, &below, &dst, &pitch) != 0;
+                rows = static_cast<uint8_t *>(dst);
+                top = y;
+            }
+            if (!failed) ConvertX1r5g5b5(row, reinterpret_cast<uint32_t *>(rows + (y - top) * pitch), kWidth);
         });
-        SDL_UnlockTexture(texture_);
+        if (failed) {
+            shown_.Forget(); // no row counts as shown that never reached the texture
+            return false;
+        }
+        if (rows != nullptr) SDL_UnlockTexture(texture_);
         if (count == 0 && !resend_) return false;
         resend_ = false;
         // The picture covers the whole output at 800 x 600; a scaled, letterboxed one has bars to clear.
