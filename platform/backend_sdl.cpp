@@ -386,8 +386,7 @@ private:
             if (renderer_ != nullptr) DropRenderer();
             direct_ = X11ShmWindow::Open(window_);
             directRefused_ = direct_ == nullptr;
-            shown_.Forget();
-            resend_ = true;
+            shown_.Forget(); // the next Take converts and sends every row
         }
         return direct_ != nullptr;
     }
@@ -400,15 +399,12 @@ private:
         const int count =
             shown_.Take(pixels, runs, [shm](int y, const uint16_t *row) { ConvertX1r5g5b5(row, shm->Row(y), kWidth); });
         if (count == 0 && !resend_) return false;
-        X11ShmWindow::Rows rows[ShownFrame::kMaxRuns];
-        for (int i = 0; i < count; ++i)
-            rows[i] = X11ShmWindow::Rows{runs[i].first, runs[i].count};
         if (resend_) {
             resend_ = false;
-            rows[0] = X11ShmWindow::Rows{0, kHeight};
-            direct_->Send(rows, 1);
+            const ShownFrame::Run all{0, kHeight};
+            direct_->Send(&all, 1);
         } else {
-            direct_->Send(rows, count);
+            direct_->Send(runs, count);
         }
         return true;
     }
