@@ -154,6 +154,14 @@ SetOne SetOneOf(SDL_Scancode sc) {
     }
 }
 
+// With NumLock on, a keypad digit or point pressed while a text entry is open is a typed character: it
+// arrives as typed text, and its key (the same code as Home, End, the arrows or Delete) must not move the
+// caret first. Its release goes on; one without a press is dropped.
+bool TypedOnKeypad(const SDL_Keysym &key) {
+    const bool digitOrPoint = key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_PERIOD;
+    return digitOrPoint && (key.mod & KMOD_NUM) != 0 && TextEntryPoll() == EntryState::kEditing;
+}
+
 // True unless the window lives on an X display that no window manager runs. There nobody carries out
 // a desktop full screen: SDL takes the request as done and scales the picture for the desktop's size,
 // while the window keeps its own, so only the top left of the picture would show.
@@ -246,6 +254,7 @@ public:
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (e.type == SDL_KEYDOWN && TypedOnKeypad(e.key.keysym)) break;
                 SetOne k = SetOneOf(e.key.keysym.scancode);
                 if (k.code != 0) InputKey(k.code, k.extended, e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
