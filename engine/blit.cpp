@@ -467,6 +467,18 @@ Palette s_halfBright;
 
 } // namespace
 
+bool CpuHasWordPermute() {
+    // Asked at the first call, not read from this file's flag: a caller's own start-up may come first.
+    static const bool has = [] {
+#if defined(__x86_64__)
+        return HasWordPermute();
+#else
+        return false;
+#endif
+    }();
+    return has;
+}
+
 const Palette *PaletteHalfBright(const Palette *palette) {
     const Palette &p = palette != nullptr ? *palette : DefaultPalette();
     for (int i = 0; i < 256; ++i)

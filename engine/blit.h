@@ -42,6 +42,10 @@ void ImageBlitRotary555(int viewport, int x, int y, const Image *image, unsigned
 void ImageBlitRotary4444(int viewport, int x, int y, const Image *image, unsigned flags, const Palette *palette,
                          double rate, int angle, int pivotX, int pivotY, int level);
 
+// Whether the processor has 16-bit permutes across a whole register (AVX-512 BW), which the scaled copy
+// uses; other whole-screen passes over 16-bit colours may take the same path.
+bool CpuHasWordPermute();
+
 // The engine's one half-brightness palette, rewritten from the given palette at every call.
 const Palette *PaletteHalfBright(const Palette *palette);
 

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "engine/blit.h"
 #include "engine/fade.h"
 #include "engine/screen.h"
 
@@ -16,7 +17,9 @@ struct FadeState {
     int type = 0;
     int n = 1;
     int step = 0;
-    int lutStep = -1; // the step the colour table below was made for
+    int levelStep = -1; // the step the channel levels were made for
+    int lutStep = -1;   // the step the colour table below was made for
+    uint8_t level[32];
     uint16_t lut[32768];
 } s_fade;
 
@@ -43,28 +46,24 @@ __attribute__((target("avx512f,avx512bw"))) void FadeLevelsAvx512(Colour *p, int
     for (; i < count; ++i)
         p[i] = static_cast<Colour>(level[(p[i] >> 10) & 31] << 10 | level[(p[i] >> 5) & 31] << 5 | level[p[i] & 31]);
 }
-const bool s_hasWordPermute = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-}();
 #else
-constexpr bool s_hasWordPermute = false;
 void FadeLevelsAvx512(Colour *, int, const uint8_t *) {}
 #endif
 
 void Apply() {
     if (s_fade.type == 0 || g_screen.drawBuffer == nullptr) return;
-    if (s_hasWordPermute) {
-        uint8_t level[32];
+    // The levels change once a step; the fade is applied on every pass in between.
+    if (s_fade.levelStep != s_fade.step) {
         for (int v = 0; v < 32; ++v)
-            level[v] = static_cast<uint8_t>(FadeTableEntry(s_fade.type, s_fade.n, v, s_fade.step));
+            s_fade.level[v] = static_cast<uint8_t>(FadeTableEntry(s_fade.type, s_fade.n, v, s_fade.step));
+        s_fade.levelStep = s_fade.step;
+    }
+    const uint8_t *level = s_fade.level;
+    if (CpuHasWordPermute()) {
         FadeLevelsAvx512(g_screen.drawBuffer, kScreenPixels, level);
         return;
     }
     if (s_fade.lutStep != s_fade.step) {
-        uint8_t level[32];
-        for (int v = 0; v < 32; ++v)
-            level[v] = static_cast<uint8_t>(FadeTableEntry(s_fade.type, s_fade.n, v, s_fade.step));
         for (int c = 0; c < 32768; ++c)
             s_fade.lut[c] =
                 static_cast<uint16_t>(level[(c >> 10) & 31] << 10 | level[(c >> 5) & 31] << 5 | level[c & 31]);
@@ -81,7 +80,7 @@ void ScreenFadeStart(int type, int n) {
     s_fade.type = (type >= 1 && type <= 3) ? type : 0;
     s_fade.n = std::clamp(n, 1, kFadeMaxSteps);
     s_fade.step = 0;
-    s_fade.lutStep = -1;
+    s_fade.levelStep = s_fade.lutStep = -1;
     if (s_fade.type != 0) Apply();
 }
 
