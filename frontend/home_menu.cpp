@@ -64,11 +64,7 @@ void KeepPress(Home &h) {
 
 // Runs frames for `seconds`, keeping a left press made meanwhile.
 void WaitKeepingPress(Home &h, double seconds) {
-    const int n = static_cast<int>(seconds * 30 + 0.5);
-    for (int ticks = 0; ticks < n && !g_app.quit;) {
-        ticks += FrameStep();
-        KeepPress(h);
-    }
+    RunTicks(static_cast<int>(seconds * 30 + 0.5), [&h] { KeepPress(h); });
 }
 
 void PlaceHighlight(Home &h, int button) {
@@ -137,19 +133,14 @@ int ButtonUnder(int x, int y) {
 // Zooms button b in. A left press on a button already drawn (this one included) ends the zoom at once
 // and stays pending; a press anywhere else during the build-up is dropped.
 void ZoomButtonIn(Home &h, int b) {
-    const int a = h.buttons[b];
-    ActionAutoRate(a, kAutoRateShrink, 6.0, 1.0, 0.5, 0);
-    while (ActionGetAutoRate(a) != 0 && !g_app.quit) {
-        FrameStep();
+    ZoomInAndSettle(h.buttons[b], L::kButton + b, 6.0, 1.0, 0.5, [&h, b] {
         KeepPress(h);
-        if (!h.pending) continue;
+        if (!h.pending) return false;
         const int on = ButtonUnder(h.pendingX, h.pendingY);
-        if (on >= 0 && on <= b) break;
+        if (on >= 0 && on <= b) return true;
         h.pending = false;
-    }
-    ActionAutoRateStop(a);
-    if (ActionGetNo(a) != L::kButton + b) ActionChangeAction(a, h.group, L::kButton + b);
-    SetRateInPlace(a, 1.0);
+        return false;
+    });
 }
 
 // A left click at (x, y): with the list open a used line resumes its slot and anything else closes the

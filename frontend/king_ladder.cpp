@@ -163,12 +163,13 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
         const int y = K::kStandingsY + K::kStandingsStep * r;
         // They start off the right edge and slide in to the left side of the map.
         portrait[r] = DisplayUse();
-        const Image *face = g_commonAssets.actionGroup >= 0
-                                ? ActionGroupImage(g_commonAssets.actionGroup, K::kRolePortrait, g_seats[seat].role)
-                                : nullptr;
+        const Image *face =
+            g_commonAssets.actionGroup >= 0
+                ? ActionGroupImage(g_commonAssets.actionGroup, layout::common::kRoleNames, g_seats[seat].role)
+                : nullptr;
         if (face != nullptr)
             DisplayActive(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, face, kDrawKey, 2500,
-                          ActionGroupPalette(g_commonAssets.actionGroup, K::kRolePortraitPalette), 1.0, 0);
+                          ActionGroupPalette(g_commonAssets.actionGroup, layout::common::kRoleNamePalette), 1.0, 0);
         else
             DisplayActiveHyaline(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, 1, 1, 0, 2500, 1.0, 0, 0);
         char text[40];

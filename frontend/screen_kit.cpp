@@ -14,10 +14,12 @@ const Palette *CommonGlyphPalette() {
     return ActionGroupLoaded(group) ? ActionGroupPalette(group, 0) : nullptr;
 }
 
-void RunTicks(int n) {
+void RunTicks(int n, const std::function<void()> &afterFrame) {
     int ticks = 0;
-    while (ticks < n && !g_app.quit)
+    while (ticks < n && !g_app.quit) {
         ticks += FrameStep();
+        if (afterFrame) afterFrame();
+    }
 }
 
 void WaitCommonSound(int index) {
@@ -27,10 +29,13 @@ void WaitCommonSound(int index) {
 
 bool TinyButtonHit(int action, int x, int y) { return action >= 0 && ActionHitTest(action, x, y); }
 
-void ZoomInAndSettle(int action, int ownAction, double rateFrom, double rateTo, double step) {
+void ZoomInAndSettle(int action, int ownAction, double rateFrom, double rateTo, double step,
+                     const std::function<bool()> &stopAfterFrame) {
     ActionAutoRate(action, kAutoRateShrink, rateFrom, rateTo, step, 0);
-    while (ActionGetAutoRate(action) != 0 && !g_app.quit)
+    while (ActionGetAutoRate(action) != 0 && !g_app.quit) {
         FrameStep();
+        if (stopAfterFrame && stopAfterFrame()) break;
+    }
     ActionAutoRateStop(action);
     if (ActionGetNo(action) != ownAction) ActionChangeAction(action, g_actions[action].group, ownAction);
     SetRateInPlace(action, rateTo);

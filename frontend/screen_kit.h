@@ -2,6 +2,7 @@
 // the screen running, and the zoom-in that settles on the sprite's own picture.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The game directory joined with a data path written with backslashes ("menu\\mainmenu.rom").
@@ -14,8 +15,8 @@ struct Palette;
 const Palette *CommonGlyphPalette();
 
 // Runs frames (drawing, input, presenting) until n frame-timer ticks have passed or the quit flag is
-// set.
-void RunTicks(int n);
+// set; `afterFrame`, when given, runs after every frame (a screen that keeps the clicks made meanwhile).
+void RunTicks(int n, const std::function<void()> &afterFrame = nullptr);
 inline void RunSeconds(double seconds) { RunTicks(static_cast<int>(seconds * 30 + 0.5)); }
 // Runs frames while common sound `index` plays, at most 600 frames, or until the quit flag is set.
 void WaitCommonSound(int index);
@@ -26,7 +27,9 @@ bool TinyButtonHit(int action, int x, int y);
 // Sets an action's zoom and places its picture again about its hot spot at the new size.
 void SetRateInPlace(int action, double rate);
 
-// Starts a shrinking zoom of an action from rateFrom to rateTo, runs frames until it ends, then holds
-// the action on its own picture at rateTo. A shrinking zoom leaves the sprite set to switch to action
-// 0 of its group (the screen's background) when its picture's time runs out; settling stops that.
-void ZoomInAndSettle(int action, int ownAction, double rateFrom, double rateTo, double step);
+// Starts a shrinking zoom of an action from rateFrom to rateTo, runs frames until it ends (or until
+// `stopAfterFrame`, when given, answers true after a frame), then holds the action on its own picture at
+// rateTo. A shrinking zoom leaves the sprite set to switch to action 0 of its group (the screen's
+// background) when its picture's time runs out; settling stops that.
+void ZoomInAndSettle(int action, int ownAction, double rateFrom, double rateTo, double step,
+                     const std::function<bool()> &stopAfterFrame = nullptr);

@@ -24,7 +24,6 @@ namespace ls = layout::setting;
 
 constexpr int kRoles = 14;
 constexpr int kCommonSoundBack = 3, kCommonSoundPress = 4, kCommonSoundRule = 5;
-constexpr int kCommonRoleNames = 14, kCommonRoleNamePalette = 6;
 constexpr int kPortraitPaletteFirst = 1; // portrait r draws in the file's palette 1 + r
 constexpr int kSlideStep = 14;
 
@@ -137,10 +136,10 @@ void PortraitShow(Screen &s, int seat, int role) {
                       kDrawKey | (mirrored ? kDrawMirror : 0u), 40, Pal(s, kPortraitPaletteFirst + role), 1.0, 0);
         bottom = y - p->height / 2 + p->height;
     }
-    if (const Image *n = GroupImage(s.commonGroup, kCommonRoleNames, role)) {
+    if (const Image *n = GroupImage(s.commonGroup, layout::common::kRoleNames, role)) {
         s.plate[seat] = DisplayUse();
         DisplayActive(s.plate[seat], x - n->width / 2, bottom + ls::kPlateDy, n, kDrawKey, 45,
-                      GroupPalette(s.commonGroup, kCommonRoleNamePalette), 1.0, 0);
+                      GroupPalette(s.commonGroup, layout::common::kRoleNamePalette), 1.0, 0);
     }
 }
 

@@ -13,7 +13,7 @@ constexpr int kBackground = 0; // hot spot at the bottom centre, placed at kBack
 constexpr Point kBackgroundPlace = {400, 600};
 constexpr int kStageMarker = 1;   // 1 + stage, centred at the stage's place
 constexpr int kPath = 7;          // 7 + stage: the path from the stage to the next, hot spot at its start
-constexpr int kStagePicture = 12; // 12 + stage, centred at the stage's place
+constexpr int kStagePicture = 12; // 12 + stage, hanging kStagePictureDrop below the stage's place
 constexpr int kFont = 18;         // pictures 0-9 digits, 10 'a' (the points mark); palette 1
 constexpr int kFontPictures = 11;
 constexpr int kFigure = 19; // the king figure with the title, hot spot at the bottom centre
@@ -33,9 +33,8 @@ constexpr int kPinWidth = 44, kPinHeight = 56; // the stage markers' box above t
 // clear of the neighbouring stages' signs (the first two stages stand close together).
 constexpr Point kStageNumberAt = {-85, -30};
 // The standings after a match: each line starts at the right edge and slides 40 pixels a frame for 20
-// frames to the left side; the role portrait (common action kRolePortrait, picture = the role, palette
-// kRolePortraitPalette: the role's name as the plates show it) stands 60 pixels after the line's start,
-// in the gap the line leaves after its rank.
+// frames to the left side; the role portrait (the role's name as the plates show it: common action
+// common::kRoleNames) stands 60 pixels after the line's start, in the gap the line leaves after its rank.
 // The play and OK buttons' hot spots are their bottom centres; they stand 5 pixels up from the bottom
 // edge so that their frames show whole.
 constexpr Point kBack = {70, 585}, kPlay = {730, 595}, kOk = {740, 595};
@@ -43,7 +42,6 @@ constexpr Point kTotal = {600, 285};
 constexpr int kTotalGlyphTable = 1, kLabelGlyphTable = 6;
 constexpr Point kLabel = {30, 560};
 constexpr int kStandingsX = 800, kStandingsY = 282, kStandingsStep = 50, kPortraitDx = 60;
-constexpr int kRolePortrait = 14, kRolePortraitPalette = 6;
 constexpr int kStandingsSpacing = 3; // added between the standings line's characters
 constexpr int kSlideStep = 40, kSlideFrames = 20;
 constexpr Point kSignStart = {400, 300};
@@ -57,10 +55,6 @@ constexpr Box StageSignBox(int stage) {
 // A stage marker's box (above its place).
 constexpr Box StagePinBox(int stage) {
     return {kStagePlace[stage].x - kPinWidth / 2, kStagePlace[stage].y - kPinHeight, kPinWidth, kPinHeight};
-}
-
-constexpr Box StageBox(int stage) {
-    return {kStagePlace[stage].x - kStageWidth / 2, kStagePlace[stage].y - kStageHeight / 2, kStageWidth, kStageHeight};
 }
 
 } // namespace layout::king

@@ -610,6 +610,8 @@ constexpr int kOkWidth = 100, kOkHeight = 40;
 constexpr int kScrollThumb = 12; // a page's scroll thumb, hot spot at the top left (centred in x below)
 constexpr int kThumbWidth = 16, kThumbHeight = 24;
 constexpr int kNameBanner = 13; // slides in from kBannerStart by kBannerStep a tick for kBannerTicks
+// Each role's name as the name plates show it (picture = the role), in the file's palette kRoleNamePalette.
+constexpr int kRoleNames = 14, kRoleNamePalette = 6;
 constexpr Point kBannerStart = {-185, 325};
 constexpr int kBannerStep = 30, kBannerTicks = 20;
 constexpr int kBannerWidth = 420, kBannerHeight = 110;

@@ -270,11 +270,11 @@ ActionFile CommonRom() {
         case 17:
             Show(f, "clock end", {Clock(48, 0, true), Clock(48, 0, false)}, 8, 4, HotSpot::kCentre);
             break;
-        case 14: {
+        case layout::common::kRoleNames: {
             std::vector<Canvas> names;
             for (int role = 0; role < roles::kRoleCount; ++role)
                 names.push_back(RoleName(role));
-            Show(f, "role names", names, 6, 1, HotSpot::kTopLeft, false);
+            Show(f, "role names", names, layout::common::kRoleNamePalette, 1, HotSpot::kTopLeft, false);
             break;
         }
         case 33:

@@ -73,8 +73,8 @@ Canvas Pin(uint8_t ink, const std::string &mark) {
 }
 
 // A dotted path between two points, its hot spot on the first. No dot falls on a stage's sign or marker,
-// so the path never covers their words: where the straight line would run over a sign, the path bends
-// out to the side that leaves the most dots showing.
+// so the path never covers their words: dots there are left out, and where fewer than four of the
+// straight line's would be left, the path bends out to the side that leaves the most dots showing.
 Entry Path(ActionFile &f, layout::Point a, layout::Point b) {
     namespace K = layout::king;
     auto onAStage = [](int x, int y) {
