@@ -334,7 +334,7 @@ void BM_FourClientMatch(benchmark::State &state) {
     }
     const double alone = CpuSeconds(RUSAGE_SELF) - before;
     TableViewSet(nullptr);
-    if (cpu <= 0 || alone <= 0) return;
+    if (hands == 0 || cpu <= 0 || alone <= 0) return; // a failed match measured nothing
     s_matchHandsPerCpuSecond = hands / cpu;
     s_messagesPerHand = static_cast<double>(messages) / hands;
     state.counters["messages_per_hand"] = s_messagesPerHand;

@@ -74,7 +74,6 @@ double ThreadCpuMs() {
 }
 const char *s_lastScreen = nullptr;
 int s_screenPasses = 0; // passes since the current steady screen began
-int s_walkStep = 0;
 bool s_walked = false;
 std::string s_walkError;
 
@@ -120,7 +119,6 @@ void OnPresent(uint64_t, const uint32_t *) {
             g_app.quit = 1;
         }
     }
-    s_walkStep = step;
 }
 
 // The program's engine on the SDL back end, started in the data set's directory; the walk runs once.
@@ -142,6 +140,14 @@ void Walk() {
         s_walkError = "no scratch directory";
         return;
     }
+    // Gone however the walk ends (its links only; the build's data stays).
+    struct RemoveScratch {
+        const char *path;
+        ~RemoveScratch() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } removeScratch{scratch};
     for (const fs::directory_entry &entry : fs::directory_iterator(game, ec))
         if (entry.is_directory())
             fs::create_directory_symlink(entry.path(), fs::path(scratch) / entry.path().filename(), ec);
@@ -175,7 +181,6 @@ void Walk() {
         FlowStep();
     plat::SetPresentHook(nullptr);
     plat::UseVirtualClock(false);
-    fs::remove_all(scratch, ec);
 }
 
 void ScreenPasses(benchmark::State &state, const char *screen) {

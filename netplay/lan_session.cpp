@@ -561,7 +561,7 @@ void LanChatPrintf(const char *format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    LanChatBroadcast(Cut(text, kTextMax)); // a line's text field: at most 123 bytes, whole characters
+    LanChatBroadcast(text);
 }
 
 void LanChatSubmit(const std::string &text) {
@@ -606,8 +606,9 @@ bool LanOpenTable(int table) {
     g_lan.ownTable = table;
     ViewSeat(true);
     LanAnnounce();
-    LanChatPrintf("------------------->> %s %s(area %c)", Cut(g_lan.playerName, 19).c_str(), mjtext::Big5("開桌"),
-                  'A' + table / 6);
+    char what[32];
+    std::snprintf(what, sizeof what, "%s(area %c)", mjtext::Big5("開桌"), 'A' + table / 6);
+    StatusLine(what);
     return true;
 }
 

@@ -121,7 +121,8 @@ bool LanStartMatch();
 void LanLeaveLobby(bool startingMatch);
 
 void LanChatBroadcast(const std::string &text);
-// Formats a line (into 256 bytes) and broadcasts it, cut to a line's 123 bytes at whole characters.
+// Formats a line (into 256 bytes) and broadcasts it; the line encoder cuts it to a line's 123 bytes at
+// whole characters.
 void LanChatPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void LanChatSubmit(const std::string &text); // "<player name>><text>"
 void LanAnnounce();

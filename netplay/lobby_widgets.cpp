@@ -265,16 +265,6 @@ void LobbyStakes::Draw(const LobbyArt &art) const {
     }
 }
 
-void LobbyMessageBox(const char *textBig5, const char *captionBig5) {
-    constexpr int kTicks = 150; // about five seconds of frame-timer ticks
-    if (g_screen.drawBuffer == nullptr) return;
-    plat::MessageBoxShow(textBig5 ? textBig5 : "", plat::BoxIcon::kError, captionBig5 ? captionBig5 : "");
-    for (int fired = 0, passes = 0; fired < kTicks && passes < 100 * kTicks && !g_app.quit && plat::MessageBoxOpen();
-         ++passes)
-        fired += FrameStep();
-    plat::MessageBoxClose();
-}
-
 void LobbyChatBox::Add(const std::string &big5) {
     lines_.push_back(big5);
     while (lines_.size() > 50)

@@ -136,11 +136,6 @@ struct LobbyStakes {
 bool LobbyNameEntry(const LobbyArt &art, const std::string &initialBig5, int maxBytes, std::string *typed,
                     void (*overBackground)() = nullptr);
 
-// A message box of the lobbies, with its caption and an error's edge, over what the display list shows;
-// frames run until the player closes it (OK, Enter, Esc) or about five seconds have passed, so an
-// unattended copy never stays behind it. Without a frame buffer nothing is shown.
-void LobbyMessageBox(const char *textBig5, const char *captionBig5);
-
 // The chat box: the last lines, the edit (opened by a click on it; Enter hands the text over and keeps
 // it open with that text selected, so the next typed replaces it; Esc closes it) and a status text.
 class LobbyChatBox {

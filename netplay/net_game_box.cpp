@@ -27,13 +27,18 @@ bool NetBoxCancelled() { return plat::StatusPanelCancelled(); } // kept after th
 
 void NetBoxFrame() { FrameStep(); }
 
-void NetBoxMessage(const char *text, bool error) {
-    std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text != nullptr ? text : "").c_str()); // readable in a log
+void NetBoxShow(const char *text, bool error, const char *caption) {
     if (g_screen.drawBuffer == nullptr) return;
-    plat::MessageBoxShow(text, error ? plat::BoxIcon::kError : plat::BoxIcon::kInformation);
+    plat::MessageBoxShow(text != nullptr ? text : "", error ? plat::BoxIcon::kError : plat::BoxIcon::kInformation,
+                         caption != nullptr ? caption : "");
     for (int fired = 0, passes = 0;
          fired < kMessageFrames && passes < 100 * kMessageFrames && !g_app.quit && plat::MessageBoxOpen(); ++passes) {
         fired += FrameStep();
     }
     plat::MessageBoxClose();
+}
+
+void NetBoxMessage(const char *text, bool error) {
+    std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text != nullptr ? text : "").c_str()); // readable in a log
+    NetBoxShow(text, error);
 }

@@ -13,7 +13,10 @@ bool NetBoxCancelled();
 // One frame of a screen that waits under the panel: the frame update, one message, the present (which
 // draws the panel).
 void NetBoxFrame();
-// Shows a message box and runs frames until it is closed (OK, Enter, Esc) or about five seconds have
-// passed, so an unattended copy never stays behind it; also written to standard error. Without a
-// screen only the line is written.
+// Shows a message box (with its caption, when given) and runs frames until it is closed (OK, Enter,
+// Esc) or about five seconds have passed, so an unattended copy never stays behind it. Without a
+// screen nothing is shown.
+void NetBoxShow(const char *text, bool error, const char *caption = nullptr);
+// A match's message: NetBoxShow, and also written to standard error, so it is readable in a log when
+// there is no screen.
 void NetBoxMessage(const char *text, bool error);

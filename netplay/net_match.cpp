@@ -208,9 +208,9 @@ bool NetMatchStepDataArrived(int point) {
         return g_net.handBReceived[point - kSyncFlowerHand];
     if (point == kSyncDrawnTile) return g_net.tileReceived;
     if (point == kSyncAct) {
-        // Seat 0 went on past the act (its acknowledgement of the turn's end came) with nothing sent for
-        // a departed seat: it took the seat's drawn tile as discarded, as a peer built to the protocol
-        // alone may; so does this client. Seat 0's own stand-in always comes before that acknowledgement.
+        // Seat 0 went on past the act (its acknowledgement of the ready point right after the act came) with nothing
+        // sent for a departed seat: it took the seat's drawn tile as discarded, as a peer built to the protocol alone
+        // may; so does this client. Seat 0's own stand-in always comes before that acknowledgement.
         const int seat = SeatMod(g_play.currentSeat);
         if (!g_net.actReceived && g_net.ownSeat != 0 && g_net.seats[seat].left != 0 && g_net.acks[kSyncReady][0] != 0)
             TakeDepartedDiscard(seat);

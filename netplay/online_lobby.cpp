@@ -217,9 +217,18 @@ void RunSecondsOfFrames(int ticks) {
 
 // --- Hooks for the glue ---
 
-void HookMessageBox(const char *text, const char *caption) { LobbyMessageBox(text, caption); }
+void HookMessageBox(const char *text, const char *caption) { NetBoxShow(text, true, caption); }
 
-void HookDesksDim(bool dim) { s_lobby.deskLevel = dim ? 112 : 256; }
+void HookDesksDim(bool dim) {
+    s_lobby.deskLevel = dim ? 112 : 256;
+    // The refresh that follows blocks until the lobby server answers and no frame is drawn meanwhile, so
+    // the dimmed desks are shown now (the next frame shows them lit again).
+    if (dim && s_lobby.built && g_screen.drawBuffer != nullptr) {
+        DisplayFrame();
+        Draw();
+        ScreenPresent();
+    }
+}
 
 void DeskButtonsShow(int) { CommonSoundPlay(kSoundDesk); }
 
@@ -325,8 +334,9 @@ void DeskClick(int d) {
         if (session.DeskCreate()) {
             session.DeskRefreshAll(true);
             DeskButtonsShow(1);
-            OnlineChatPrintf("------------------->> %s %s(area %c)", session.playerName, Big5("開桌"),
-                             'A' + session.area);
+            char area[16];
+            std::snprintf(area, sizeof area, "(area %c)", 'A' + session.area);
+            session.ChatNotice(Big5("開桌"), area);
         } else {
             session.state = kLobbyInLobby;
             session.deskDisplay[d] = kDeskFree;
@@ -337,7 +347,7 @@ void DeskClick(int d) {
         if (session.DeskJoin()) {
             session.DeskRefreshAll(true);
             DeskButtonsShow(1);
-            OnlineChatPrintf("------------------->> %s %s", session.playerName, Big5("加入"));
+            session.ChatNotice(Big5("加入"));
         } else {
             session.state = kLobbyInLobby;
         }

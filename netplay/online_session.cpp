@@ -362,9 +362,12 @@ void LobbySession::DeskRefresh(bool direct) {
 
 void LobbySession::DeskRefreshAll(bool direct) {
     if (areaChangeRunning_) return;
-    if (hooks.desksDim) hooks.desksDim(true);
+    // The desks dim while the lobby server is asked; the poll task's picture is at hand at once, so a dim
+    // around it would only flicker every two seconds.
+    const bool dim = direct && hooks.desksDim != nullptr;
+    if (dim) hooks.desksDim(true);
     DeskRefresh(direct);
-    if (hooks.desksDim) hooks.desksDim(false);
+    if (dim) hooks.desksDim(false);
 }
 
 bool LobbySession::DeskCreate() {

@@ -83,7 +83,7 @@ struct OnlineLobbyHooks {
     bool (*hostNameAsk)(char *host, int bytes) = nullptr;
     // One round (about 500 ms) of the "建立連線中..." wait: shows the round number and runs a frame.
     void (*connectRound)(int round) = nullptr;
-    // Desk displays dim (true) or light again (false) around a refresh.
+    // Desk displays dim (true) or light again (false) around a refresh that waits for the lobby server.
     void (*desksDim)(bool dim) = nullptr;
 };
 

@@ -154,6 +154,14 @@ SetOne SetOneOf(SDL_Scancode sc) {
     }
 }
 
+// With NumLock on, a keypad digit or point pressed while a text entry is open is a typed character: it
+// arrives as typed text, and its key (the same code as Home, End, the arrows or Delete) must not move the
+// caret first. Its release goes on; one without a press is dropped.
+bool TypedOnKeypad(const SDL_Keysym &key) {
+    const bool digitOrPoint = key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_PERIOD;
+    return digitOrPoint && (key.mod & KMOD_NUM) != 0 && TextEntryPoll() == EntryState::kEditing;
+}
+
 // True unless the window lives on an X display that no window manager runs. There nobody carries out
 // a desktop full screen: SDL takes the request as done and scales the picture for the desktop's size,
 // while the window keeps its own, so only the top left of the picture would show.
@@ -246,6 +254,7 @@ public:
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (e.type == SDL_KEYDOWN && TypedOnKeypad(e.key.keysym)) break;
                 SetOne k = SetOneOf(e.key.keysym.scancode);
                 if (k.code != 0) InputKey(k.code, k.extended, e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
@@ -386,8 +395,7 @@ private:
             if (renderer_ != nullptr) DropRenderer();
             direct_ = X11ShmWindow::Open(window_);
             directRefused_ = direct_ == nullptr;
-            shown_.Forget();
-            resend_ = true;
+            shown_.Forget(); // the next Take converts and sends every row
         }
         return direct_ != nullptr;
     }
@@ -400,15 +408,12 @@ private:
         const int count =
             shown_.Take(pixels, runs, [shm](int y, const uint16_t *row) { ConvertX1r5g5b5(row, shm->Row(y), kWidth); });
         if (count == 0 && !resend_) return false;
-        X11ShmWindow::Rows rows[ShownFrame::kMaxRuns];
-        for (int i = 0; i < count; ++i)
-            rows[i] = X11ShmWindow::Rows{runs[i].first, runs[i].count};
         if (resend_) {
             resend_ = false;
-            rows[0] = X11ShmWindow::Rows{0, kHeight};
-            direct_->Send(rows, 1);
+            const ShownFrame::Run all{0, kHeight};
+            direct_->Send(&all, 1);
         } else {
-            direct_->Send(rows, count);
+            direct_->Send(runs, count);
         }
         return true;
     }
@@ -456,16 +461,30 @@ private:
     }
 
     bool ShowThroughRenderer(const uint16_t *pixels) {
-        // The texture keeps the picture between locks (SDL keeps a copy where the driver does not).
-        void *dst = nullptr;
+        // Unlocking uploads the whole locked rectangle, so the texture is locked only from the first
+        // changed row down, and not at all for a picture the texture already holds. Only the changed
+        // rows are written: the renderers SDL has on Linux (OpenGL, GLES2, software) keep the texture's
+        // other pixels across a lock.
+        uint8_t *rows = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &dst, &pitch) != 0) return false;
-        auto *rows = static_cast<uint8_t *>(dst);
+        int top = 0;
+        bool failed = false;
         ShownFrame::Run runs[ShownFrame::kMaxRuns];
-        const int count = shown_.Take(pixels, runs, [rows, pitch](int y, const uint16_t *row) {
-            ConvertX1r5g5b5(row, reinterpret_cast<uint32_t *>(rows + y * pitch), kWidth);
+        const int count = shown_.Take(pixels, runs, [&](int y, const uint16_t *row) {
+            if (rows == nullptr && !failed) {
+                const SDL_Rect below{0, y, kWidth, kHeight - y};
+                void *dst = nullptr;
+                failed = SDL_LockTexture(texture_, &below, &dst, &pitch) != 0;
+                rows = static_cast<uint8_t *>(dst);
+                top = y;
+            }
+            if (!failed) ConvertX1r5g5b5(row, reinterpret_cast<uint32_t *>(rows + (y - top) * pitch), kWidth);
         });
-        SDL_UnlockTexture(texture_);
+        if (failed) {
+            shown_.Forget(); // no row counts as shown that never reached the texture
+            return false;
+        }
+        if (rows != nullptr) SDL_UnlockTexture(texture_);
         if (count == 0 && !resend_) return false;
         resend_ = false;
         // The picture covers the whole output at 800 x 600; a scaled, letterboxed one has bars to clear.

@@ -106,16 +106,6 @@ int TextWidth(std::string_view text) {
     return w;
 }
 
-// The start of the character that ends at byte `at` (a character boundary) of Big5 text.
-size_t CharBefore(std::string_view text, size_t at) {
-    size_t i = 0, last = 0;
-    while (i < at && i < text.size()) {
-        last = i;
-        i += mjtext::Big5CharBytes(text, i);
-    }
-    return last;
-}
-
 // Where the entry's text starts on the screen, scrolled so that the caret stays inside the box.
 int EntryTextX() {
     const EntryBox &b = s_entry.box;
@@ -137,7 +127,7 @@ void EntryEditKey(int scanCode) {
             e.text.clear();
             e.caret = 0;
         } else if (scanCode == kScanBackspace && e.caret > 0) {
-            const size_t from = CharBefore(text, e.caret);
+            const size_t from = mjtext::Big5DropLast(text.substr(0, e.caret)).size();
             e.text = e.text.substr(0, from) + e.text.substr(e.caret);
             e.caret = from;
         } else if (scanCode == kScanDelete && e.caret < e.text.size()) {
@@ -145,7 +135,7 @@ void EntryEditKey(int scanCode) {
         }
         break;
     case kScanLeft:
-        e.caret = selected ? 0 : CharBefore(text, e.caret);
+        e.caret = selected ? 0 : mjtext::Big5DropLast(text.substr(0, e.caret)).size();
         break;
     case kScanRight:
         e.caret = selected || e.caret >= text.size() ? text.size() : e.caret + mjtext::Big5CharBytes(text, e.caret);

@@ -11,8 +11,8 @@
 
 namespace plat {
 namespace {
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kWidth = ShownFrame::kWidth;
+constexpr int kHeight = ShownFrame::kHeight;
 
 bool s_xError = false;
 int NoteError(Display *, XErrorEvent *) {
@@ -85,7 +85,7 @@ public:
         return reinterpret_cast<uint32_t *>(image_->data + static_cast<size_t>(y) * image_->bytes_per_line);
     }
 
-    void Send(const Rows *runs, int count) override {
+    void Send(const ShownFrame::Run *runs, int count) override {
         for (int i = 0; i < count; ++i) {
             const bool last = i == count - 1;
             XShmPutImage(display_, window_, gc_, image_, 0, runs[i].first, 0, runs[i].first, kWidth,

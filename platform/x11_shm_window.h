@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/shown_frame.h"
+
 struct SDL_Window;
 
 namespace plat {
@@ -25,10 +27,7 @@ public:
     virtual uint32_t *Row(int y) = 0;
     // Asks the server to copy rows first .. first + count - 1 of each run to the window and returns at
     // once.
-    struct Rows {
-        int first, count;
-    };
-    virtual void Send(const Rows *runs, int count) = 0;
+    virtual void Send(const ShownFrame::Run *runs, int count) = 0;
 };
 
 } // namespace plat

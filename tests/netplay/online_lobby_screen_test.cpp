@@ -5,7 +5,9 @@
 // player's name, chat both ways, and the start that leads into the match's launch text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -57,7 +59,27 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     const layout::Point desk1 = L::DeskCentre(1);
     // The base points slider moved 20 pixels from its start: 500 + 20 x 100.
     const L::Slider &base = L::kSliders[0];
+    // The own desk (1) once opened, while carol joins: lit, but dimmed in the frame drawn before each
+    // refresh that waits for the lobby server. Its top left corner, which no seat's name or picture covers.
+    uint64_t deskLit = 0, deskDimmed = UINT64_MAX;
+    bool dimKept = false;
+    auto deskSum = [&] {
+        const layout::Point c = L::DeskCentre(1);
+        uint64_t sum = 0;
+        for (int y = c.y - 28; y < c.y - 16; ++y)
+            for (int x = c.x - 36; x < c.x - 20; ++x) {
+                const uint32_t p = h.LastFrame()[y * 800 + x];
+                sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+            }
+        return sum;
+    };
     h.OnPass([&](uint64_t pass) {
+        if ((phase == 4 || phase == 5) && lobby.state == kLobbyHost && h.LastFrame() != nullptr) {
+            const uint64_t sum = deskSum();
+            deskLit = std::max(deskLit, sum);
+            deskDimmed = std::min(deskDimmed, sum);
+            if (!dimKept && sum * 10 < deskLit * 8) dimKept = h.Keep("desks_dimmed_during_a_refresh");
+        }
         switch (phase) {
         case 0: // the name entry is open: the user's name is replaced by ours
             if (plat::TextEntryPoll() == plat::EntryState::kEditing) {
@@ -171,6 +193,7 @@ TEST(OnlineLobbyScreen, LogInCreateADeskAPlayerJoinsChatAndStart) {
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_EQ(phase, 10);
     EXPECT_TRUE(kickShown);
+    EXPECT_LT(deskDimmed * 10, deskLit * 8) << "a desk is drawn dimmed while the desks are asked for";
     EXPECT_EQ(lobby.desks[1].basePoints, 2500);
     EXPECT_EQ(lobby.area, 0);
     EXPECT_EQ(g_result, 1);

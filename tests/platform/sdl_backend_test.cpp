@@ -32,12 +32,19 @@ protected:
         if (!plat::Init(config, &error)) GTEST_SKIP() << error;
         OpenRecorded(Record);
     }
-    static void Key(SDL_Scancode sc, bool down, bool repeat = false) {
+    static void Key(SDL_Scancode sc, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.repeat = repeat ? 1 : 0;
         e.key.keysym.scancode = sc;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    static void Typed(const char *utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
         SDL_PushEvent(&e);
     }
 };
@@ -90,6 +97,27 @@ TEST_F(SdlBackendTest, TypedTextAndKeysGoToAnOpenTextEntryOnly) {
     SDL_PushEvent(&e); // with no entry open, typed text goes nowhere
     Drain();
     EXPECT_TRUE(g_seen.empty());
+}
+
+// SDL sends a keypad key before the text it types. With NumLock on, keypad 4 (also Left) types "4" where
+// the caret stands; with NumLock off it is Left and types nothing.
+TEST_F(SdlBackendTest, KeypadDigitsWithNumLockAreTypedWhereTheCaretStands) {
+    struct Case {
+        Uint16 mod;
+        const char *typed; // what SDL types for the press (nothing with NumLock off)
+        const char *expected;
+    } cases[] = {{KMOD_NUM, "4", "ab4"}, {KMOD_NONE, "x", "axb"}};
+    g_seen.clear();
+    for (const Case &c : cases) {
+        plat::TextEntryBegin({380, 236, 180, 24}, 20, "ab");
+        Key(SDL_SCANCODE_KP_4, true, false, c.mod);
+        Typed(c.typed);
+        Key(SDL_SCANCODE_KP_4, false, false, c.mod);
+        Drain();
+        EXPECT_EQ(plat::TextEntryText(), c.expected);
+        plat::TextEntryEnd();
+    }
+    EXPECT_TRUE(g_seen.empty()) << "the keys were the entry's";
 }
 
 TEST_F(SdlBackendTest, AltEnterAndMouseAndClose) {
