@@ -38,7 +38,6 @@ namespace rp = layout::result_panel;
 namespace lp = layout::play;
 
 constexpr int kCommonSoundPanel = 7, kCommonSoundCountUp = 8, kCommonSoundCountEnd = 9;
-constexpr int kCommonRoleNames = 14;
 constexpr int kDimPriority = rp::kPriority - 10;
 constexpr int kTextPriority = rp::kPriority + 20;
 constexpr int kTilePriority = rp::kPriority + 10;
@@ -461,13 +460,14 @@ void PaymentsCount(Panel &panel, const HandPayment &payment) {
         // A human player of a network match by their name, as on the name plates; every other seat by its
         // role's name picture.
         const char *player = SeatPlayerName(s);
-        const Image *plate = player != nullptr ? SeatNameImage(s, player)
-                                               : GroupImage(g_tableArt.commonGroup, kCommonRoleNames, g_seats[s].role);
+        const Image *plate = player != nullptr
+                                 ? SeatNameImage(s, player)
+                                 : GroupImage(g_tableArt.commonGroup, layout::common::kRoleNames, g_seats[s].role);
         if (plate != nullptr) {
             panel.name[s] = Use();
             DisplayActive(panel.name[s], rp::kSeatX, y, plate, kDrawKey, kTextPriority,
                           player != nullptr ? GroupPalette(g_tableArt.playGroup, lp::kPalettePlate)
-                                            : GroupPalette(g_tableArt.commonGroup, 6),
+                                            : GroupPalette(g_tableArt.commonGroup, layout::common::kRoleNamePalette),
                           1.0, 0);
             if (s != payment.winner) DisplayHyaline(panel.name[s], 150);
         }
@@ -627,9 +627,10 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
             TextToImage(name, 0, lr::kPlayerNameTextY, player);
             names[r] = Use();
             DisplayActive(names[r], lr::kNameX, y, name, kDrawKey, 300, palette, 1.0, 0);
-        } else if (const Image *plate = GroupImage(commonGroup, kCommonRoleNames, g_seats[seat].role)) {
+        } else if (const Image *plate = GroupImage(commonGroup, layout::common::kRoleNames, g_seats[seat].role)) {
             names[r] = Use();
-            DisplayActive(names[r], lr::kNameX, y, plate, kDrawKey, 300, GroupPalette(commonGroup, 6), 1.0, 0);
+            DisplayActive(names[r], lr::kNameX, y, plate, kDrawKey, 300,
+                          GroupPalette(commonGroup, layout::common::kRoleNamePalette), 1.0, 0);
         }
         char text[32];
         const int32_t m = ranking.money[r];

@@ -26,7 +26,6 @@ namespace {
 namespace lp = layout::play;
 namespace lr = layout::role;
 
-constexpr int kCommonRoleNames = 14;
 constexpr int kIdleFrames = 180;
 constexpr int kPanelPriority = 9000;
 constexpr int kPlatePriority = 9010;
@@ -205,7 +204,7 @@ void PlateDraw(int seat) {
     if (player != nullptr)
         TextToImage(plate, x + 2, lp::kPlateNameY, player);
     else
-        ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, kCommonRoleNames, role));
+        ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, layout::common::kRoleNames, role));
     MoneyDraw(seat);
 }
 
