@@ -8,7 +8,7 @@
 // Which buttons light and which tiles the hint marks are the rules core's (player_choices.h); the hand
 // row's slot boundaries are too, so a click discards the tile under the pointer.
 //
-// Readings chosen where the controls' description leaves room:
+// How the controls behave where a player might expect otherwise:
 // - The pass frame is a button of its own (過) beside the row; a click on an unlit button does nothing.
 // - A left click on a hand slot discards that slot's tile whether or not a move raised it first.
 // - Unlit buttons are drawn dimmed to brightness 80 of 256 (darkened copies of their palettes); the hand
