@@ -21,6 +21,7 @@
 #include <string>
 
 #include "netplay/lan_protocol.h"
+#include "platform/default_ports.h"
 #include "platform/messages.h"
 #include "platform/sockets.h"
 
@@ -50,8 +51,8 @@ struct LanMember {
 struct LanConfig {
     std::string broadcast = "255.255.255.255";
     std::string address; // own address; "" = the first non-loopback interface's
-    uint16_t tcpPort = 6050;
-    uint16_t udpPort = 6051;
+    uint16_t tcpPort = plat::kDefaultLanTcpPort;
+    uint16_t udpPort = plat::kDefaultLanUdpPort;
 };
 
 // What the screen does for the session; every entry may be null.
