@@ -129,6 +129,12 @@ void LanChatSubmit(const std::string &text); // "<player name>><text>"
 void LanAnnounce();
 void LanBackToBrowsing();
 
+// What the session does with one datagram received on the LAN port, and with one whole 128-byte message
+// from a table connection (at a host: from that member's connection; at a member: from its host). The
+// socket readers call these; so does the protocol's fuzz target, which feeds them without sockets.
+void LanTakeDatagram(const uint8_t *data, size_t size);
+void LanTakeMessage(plat::SocketId from, const uint8_t *message);
+
 // The own LAN name: the player name, with "%02d" appended until no announced host has it, blanks made
 // '_'; at most 19 bytes, cut on a character boundary.
 std::string LanUniqueName(const std::string &playerName);
