@@ -75,4 +75,3 @@ void ScoreHkPatterns();
 
 void ScoreSetRecordSwitch(int on);
 int ScoreRecordSwitch();
-const ScoreWork &ScoreGetWork();
