@@ -621,6 +621,13 @@ constexpr int kMakerHoldTicks = 90;
 // in-window text entry the ranking's name dialog opens.
 namespace layout::common {
 
+// The discard pointer: a downward arrow bobbing up to 6 pixels (loops), hot spot at the bottom centre of
+// its picture, whose arrow ends 4 pixels above that edge. Shown at kDiscardPointerRate with its hot spot
+// kDiscardPointerAt from the shown discard's place (the lying tile's top left corner): its tip rests on
+// the tile's top rim above the middle of the face, and never on the face, which starts 4 pixels down.
+constexpr int kDiscardPointer = 33;
+constexpr Point kDiscardPointerAt = {24, 3};
+constexpr double kDiscardPointerRate = 0.8;
 constexpr int kCloseButton = 9; // hot spot at the bottom centre
 constexpr int kCloseWidth = 100, kCloseHeight = 40;
 constexpr int kOkButton = 10; // play, start and OK; hot spot at the bottom centre

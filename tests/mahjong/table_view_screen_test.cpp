@@ -683,6 +683,53 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
     g_play.continuationCount = 0;
 }
 
+// The shown discard's pointer points at the tile from above: through every step of its bob, on every
+// side, no pixel of the tile's face changes when the pointer is drawn, and the pointer itself shows,
+// above the face's middle and with its lowest row at the tile's top rim.
+TEST_F(TableSessionTest, TheDiscardPointerPointsAtTheTileWithoutHidingItsFace) {
+    const std::string dir = WalkDirectory();
+    view_->SessionOpen();
+    WallShowAll();
+    for (int s = 0; s < kSeats; ++s)
+        HandRender(s);
+    for (int seat = 0; seat < kSeats; ++seat) {
+        SCOPED_TRACE("side " + std::to_string(seat));
+        DiscardShow(seat, MakeTile(1, 4));
+        const int tile = g_tableScreen.shownDiscard - 1;
+        ASSERT_GE(tile, 0);
+        int pointer = -1;
+        for (int d : ActiveDisplaysAt(g_displays[tile].priority))
+            if (d != tile) pointer = d;
+        ASSERT_GE(pointer, 0);
+        const Rect t = DisplayRect(tile);
+        const Rect face = {t.x0 + kViewRows[8].lyingFaceX, t.y0 + layout::mj::kLyingFaceY,
+                           t.x0 + kViewRows[8].lyingFaceX + layout::mj::kLyingFaceWidth,
+                           t.y0 + layout::mj::kLyingFaceY + layout::mj::kLyingFaceHeight};
+        auto facePixels = [&](const std::vector<uint32_t> &frame) {
+            std::vector<uint32_t> out;
+            for (int y = face.y0; y < face.y1; ++y)
+                for (int x = face.x0; x < face.x1; ++x)
+                    out.push_back(frame[static_cast<size_t>(y) * kScreenWidth + x]);
+            return out;
+        };
+        for (int step = 0; step < 12; ++step) {
+            const std::vector<uint32_t> with = FrameNow();
+            if (seat == 0 && step == 0) KeepFrame(dir, "discard_pointer", with.data());
+            DisplayShow(pointer, 0);
+            const std::vector<uint32_t> without = FrameNow();
+            DisplayShow(pointer, 1);
+            EXPECT_EQ(facePixels(with), facePixels(without)) << "the pointer lies on the face at step " << step;
+            EXPECT_GT(FrameDifference(with, without), 60) << "the pointer shows";
+            const Rect p = DisplayRect(pointer);
+            EXPECT_GT((p.x0 + p.x1) / 2, face.x0);
+            EXPECT_LT((p.x0 + p.x1) / 2, face.x1);
+            EXPECT_LE(p.y1, face.y0 + 1) << "the pointer stands above the face";
+            Frames(1);
+        }
+    }
+    DiscardHide();
+}
+
 // A kong's fourth tile stands in the bottom flower row's band. With kongs in the first melds and four
 // flowers, every flower still shows: the point at the middle of its face changes when the flower is
 // hidden, so nothing lies over it.

@@ -277,7 +277,7 @@ ActionFile CommonRom() {
             Show(f, "role names", names, layout::common::kRoleNamePalette, 1, HotSpot::kTopLeft, false);
             break;
         }
-        case 33:
+        case layout::common::kDiscardPointer:
             Show(f, "discard pointer", {Pointer(0), Pointer(2), Pointer(4), Pointer(6), Pointer(4), Pointer(2)}, 1, 2,
                  HotSpot::kBottomCentre);
             break;
