@@ -5,8 +5,9 @@
 namespace {
 int s_base = -1;
 
-// The bank's sound number, or -1 when there is no bank or the index is not one of its sounds.
-int BankSound(int index) {
+// The bank's sound number, or -1 when there is no bank or the value is not one of its sounds.
+int BankSound(CommonSound sound) {
+    const int index = CommonSoundIndex(sound);
     if (s_base < 0 || index < 0 || index >= kCommonSoundCount) return -1;
     return s_base + index;
 }
@@ -16,21 +17,21 @@ void CommonSoundSetBase(int base) { s_base = base < 0 ? -1 : base; }
 
 int CommonSoundBase() { return s_base; }
 
-void CommonSoundPlay(int index, int restart, int loop) {
-    const int sound = BankSound(index);
-    if (sound < 0) return;
+void CommonSoundPlay(CommonSound sound, int restart, int loop) {
+    const int index = BankSound(sound);
+    if (index < 0) return;
     if (restart != 0)
-        SoundRestart(sound, loop);
+        SoundRestart(index, loop);
     else
-        SoundPlay(sound, loop);
+        SoundPlay(index, loop);
 }
 
-void CommonSoundStop(int index) {
-    const int sound = BankSound(index);
-    if (sound >= 0) SoundStop(sound);
+void CommonSoundStop(CommonSound sound) {
+    const int index = BankSound(sound);
+    if (index >= 0) SoundStop(index);
 }
 
-int CommonSoundIsPlaying(int index) {
-    const int sound = BankSound(index);
-    return sound >= 0 ? SoundIsPlaying(sound) : 0;
+int CommonSoundIsPlaying(CommonSound sound) {
+    const int index = BankSound(sound);
+    return index >= 0 ? SoundIsPlaying(index) : 0;
 }

@@ -37,7 +37,7 @@ void CheckSequences() {
             ++n;
         if (n == 0) continue;
         if (std::memcmp(g_keyState.history + kKeyHistory - n, seq.codes, n) != 0) continue;
-        CommonSoundPlay(3);
+        CommonSoundPlay(CommonSound::kClick);
         if (seq.effect != nullptr) seq.effect();
     }
 }

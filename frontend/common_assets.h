@@ -1,5 +1,6 @@
 // The assets every screen shares, loaded once by the main flow and valid for the whole run: the common
-// sound bank ("menu\snd_all.rom", played through CommonSoundPlay by index) and the common action group
+// sound bank ("menu\snd_all.rom", played through CommonSoundPlay by the names of
+// resources/common_sounds.h) and the common action group
 // ("system\common.rom") with its seven glyph tables, the digit pictures that number displays draw with.
 //
 // The file names and the tables' layout are the data set's (resources/common_files.h). Each table
@@ -22,7 +23,7 @@ struct GlyphTable {
 };
 
 struct CommonAssets {
-    int32_t soundBase;   // index of common sound 0; -1 when the bank is missing
+    int32_t soundBase;   // index of the bank's first sound; -1 when the bank is missing
     int32_t actionGroup; // the common action group; -1 when not loaded
     GlyphTable glyphs[kGlyphTables];
     int32_t memorySavePoint; // taken before loading, returned on free

@@ -32,7 +32,6 @@ HomeMenuTrace g_homeMenuTrace;
 namespace {
 
 namespace L = layout::homemenu;
-constexpr int kSoundZoom = 2, kSoundClick = 3, kSoundHover = 4, kSoundDrop = 6;
 constexpr double kIdleSeconds = 10.0;
 
 struct Home {
@@ -85,7 +84,7 @@ void MarkLine(Home &h, int line) {
 }
 
 void OpenList(Home &h) {
-    CommonSoundPlay(kSoundClick);
+    CommonSoundPlay(CommonSound::kClick);
     h.listOpen = true;
     ActionShow(h.highlight, 0);
     ActionShow(h.buttons[h.highlighted], 1); // no hole where the highlight stood
@@ -150,7 +149,7 @@ void Click(Home &h, int x, int y) {
     if (h.listOpen) {
         const int line = SlotUnder(h, x, y);
         if (line >= 0) {
-            CommonSoundPlay(kSoundClick);
+            CommonSoundPlay(CommonSound::kClick);
             g_play.slotIndex = line;
             g_flowState = kFlowResume;
             CloseList(h, 1.0);
@@ -230,7 +229,7 @@ void HomeMenu() {
     const int title = ActionUse();
     ActionActive(title, L::kTitlePlace.x, L::kTitlePlace.y, h.group, L::kTitle, 0, 1000, kEndHold, 1.0, 0);
     ZoomInAndSettle(title, L::kTitle, 2.5, 0.8, 0.2);
-    CommonSoundPlay(kSoundDrop);
+    CommonSoundPlay(CommonSound::kThud);
     ScreenDrop(12, 12, 1);
     SetRateInPlace(title, 1.0);
     FlcActive(film, L::kFilmPlace.x, L::kFilmPlace.y, kDrawKey, 1010, kFlcWrapPlayOn, 1.0, 0);
@@ -245,7 +244,7 @@ void HomeMenu() {
                      kEndHold, 1.0, 0);
         g_homeMenuTrace.buttonsDrawn = b + 1;
         if (h.pending) continue;
-        CommonSoundPlay(kSoundZoom);
+        CommonSoundPlay(CommonSound::kPop);
         ZoomButtonIn(h, b);
     }
     int captions[L::kButtons];
@@ -261,7 +260,7 @@ void HomeMenu() {
     h.highlighted = -1;
     h.marked = -1;
     PlaceHighlight(h, 0);
-    CommonSoundPlay(kSoundHover);
+    CommonSoundPlay(CommonSound::kBlip);
     h.timer = TimerUse();
     TimerSet(h.timer, kIdleSeconds, nullptr);
     KeepPress(h);
@@ -279,13 +278,13 @@ void HomeMenu() {
             if (h.listOpen) {
                 const int line = SlotUnder(h, x, y);
                 if (line >= 0 && line != h.marked) {
-                    CommonSoundPlay(kSoundHover);
+                    CommonSoundPlay(CommonSound::kBlip);
                     MarkLine(h, line);
                 }
             } else {
                 const int b = ButtonUnder(x, y);
                 if (b >= 0 && b != h.highlighted) {
-                    CommonSoundPlay(kSoundHover);
+                    CommonSoundPlay(CommonSound::kBlip);
                     PlaceHighlight(h, b);
                 }
             }

@@ -1,7 +1,7 @@
 // The host file "ravir2002.no": two 81-byte text fields for the online lobby, the log-in text sent
 // after the player's name and the lobby host name. It lives in the per-user configuration directory,
-// $XDG_CONFIG_HOME/qorvanta2002/ or else ~/.config/qorvanta2002/, which takes the place of the system
-// directory of the original platform. The fields are copied whole (162 bytes); after reading, each is
+// $XDG_CONFIG_HOME/qorvanta2002/ or else ~/.config/qorvanta2002/, the place for a user's settings on
+// Linux. The fields are copied whole (162 bytes); after reading, each is
 // terminated at its last byte, and a field the file does not hold whole keeps its default.
 #pragma once
 

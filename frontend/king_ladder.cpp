@@ -37,7 +37,6 @@ KingTrace g_kingTrace;
 namespace {
 
 namespace K = layout::king;
-constexpr int kSoundClick = 3, kSoundDrop = 6;
 
 // The sprites of a stage map.
 struct Map {
@@ -209,7 +208,7 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
     if (music >= 0) SoundPlay(music, 0);
     ActionSetAction(m.current, m.group, passed ? K::kCurrent : K::kFailedMarker);
     ActionSetAction(m.figure, m.group, passed ? K::kPassedFigure : K::kFailedFigure);
-    CommonSoundPlay(kSoundDrop);
+    CommonSoundPlay(CommonSound::kThud);
     ScreenDrop(4, 4, 1);
     RunSeconds(1.0);
     WaitSound(music);
@@ -246,8 +245,8 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
     bool complete = false;
     if (firstOfRun) {
         RunSeconds(1.0);
-        CommonSoundPlay(kSoundClick);
-        WaitCommonSound(kSoundClick);
+        CommonSoundPlay(CommonSound::kClick);
+        WaitCommonSound(CommonSound::kClick);
     } else {
         if (rank > 0) {
             const int stage = run.stage;
@@ -287,8 +286,8 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
         while (!g_app.quit) {
             FrameStep();
             if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && TinyButtonHit(ok, MouseGetX(), MouseGetY())) {
-                CommonSoundPlay(kSoundClick);
-                WaitCommonSound(kSoundClick);
+                CommonSoundPlay(CommonSound::kClick);
+                WaitCommonSound(CommonSound::kClick);
                 break;
             }
         }
@@ -392,7 +391,7 @@ int KingSelect() {
             const int x = MouseGetX(), y = MouseGetY();
             if (TinyButtonHit(m.back, x, y) || TinyButtonHit(m.play, x, y)) {
                 answer = TinyButtonHit(m.play, x, y) ? 1 : 0;
-                CommonSoundPlay(kSoundClick);
+                CommonSoundPlay(CommonSound::kClick);
                 break;
             }
         }

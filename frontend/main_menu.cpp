@@ -33,7 +33,6 @@ MainMenuTrace g_mainMenuTrace;
 namespace {
 
 namespace L = layout::mainmenu;
-constexpr int kSoundClick = 3, kSoundHover = 4, kSoundDrop = 6;
 constexpr double kIdleSeconds = 10.0;
 constexpr int kStoryPoints = 150, kKingPoints = 100;
 enum Entry { kSingle = 0, kTiny = 1, kStory = 2, kKing = 3, kTeacher = 4, kNetwork = 5, kBack = 6 };
@@ -133,7 +132,7 @@ void MakeCurrent(int entry) {
 
 void MarkItem(int item) {
     const EntryRow &row = s_menu.rows[s_menu.current];
-    CommonSoundPlay(kSoundHover);
+    CommonSoundPlay(CommonSound::kBlip);
     if (s_menu.marked >= 0 && s_menu.items[s_menu.marked] >= 0) {
         ActionChangeAction(s_menu.items[s_menu.marked], s_menu.group, row.idle[s_menu.marked]);
         ActionAutoRateStop(s_menu.items[s_menu.marked]);
@@ -288,7 +287,7 @@ void EntranceDrops() {
         }
         ActionRate(a, 1.0);
         ActionSetXY(a, L::kEntryPlace[e].x, L::kEntryPlace[e].y);
-        CommonSoundPlay(kSoundDrop);
+        CommonSoundPlay(CommonSound::kThud);
         DisplayFrame();
         ActionHyalineFade(a, kFadeOut, 256, 128, 16);
     }
@@ -303,7 +302,7 @@ void Click(int timer, int x, int y) {
         TimerSet(timer, kIdleSeconds, nullptr);
         if (e != s_menu.current) MakeCurrent(e);
         if (e == kBack) {
-            CommonSoundPlay(kSoundClick);
+            CommonSoundPlay(CommonSound::kClick);
             g_flowState = kFlowHomeMenu;
         }
         return;

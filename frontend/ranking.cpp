@@ -33,7 +33,6 @@ namespace L = layout::ranking;
 constexpr int kNameBytes = kRankingNameBytes - 1;
 constexpr char kEmptyName[] = "(HOV)";
 namespace C = layout::common;
-constexpr int kSoundClick = 3;
 constexpr plat::EntryBox kNameBox = {C::kNameBox.x, C::kNameBox.y, C::kNameBox.width, C::kNameBox.height};
 
 } // namespace
@@ -128,7 +127,7 @@ void RankingScreen(int column) {
     while (!g_app.quit) {
         FrameStep();
         if (MouseLButtonDown(1) && ActionHitTest(close, MouseGetX(), MouseGetY())) {
-            CommonSoundPlay(kSoundClick);
+            CommonSoundPlay(CommonSound::kClick);
             break;
         }
     }

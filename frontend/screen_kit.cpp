@@ -22,8 +22,8 @@ void RunTicks(int n, const std::function<void()> &afterFrame) {
     }
 }
 
-void WaitCommonSound(int index) {
-    for (int i = 0; i < 600 && CommonSoundIsPlaying(index) && !g_app.quit; ++i)
+void WaitCommonSound(CommonSound sound) {
+    for (int i = 0; i < 600 && CommonSoundIsPlaying(sound) && !g_app.quit; ++i)
         FrameStep();
 }
 

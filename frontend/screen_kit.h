@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "resources/common_sounds.h"
+
 // The game directory joined with a data path written with backslashes ("menu\\mainmenu.rom").
 std::string GameFile(const char *path);
 
@@ -18,8 +20,8 @@ const Palette *CommonGlyphPalette();
 // set; `afterFrame`, when given, runs after every frame (a screen that keeps the clicks made meanwhile).
 void RunTicks(int n, const std::function<void()> &afterFrame = nullptr);
 inline void RunSeconds(double seconds) { RunTicks(static_cast<int>(seconds * 30 + 0.5)); }
-// Runs frames while common sound `index` plays, at most 600 frames, or until the quit flag is set.
-void WaitCommonSound(int index);
+// Runs frames while the common `sound` plays, at most 600 frames, or until the quit flag is set.
+void WaitCommonSound(CommonSound sound);
 
 // A left press that lies on the button's picture (no button: -1, never hit).
 bool TinyButtonHit(int action, int x, int y);

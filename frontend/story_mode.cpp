@@ -49,7 +49,6 @@ StoryTrace g_storyTrace;
 namespace {
 
 namespace S = layout::story;
-constexpr int kSoundStep = 1, kSoundClick = 3, kSoundCount = 8, kSoundCounted = 9;
 
 struct Story {
     int group = -1;
@@ -144,7 +143,7 @@ void MoneyCount(int32_t amount) {
     std::snprintf(text, sizeof text, " %7d", g_seats[0].money);
     DisplayActiveNumber(d, S::kMoney.x - 100, S::kMoney.y, glyphs.picture, glyphs.count, 9500, CommonGlyphPalette(),
                         1.5, 0, text);
-    CommonSoundPlay(kSoundCount, 1, 1);
+    CommonSoundPlay(CommonSound::kCoinLoop, 1, 1);
     for (int f = 0; f < 60 && Playing(); ++f) {
         if (shown + amount / 60.0 < 0) break;
         shown += amount / 60.0;
@@ -157,8 +156,8 @@ void MoneyCount(int32_t amount) {
     // The name plate shows the new balance at once (the table redraws its plates only at its own events).
     if (s_story.screen) SeatPanelsDraw();
     DisplayPrintf(d, " %7d", g_seats[0].money);
-    CommonSoundStop(kSoundCount);
-    CommonSoundPlay(kSoundCounted);
+    CommonSoundStop(CommonSound::kCoinLoop);
+    CommonSoundPlay(CommonSound::kDing);
     Frames(15);
     DisplayFree(d);
     Trace();
@@ -226,7 +225,7 @@ bool WalkOn(int steps) {
     for (int i = 0; i < steps && Playing(); ++i) {
         ActionChangeAction(s_story.marker, s_story.group, S::kWalk + s_story.at.square);
         Frames(S::kWalkTicks);
-        CommonSoundPlay(kSoundStep);
+        CommonSoundPlay(CommonSound::kTick);
         if (story::StepForward(s_story.at) && s_story.at.lap == 1) LayerShow(1);
         PlaceMarker();
         Trace();
@@ -266,7 +265,7 @@ bool Roll() {
         return false;
     }
     ActionSetAction(button, s_story.group, S::kRollPressed);
-    CommonSoundPlay(kSoundClick);
+    CommonSoundPlay(CommonSound::kClick);
     Frames(4);
     ActionFree(button);
     const int die = Random() % 6 + 1;
@@ -305,7 +304,7 @@ void HelpPages(int square) {
     while (Playing()) {
         PlayTick();
         if ((MouseLButtonDown(1) | MouseLButtonDblClk()) && ActionHitTest(close, MouseGetX(), MouseGetY())) {
-            CommonSoundPlay(kSoundClick);
+            CommonSoundPlay(CommonSound::kClick);
             ActionBlink(close, 0, 0, 0);
             ActionSetAction(close, s_story.group, S::kHelpClosePressed);
             Frames(6);
@@ -505,7 +504,7 @@ int StoryIntro() {
             const int x = MouseGetX(), y = MouseGetY();
             if (ActionHitTest(start, x, y) || ActionHitTest(back, x, y)) {
                 answer = ActionHitTest(start, x, y) ? 1 : 0;
-                CommonSoundPlay(kSoundClick);
+                CommonSoundPlay(CommonSound::kClick);
                 break;
             }
         }
@@ -528,7 +527,7 @@ int StorySquareValue() {
 
 void StoryHelpButton() {
     if (g_play.mode != kModeStory || s_story.helpButton < 0 || s_story.helpDisplay < 0) return;
-    CommonSoundPlay(kSoundClick);
+    CommonSoundPlay(CommonSound::kClick);
     s_story.helpShown = !s_story.helpShown;
     g_storyTrace.helpShown = s_story.helpShown ? 1 : 0;
     ++g_storyTrace.helpToggles;

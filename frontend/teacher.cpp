@@ -22,7 +22,6 @@ TeacherTrace g_teacherTrace;
 namespace {
 
 namespace T = layout::teacher;
-constexpr int kSoundClick = 3;
 
 struct Pane {
     T::Pane place;
@@ -139,7 +138,7 @@ void TeacherScreen(int item) {
         const int x = MouseGetX(), y = MouseGetY();
         if (MouseLButtonDown(1) | MouseLButtonDblClk()) {
             if (ActionHitTest(close, x, y)) {
-                CommonSoundPlay(kSoundClick);
+                CommonSoundPlay(CommonSound::kClick);
                 break;
             }
             for (int i = 0; i < paneCount; ++i)

@@ -12,7 +12,7 @@
 // the core deals or draws as if nothing had been asked. Everything a screen shows (texts, tile
 // images, displays) is given back before it returns.
 //
-// Readings chosen:
+// Choices made:
 // - A press made before a screen opened picks nothing; a click beside the menu's rows keeps the menu
 //   waiting (only its last row leaves it); a click on a dimmed tile keeps the picker waiting, since that
 //   kind cannot be drawn.

@@ -34,7 +34,6 @@ namespace pm = layout::play_menu;
 
 constexpr int kMenuSlots = 8; // the settings file's save slots
 constexpr int kPriority = kPlayMenuPriority;
-constexpr int kCommonSoundSlot = 4, kCommonSoundPage = 5, kCommonSoundFold = 7;
 constexpr int kMoveFrames = 8;
 constexpr int kBannerStep = 20, kBannerHold = 90;
 
@@ -217,7 +216,7 @@ void PageOpen(int item) {
     s_menu.state = kPageSave + item;
     s_menu.page = Show(pm::kPageFirst + item, x, y, kPriority + 1);
     s_menu.hover = Show(pm::kItemHover, band.x, band.y, kPriority + 2);
-    CommonSoundPlay(kCommonSoundPage);
+    CommonSoundPlay(CommonSound::kChime);
     if (item == 0 || item == 1) {
         for (int k = 0; k < kMenuSlots; ++k) {
             SlotLabelSet(k);
@@ -290,7 +289,7 @@ struct Pointer {
 void BarStep(const Pointer &p) {
     const bool idle = s_menu.state == kIdle;
     if (p.pressed && HandleBox(s_menu.at).Contains(p.x, p.y)) {
-        CommonSoundPlay(kCommonSoundFold);
+        CommonSoundPlay(CommonSound::kTickLoop);
         if (idle) {
             Collapse();
         } else {
@@ -351,7 +350,7 @@ void SlotPageStep(int page, const Pointer &p, bool click) {
         GroupActionRelease(s_menu.highlight);
         s_menu.highlighted = lit;
         if (lit >= 0) {
-            if (page == 1 || usable) CommonSoundPlay(kCommonSoundSlot);
+            if (page == 1 || usable) CommonSoundPlay(CommonSound::kBlip);
             s_menu.highlight = Show(pm::kSlotHighlight, SlotBox(lit).x, SlotBox(lit).y, kPriority + 2);
         }
     }
@@ -362,7 +361,7 @@ void SlotPageStep(int page, const Pointer &p, bool click) {
         Confirm(p.x, p.y);
         Collapse();
     } else if (usable) {
-        CommonSoundPlay(kCommonSoundSlot);
+        CommonSoundPlay(CommonSound::kBlip);
         g_play.slotIndex = over;
         g_play.resumeFlag = 1;
         if (s_hooks.resumeSlot != nullptr) s_hooks.resumeSlot();
@@ -417,7 +416,7 @@ void OptionsPageStep(const layout::Box &box, const Pointer &p, bool click) {
         }
     }
     if (changed) {
-        CommonSoundPlay(kCommonSoundSlot);
+        CommonSoundPlay(CommonSound::kBlip);
         if (s_hooks.optionsChanged != nullptr) s_hooks.optionsChanged(o);
         KnobsPlace();
     }
@@ -428,7 +427,7 @@ void LeavePageStep(const layout::Box &box, const Pointer &p, bool click) {
     const layout::Box leave = {box.x + pm::kLeaveItem.x, box.y + pm::kLeaveItem.y, pm::kLeaveItem.width,
                                pm::kLeaveItem.height};
     if (!click || !leave.Contains(p.x, p.y)) return;
-    CommonSoundPlay(kCommonSoundSlot);
+    CommonSoundPlay(CommonSound::kBlip);
     if (s_hooks.leaveToMenu != nullptr) s_hooks.leaveToMenu();
     PageClose();
 }

@@ -8,7 +8,7 @@
 // PlayMenuUpdate runs once a play frame (PlayTick, outside demo games); a declared win and the hand
 // result panel hide the menu with PlayMenuToggle and show it again with a second call.
 //
-// Readings chosen:
+// Choices made:
 // - Pictures and places are in resources/layout.h (layout::play_menu); the slot labels are the month,
 //   day and a mode letter drawn with the menu's own glyphs, "MMaDD" plus the mode symbol.
 // - A slot whose saving time cannot be read as a local date, or whose bytes fail the slot check, shows

@@ -29,7 +29,6 @@ namespace le = layout::effect;
 constexpr int kButtonPriority = kPlayMenuPriorityTop + 100;
 constexpr int kEffectPriority = kButtonPriority + 100;
 constexpr int kHintPriority = 8100; // above every hand tile (8000 + at most 9)
-constexpr int kCommonSoundHint = 1, kCommonSoundReady = 3, kCommonSoundChoice = 4;
 constexpr int kCountdownTicks = 9, kCountdownFrames = 30;
 constexpr layout::Point kCountdownAt = {740, 450};
 constexpr int kRaiseDy = -20, kRaiseFrames = 20;
@@ -253,7 +252,7 @@ void ClaimButtonsShow(int seat, bool withPass) {
 void ClaimButtonSelect(int seat, int button) {
     (void)seat;
     if (!s_row.shown || button < 0 || button >= kClaimButtons) return;
-    CommonSoundPlay(kCommonSoundChoice);
+    CommonSoundPlay(CommonSound::kBlip);
     for (int b = 0; b < kClaimButtons; ++b) {
         const int a = s_row.button[b];
         if (a < 0) continue;
@@ -472,7 +471,7 @@ void TurnHintFollow(Turn &t) {
     t.hintOption = g_play.hintOption;
     if (t.hintOption != 0) {
         HintShow(t.seat);
-        CommonSoundPlay(kCommonSoundHint);
+        CommonSoundPlay(CommonSound::kTick);
     } else {
         HintMarksHide();
     }
@@ -496,7 +495,7 @@ void TurnPointerMove(Turn &t, int x, int y) {
 
 // The ready button toggles the ready mark; while a win is possible the mark dims the win button.
 void TurnReadyToggle(Turn &t) {
-    CommonSoundPlay(kCommonSoundReady);
+    CommonSoundPlay(CommonSound::kClick);
     t.readyMark = !t.readyMark;
     GroupActionRelease(s_readyMark);
     if (t.readyMark) {
@@ -637,7 +636,7 @@ ClaimChoice PlayerClaim(int seat, int discarder, Tile tile) {
         if (MouseLButtonDown(1)) {
             const int hit = ClaimButtonsHit(seat, x, y, true);
             if (hit == kClaimHitPass) {
-                CommonSoundPlay(kCommonSoundChoice);
+                CommonSoundPlay(CommonSound::kBlip);
                 done = true;
             } else if (hit >= 0 && hit < kClaimButtons) {
                 choice.kind = ClaimKindOfButton(hit);

@@ -8,12 +8,12 @@
 // Which buttons light and which tiles the hint marks are the rules core's (player_choices.h); the hand
 // row's slot boundaries are too, so a click discards the tile under the pointer.
 //
-// Readings chosen where the controls' description leaves room:
+// How the controls behave where a player might expect otherwise:
 // - The pass frame is a button of its own (過) beside the row; a click on an unlit button does nothing.
 // - A left click on a hand slot discards that slot's tile whether or not a move raised it first.
 // - Unlit buttons are drawn dimmed to brightness 80 of 256 (darkened copies of their palettes); the hand
 //   tiles that a kong or chow choice cannot pick are drawn translucent at level 110; the choice sound is
-//   common sound 4.
+//   the common blip.
 // - A raised tile glides to its place over 20 play frames and back; the tile the turn raises under the
 //   pointer shows its slot's highlight (the hint's mark) while it is up. Before a choice is carried out
 //   every tile goes back to its place at once.

@@ -37,7 +37,6 @@ namespace {
 namespace rp = layout::result_panel;
 namespace lp = layout::play;
 
-constexpr int kCommonSoundPanel = 7, kCommonSoundCountUp = 8, kCommonSoundCountEnd = 9;
 constexpr int kDimPriority = rp::kPriority - 10;
 constexpr int kTextPriority = rp::kPriority + 20;
 constexpr int kTilePriority = rp::kPriority + 10;
@@ -396,7 +395,7 @@ void PanelOpen(Panel &panel, const HandPayment &payment, const ResultPanelHooks 
         std::snprintf(text, sizeof text, "a %lld", static_cast<long long>(panel.unlockPoints));
         panel.unlock = TextShow(rp::kUnlockAt.x, rp::kUnlockAt.y, text);
     }
-    CommonSoundPlay(kCommonSoundPanel, 0, 1);
+    CommonSoundPlay(CommonSound::kTickLoop, 0, 1);
 
     WinningHandShow(panel.hand, payment.winner);
     WinningHandSlide(panel.hand);
@@ -474,7 +473,7 @@ void PaymentsCount(Panel &panel, const HandPayment &payment) {
         step[s] = payment.pay[s] / rp::kCountFrames;
         panel.paid[s] = TextShow(rp::kPaymentX, y, Signed(0).c_str());
     }
-    CommonSoundPlay(kCommonSoundCountUp, 0, 1);
+    CommonSoundPlay(CommonSound::kCoinLoop, 0, 1);
     s_stage = ResultStage::kCounting;
     for (int f = 0; f < rp::kCountFrames && TableViewInPlay(); ++f) {
         s_countFrame = f;
@@ -484,8 +483,8 @@ void PaymentsCount(Panel &panel, const HandPayment &payment) {
         }
         if (Frame()) break;
     }
-    CommonSoundStop(kCommonSoundCountUp);
-    CommonSoundPlay(kCommonSoundCountEnd);
+    CommonSoundStop(CommonSound::kCoinLoop);
+    CommonSoundPlay(CommonSound::kDing);
     char text[32];
     for (int s = 0; s < kSeats; ++s) {
         TextSet(panel.paid[s], Signed(payment.pay[s]).c_str());
@@ -525,7 +524,7 @@ void PlayerWait(bool demo) {
 // Everything removed, the table restored; the unlock points kept and the settings saved.
 void PanelClose(Panel &panel, const HandPayment &payment, const ResultPanelHooks &hooks) {
     s_stage = ResultStage::kNone;
-    CommonSoundStop(kCommonSoundPanel);
+    CommonSoundStop(CommonSound::kTickLoop);
     ResultListingFree();
     WinningHandFree(panel.hand);
     for (int s = 0; s < kSeats; ++s) {
@@ -594,7 +593,7 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
         backdrop = Use();
         DisplayActive(backdrop, 0, 0, b, kDrawKey, 100, GroupPalette(group, 1), 1.0, 0);
     }
-    auto playToEnd = [&](int action, int sound) {
+    auto playToEnd = [&](int action, CommonSound sound) {
         CommonSoundPlay(sound);
         int a = ActionUse();
         ActionActive(a, 400, 300, group, action, 0, 200, kEndHide, 1.0, 0);
@@ -602,8 +601,8 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
             RankingFrame();
         return a;
     };
-    int opening = playToEnd(lr::kOpening, 0);
-    int title = playToEnd(lr::kTitle, 1);
+    int opening = playToEnd(lr::kOpening, CommonSound::kWhoosh);
+    int title = playToEnd(lr::kTitle, CommonSound::kTick);
     int decor[3];
     for (int i = 0; i < 3; ++i) {
         decor[i] = ActionUse();
@@ -640,7 +639,7 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
             std::snprintf(text, sizeof text, " %d    a%08lld", r + 1, std::llabs(static_cast<long long>(m)));
         lines[r] = Use();
         DisplayActiveNumber(lines[r], lr::kLineX, y, glyphs, 11, 300, palette, 1.0, 0, text);
-        CommonSoundPlay(2);
+        CommonSoundPlay(CommonSound::kPop);
         for (int f = 0; f < lr::kSlideFrames && TableViewInPlay(); ++f) {
             if (names[r] >= 0) DisplayMoveXY(names[r], -lr::kSlideStep, 0);
             DisplayMoveXY(lines[r], -lr::kSlideStep, 0);

@@ -4,7 +4,7 @@
 // events (an expression, a voice and the portrait's and panel's effects, every variant used once before
 // any repeats), the idle emotes and the discarded tile's call.
 //
-// Readings chosen:
+// Choices made:
 // - In a network match the name plate of a seat a human plays shows the player's name from the launch
 //   text, outlined as the role names are drawn (TableViewOptions::playerName gives it); computer seats
 //   show their role's name.

@@ -23,7 +23,6 @@ namespace {
 namespace ls = layout::setting;
 
 constexpr int kRoles = 14;
-constexpr int kCommonSoundBack = 3, kCommonSoundPress = 4, kCommonSoundRule = 5;
 constexpr int kPortraitPaletteFirst = 1; // portrait r draws in the file's palette 1 + r
 constexpr int kSlideStep = 14;
 
@@ -281,7 +280,7 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
                 if (!(hovered == pressed)) LightHit(s, hovered, false);
                 hovered = pressed;
                 LightHit(s, pressed, true);
-                CommonSoundPlay(kCommonSoundPress);
+                CommonSoundPlay(CommonSound::kBlip);
             }
         }
         if (pressed.control == Control::kSlider) {
@@ -298,12 +297,12 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
             pressed = {};
             switch (h.control) {
             case Control::kBack:
-                CommonSoundPlay(kCommonSoundBack);
+                CommonSoundPlay(CommonSound::kClick);
                 result = 0;
                 done = true;
                 break;
             case Control::kStart: {
-                CommonSoundPlay(kCommonSoundBack);
+                CommonSoundPlay(CommonSound::kClick);
                 Free(s.start);
                 if (GroupAction(s.group, ls::kStartPressed) != nullptr) {
                     const int a = ActionUse();
@@ -320,7 +319,7 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
             case Control::kRule: {
                 const int rule = SetupRuleAt(y);
                 if (rule >= 0 && rule != *fields.ruleSet) {
-                    CommonSoundPlay(kCommonSoundRule);
+                    CommonSoundPlay(CommonSound::kChime);
                     *fields.ruleSet = static_cast<uint8_t>(rule);
                     PlaceAt(s, s.ruleKnob, ls::kRuleKnob, ls::kRuleKnobX, ls::kRuleKnobY + ls::kRuleKnobStep * rule);
                 }

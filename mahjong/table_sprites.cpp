@@ -35,7 +35,6 @@ constexpr int kFlightPriority = 10000;
 constexpr int kRiverFlightFrames = 6;
 constexpr int kAnimPriority = 15000;
 constexpr int kThinkingPriority = 9500;
-constexpr int kCommonSoundDrop = 6;
 
 uint32_t s_tableRandom = 1;
 
@@ -415,7 +414,7 @@ void WallBuild(int style) {
                 if (g_tableScreen.wallDisplays[p] > 0) DisplayMoveXY(g_tableScreen.wallDisplays[p] - 1, 0, 18);
             PlayWait(1);
         }
-        CommonSoundPlay(kCommonSoundDrop);
+        CommonSoundPlay(CommonSound::kThud);
         ScreenEffect(1);
         break;
     }

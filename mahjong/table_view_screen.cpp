@@ -33,7 +33,6 @@ namespace {
 namespace lp = layout::play;
 namespace ts = layout::table_sound;
 
-constexpr int kCommonSoundLeave = 3;
 constexpr int kEscapeScanCode = 1;
 // The table's whole-screen fades: 8 steps of two presents each, about a quarter of a second.
 constexpr int kFadeSteps = 8;
@@ -258,7 +257,7 @@ void TableViewScreen::SessionClose() {
     SoundRelease(g_tableScreen.soundMark);
     MemoryLoadPoint(g_tableScreen.memorySavePoint);
     TableScreenReset();
-    CommonSoundPlay(kCommonSoundLeave);
+    CommonSoundPlay(CommonSound::kClick);
 }
 
 void TableViewScreen::HandOpening(bool resumed) {

@@ -8,7 +8,7 @@
 // Install it for a game's duration with TableViewScreenInstall and take it away with
 // TableViewScreenRemove (the null view comes back).
 //
-// Behaviour kept sound where the rules would go wrong, and readings chosen:
+// Behaviour kept sound where the rules would go wrong, and choices made:
 // - A missing sound archive or music file makes the calls on it do nothing: no other sound plays in
 //   its place (the music handle and every base stay "none" unless the load really added sounds). A
 //   missing action file (tiles, table group, claim effects, role pictures) is named once on stderr and

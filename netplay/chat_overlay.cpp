@@ -265,7 +265,7 @@ void MatchChatUpdate() {
     if (s_overlay.visible) {
         // The button, like a click on the edit, puts the focus into the edit: the player types next.
         if (pending == Overlay::kButton) {
-            CommonSoundPlay(3);
+            CommonSoundPlay(CommonSound::kClick);
             g_chatLines.shown = !g_chatLines.shown;
             ShowButton();
         }

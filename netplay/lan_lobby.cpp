@@ -22,8 +22,6 @@ namespace L = layout::lan_lobby;
 
 namespace {
 
-constexpr int kSoundLeave = 3, kSoundSeat = 4, kSoundRules = 5;
-
 struct Lobby {
     const LanLobbyParts *parts = nullptr;
     LobbyArt art;
@@ -161,7 +159,7 @@ void LanRoleCycle(int step) {
     *s_lobby.parts->role = static_cast<uint8_t>(LobbyNextRole(old, step));
     s_lobby.roleSlide.Start(old, step);
     s_lobby.voicePlaying = LobbyRoleVoiceSwitch(s_lobby.voiceBase, s_lobby.voicePlaying, Role(), RuleSet());
-    CommonSoundPlay(kSoundSeat);
+    CommonSoundPlay(CommonSound::kBlip);
     PlayerToSession();
 }
 
@@ -172,22 +170,22 @@ void LanAreaChange(int area) { s_lobby.areas.Start(area); }
 // or closes.
 void LanSeatView(bool open) {
     s_lobby.seatView = open;
-    CommonSoundPlay(kSoundSeat);
+    CommonSoundPlay(CommonSound::kBlip);
     if (open && g_lan.ownTable >= 0) s_lobby.areas.Jump(g_lan.ownTable / L::kDesks);
 }
 
 void Click(int x, int y, bool right) {
     if (!right && s_lobby.chat.Click(x, y, L::kChatEntryBytes)) return;
     if (!right && StartBox().Contains(x, y)) {
-        CommonSoundPlay(kSoundLeave);
+        CommonSoundPlay(CommonSound::kClick);
         if (!LanStartMatch()) {
-            CommonSoundPlay(kSoundSeat);
+            CommonSoundPlay(CommonSound::kBlip);
             s_lobby.chat.Add(mjtext::Big5("伺服器無法啟動 !!"));
         }
         return;
     }
     if (!right && StandBox().Contains(x, y)) {
-        CommonSoundPlay(kSoundSeat);
+        CommonSoundPlay(CommonSound::kBlip);
         LanStandUp();
         return;
     }
@@ -199,13 +197,13 @@ void Click(int x, int y, bool right) {
     }
     if (right) return;
     if (L::kLeave.Contains(x, y)) {
-        CommonSoundPlay(kSoundLeave);
+        CommonSoundPlay(CommonSound::kClick);
         s_lobby.leave = true;
         return;
     }
     if (const int r = LobbyRuleSetAt(x, y); r >= 0) {
         if (s_lobby.parts->ruleSet) *s_lobby.parts->ruleSet = static_cast<uint8_t>(r);
-        CommonSoundPlay(kSoundRules);
+        CommonSoundPlay(CommonSound::kChime);
         PlayerToSession();
         return;
     }

@@ -9,7 +9,7 @@
 // voice from "wav\selrole.rom" (in Cantonese under Hong Kong rules, else Mandarin); back from a match the
 // lobby loops the menu music.
 //
-// Readings of ours: the chat edit opens with a click on it (Enter sends and keeps it open, Esc closes
+// Choices made: the chat edit opens with a click on it (Enter sends and keeps it open, Esc closes
 // it); the countdown before the match is drawn as a box over the lobby.
 #pragma once
 

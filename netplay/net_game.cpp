@@ -45,7 +45,7 @@ void Text(int item, const char *text) {
 
 void Box(const char *text, bool error) {
     if (s_parts->messageBox != nullptr)
-        s_parts->messageBox(text, error);
+        s_parts->messageBox(text, mjtext::Big5(kNetBoxCaption), error);
     else
         std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text).c_str());
 }

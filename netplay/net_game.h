@@ -15,6 +15,9 @@
 #include "netplay/net_match.h"
 #include "platform/messages.h"
 
+// The caption of the match's message boxes (UTF-8; shown in Big5).
+constexpr const char *kNetBoxCaption = "<Qorvanta2002>提示訊息";
+
 // The launch text the lobby leaves for the match ("<server> <own seat> <game> <name> <id> ...").
 extern char g_netLaunchText[128];
 
@@ -24,8 +27,9 @@ struct NetGameParts {
     bool (*inPlay)() = nullptr;      // the flow state is still in-play and the quit flag clear
     void (*enterPlay)() = nullptr;   // flow state := in-play
     void (*leaveToMenu)() = nullptr; // flow state := main menu
-    void (*messageBox)(const char *text, bool error) = nullptr; // caption "<Qorvanta2002>提示訊息"
-    void (*dialogOpen)() = nullptr;                             // the "Net Game" dialog
+    // A message box (Big5 text and caption; the match's boxes carry kNetBoxCaption).
+    void (*messageBox)(const char *text, const char *caption, bool error) = nullptr;
+    void (*dialogOpen)() = nullptr; // the "Net Game" dialog
     void (*dialogClose)() = nullptr;
     void (*dialogText)(int item, const char *text) = nullptr; // kNetDialogWhat, kNetDialogCount (net_client.h)
     bool (*dialogCancelled)() = nullptr;

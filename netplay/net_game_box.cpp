@@ -38,7 +38,7 @@ void NetBoxShow(const char *text, bool error, const char *caption) {
     plat::MessageBoxClose();
 }
 
-void NetBoxMessage(const char *text, bool error) {
+void NetBoxMessage(const char *text, const char *caption, bool error) {
     std::fprintf(stderr, "match: %s\n", mjtext::Big5ToUtf8(text != nullptr ? text : "").c_str()); // readable in a log
-    NetBoxShow(text, error);
+    NetBoxShow(text, error, caption);
 }

@@ -17,6 +17,6 @@ void NetBoxFrame();
 // Esc) or about five seconds have passed, so an unattended copy never stays behind it. Without a
 // screen nothing is shown.
 void NetBoxShow(const char *text, bool error, const char *caption = nullptr);
-// A match's message: NetBoxShow, and also written to standard error, so it is readable in a log when
-// there is no screen.
-void NetBoxMessage(const char *text, bool error);
+// A match's message: NetBoxShow with its caption, and also written to standard error, so it is readable
+// in a log when there is no screen.
+void NetBoxMessage(const char *text, const char *caption, bool error);

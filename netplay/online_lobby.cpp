@@ -32,7 +32,6 @@ namespace {
 namespace L = layout::lan_lobby;
 namespace O = layout::online;
 
-constexpr int kSoundLeave = 3, kSoundDesk = 4, kSoundRules = 5;
 constexpr int kRefreshTicks = 60; // two seconds of frame-timer ticks
 constexpr int kTicksPerSecond = 30;
 
@@ -230,7 +229,7 @@ void HookDesksDim(bool dim) {
     }
 }
 
-void DeskButtonsShow(int) { CommonSoundPlay(kSoundDesk); }
+void DeskButtonsShow(int) { CommonSoundPlay(CommonSound::kBlip); }
 
 void HookConnectRound(int round) {
     if (!NetBoxIsOpen()) NetBoxOpen();
@@ -288,7 +287,7 @@ void RoleCycle(int step) {
     const int old = role;
     role = LobbyNextRole(role, step);
     s_lobby.roleSlide.Start(old, step);
-    CommonSoundPlay(kSoundDesk);
+    CommonSoundPlay(CommonSound::kBlip);
     s_lobby.voicePlaying =
         LobbyRoleVoiceSwitch(s_lobby.voiceBase, s_lobby.voicePlaying, role, s_lobby.parts->settings.ruleSet);
 }
@@ -364,15 +363,15 @@ void Click(int x, int y, bool right) {
     }
     if (!right && StartBox().Contains(x, y)) {
         if (session.DeskStart()) {
-            CommonSoundPlay(kSoundLeave);
+            CommonSoundPlay(CommonSound::kClick);
             session.goPlay = 1;
         } else {
-            CommonSoundPlay(kSoundDesk);
+            CommonSoundPlay(CommonSound::kBlip);
         }
         return;
     }
     if (!right && StandBox().Contains(x, y)) {
-        CommonSoundPlay(kSoundDesk);
+        CommonSoundPlay(CommonSound::kBlip);
         if (!session.DeskStandUp()) s_lobby.leaveFlag = 1;
         return;
     }
@@ -383,14 +382,14 @@ void Click(int x, int y, bool right) {
     }
     if (right) return;
     if (L::kLeave.Contains(x, y)) {
-        CommonSoundPlay(kSoundLeave);
+        CommonSoundPlay(CommonSound::kClick);
         g_netLaunchText[0] = '\0';
         s_lobby.leaveFlag = 1;
         return;
     }
     if (const int r = LobbyRuleSetAt(x, y); r >= 0) {
         st.ruleSet = r;
-        CommonSoundPlay(kSoundRules);
+        CommonSoundPlay(CommonSound::kChime);
         return;
     }
     if (const int a = LobbyAreaAt(x, y); a >= 0) {

@@ -15,7 +15,7 @@
 // the lobby events the library queued, so everything the screen shows changes on the main thread only.
 // The "建立連線中..." wait and the message boxes are the match's box (net_game_box.h).
 //
-// Readings of ours: the name panel, the desks on an area change and the portraits on a role change slide
+// Choices made: the name panel, the desks on an area change and the portraits on a role change slide
 // as the LAN lobby's do (its widgets: the desks 50 pixels a tick for 10 ticks each way); the chat edit
 // opens with a click on it (Enter sends and keeps it open, Esc closes it).
 #pragma once

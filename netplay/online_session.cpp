@@ -312,6 +312,11 @@ void LobbySession::DeskRefresh(bool direct) {
     }
     if (direct && r == 0) lastDirect_ = asked;
     DeskClearAll();
+    // Without a connection whatever the poll task kept is history: no desk is shown as if live.
+    if (ConnectionLost(0)) {
+        refreshRunning_ = false;
+        return;
+    }
     if (r != 0) {
         OnlineChatMessage(Big5("網路傳輸異常, 此區桌訊取得失敗"));
         refreshRunning_ = false;
@@ -326,15 +331,36 @@ void LobbySession::DeskRefresh(bool direct) {
                               : client_->GetPolledPlayers(players, names->Format());
         if (pr != 0 && (direct || pr != 1)) OnlineChatMessage(Big5("網路傳輸異常, 玩家資訊取得失敗"));
     }
+    // The own session stands on the own desk whatever index it names; any other session takes the
+    // index it names unless a session is there already (the own one, or one earlier in the list).
+    const bool seated = state == kLobbyHost || state == kLobbyJoined || state == kLobbyPlaying;
+    const int own = seated && ownSessionId != 0 && selectedDesk >= 0 && selectedDesk < kDesks ? selectedDesk : -1;
+    bool taken[kDesks] = {};
+    std::vector<std::pair<int, const lobby::SessionEntry *>> placed; // (desk, session)
     for (int i = 0; i < sessions.Size(); ++i) {
         const lobby::SessionEntry &s = *sessions.Item(i);
+        if (own >= 0 && s.int1 == ownSessionId) {
+            placed.insert(placed.begin(), {own, &s});
+            taken[own] = true;
+        }
+    }
+    for (int i = 0; i < sessions.Size(); ++i) {
+        const lobby::SessionEntry &s = *sessions.Item(i);
+        if (own >= 0 && s.int1 == ownSessionId) continue;
         if (s.properties.empty()) continue;
         auto props = lobby::PropertyMap::Create(0);
         props->Parse(s.properties);
         const std::string which = props->Get("which");
         if (which.empty() || which.find_first_not_of("0123456789") != std::string::npos || which.size() > 1) continue;
         const int d = which[0] - '0';
-        if (d < 0 || d >= kDesks) continue;
+        if (d < 0 || d >= kDesks || taken[d] || d == own) continue;
+        taken[d] = true;
+        placed.push_back({d, &s});
+    }
+    for (const auto &[d, session] : placed) {
+        const lobby::SessionEntry &s = *session;
+        auto props = lobby::PropertyMap::Create(0);
+        props->Parse(s.properties);
         OnlineDesk &desk = desks[d];
         desk.sessionId = s.int1;
         desk.members = std::clamp(s.int2, 0, 4);
@@ -355,7 +381,7 @@ void LobbySession::DeskRefresh(bool direct) {
             prop->Parse(st.second);
             desk.roles[st.position] = std::clamp(StrToInt(prop->Get("role").c_str()), 0, 13);
         }
-        deskDisplay[d] = desk.playing ? kDeskShowsPlaying : (state == kLobbyHost ? kDeskOwn : kDeskOpen);
+        deskDisplay[d] = desk.playing ? kDeskShowsPlaying : (state == kLobbyHost && d == own ? kDeskOwn : kDeskOpen);
     }
     refreshRunning_ = false;
 }
@@ -393,6 +419,7 @@ bool LobbySession::DeskCreate() {
         return false;
     }
     ownSeat = std::clamp(me.number, 0, 3);
+    ownSessionId = entry.int1;
     desks[selectedDesk].members = 1;
     return true;
 }
@@ -414,6 +441,7 @@ bool LobbySession::DeskJoin() {
         return false;
     }
     OnlineDesk &desk = desks[selectedDesk];
+    ownSessionId = desk.sessionId;
     desk.members = std::min(desk.members + 1, 4);
     for (int i = 0; i < players.Size(); ++i)
         if (players.Item(i)->name == playerName) ownSeat = std::clamp(players.Item(i)->number, 0, 3);
@@ -504,6 +532,7 @@ bool LobbySession::DeskStandUp() {
         }
     }
     state = kLobbyInLobby;
+    ownSessionId = 0;
     if (selectedDesk >= 0 && selectedDesk < kDesks) deskDisplay[selectedDesk] = kDeskFree;
     DeskRefreshAll(true);
     return ok;
@@ -608,6 +637,7 @@ bool LobbySession::DeskLeave() {
     }
     if (selectedDesk >= 0 && selectedDesk < kDesks) deskDisplay[selectedDesk] = kDeskFree;
     state = kLobbyInLobby;
+    ownSessionId = 0;
     return true;
 }
 
@@ -687,6 +717,7 @@ void LobbySession::LobbyOnEvent(const QueuedEvent &e) {
     const bool dismiss = e.name == "SESSION.DISMISS";
     if (dismiss) {
         state = kLobbyInLobby;
+        ownSessionId = 0;
         if (selectedDesk >= 0 && selectedDesk < kDesks) deskDisplay[selectedDesk] = kDeskFree;
     }
     if (e.playingAtArrival || goPlay) return;
@@ -700,6 +731,13 @@ void LobbySession::LobbyOnEvent(const QueuedEvent &e) {
         }
     } else if (e.name == "CLIENT.CONNECTIONCLOSE") {
         OnlineChatMessage(Big5("網際網路 伺服器程式 服務中斷"));
+        // The desks went with the connection: none stays on show as if it were live, and a player
+        // seated at one is back in the lobby (where the leave control is).
+        DeskClearAll();
+        if (state == kLobbyHost || state == kLobbyJoined) {
+            state = kLobbyInLobby;
+            ownSessionId = 0;
+        }
     } else if (e.name == "TAVO.CHAT" || e.name == "LOBBY.CHAT" || e.name == "SESSION.CHAT") {
         OnlineChatMessage(e.text);
     } else if (e.name == "SESSION.NEWMEMBER") {
@@ -710,6 +748,7 @@ void LobbySession::LobbyOnEvent(const QueuedEvent &e) {
     } else if (e.name == "SESSION.KICK") {
         if (state == kLobbyJoined && e.target == playerName) {
             state = kLobbyInLobby;
+            ownSessionId = 0;
             if (selectedDesk >= 0 && selectedDesk < kDesks) deskDisplay[selectedDesk] = kDeskFree;
             DeskButtonsShow(0);
         }

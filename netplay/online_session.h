@@ -13,6 +13,17 @@
 // Failures end the operation with a line in the chat list (or a message box where the player must see
 // it); a failure while leaving resets the client (`LobbyReset`), after which there is no client.
 //
+// A desk is its own session's. The lobby server names sessions as it likes and any client of its protocol
+// may reserve a session whose "which" property names a desk index another session holds already. The
+// desks are built so that no session shows on a desk it does not own: the own session (known by its id
+// from the reserve or the join) always stands on the own desk, and of the other sessions that name one
+// index only the first in the server's list is shown there; the rest are shown nowhere. A desk's names,
+// table type and stakes, and so the launch text built from it, come from one session only.
+//
+// A lost lobby connection leaves no desk that looks live: the desks are cleared (a refresh without a
+// connection clears them too) and a player seated at a desk is back in the lobby, since that desk is gone
+// with the connection; the chat list carries the line that says the service is down.
+//
 // Choices: the lobby host is resolved when the lobby opens (`LobbyConnect`), never at program start, so a slow
 // resolver cannot hold up the start; a dotted address is taken as it is without any lookup. The connect
 // runs on a worker thread with the library's own connect time-out (under 20 s) and is always joined; no
@@ -124,6 +135,7 @@ public:
 
     OnlineDesk desks[kDesks];
     int state = kLobbyIdle;
+    int ownSessionId = 0; // the session of the own desk while seated (0 = none)
     int errorKind = kLobbyOk;
     char serverAddress[256] = {};
     char launchText[128] = {};

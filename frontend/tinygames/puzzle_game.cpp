@@ -112,7 +112,7 @@ void SlideShown(int column, int row) {
     const int t = s_puzzle.grid.cell[row][column];
     const int d = puzzle::SlideDirection(s_puzzle.grid, column, row);
     if (d < 0) return;
-    CommonSoundPlay(2, 1);
+    CommonSoundPlay(CommonSound::kPop, 1);
     const int x0 = TileX(column), y0 = TileY(row);
     const int dx = puzzle::kDx[d] * s_puzzle.s, dy = puzzle::kDy[d] * s_puzzle.s;
     for (int tick = 1; tick < 4 && !g_app.quit;) {

@@ -148,7 +148,7 @@ void HideFadedSigns() {
 }
 
 void ShowChain(int c) {
-    CommonSoundPlay(3, 1);
+    CommonSoundPlay(CommonSound::kClick, 1);
     const int picture = std::min(c, 9) - 1;
     ActionChangeStep(s_stone.chainSign, picture);
     for (int a : {s_stone.chainSign, s_stone.chainBurst}) {
@@ -195,7 +195,7 @@ void ClearPassShown() {
 }
 
 void LandAndGoOn() {
-    CommonSoundPlay(15, 1);
+    CommonSoundPlay(CommonSound::kClack, 1);
     stone::Land(s_stone.m);
     PlaceColumn();
     SyncWell();
@@ -256,7 +256,7 @@ void ReadInput() {
     }
     if (enter || rightClick) {
         s_stone.command = stone::kDrop;
-        CommonSoundPlay(2, 1);
+        CommonSoundPlay(CommonSound::kPop, 1);
     } else if (down) {
         s_stone.command = stone::kDown;
     }

@@ -3,7 +3,7 @@
 // pause and exit, game over with the zoom title, and the best score kept in the settings. The rules
 // live in stone_model.h.
 //
-// Choices where the game leaves room:
+// Choices made:
 // - The level display shows the level counted from 1 ("1" at the start, "2" after the first rise).
 // - The mouse steers the column toward the column under the pointer after a move; the target is
 //   forgotten once the column reaches it or a key moves the column, so keys and mouse do not fight.

@@ -22,7 +22,7 @@ bool CommonHas(int action) {
 } // namespace
 
 void TinyGameEndShow() {
-    CommonSoundPlay(12, 1);
+    CommonSoundPlay(CommonSound::kBuzzer, 1);
     if (!CommonHas(lt::kTimeUpAction)) return;
     const int a = ActionUse();
     ActionActive(a, lt::kTimeUpStart.x, lt::kTimeUpStart.y, g_commonAssets.actionGroup, lt::kTimeUpAction, 0, 2000,
@@ -43,7 +43,7 @@ void TitleZoomShow() {
         halves[i] = ActionUse();
         ActionActive(halves[i], places[i].x, places[i].y, group, numbers[i], 0, 2000, kEndHold, 0.1, 0);
     }
-    CommonSoundPlay(0, 1);
+    CommonSoundPlay(CommonSound::kWhoosh, 1);
     double rate = 0.1;
     for (int frame = 0; frame < 30 && !g_app.quit;) {
         if (!FrameStep()) continue;
@@ -55,7 +55,7 @@ void TitleZoomShow() {
                 ActionRate(halves[i], rate);
                 ActionSetXY(halves[i], places[i].x, places[i].y);
             }
-        if (frame == 20) CommonSoundPlay(14, 1);
+        if (frame == 20) CommonSoundPlay(CommonSound::kCrash, 1);
     }
     for (int i = 0; i < 2; ++i)
         if (halves[i] >= 0) {
@@ -75,9 +75,9 @@ void TinyLevelClearShow(TinyHud &hud, int &score, int &timeLeft, int perUnit) {
         ActionActive(sign, layout::tinygame::kClearPlace.x, layout::tinygame::kClearPlace.y, g_commonAssets.actionGroup,
                      layout::tinygame::kClearAction, 0, 2000, kEndHold, 1.0, 0);
     }
-    CommonSoundPlay(13, 1);
+    CommonSoundPlay(CommonSound::kFanfare, 1);
     TinyWait(0.5);
-    WaitCommonSound(13);
+    WaitCommonSound(CommonSound::kFanfare);
     TinyCountUp(hud, score, timeLeft, perUnit);
     if (sign >= 0) ActionFree(sign);
 }

@@ -70,7 +70,7 @@ void TinyScreenClose(TinyHud &hud) {
     if (hud.timer >= 0) TimerFree(hud.timer);
     hud.timer = -1;
     TinyHudFree(hud);
-    CommonSoundPlay(3, 1);
+    CommonSoundPlay(CommonSound::kClick, 1);
     TinyFadeOut();
     ActionGroupFree(hud.group);
     SoundRelease(hud.soundMark);
@@ -136,11 +136,11 @@ void TinyHudFree(TinyHud &hud) {
 }
 
 void TinyLevelStart() {
-    CommonSoundPlay(10, 1);
+    CommonSoundPlay(CommonSound::kReady, 1);
     // Step 32 of a 256-level cross-fade: seven drawn steps.
     ScreenTransition(0, 0, kTransitionCrossFade, 1, 32, nullptr);
-    WaitCommonSound(10);
-    CommonSoundPlay(11, 1);
+    WaitCommonSound(CommonSound::kReady);
+    CommonSoundPlay(CommonSound::kGo, 1);
 }
 
 void TinyWait(double seconds) {
@@ -158,7 +158,7 @@ void TinyTimerStart(int timer, double seconds) {
 }
 
 void TinyPause(int group, int panel, Colour boxColour, int timer) {
-    CommonSoundPlay(3, 1);
+    CommonSoundPlay(CommonSound::kClick, 1);
     const bool running = timer >= 0 && g_timers[timer].state == 3;
     if (running) TimerPause(timer);
     g_tinyStatus.paused = true;
@@ -181,7 +181,7 @@ void TinyPause(int group, int panel, Colour boxColour, int timer) {
 }
 
 void TinyCountUp(TinyHud &hud, int &score, int &timeLeft, int perUnit) {
-    CommonSoundPlay(8, 1, 1);
+    CommonSoundPlay(CommonSound::kCoinLoop, 1, 1);
     while (timeLeft > 0 && !g_app.quit) {
         RunTicks(1);
         score += perUnit;
@@ -190,9 +190,9 @@ void TinyCountUp(TinyHud &hud, int &score, int &timeLeft, int perUnit) {
         TinyTimeBarTick(hud);
         TinyScoreShow(hud, score);
     }
-    CommonSoundStop(8);
-    CommonSoundPlay(9, 1);
-    WaitCommonSound(9);
+    CommonSoundStop(CommonSound::kCoinLoop);
+    CommonSoundPlay(CommonSound::kDing, 1);
+    WaitCommonSound(CommonSound::kDing);
 }
 
 bool TinyBestKeep(int score, int32_t &best) {

@@ -49,7 +49,7 @@ void TinyScreenOpen(TinyHud &hud, const char *music, const char *file);
 // The level display, the buttons, the time bar, the game's timer (taken, not started) and the score
 // and best displays.
 void TinyHudStart(TinyHud &hud, const TinyHudPlaces &places, int storedBest);
-// Frees what TinyScreenOpen and TinyHudStart took, with common sound 3 and a fade out.
+// Frees what TinyScreenOpen and TinyHudStart took, with the common click and a fade out.
 void TinyScreenClose(TinyHud &hud);
 // The two buttons (common action 3 at rate 0.4) at their places.
 void TinyButtonsStart(TinyHud &hud, layout::Point pause, layout::Point exit);
@@ -66,18 +66,19 @@ void TinyScoreShow(const TinyHud &hud, int score);
 // Frees the displays, actions and viewport of the hud.
 void TinyHudFree(TinyHud &hud);
 
-// Common sound 10, a cross-fade of the whole screen to what the display list draws now, waiting for
-// sound 10, then common sound 11.
+// The common "ready" two-tone, a cross-fade of the whole screen to what the display list draws now,
+// waiting for the two-tone to end, then the common "go" fanfare.
 void TinyLevelStart();
 // FrameStep for `seconds` on a timer of its own, or until the quit flag.
 void TinyWait(double seconds);
 // Starts (or starts again) a game's timer with its period, whether or not it was paused.
 void TinyTimerStart(int timer, double seconds);
-// The pause: common sound 3, the timer paused, the screen frozen, the panel (action `panel` of
+// The pause: the common click, the timer paused, the screen frozen, the panel (action `panel` of
 // `group`) over a translucent box of `boxColour`; a click ends it.
 void TinyPause(int group, int panel, Colour boxColour, int timer);
-// The count-up of time left: common sound 8 looped, one frame-timer tick per unit: score += perUnit,
-// the bar one pixel shorter, the displays updated; then sound 8 stops and sound 9 is waited out.
+// The count-up of time left: the common coin rattle looped, one frame-timer tick per unit: score +=
+// perUnit, the bar one pixel shorter, the displays updated; then the rattle stops and the ding is
+// waited out.
 void TinyCountUp(TinyHud &hud, int &score, int &timeLeft, int perUnit);
 // Stores the score as the best and saves the settings when it beats the best; true when it did.
 bool TinyBestKeep(int score, int32_t &best);

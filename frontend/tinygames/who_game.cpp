@@ -199,7 +199,7 @@ bool PlayRound(int n) {
             for (int k = 0; k < who::kKindsInSuit; ++k) {
                 if (!DisplayHitTest(s_who.candidateDisplay[k], x, y)) continue;
                 if (who::MarksToggle(s_who.marks, k, n)) {
-                    CommonSoundPlay(4, 1);
+                    CommonSoundPlay(CommonSound::kBlip, 1);
                     DisplayFlag(s_who.candidateDisplay[k], s_who.marks.state[k] == who::kMarked ? 1 : 9);
                 }
                 break;
@@ -232,7 +232,7 @@ bool Check(int n) {
         if (s_who.marks.state[k] != who::kMarked) continue;
         ActionSetAction(s_who.answerMarker[k], s_who.hud.group, s_who.deal.wait[k] ? lw::kRightMark : lw::kWrongMark);
         ActionShow(s_who.answerMarker[k], 1);
-        CommonSoundPlay(6, 1);
+        CommonSoundPlay(CommonSound::kThud, 1);
         FrameStep();
         ScreenDrop(10, 2, 1);
     }

@@ -72,83 +72,114 @@ private:
     bool overflow_ = false;
 };
 
-} // namespace
-
-void ScoreHkPatterns() {
-    uint8_t *f = PatternFlags;
-    ScoreWork &w = g_work;
-    const Seat &s = *w.seat;
-    const KindCounts &all = w.all;
-    const bool self = w.selfDrawn;
+// What the checks share: the work record, and the set lists that some checks build for later ones.
+struct HkHand {
+    uint8_t *f;
+    const ScoreWork &w;
+    const Seat &s;
+    const KindCounts &all;
+    bool self;
     bool hasMeld = false;
-    for (Meld m : s.melds)
-        hasMeld = hasMeld || m != kNoMeld;
     bool suitPresent = false, honourPresent = false;
-    for (int k = 0; k < kKinds; ++k) {
-        if (all[k] == 0) continue;
-        (IsSuitKind(k) ? suitPresent : honourPresent) = true;
-    }
-
-    // 1. Thirteen orphans.
-    if (!hasMeld && IsThirteenOrphans(all)) f[kHkThirteenOrphans] = 1;
-
-    // 2, 3. Round and seat wind.
-    if (all[kFirstWind + w.roundWind] >= 3) f[kHkRoundWind] = static_cast<uint8_t>(w.roundWind + 1);
-    if (all[kFirstWind + w.seatWind] >= 3) f[kHkSeatWind] = static_cast<uint8_t>(w.seatWind + 1);
-
-    // 4. All chows.
+    int firstPair = -1; // kind of the first pair candidate, -1 when none
+    // The set chows: the melded chows, then chows taken greedily from the hand remainder (lowest tiles).
     Tile setChows[8];
-    int meldedChows = 0;
-    const int setChowCount = SetChows(setChows, 8, &meldedChows);
-    const int firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
-    if (setChowCount == 4) {
-        f[kHkAllChows] = 1;
-        if ((firstPair >= 0 && (firstPair == w.winningKind || !IsSuitKind(firstPair))) || WaitsOfWinner() == 1)
-            f[kHkAllChows] = 0;
-    }
+    int setChowCount = 0, meldedChows = 0;
+    // The pongs: the pong and kong melds' kinds, then the kinds held 3 or 4 times in the hand remainder.
+    int pongs[8];
+    int pongCount = 0, meldPongs = 0;
+    // The hand chows: chows taken greedily from the hand slots, pair included (lowest tiles).
+    Tile handChows[8];
+    int handChowCount = 0;
 
-    // 5. Concealed and self-drawn.
+    HkHand(const ScoreWork &work, uint8_t *flags)
+        : f(flags), w(work), s(*work.seat), all(work.all), self(work.selfDrawn) {
+        for (Meld m : s.melds)
+            hasMeld = hasMeld || m != kNoMeld;
+        for (int k = 0; k < kKinds; ++k) {
+            if (all[k] == 0) continue;
+            (IsSuitKind(k) ? suitPresent : honourPresent) = true;
+        }
+        firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
+    }
+    bool InPongs(int k) const {
+        for (int i = 0; i < pongCount; ++i)
+            if (pongs[i] == k) return true;
+        return false;
+    }
+    bool IsPairCandidate(int k) const {
+        for (int i = 0; i < w.pairCount; ++i)
+            if (TileToIndex(w.pairCandidates[i]) == k) return true;
+        return false;
+    }
+};
+
+// Row 48 十三么: no meld, and the thirteen orphans.
+void ScoreThirteenOrphans(HkHand &h) {
+    if (!h.hasMeld && IsThirteenOrphans(h.all)) h.f[kHkThirteenOrphans] = 1;
+}
+
+// Rows 0 圈風 and 1 門風: a pong of the round's or the seat's wind; the flag is the wind + 1.
+void ScoreRoundAndSeatWind(HkHand &h) {
+    if (h.all[kFirstWind + h.w.roundWind] >= 3) h.f[kHkRoundWind] = static_cast<uint8_t>(h.w.roundWind + 1);
+    if (h.all[kFirstWind + h.w.seatWind] >= 3) h.f[kHkSeatWind] = static_cast<uint8_t>(h.w.seatWind + 1);
+}
+
+// Row 2 平胡: four set chows, unless the pair is an honour, the hand was won on its pair or it waited on
+// one tile alone. Builds the set chows.
+void ScoreAllChows(HkHand &h) {
+    h.setChowCount = SetChows(h.setChows, 8, &h.meldedChows);
+    if (h.setChowCount != 4) return;
+    h.f[kHkAllChows] = 1;
+    if ((h.firstPair >= 0 && (h.firstPair == h.w.winningKind || !IsSuitKind(h.firstPair))) || WaitsOfWinner() == 1)
+        h.f[kHkAllChows] = 0;
+}
+
+// Rows 57 門清, 58 自摸 and 3 門清自摸, which takes the place of both: no meld but concealed kongs; self-drawn.
+void ScoreConcealedAndSelfDrawn(HkHand &h) {
     bool concealedHand = true;
     for (int i = 0; i < 4; ++i)
-        if (s.melds[i] != kNoMeld && MeldKind(s.melds[i]) != kMeldConcealedKong) concealedHand = false;
-    if (self) f[kHkSelfDrawn] = 1;
-    if (concealedHand) f[kHkConcealed] = 1;
-    if (f[kHkConcealed] != 0 && f[kHkSelfDrawn] != 0) {
-        f[kHkConcealed] = f[kHkSelfDrawn] = 0;
-        f[kHkConcealedSelfDrawn] = 1;
+        if (h.s.melds[i] != kNoMeld && MeldKind(h.s.melds[i]) != kMeldConcealedKong) concealedHand = false;
+    if (h.self) h.f[kHkSelfDrawn] = 1;
+    if (concealedHand) h.f[kHkConcealed] = 1;
+    if (h.f[kHkConcealed] != 0 && h.f[kHkSelfDrawn] != 0) {
+        h.f[kHkConcealed] = h.f[kHkSelfDrawn] = 0;
+        h.f[kHkConcealedSelfDrawn] = 1;
     }
+}
 
-    // 6. Dragons.
-    ScoreDragons(f, all, {kHkWhiteDragon, kHkGreenDragon, kHkRedDragon, kHkLittleThreeDragons, kHkBigThreeDragons});
+// Rows 9 海底撈月 and 10 槓上開花: the last tile or a kong's replacement, both on a concealed self-drawn hand.
+void ScoreLastTileAndReplacement(HkHand &h) {
+    if (h.f[kHkConcealedSelfDrawn] != 0 && g_play.tilesLeft < 1) h.f[kHkLastTile] = 1;
+    if (h.f[kHkConcealedSelfDrawn] != 0 && g_play.replacementDraw != 0) h.f[kHkKongReplacement] = 1;
+}
 
-    // 7, 8. Last tile and kong replacement need a concealed self-drawn hand.
-    if (f[kHkConcealedSelfDrawn] != 0 && g_play.tilesLeft < 1) f[kHkLastTile] = 1;
-    if (f[kHkConcealedSelfDrawn] != 0 && g_play.replacementDraw != 0) f[kHkKongReplacement] = 1;
-
-    // 9. Pongs. The hand's pongs count as concealed one by one, each only while the hand still splits with
-    // it and those counted before it taken out.
-    int pongs[8];
-    int pongCount = 0, sets = 0, exposed = 0, concealed = 0;
+// Rows 11 三暗刻, 12 四暗刻, 13 對對胡 and 14 清四碰: concealed pongs, four sets that are pongs or kongs, four
+// exposed ones. Builds the pong list. The hand's pongs count as concealed one by one, each only while the
+// hand still splits with it and those counted before it taken out; a pong completed by a discard is
+// exposed.
+void ScorePongs(HkHand &h) {
+    int sets = 0, exposed = 0, concealed = 0;
     for (int i = 0; i < 4; ++i) {
-        const Meld m = s.melds[i];
+        const Meld m = h.s.melds[i];
         if (!IsPongOrKongMeld(m)) continue;
         const int k = PlayingIndex(MeldTile(m));
         if (k < 0) continue;
-        pongs[pongCount++] = k;
+        h.pongs[h.pongCount++] = k;
         ++sets;
         if (MeldKind(m) != kMeldConcealedKong)
             ++exposed;
         else
             ++concealed;
     }
-    const int meldPongs = pongCount;
-    RowSets concealedPongs(s);
+    h.meldPongs = h.pongCount;
+    RowSets concealedPongs(h.s);
     for (int k = 0; k < kKinds; ++k) {
-        const int c = w.handRemainder[k];
+        const int c = h.w.handRemainder[k];
         if (c != 3 && c != 4) continue;
-        if (pongCount < 8) pongs[pongCount++] = k;
+        if (h.pongCount < 8) h.pongs[h.pongCount++] = k;
         ++sets;
-        if (c == 4 || self || k != w.winningKind) {
+        if (c == 4 || h.self || k != h.w.winningKind) {
             RowSets with = concealedPongs;
             if (with.HandPong(k).Hold()) {
                 concealedPongs = with;
@@ -156,347 +187,420 @@ void ScoreHkPatterns() {
             }
         }
     }
-    auto inPongs = [&](int k) {
-        for (int i = 0; i < pongCount; ++i)
-            if (pongs[i] == k) return true;
-        return false;
-    };
-    if (concealed == 3) f[kHkThreeConcealedPongs] = 1;
-    if (concealed == 4) f[kHkFourConcealedPongs] = 1;
+    if (concealed == 3) h.f[kHkThreeConcealedPongs] = 1;
+    if (concealed == 4) h.f[kHkFourConcealedPongs] = 1;
+    if (sets == 4) h.f[kHkAllPongs] = 1;
+    if (exposed == 4) h.f[kHkFourExposedPongs] = 1;
+}
 
-    // 10, 11, 12, 13. All pongs, four exposed pongs, single wait, melded.
-    if (sets == 4) f[kHkAllPongs] = 1;
-    if (exposed == 4) f[kHkFourExposedPongs] = 1;
-    if (WaitsOfWinner() == 1) f[kHkSingleWait] = 1;
-    if (s.melds[3] != kNoMeld) {
-        if (self) {
-            f[kHkAllMeldedSelfDrawn] = 1;
-        } else {
-            f[kHkAllMelded] = 1;
-            f[kHkSingleWait] = 0;
-        }
+// Rows 15 獨聽, 16 全求 and 17 半求: a wait on one tile alone; four melds won on a discard (which clears the
+// single wait) or self-drawn.
+void ScoreSingleWaitAndMelded(HkHand &h) {
+    if (WaitsOfWinner() == 1) h.f[kHkSingleWait] = 1;
+    if (h.s.melds[3] == kNoMeld) return;
+    if (h.self) {
+        h.f[kHkAllMeldedSelfDrawn] = 1;
+    } else {
+        h.f[kHkAllMelded] = 1;
+        h.f[kHkSingleWait] = 0;
     }
+}
 
-    // 14. Suits.
-    if (f[kHkThirteenOrphans] == 0) {
-        bool groups[4] = {}, winds = false, dragons = false;
-        for (int k = 0; k < kKinds; ++k) {
-            if (all[k] == 0) continue;
-            groups[IsSuitKind(k) ? KindSuit(k) : 3] = true;
-            if (k >= kFirstWind && k < kWhite) winds = true;
-            if (k >= kWhite) dragons = true;
-        }
-        const int suitGroups = groups[0] + groups[1] + groups[2];
-        const int groupCount = suitGroups + groups[3];
-        if (groupCount == 1 && suitGroups == 1) f[kHkOneSuit] = 1;
-        if (groupCount == 2 && groups[3]) f[kHkOneSuitWithHonours] = 1;
-        if (groupCount == 2 && suitGroups == 2) f[kHkTwoSuits] = 1;
-        if (groupCount == 4 && winds && dragons) f[kHkAllFiveGroups] = 1;
+// Rows 18 清一色, 19 湊一色, 20 缺門 and 21 五門齊: the groups present (each suit, the honours), not for
+// thirteen orphans.
+void ScoreSuits(HkHand &h) {
+    if (h.f[kHkThirteenOrphans] != 0) return;
+    bool groups[4] = {}, winds = false, dragons = false;
+    for (int k = 0; k < kKinds; ++k) {
+        if (h.all[k] == 0) continue;
+        groups[IsSuitKind(k) ? KindSuit(k) : 3] = true;
+        if (k >= kFirstWind && k < kWhite) winds = true;
+        if (k >= kWhite) dragons = true;
     }
+    const int suitGroups = groups[0] + groups[1] + groups[2];
+    const int groupCount = suitGroups + groups[3];
+    if (groupCount == 1 && suitGroups == 1) h.f[kHkOneSuit] = 1;
+    if (groupCount == 2 && groups[3]) h.f[kHkOneSuitWithHonours] = 1;
+    if (groupCount == 2 && suitGroups == 2) h.f[kHkTwoSuits] = 1;
+    if (groupCount == 4 && winds && dragons) h.f[kHkAllFiveGroups] = 1;
+}
 
-    // 15. Straight, from the chows of the hand slots.
-    Tile handChows[8];
-    const int handChowCount = GreedyChows(w.hand, handChows, 8);
-    if (handChowCount >= 3) {
-        for (int suit = 0; suit < 3; ++suit) {
-            int inSuit = 0;
-            bool starts[9] = {};
-            for (int i = 0; i < handChowCount; ++i) {
-                if (TileSuit(handChows[i]) != suit) continue;
-                ++inSuit;
-                starts[TileRank(handChows[i])] = true;
-            }
-            if (inSuit < 3) continue;
-            const int base = suit * 9;
-            if (starts[0] && starts[3] && starts[6] &&
-                RowSets(s).HandChow(base).HandChow(base + 3).HandChow(base + 6).Hold())
-                f[kHkStraight] = 1;
-            break;
+// Row 22 一條龍: the hand chows at 1, 4 and 7 of the first suit that has three hand chows. Builds the
+// hand chows.
+void ScoreStraight(HkHand &h) {
+    h.handChowCount = GreedyChows(h.w.hand, h.handChows, 8);
+    if (h.handChowCount < 3) return;
+    for (int suit = 0; suit < 3; ++suit) {
+        int inSuit = 0;
+        bool starts[9] = {};
+        for (int i = 0; i < h.handChowCount; ++i) {
+            if (TileSuit(h.handChows[i]) != suit) continue;
+            ++inSuit;
+            starts[TileRank(h.handChows[i])] = true;
         }
+        if (inSuit < 3) continue;
+        const int base = suit * 9;
+        if (starts[0] && starts[3] && starts[6] &&
+            RowSets(h.s).HandChow(base).HandChow(base + 3).HandChow(base + 6).Hold())
+            h.f[kHkStraight] = 1;
+        return;
     }
+}
 
-    // 16. Kongs.
+// Rows 23 二槓, 24 三槓 and 25 四槓: kong melds.
+void ScoreKongs(HkHand &h) {
     int kongs = 0;
     for (int i = 0; i < 4; ++i)
-        if (IsKongMeld(s.melds[i])) ++kongs;
-    if (kongs == 4) f[kHkFourKongs] = 1;
-    if (kongs == 3) f[kHkThreeKongs] = 1;
-    if (kongs == 2) f[kHkTwoKongs] = 1;
+        if (IsKongMeld(h.s.melds[i])) ++kongs;
+    if (kongs == 4) h.f[kHkFourKongs] = 1;
+    if (kongs == 3) h.f[kHkThreeKongs] = 1;
+    if (kongs == 2) h.f[kHkTwoKongs] = 1;
+}
 
-    // 17. Winds.
-    ScoreFourWinds(f, all, kHkLittleFourWinds, kHkBigFourWinds, kHkRoundWind, kHkSeatWind);
+// Rows 28 天胡 and 29 地胡: won in the first go-round, by the dealer or another seat.
+void ScoreHeavenlyAndEarthlyWin(HkHand &h) {
+    if (g_play.firstGoRound == 1) h.f[h.w.dealer ? kHkHeavenlyWin : kHkEarthlyWin] = 1;
+}
 
-    // 18. Heavenly and earthly win.
-    if (g_play.firstGoRound == 1) f[w.dealer ? kHkHeavenlyWin : kHkEarthlyWin] = 1;
+// Row 30 將: some pair candidate is a 2, 5 or 8.
+void ScorePairOf258(HkHand &h) {
+    for (int i = 0; i < h.w.pairCount; ++i)
+        if (IsOneFourSeven(TileToIndex(h.w.pairCandidates[i]))) h.f[kHkPairOf258] = 1;
+}
 
-    // 19. A pair of 2, 5 or 8.
-    for (int i = 0; i < w.pairCount; ++i)
-        if (IsOneFourSeven(TileToIndex(w.pairCandidates[i]))) f[kHkPairOf258] = 1;
-
-    // 20. Simples and no fives.
-    if (f[kHkThirteenOrphans] == 0) {
-        f[kHkAllSimples] = f[kHkNoFives] = 1;
-        for (int k = 0; k < kSuitKinds; ++k) {
-            if (all[k] == 0) continue;
-            if (IsTerminal(k)) f[kHkAllSimples] = 0;
-            if (KindRank(k) == 4) f[kHkNoFives] = 0;
-        }
-        if (!suitPresent) f[kHkAllSimples] = f[kHkNoFives] = 0;
-        if (f[kHkAllSimples] != 0 && honourPresent) f[kHkAllSimples] = 0;
-    }
-
-    // 21. Identical chows.
-    {
-        int bySuit[3][7] = {};
-        for (int i = 0; i < setChowCount; ++i)
-            ++bySuit[TileSuit(setChows[i])][TileRank(setChows[i])];
-        bool threeSuits = false;
-        for (int r = 0; r < 7 && !threeSuits; ++r)
-            threeSuits = bySuit[0][r] > 0 && bySuit[1][r] > 0 && bySuit[2][r] > 0 &&
-                         RowSets(s).Chow(r).Chow(9 + r).Chow(18 + r).Hold();
-        if (threeSuits) {
-            f[kHkSameChowThreeSuits] = 1;
-        } else {
-            // A chow that holds a pair candidate's tile may have lent it to the pair; such chows are left
-            // out, unless the candidate is a kind held four times or one of two candidates of a suit
-            // three ranks apart (then either reading keeps the chows).
-            bool excludes[kKinds] = {};
-            for (int i = 0; i < w.pairCount; ++i) {
-                const int k = TileToIndex(w.pairCandidates[i]);
-                if (!IsSuitKind(k) || all[k] == 4) continue;
-                excludes[k] = true;
-            }
-            for (int suit = 0; suit < 3; ++suit) {
-                int ranks[kKinds], n = 0;
-                for (int i = 0; i < w.pairCount; ++i) {
-                    const int k = TileToIndex(w.pairCandidates[i]);
-                    if (IsSuitKind(k) && KindSuit(k) == suit) ranks[n++] = KindRank(k);
-                }
-                if (n == 2 && (ranks[1] - ranks[0] == 3 || ranks[0] - ranks[1] == 3)) {
-                    excludes[suit * 9 + ranks[0]] = false;
-                    excludes[suit * 9 + ranks[1]] = false;
-                }
-            }
-            int counts[3][7] = {};
-            for (int i = 0; i < handChowCount; ++i) {
-                const int k = TileToIndex(handChows[i]);
-                bool left = false;
-                for (int d = 0; d < 3; ++d)
-                    left = left || excludes[k + d];
-                if (!left) ++counts[KindSuit(k)][KindRank(k)];
-            }
-            // Each twin (two chows alike) counts only while the hand still splits with it and the twins
-            // counted before it taken out: twins no split holds together leave one of them, if any.
-            int doubles = 0;
-            RowSets twins(s);
-            for (int suit = 0; suit < 3; ++suit) {
-                for (int r = 0; r < 7; ++r) {
-                    for (int n = counts[suit][r] / 2; n > 0; --n) {
-                        RowSets with = twins;
-                        // Refused, another twin of the same chow would be refused alike.
-                        if (!with.HandChow(suit * 9 + r).HandChow(suit * 9 + r).Hold()) break;
-                        twins = with;
-                        ++doubles;
-                    }
-                }
-            }
-            if (doubles >= 2)
-                f[kHkTwoIdenticalChowPairs] = 1;
-            else if (doubles == 1)
-                f[kHkIdenticalChows] = 1;
-        }
-    }
-
-    // 22. Old and young.
-    if (f[kHkStraight] == 0) {
-        for (int suit = 0; suit < 3; ++suit) {
-            bool low = false, high = false;
-            for (int i = 0; i < setChowCount; ++i) {
-                if (TileSuit(setChows[i]) != suit) continue;
-                low = low || TileRank(setChows[i]) == 0;
-                high = high || TileRank(setChows[i]) == 6;
-            }
-            const bool chows = low && high && RowSets(s).Chow(suit * 9).Chow(suit * 9 + 6).Hold();
-            if (chows || (inPongs(suit * 9) && inPongs(suit * 9 + 8))) f[kHkOldAndYoung] = 1;
-        }
-    }
-
-    // 23. Four of a kind spread over sets: the chows that cover the kind, and its pong.
+// Rows 31 短么 and 33 缺五: no terminal and no honour; no 5. Both need a suit tile; not for thirteen
+// orphans.
+void ScoreSimplesAndNoFives(HkHand &h) {
+    if (h.f[kHkThirteenOrphans] != 0) return;
+    h.f[kHkAllSimples] = h.f[kHkNoFives] = 1;
     for (int k = 0; k < kSuitKinds; ++k) {
-        if (all[k] != 4) continue;
+        if (h.all[k] == 0) continue;
+        if (IsTerminal(k)) h.f[kHkAllSimples] = 0;
+        if (KindRank(k) == 4) h.f[kHkNoFives] = 0;
+    }
+    if (!h.suitPresent) h.f[kHkAllSimples] = h.f[kHkNoFives] = 0;
+    if (h.f[kHkAllSimples] != 0 && h.honourPresent) h.f[kHkAllSimples] = 0;
+}
+
+// Row 36 三相逢: set chows of one start in all three suits, which a split holds together.
+bool SameChowThreeSuits(const HkHand &h) {
+    int bySuit[3][7] = {};
+    for (int i = 0; i < h.setChowCount; ++i)
+        ++bySuit[TileSuit(h.setChows[i])][TileRank(h.setChows[i])];
+    for (int r = 0; r < 7; ++r)
+        if (bySuit[0][r] > 0 && bySuit[1][r] > 0 && bySuit[2][r] > 0 &&
+            RowSets(h.s).Chow(r).Chow(9 + r).Chow(18 + r).Hold())
+            return true;
+    return false;
+}
+
+// The kinds whose hand chows are left out of the identical chows: a chow that holds a pair candidate's
+// tile may have lent it to the pair. A candidate held four times excludes nothing, nor do two candidates of
+// a suit three ranks apart (either reading keeps the chows).
+void ChowsLentToThePair(const HkHand &h, bool (&excludes)[kKinds]) {
+    for (int i = 0; i < h.w.pairCount; ++i) {
+        const int k = TileToIndex(h.w.pairCandidates[i]);
+        if (!IsSuitKind(k) || h.all[k] == 4) continue;
+        excludes[k] = true;
+    }
+    for (int suit = 0; suit < 3; ++suit) {
+        int ranks[kKinds], n = 0;
+        for (int i = 0; i < h.w.pairCount; ++i) {
+            const int k = TileToIndex(h.w.pairCandidates[i]);
+            if (IsSuitKind(k) && KindSuit(k) == suit) ranks[n++] = KindRank(k);
+        }
+        if (n == 2 && (ranks[1] - ranks[0] == 3 || ranks[0] - ranks[1] == 3)) {
+            excludes[suit * 9 + ranks[0]] = false;
+            excludes[suit * 9 + ranks[1]] = false;
+        }
+    }
+}
+
+// Twins (two hand chows alike, chows lent to the pair left out), each counted only while the hand still
+// splits with it and the twins counted before it taken out: twins no split holds together leave one of
+// them, if any.
+int Twins(const HkHand &h) {
+    bool excludes[kKinds] = {};
+    ChowsLentToThePair(h, excludes);
+    int counts[3][7] = {};
+    for (int i = 0; i < h.handChowCount; ++i) {
+        const int k = TileToIndex(h.handChows[i]);
+        bool left = false;
+        for (int d = 0; d < 3; ++d)
+            left = left || excludes[k + d];
+        if (!left) ++counts[KindSuit(k)][KindRank(k)];
+    }
+    int twins = 0;
+    RowSets counted(h.s);
+    for (int suit = 0; suit < 3; ++suit) {
+        for (int r = 0; r < 7; ++r) {
+            for (int n = counts[suit][r] / 2; n > 0; --n) {
+                RowSets with = counted;
+                // Refused, another twin of the same chow would be refused alike.
+                if (!with.HandChow(suit * 9 + r).HandChow(suit * 9 + r).Hold()) break;
+                counted = with;
+                ++twins;
+            }
+        }
+    }
+    return twins;
+}
+
+// Rows 34 般高, 35 雙龍抱 and 36 三相逢: one twin, two twins, or the same chow in all three suits, which
+// takes the place of the twins.
+void ScoreIdenticalChows(HkHand &h) {
+    if (SameChowThreeSuits(h)) {
+        h.f[kHkSameChowThreeSuits] = 1;
+        return;
+    }
+    const int twins = Twins(h);
+    if (twins >= 2)
+        h.f[kHkTwoIdenticalChowPairs] = 1;
+    else if (twins == 1)
+        h.f[kHkIdenticalChows] = 1;
+}
+
+// Row 37 老少: the 1-2-3 and 7-8-9 set chows of a suit, or its 1s and 9s pongs; not beside a straight.
+void ScoreOldAndYoung(HkHand &h) {
+    if (h.f[kHkStraight] != 0) return;
+    for (int suit = 0; suit < 3; ++suit) {
+        bool low = false, high = false;
+        for (int i = 0; i < h.setChowCount; ++i) {
+            if (TileSuit(h.setChows[i]) != suit) continue;
+            low = low || TileRank(h.setChows[i]) == 0;
+            high = high || TileRank(h.setChows[i]) == 6;
+        }
+        const bool chows = low && high && RowSets(h.s).Chow(suit * 9).Chow(suit * 9 + 6).Hold();
+        if (chows || (h.InPongs(suit * 9) && h.InPongs(suit * 9 + 8))) h.f[kHkOldAndYoung] = 1;
+    }
+}
+
+// Rows 38 四歸一 and 39 四歸二: a suit kind held four times, spread over sets: the pair and two set chows
+// that hold it (39), or its pong and one such chow (38). The first such kind decides.
+void ScoreFourSpread(HkHand &h) {
+    for (int k = 0; k < kSuitKinds; ++k) {
+        if (h.all[k] != 4) continue;
         int cover = 0;
-        RowSets covering(s);
-        for (int i = 0; i < setChowCount; ++i) {
-            const int lo = TileToIndex(setChows[i]);
+        RowSets covering(h.s);
+        for (int i = 0; i < h.setChowCount; ++i) {
+            const int lo = TileToIndex(h.setChows[i]);
             if (KindSuit(lo) != KindSuit(k) || lo > k || k >= lo + 3) continue;
             ++cover;
-            if (i >= meldedChows) covering.HandChow(lo);
+            if (i >= h.meldedChows) covering.HandChow(lo);
         }
-        bool isPair = false;
-        for (int i = 0; i < w.pairCount; ++i)
-            isPair = isPair || TileToIndex(w.pairCandidates[i]) == k;
-        if (cover >= 2 && isPair && covering.Hold()) {
-            f[kHkFourInPairAndChows] = 1;
-            break;
+        if (cover >= 2 && h.IsPairCandidate(k) && covering.Hold()) {
+            h.f[kHkFourInPairAndChows] = 1;
+            return;
         }
-        if (cover == 1 && inPongs(k) && covering.Pong(k).Hold()) {
-            f[kHkFourInPongAndChow] = 1;
-            break;
+        if (cover == 1 && h.InPongs(k) && covering.Pong(k).Hold()) {
+            h.f[kHkFourInPongAndChow] = 1;
+            return;
         }
     }
+}
 
-    // 24. Terminals in every set.
-    if (f[kHkThirteenOrphans] == 0 && suitPresent) {
-        f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 1;
-        for (int i = 0; i < pongCount; ++i) {
-            if (!IsSuitKind(pongs[i]))
-                f[kHkTerminalInEverySet] = 0;
-            else if (IsMiddle(pongs[i]))
-                f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
-        }
-        for (int i = 0; i < setChowCount; ++i) {
-            const int r = TileRank(setChows[i]);
-            if (r >= 1 && r <= 5) f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
-        }
-        for (int i = 0; i < w.pairCount; ++i) {
-            const int k = TileToIndex(w.pairCandidates[i]);
-            if (!IsSuitKind(k))
-                f[kHkTerminalInEverySet] = 0;
-            else if (IsMiddle(k))
-                f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
-        }
-        if (f[kHkTerminalInEverySet] != 0) f[kHkTerminalOrHonourInEverySet] = 0;
-        // Both rest on every set read: the hand's pongs and chows together must be a split of the hand.
-        if (f[kHkTerminalOrHonourInEverySet] != 0 || f[kHkTerminalInEverySet] != 0) {
-            RowSets every(s);
-            for (int i = meldPongs; i < pongCount; ++i)
-                every.HandPong(pongs[i]);
-            for (int i = meldedChows; i < setChowCount; ++i)
-                every.HandChow(TileToIndex(setChows[i]));
-            if (!every.Hold()) f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
-        }
-    }
-
-    // 25. All pongs of 2, 5, 8; few numbers.
-    if (pongCount == 4) {
-        bool allTwoFiveEight = true;
-        for (int i = 0; i < pongCount; ++i)
-            allTwoFiveEight = allTwoFiveEight && IsOneFourSeven(pongs[i]);
-        for (int i = 0; i < w.pairCount; ++i)
-            allTwoFiveEight = allTwoFiveEight && IsOneFourSeven(TileToIndex(w.pairCandidates[i]));
-        if (allTwoFiveEight) {
-            f[kHkAllPongsOf258] = 1;
-        } else {
-            bool numbers[11] = {}; // ranks 0-8, then winds, then dragons
-            for (int k = 0; k < kKinds; ++k) {
-                if (all[k] < 2) continue;
-                numbers[IsSuitKind(k) ? KindRank(k) : (k < kWhite ? 9 : 10)] = true;
-            }
-            int distinct = 0;
-            for (bool b : numbers)
-                distinct += b;
-            if (distinct == 2) f[kHkTwoNumbers] = 1;
-            if (distinct == 3) f[kHkThreeNumbers] = 1;
-        }
-    }
-
-    // 26. Closed five: won on a 5 that sits in the middle of a concealed chow.
-    if (w.winningKind >= 0 && IsSuitKind(w.winningKind) && KindRank(w.winningKind) == 4) {
-        for (int i = 0; i < handChowCount; ++i)
-            if (TileToIndex(handChows[i]) == w.winningKind - 1 && RowSets(s).HandChow(w.winningKind - 1).Hold())
-                f[kHkClosedFive] = 1;
-    }
-
-    // 27. Seven pairs.
-    if (!hasMeld && IsSevenPairs(all)) {
-        f[kHkSevenPairs] = 1;
-        f[kHkAllChows] = f[kHkIdenticalChows] = f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
-    }
-
-    // 28. Consecutive and three-colour pongs.
-    {
-        bool marked[kKinds] = {};
-        for (int i = 0; i < pongCount; ++i)
-            marked[pongs[i]] = true;
-        auto threeColours = [&](int r) { return marked[r] && marked[9 + r] && marked[18 + r]; };
-        int state = 0;
-        for (int suit = 0; suit < 3; ++suit) {
-            const int base = suit * 9;
-            int hit = 0;
-            for (int r = 0; r <= 6 && hit == 0; ++r) {
-                const bool four = r < 6 && marked[base + r + 3];
-                if (marked[base + r] && marked[base + r + 1] && marked[base + r + 2]) {
-                    RowSets run(s);
-                    run.Pong(base + r).Pong(base + r + 1).Pong(base + r + 2);
-                    if (four) run.Pong(base + r + 3);
-                    if (run.Hold()) hit = four ? 2 : 1;
-                }
-                if (hit == 0 && threeColours(r)) hit = 3;
-            }
-            // Three-colour pongs of 8s and 9s count as well.
-            for (int r = 7; r <= 8 && hit == 0; ++r)
-                if (threeColours(r)) hit = 3;
-            if (hit != 0) state = hit;
-        }
-        if (state == 1) {
-            f[kHkThreeConsecutivePongs] = 1;
+// Rows 40 渾帶么 and 41 清么: a terminal or an honour in every set and the pair; a terminal in each (41,
+// which takes the place of 40). Both need a suit tile; not for thirteen orphans. They rest on every set
+// read: the hand's pongs and chows together must be a split of the hand.
+void ScoreTerminalsInEverySet(HkHand &h) {
+    if (h.f[kHkThirteenOrphans] != 0 || !h.suitPresent) return;
+    uint8_t *f = h.f;
+    f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 1;
+    for (int i = 0; i < h.pongCount; ++i) {
+        if (!IsSuitKind(h.pongs[i]))
+            f[kHkTerminalInEverySet] = 0;
+        else if (IsMiddle(h.pongs[i]))
             f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
-        }
-        if (state == 2) f[kHkFourConsecutivePongs] = 1;
-        if (state == 3) f[kHkThreeColourPongs] = 1;
-        if (state != 0) f[kHkIdenticalChows] = 0;
     }
+    for (int i = 0; i < h.setChowCount; ++i) {
+        const int r = TileRank(h.setChows[i]);
+        if (r >= 1 && r <= 5) f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
+    }
+    for (int i = 0; i < h.w.pairCount; ++i) {
+        const int k = TileToIndex(h.w.pairCandidates[i]);
+        if (!IsSuitKind(k))
+            f[kHkTerminalInEverySet] = 0;
+        else if (IsMiddle(k))
+            f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
+    }
+    if (f[kHkTerminalInEverySet] != 0) f[kHkTerminalOrHonourInEverySet] = 0;
+    if (f[kHkTerminalOrHonourInEverySet] == 0 && f[kHkTerminalInEverySet] == 0) return;
+    RowSets every(h.s);
+    for (int i = h.meldPongs; i < h.pongCount; ++i)
+        every.HandPong(h.pongs[i]);
+    for (int i = h.meldedChows; i < h.setChowCount; ++i)
+        every.HandChow(TileToIndex(h.setChows[i]));
+    if (!every.Hold()) f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
+}
 
-    // 29. All honours; all green (every tile green, kongs included).
-    if (!suitPresent) {
-        f[kHkAllHonours] = 1;
-        f[kHkTwoNumbers] = f[kHkAllPongs] = 0;
+// Rows 43 全將碰, 44 三數 and 45 二數, on four pongs: every pong and pair candidate a 2, 5 or 8 (43);
+// else the numbers held twice or more, all winds one number and all dragons another: three (44) or two
+// (45).
+void ScorePongsOf258AndNumbers(HkHand &h) {
+    if (h.pongCount != 4) return;
+    bool allTwoFiveEight = true;
+    for (int i = 0; i < h.pongCount; ++i)
+        allTwoFiveEight = allTwoFiveEight && IsOneFourSeven(h.pongs[i]);
+    for (int i = 0; i < h.w.pairCount; ++i)
+        allTwoFiveEight = allTwoFiveEight && IsOneFourSeven(TileToIndex(h.w.pairCandidates[i]));
+    if (allTwoFiveEight) {
+        h.f[kHkAllPongsOf258] = 1;
+        return;
     }
-    {
-        static constexpr int kGreens[6] = {19, 20, 21, 23, 25, 32};
-        int green = 0, total = 0;
-        for (int k : kGreens)
-            green += all[k];
-        for (uint8_t c : all)
-            total += c;
-        if (total > 0 && green == total) f[kHkAllGreen] = 1;
+    bool numbers[11] = {}; // ranks 0-8, then winds, then dragons
+    for (int k = 0; k < kKinds; ++k) {
+        if (h.all[k] < 2) continue;
+        numbers[IsSuitKind(k) ? KindRank(k) : (k < kWhite ? 9 : 10)] = true;
     }
+    int distinct = 0;
+    for (bool b : numbers)
+        distinct += b;
+    if (distinct == 2) h.f[kHkTwoNumbers] = 1;
+    if (distinct == 3) h.f[kHkThreeNumbers] = 1;
+}
 
-    // 30. Terminals and honours.
-    if (f[kHkThirteenOrphans] == 0) {
-        bool onlyTerminals = true, terminalPair = false;
-        for (int k = 0; k < kSuitKinds; ++k) {
-            if (all[k] == 0) continue;
-            if (!IsTerminal(k))
-                onlyTerminals = false;
-            else if (all[k] >= 2)
-                terminalPair = true;
-        }
-        if (onlyTerminals && terminalPair) {
-            if (!honourPresent) {
-                f[kHkAllTerminals] = 1;
-                f[kHkTerminalInEverySet] = f[kHkNoFives] = f[kHkTwoNumbers] = f[kHkAllPongs] = f[kHkOldAndYoung] = 0;
-            } else {
-                f[kHkTerminalsAndHonours] = 1;
-            }
-        }
-    }
+// Row 46 卡五: won on a 5 that sits in the middle of a hand chow.
+void ScoreClosedFive(HkHand &h) {
+    const int win = h.w.winningKind;
+    if (win < 0 || !IsSuitKind(win) || KindRank(win) != 4) return;
+    for (int i = 0; i < h.handChowCount; ++i)
+        if (TileToIndex(h.handChows[i]) == win - 1 && RowSets(h.s).HandChow(win - 1).Hold()) h.f[kHkClosedFive] = 1;
+}
 
-    // 31. Nine gates.
+// Row 47 七對子: no meld and seven pairs; clears 平胡, 般高, 渾帶么 and 清么, which its chows may have read.
+void ScoreSevenPairs(HkHand &h) {
+    if (h.hasMeld || !IsSevenPairs(h.all)) return;
+    uint8_t *f = h.f;
+    f[kHkSevenPairs] = 1;
+    f[kHkAllChows] = f[kHkIdenticalChows] = f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
+}
+
+// Rows 49 三連刻, 50 四連刻 and 51 三色同刻: three or four pongs of consecutive ranks in a suit, which a
+// split holds together, or pongs of one rank in all three suits (8s and 9s too). The first hit of a suit
+// ends its search; a later suit's hit overrides. Any clears 般高; three consecutive pongs also clear
+// 渾帶么 and 清么.
+void ScoreConsecutivePongs(HkHand &h) {
+    bool marked[kKinds] = {};
+    for (int i = 0; i < h.pongCount; ++i)
+        marked[h.pongs[i]] = true;
+    auto threeColours = [&](int r) { return marked[r] && marked[9 + r] && marked[18 + r]; };
+    int state = 0;
     for (int suit = 0; suit < 3; ++suit) {
         const int base = suit * 9;
-        bool gates = all[base] >= 3 && all[base + 8] >= 3;
+        int hit = 0;
+        for (int r = 0; r <= 6 && hit == 0; ++r) {
+            const bool four = r < 6 && marked[base + r + 3];
+            if (marked[base + r] && marked[base + r + 1] && marked[base + r + 2]) {
+                RowSets run(h.s);
+                run.Pong(base + r).Pong(base + r + 1).Pong(base + r + 2);
+                if (four) run.Pong(base + r + 3);
+                if (run.Hold()) hit = four ? 2 : 1;
+            }
+            if (hit == 0 && threeColours(r)) hit = 3;
+        }
+        for (int r = 7; r <= 8 && hit == 0; ++r)
+            if (threeColours(r)) hit = 3;
+        if (hit != 0) state = hit;
+    }
+    uint8_t *f = h.f;
+    if (state == 1) {
+        f[kHkThreeConsecutivePongs] = 1;
+        f[kHkTerminalOrHonourInEverySet] = f[kHkTerminalInEverySet] = 0;
+    }
+    if (state == 2) f[kHkFourConsecutivePongs] = 1;
+    if (state == 3) f[kHkThreeColourPongs] = 1;
+    if (state != 0) f[kHkIdenticalChows] = 0;
+}
+
+// Rows 52 字一色 and 53 綠一色: no suit tile (clears 對對胡 and 二數); every tile green, kongs included.
+void ScoreAllHonoursAndAllGreen(HkHand &h) {
+    if (!h.suitPresent) {
+        h.f[kHkAllHonours] = 1;
+        h.f[kHkTwoNumbers] = h.f[kHkAllPongs] = 0;
+    }
+    static constexpr int kGreens[6] = {19, 20, 21, 23, 25, 32};
+    int green = 0, total = 0;
+    for (int k : kGreens)
+        green += h.all[k];
+    for (uint8_t c : h.all)
+        total += c;
+    if (total > 0 && green == total) h.f[kHkAllGreen] = 1;
+}
+
+// Rows 54 混老頭 and 55 清老頭: only terminals among the suit tiles, one held twice or more; with honours
+// (54) or without (55, which clears 清么, 缺五, 二數, 對對胡 and 老少). Not for thirteen orphans.
+void ScoreTerminalsAndHonours(HkHand &h) {
+    if (h.f[kHkThirteenOrphans] != 0) return;
+    bool onlyTerminals = true, terminalPair = false;
+    for (int k = 0; k < kSuitKinds; ++k) {
+        if (h.all[k] == 0) continue;
+        if (!IsTerminal(k))
+            onlyTerminals = false;
+        else if (h.all[k] >= 2)
+            terminalPair = true;
+    }
+    if (!onlyTerminals || !terminalPair) return;
+    uint8_t *f = h.f;
+    if (!h.honourPresent) {
+        f[kHkAllTerminals] = 1;
+        f[kHkTerminalInEverySet] = f[kHkNoFives] = f[kHkTwoNumbers] = f[kHkAllPongs] = f[kHkOldAndYoung] = 0;
+    } else {
+        f[kHkTerminalsAndHonours] = 1;
+    }
+}
+
+// Row 56 九連寶燈: a suit's 1s and 9s held three times and every rank between them; clears 清一色.
+void ScoreNineGates(HkHand &h) {
+    for (int suit = 0; suit < 3; ++suit) {
+        const int base = suit * 9;
+        bool gates = h.all[base] >= 3 && h.all[base + 8] >= 3;
         for (int r = 1; r <= 7; ++r)
-            gates = gates && all[base + r] >= 1;
+            gates = gates && h.all[base + r] >= 1;
         if (gates) {
-            f[kHkNineGates] = 1;
-            f[kHkOneSuit] = 0;
+            h.f[kHkNineGates] = 1;
+            h.f[kHkOneSuit] = 0;
         }
     }
+}
 
-    // 32, 33. Ready; heavenly and earthly ready.
-    if (s.ready == 1 && (f[kHkConcealed] != 0 || f[kHkConcealedSelfDrawn] != 0)) f[kHkReady] = 1;
-    if (ReadyInFirstGoRound()) f[w.dealer ? kHkHeavenlyReady : kHkEarthlyReady] = 1;
+// Rows 59 立直, 60 天聽 and 61 地聽: declared ready with a concealed hand; ready in the first go-round, for
+// the dealer or another seat.
+void ScoreReady(HkHand &h) {
+    if (h.s.ready == 1 && (h.f[kHkConcealed] != 0 || h.f[kHkConcealedSelfDrawn] != 0)) h.f[kHkReady] = 1;
+    if (ReadyInFirstGoRound()) h.f[h.w.dealer ? kHkHeavenlyReady : kHkEarthlyReady] = 1;
+}
 
+} // namespace
+
+// The checks run in this order: several clear rows that earlier ones set.
+void ScoreHkPatterns() {
+    HkHand h(g_work, PatternFlags);
+    ScoreThirteenOrphans(h);
+    ScoreRoundAndSeatWind(h);
+    ScoreAllChows(h);
+    ScoreConcealedAndSelfDrawn(h);
+    ScoreDragons(h.f, h.all, {kHkWhiteDragon, kHkGreenDragon, kHkRedDragon, kHkLittleThreeDragons, kHkBigThreeDragons});
+    ScoreLastTileAndReplacement(h);
+    ScorePongs(h);
+    ScoreSingleWaitAndMelded(h);
+    ScoreSuits(h);
+    ScoreStraight(h);
+    ScoreKongs(h);
+    ScoreFourWinds(h.f, h.all, kHkLittleFourWinds, kHkBigFourWinds, kHkRoundWind, kHkSeatWind);
+    ScoreHeavenlyAndEarthlyWin(h);
+    ScorePairOf258(h);
+    ScoreSimplesAndNoFives(h);
+    ScoreIdenticalChows(h);
+    ScoreOldAndYoung(h);
+    ScoreFourSpread(h);
+    ScoreTerminalsInEverySet(h);
+    ScorePongsOf258AndNumbers(h);
+    ScoreClosedFive(h);
+    ScoreSevenPairs(h);
+    ScoreConsecutivePongs(h);
+    ScoreAllHonoursAndAllGreen(h);
+    ScoreTerminalsAndHonours(h);
+    ScoreNineGates(h);
+    ScoreReady(h);
     ScoreTally();
 }

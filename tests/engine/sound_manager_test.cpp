@@ -325,35 +325,35 @@ TEST_F(SoundManagerTest, DataPathsWithBackslashesAndOtherCaseOpen) {
 
 TEST_F(SoundManagerTest, CommonBankPlaysFromItsBaseOnly) {
     ASSERT_EQ(SoundLoadArchive(Archive("other.rom", 4).c_str()), 0);
-    CommonSoundPlay(3); // no bank yet: the other bank's sound 3 stays quiet
+    CommonSoundPlay(CommonSound::kClick); // no bank yet: the other bank's sound 3 stays quiet
     EXPECT_EQ(SoundIsPlaying(3), 0);
 
     const int base = SoundLoadArchive(Archive("snd_all.rom", kCommonSoundCount, 300).c_str());
     CommonSoundSetBase(base);
     EXPECT_EQ(CommonSoundBase(), 4);
-    CommonSoundPlay(3);
+    CommonSoundPlay(CommonSound::kClick);
     EXPECT_EQ(SoundIsPlaying(base + 3), 1);
-    EXPECT_EQ(CommonSoundIsPlaying(3), 1);
+    EXPECT_EQ(CommonSoundIsPlaying(CommonSound::kClick), 1);
 
     // Without restart a second play overlaps; with it the one voice starts again.
     const int buffers = plat::SoundBufferCount();
-    CommonSoundPlay(3);
+    CommonSoundPlay(CommonSound::kClick);
     EXPECT_EQ(plat::SoundBufferCount(), buffers + 1);
     plat::AdvanceVirtualClock(100);
-    CommonSoundPlay(3, 1, 1);
+    CommonSoundPlay(CommonSound::kClick, 1, 1);
     EXPECT_EQ(plat::SoundBufferStatus(SoundBufferOf(base + 3)), plat::kSoundPlaying | plat::kSoundLooping);
     EXPECT_LT(plat::SoundBufferGetPosition(SoundBufferOf(base + 3)), 22050u * 2 / 100);
 
-    CommonSoundStop(3);
-    EXPECT_EQ(CommonSoundIsPlaying(3), 0);
+    CommonSoundStop(CommonSound::kClick);
+    EXPECT_EQ(CommonSoundIsPlaying(CommonSound::kClick), 0);
     for (int outside : {-1, kCommonSoundCount}) {
-        CommonSoundPlay(outside);
-        EXPECT_EQ(CommonSoundIsPlaying(outside), 0);
+        CommonSoundPlay(static_cast<CommonSound>(outside));
+        EXPECT_EQ(CommonSoundIsPlaying(static_cast<CommonSound>(outside)), 0);
     }
     EXPECT_EQ(SoundIsPlaying(base + kCommonSoundCount), 0);
 
     CommonSoundSetBase(-1); // a missing bank
-    CommonSoundPlay(0);
+    CommonSoundPlay(CommonSound::kWhoosh);
     EXPECT_EQ(SoundIsPlaying(0), 0);
 }
 

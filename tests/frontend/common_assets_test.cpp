@@ -41,8 +41,8 @@ TEST_F(CommonAssetsTest, AMissingBankIsSilentAndNeverPlaysAnotherBanksSounds) {
     EXPECT_EQ(g_commonAssets.soundBase, -1);
     EXPECT_EQ(CommonSoundBase(), -1);
     for (int i = 0; i < kCommonSoundCount; ++i) {
-        CommonSoundPlay(i, 0, 0);
-        EXPECT_EQ(CommonSoundIsPlaying(i), 0) << i;
+        CommonSoundPlay(static_cast<CommonSound>(i), 0, 0);
+        EXPECT_EQ(CommonSoundIsPlaying(static_cast<CommonSound>(i)), 0) << i;
     }
     for (int s = 0; s < loaded; ++s)
         EXPECT_EQ(SoundIsPlaying(s), 0) << "another bank's sound " << s;
@@ -58,7 +58,7 @@ TEST_F(CommonAssetsTest, TheBankPlaysByIndexAndFreeingReturnsWhatWasTaken) {
     CommonAssetsLoad(kGameDir);
     ASSERT_EQ(g_commonAssets.soundBase, before);
     EXPECT_EQ(SoundCount(), before + kCommonSoundCount);
-    CommonSoundPlay(3, 0, 0);
+    CommonSoundPlay(CommonSound::kClick, 0, 0);
     EXPECT_NE(SoundIsPlaying(before + 3), 0);
     EXPECT_EQ(SoundIsPlaying(3), 0);
     for (int t = 0; t < kGlyphTables; ++t)
@@ -68,7 +68,7 @@ TEST_F(CommonAssetsTest, TheBankPlaysByIndexAndFreeingReturnsWhatWasTaken) {
     EXPECT_EQ(SoundCount(), before);
     EXPECT_EQ(CommonSoundBase(), -1);
     EXPECT_EQ(MemoryUsed(), memoryBefore);
-    CommonSoundPlay(3, 0, 0); // after freeing: nothing, and nothing of what now lies at those indexes
+    CommonSoundPlay(CommonSound::kClick, 0, 0); // after freeing: nothing, and nothing of what now lies at those indexes
     EXPECT_EQ(SoundIsPlaying(3), 0);
 }
 

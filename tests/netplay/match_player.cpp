@@ -11,7 +11,7 @@
 // each of its acts; short: every seat's money is 1 from the first turn on, so the first won hand ends
 // the match (every client of the match must be told); linger=MS: real time it stays at the match's
 // final ranking before it leaves. The file also gets a "CHAT seat text"
-// line per chat line shown and a "BOX text" line per message box (UTF-8).
+// line per chat line shown and a "BOX caption|text" line per message box (UTF-8).
 //
 //   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE [SEE]
 // takes the launch text from the online lobby instead: it logs in to the lobby server stand-in, the host
@@ -263,8 +263,8 @@ int main(int argc, char **argv) {
     parts.window = plat::RegisterWindowProc(Proc);
     parts.inPlay = [] { return !s_leftToMenu; };
     parts.leaveToMenu = [] { s_leftToMenu = true; };
-    parts.messageBox = [](const char *text, bool) {
-        std::fprintf(s_digest, "BOX %s\n", mjtext::Big5ToUtf8(text).c_str());
+    parts.messageBox = [](const char *text, const char *caption, bool) {
+        std::fprintf(s_digest, "BOX %s|%s\n", mjtext::Big5ToUtf8(caption).c_str(), mjtext::Big5ToUtf8(text).c_str());
         std::fflush(s_digest);
     };
     parts.chatLine = [](int from, const char *text, const char *) {

@@ -135,7 +135,7 @@ TEST(LoopbackMatch, ASeatZeroThatSendsNothingForADepartedSeatEndsEveryWaitWithin
         EXPECT_FALSE(out[s].killed) << "seat " << s;
         EXPECT_EQ(out[s].end.rfind("END ended", 0), 0u) << "seat " << s << ": " << out[s].end;
         ASSERT_EQ(out[s].boxes.size(), 1u) << "seat " << s;
-        EXPECT_EQ(out[s].boxes[0], "牌友連線逾時 !!") << "seat " << s;
+        EXPECT_EQ(out[s].boxes[0], "<Qorvanta2002>提示訊息|牌友連線逾時 !!") << "seat " << s;
     }
     EXPECT_LT(seconds, 20) << "a hand and the 2 s bound, far from the players' own minute";
     ExpectSameDigests(out, "stalled");
@@ -171,6 +171,8 @@ TEST(LoopbackMatch, SeatZeroLeavingEndsTheMatchCleanlyEverywhere) {
             EXPECT_FALSE(out[s].killed) << phase;
             EXPECT_EQ(out[s].exitCode, 0) << phase;
             EXPECT_EQ(out[s].end.rfind("END ended", 0), 0u) << phase << ": " << out[s].end;
+            // Told by the box with the match's caption.
+            EXPECT_EQ(out[s].boxes, std::vector<std::string>{"<Qorvanta2002>提示訊息|桌長離線 !!"}) << phase;
         }
         ExpectSameDigests(out, phase);
     }

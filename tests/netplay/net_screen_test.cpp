@@ -143,13 +143,22 @@ TEST(NetGameScreen, TheCancelButtonWhileWaitingForPlayersCancelsTheMatch) { Canc
 TEST(NetGameScreen, AConnectionThatCannotBeMadeShowsTheErrorBoxOverThePanel) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
-    bool panelUnderBox = false;
+    bool panelUnderBox = false, captionStrip = false;
     uint64_t shownAt = 0;
     h.OnPass([&](uint64_t pass) {
         if (!plat::MessageBoxOpen()) return;
         if (shownAt == 0) shownAt = pass;
         if (pass == shownAt + 10) {
             panelUnderBox = plat::StatusPanelShown();
+            // The caption strip above the box's line, in the error box's red (OK keeps its place, so the
+            // strip lies just above where a box without a caption would begin).
+            const plat::EntryBox okAt = plat::MessageBoxOkButton();
+            int red = 0;
+            for (int x = 300; x < 500; ++x) {
+                const uint32_t p = h.LastFrame()[(okAt.y - 70) * 800 + x];
+                red += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 110;
+            }
+            captionStrip = red > 100;
             h.Keep("connection_failed");
             const plat::EntryBox ok = plat::MessageBoxOkButton();
             h.Click(ok.x + ok.width / 2, ok.y + ok.height / 2);
@@ -160,6 +169,7 @@ TEST(NetGameScreen, AConnectionThatCannotBeMadeShowsTheErrorBoxOverThePanel) {
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_GT(shownAt, 0u);
     EXPECT_TRUE(panelUnderBox);
+    EXPECT_TRUE(captionStrip) << "the box carries its caption";
     EXPECT_LT(h.Passes(), shownAt + 60) << "the click on OK closed the box";
     EXPECT_FALSE(plat::MessageBoxOpen());
     EXPECT_FALSE(NetBoxIsOpen());

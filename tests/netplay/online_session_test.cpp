@@ -566,3 +566,133 @@ TEST(OnlineSession, APolledPictureOlderThanTheDesksShownIsPassedOver) {
     EXPECT_STREQ(s.desks[3].names[0], "hank");
     s.LobbyLogoutAll();
 }
+
+// Any client of the lobby protocol may reserve a session, under a name of its own, that names a desk
+// index a host's desk already has (or had first). A desk is its own session's: the host's desk keeps the
+// host's players, table type and stakes, the start names only the players of the host's session, and
+// another session on that index shows on no desk it does not own. Both orders of arrival.
+TEST(OnlineSession, ADeskIsItsOwnSessionsWhateverIndexAStrangerNames) {
+    for (const bool strangerFirst : {false, true}) {
+        SCOPED_TRACE(strangerFirst ? "the stranger's session came first" : "the host's desk came first");
+        TestLobby srv;
+        LobbySession alice, bob, carol;
+        Prepare(alice, srv.Port(), "alice"); // rule set 1, stakes 5500 / 5200 / 10
+        Prepare(bob, srv.Port(), "bob");
+        Prepare(carol, srv.Port(), "carol");
+        for (LobbySession *s : {&alice, &bob, &carol}) {
+            ASSERT_TRUE(s->LobbyConnect());
+            s->state = kLobbyInLobby;
+        }
+        LobbyPlayer mallory(srv.Port(), "Mallory3"), trent(srv.Port(), "Trent");
+        int strangers = 0;
+        auto stranger = [&] {
+            lobby::SessionEntry entry;
+            lobby::SessionPlayer me;
+            ASSERT_EQ(mallory.client->SessionReserve(entry, me, "M3", 4,
+                                                     "(base=300)(mode=0)(starttai=0)(tai=300)(which=4)", "", ""),
+                      0);
+            strangers = entry.int1;
+            ASSERT_EQ(trent.Join(strangers), 0);
+        };
+        if (strangerFirst) stranger();
+        alice.selectedDesk = 4;
+        alice.state = kLobbyHost;
+        ASSERT_TRUE(alice.DeskCreate());
+        ASSERT_NE(alice.ownSessionId, 0);
+        if (!strangerFirst) stranger();
+        ASSERT_NE(strangers, alice.ownSessionId);
+
+        // A player in the lobby sees one session on desk 4, the first in the server's list, never a mix.
+        carol.DeskRefreshAll(true);
+        const OnlineDesk &seen = carol.desks[4];
+        if (strangerFirst) {
+            EXPECT_EQ(seen.sessionId, strangers);
+            EXPECT_STREQ(seen.names[0], "Mallory3");
+            EXPECT_STREQ(seen.names[1], "Trent");
+            EXPECT_EQ(seen.mode, 0);
+        } else {
+            EXPECT_EQ(seen.sessionId, alice.ownSessionId);
+            EXPECT_STREQ(seen.names[0], "alice");
+            EXPECT_EQ(seen.names[1][0], '\0');
+            EXPECT_EQ(seen.mode, 1);
+        }
+        for (int d = 0; d < LobbySession::kDesks; ++d)
+            EXPECT_EQ(carol.deskDisplay[d], d == 4 ? kDeskOpen : kDeskFree) << "desk " << d;
+
+        // Bob joins the host's session (seen before the stranger's came, or by its id).
+        bob.DeskRefreshAll(true);
+        bob.desks[4].sessionId = alice.ownSessionId;
+        bob.selectedDesk = 4;
+        bob.state = kLobbyJoined;
+        ASSERT_TRUE(bob.DeskJoin());
+        ASSERT_TRUE(ApplyUntil(alice, [&] { return alice.desks[4].names[1][0] != '\0'; }));
+
+        // The host's desk and the joined player's: the host's session alone.
+        for (LobbySession *s : {&alice, &bob}) {
+            s->DeskRefreshAll(true);
+            const OnlineDesk &desk = s->desks[4];
+            EXPECT_EQ(desk.sessionId, alice.ownSessionId) << s->playerName;
+            EXPECT_STREQ(desk.names[0], "alice") << s->playerName;
+            EXPECT_STREQ(desk.names[1], "bob") << s->playerName;
+            EXPECT_EQ(desk.names[2][0], '\0') << s->playerName;
+            EXPECT_EQ(desk.mode, 1) << s->playerName;
+            EXPECT_EQ(desk.basePoints, 5500) << s->playerName;
+            EXPECT_EQ(desk.members, 2) << s->playerName;
+            for (int d = 0; d < LobbySession::kDesks; ++d)
+                EXPECT_NE(s->desks[d].sessionId, strangers) << s->playerName << " desk " << d;
+        }
+        EXPECT_EQ(alice.deskDisplay[4], kDeskOwn);
+
+        // The start names the host's players only, on both sides.
+        ASSERT_TRUE(alice.DeskStart());
+        EXPECT_STREQ(alice.launchText, "127.0.0.1 0 4 alice 400 bob 401");
+        ASSERT_TRUE(ApplyUntil(bob, [&] { return bob.goPlay == 1; }));
+        EXPECT_STREQ(bob.launchText, "127.0.0.1 1 4 alice 400 bob 401");
+        for (LobbySession *s : {&alice, &bob, &carol})
+            s->LobbyLogoutAll();
+    }
+}
+
+// The lobby server goes away: no desk stays on show as if it were live, for a player in the lobby and for
+// a host seated at its desk (who is back in the lobby), and the two-second refresh from the poll task
+// brings none back.
+TEST(OnlineSession, ALostLobbyServerLeavesNoDeskOnShow) {
+    TestLobby srv;
+    LobbySession alice, carol;
+    Prepare(alice, srv.Port(), "alice");
+    Prepare(carol, srv.Port(), "carol");
+    for (LobbySession *s : {&alice, &carol}) {
+        ASSERT_TRUE(s->LobbyConnect());
+        s->state = kLobbyInLobby;
+    }
+    LobbyPlayer dave(srv.Port(), "dave");
+    dave.Reserve(2);
+    alice.selectedDesk = 4;
+    alice.state = kLobbyHost;
+    ASSERT_TRUE(alice.DeskCreate());
+    for (LobbySession *s : {&alice, &carol}) {
+        s->DeskRefreshAll(true);
+        EXPECT_NE(s->deskDisplay[4], kDeskFree) << s->playerName;
+        // The poll task has a picture with the desks, which is what goes stale.
+        ASSERT_TRUE(WaitFor([&] {
+            lobby::SessionList list;
+            return s->Client()->GetPolledSessions(list) == 0 && list.Size() == 2;
+        }));
+    }
+    EXPECT_EQ(carol.deskDisplay[2], kDeskOpen);
+
+    srv.server.Stop();
+    for (LobbySession *s : {&alice, &carol}) {
+        ASSERT_TRUE(ApplyUntil(*s, [&] { return HasLine(*s, Big5("網際網路 伺服器程式 服務中斷")); }));
+        for (int round = 0; round < 2; ++round) {
+            for (int d = 0; d < LobbySession::kDesks; ++d) {
+                EXPECT_EQ(s->deskDisplay[d], kDeskFree) << s->playerName << " desk " << d;
+                EXPECT_EQ(s->desks[d].names[0][0], '\0') << s->playerName << " desk " << d;
+            }
+            s->DeskRefreshAll(false); // the screen's two-second refresh
+        }
+        EXPECT_EQ(s->state, kLobbyInLobby) << s->playerName;
+        s->LobbyLogoutAll();
+        EXPECT_EQ(s->Client(), nullptr);
+    }
+}

@@ -7,6 +7,7 @@
 #include "engine/sound_manager.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
+#include "resources/common_sounds.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(CommonSoundBankTest, HoldsSixteenShortSounds) {
     plat::AudioSetBackend(plat::AudioBackend::Virtual);
     ASSERT_EQ(SoundInit(nullptr), 1);
     ASSERT_EQ(SoundLoadArchive(path.c_str()), 0);
-    EXPECT_EQ(SoundCount(), 16);
+    EXPECT_EQ(SoundCount(), kCommonSoundCount);
     for (int i = 0; i < SoundCount(); ++i) {
         SCOPED_TRACE(i);
         const uint32_t bytes = plat::SoundBufferBytes(SoundBufferOf(i));

@@ -95,7 +95,7 @@ public:
     explicit ActionFile(int id = -1);
     int Palette(const mjw::RgbPalette &palette);
     // Adds a picture as an image of the file (8-bit, or row-packed with `packed`) and returns a picture
-    // description for actions, its hot spot placed as asked. Both are drawn keyed, so they look alike;
+    // entry for actions, its hot spot placed as asked. Both are drawn keyed, so they look alike;
     // a picture whose packed rows would be larger than its pixels (dithered art: runs of a pixel or
     // two) stays 8-bit even when `packed` is asked: its packed rows cost a run's set-up every pixel or
     // two to draw (about 13 times the keyed copy for a whole screen of them) and save nothing.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "resources/common_sounds.h"
 #include "resources/king_story_layout.h"
 #include "resources/layout.h"
 #include "resources/pattern_art.h"
@@ -154,7 +155,7 @@ constexpr NeededAction kMainMenuActions[] = {{layout::mainmenu::kTitleIdle, 1}};
 constexpr DataFile kDataSet[] = {
     {"system\\common.rom", DataKind::kActionFile, 28, 9, kCommonActions,
      sizeof kCommonActions / sizeof kCommonActions[0]},
-    {"menu\\snd_all.rom", DataKind::kSoundArchive, 16, 0, nullptr, 0},
+    {"menu\\snd_all.rom", DataKind::kSoundArchive, kCommonSoundCount, 0, nullptr, 0},
     {"system\\font_a24.rom", DataKind::kFont, 256 * 48, 0, nullptr, 0},
     {"system\\font_e24.rom", DataKind::kFont, 3 * 157 * 72, 0, nullptr, 0},
     {"system\\font_l24.rom", DataKind::kFont, 91 * 157 * 72, 0, nullptr, 0},

@@ -2,8 +2,10 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "resources/common_files.h"
+#include "resources/common_sounds.h"
 #include "tools/assetgen/generator.h"
 #include "tools/assetgen/sound_bank_synth.h"
 #include "tools/writers/sound_archive_writer.h"
@@ -80,51 +82,44 @@ mjw::WavSound Fanfare() {
 } // namespace
 
 std::vector<mjw::WavSound> CommonBankSounds() {
-    return {
-        // Whoosh
-        Layered(0.45, 0.6, {}, {{0, 0.45, 1.0, 0.97, 0.75, 0.25, 0.12, 3}}),
-        // Tick
-        Layered(0.03, 0.55, {{0, 0.03, 2400, 2000, 1.0, W::kSine, 0.0005, 0.006}},
-                {{0, 0.01, 0.4, 0.2, 0.2, 0.0005, 0.002, 5}}),
-        // Pop
-        Layered(0.08, 0.7, {{0, 0.08, 900, 260, 1.0, W::kSine, 0.001, 0.025}}),
-        // Click
-        Layered(0.035, 0.6, {{0, 0.035, 1300, 1100, 0.6, W::kSquare, 0.0005, 0.006}},
-                {{0, 0.012, 0.8, 0.3, 0.5, 0.0002, 0.003, 7}}),
-        // Blip
-        Layered(0.07, 0.5, {{0, 0.07, 1500, 1700, 1.0, W::kSine, 0.004, 0.03}}),
-        // Soft chime
-        Layered(0.7, 0.55,
-                {{0, 0.7, 880, 880, 1.0, W::kSine, 0.005, 0.22},
-                 {0, 0.7, 1320, 1320, 0.5, W::kSine, 0.005, 0.15},
-                 {0, 0.7, 2640, 2640, 0.2, W::kSine, 0.003, 0.08}}),
-        // Thud
-        Layered(0.25, 0.8, {{0, 0.25, 110, 45, 1.0, W::kSine, 0.002, 0.07}},
-                {{0, 0.08, 0.5, 0.9, 0.95, 0.001, 0.02, 11}}),
-        // Looping tick: it dies away well before its end, so the repeat starts cleanly.
-        Layered(0.2, 0.5, {{0, 0.03, 1800, 1600, 1.0, W::kSine, 0.0005, 0.006}}, {}, true),
-        CoinRattle(),
-        // Ding
-        Layered(0.9, 0.6,
-                {{0, 0.9, 1760, 1760, 1.0, W::kSine, 0.002, 0.3},
-                 {0, 0.9, 3520, 3520, 0.3, W::kSine, 0.002, 0.12},
-                 {0, 0.9, 5280, 5280, 0.1, W::kSine, 0.002, 0.05}}),
-        // Ready: C5, then G5.
-        Layered(0.55, 0.6,
-                {{0, 0.22, Note(3), Note(3), 1.0, W::kTriangle, 0.005},
-                 {0.25, 0.3, Note(10), Note(10), 1.0, W::kTriangle, 0.005, 0.25}}),
-        Go(),
-        // Buzzer
-        Layered(0.7, 0.4, {{0, 0.7, 140, 140, 0.6, W::kSquare, 0.005}, {0, 0.7, 147, 147, 0.6, W::kSquare, 0.005}}),
-        Fanfare(),
-        // Crash
-        Layered(0.9, 0.7, {{0, 0.3, 70, 40, 0.6, W::kSine, 0.001, 0.08}}, {{0, 0.9, 1.0, 0.05, 0.5, 0.001, 0.25, 13}}),
-        // Clack
-        Layered(
-            0.05, 0.65,
-            {{0, 0.05, 2300, 2100, 0.7, W::kSine, 0.0003, 0.008}, {0, 0.05, 3400, 3300, 0.35, W::kSine, 0.0003, 0.005}},
-            {{0, 0.015, 0.6, 0.4, 0.6, 0.0002, 0.003, 17}}),
-    };
+    using S = CommonSound;
+    std::vector<mjw::WavSound> bank(kCommonSoundCount);
+    auto put = [&bank](S sound, mjw::WavSound wave) { bank[CommonSoundIndex(sound)] = std::move(wave); };
+    put(S::kWhoosh, Layered(0.45, 0.6, {}, {{0, 0.45, 1.0, 0.97, 0.75, 0.25, 0.12, 3}}));
+    put(S::kTick, Layered(0.03, 0.55, {{0, 0.03, 2400, 2000, 1.0, W::kSine, 0.0005, 0.006}},
+                          {{0, 0.01, 0.4, 0.2, 0.2, 0.0005, 0.002, 5}}));
+    put(S::kPop, Layered(0.08, 0.7, {{0, 0.08, 900, 260, 1.0, W::kSine, 0.001, 0.025}}));
+    put(S::kClick, Layered(0.035, 0.6, {{0, 0.035, 1300, 1100, 0.6, W::kSquare, 0.0005, 0.006}},
+                           {{0, 0.012, 0.8, 0.3, 0.5, 0.0002, 0.003, 7}}));
+    put(S::kBlip, Layered(0.07, 0.5, {{0, 0.07, 1500, 1700, 1.0, W::kSine, 0.004, 0.03}}));
+    put(S::kChime, Layered(0.7, 0.55,
+                           {{0, 0.7, 880, 880, 1.0, W::kSine, 0.005, 0.22},
+                            {0, 0.7, 1320, 1320, 0.5, W::kSine, 0.005, 0.15},
+                            {0, 0.7, 2640, 2640, 0.2, W::kSine, 0.003, 0.08}}));
+    put(S::kThud, Layered(0.25, 0.8, {{0, 0.25, 110, 45, 1.0, W::kSine, 0.002, 0.07}},
+                          {{0, 0.08, 0.5, 0.9, 0.95, 0.001, 0.02, 11}}));
+    // It dies away well before its end, so the repeat starts cleanly.
+    put(S::kTickLoop, Layered(0.2, 0.5, {{0, 0.03, 1800, 1600, 1.0, W::kSine, 0.0005, 0.006}}, {}, true));
+    put(S::kCoinLoop, CoinRattle());
+    put(S::kDing, Layered(0.9, 0.6,
+                          {{0, 0.9, 1760, 1760, 1.0, W::kSine, 0.002, 0.3},
+                           {0, 0.9, 3520, 3520, 0.3, W::kSine, 0.002, 0.12},
+                           {0, 0.9, 5280, 5280, 0.1, W::kSine, 0.002, 0.05}}));
+    // C5, then G5.
+    put(S::kReady, Layered(0.55, 0.6,
+                           {{0, 0.22, Note(3), Note(3), 1.0, W::kTriangle, 0.005},
+                            {0.25, 0.3, Note(10), Note(10), 1.0, W::kTriangle, 0.005, 0.25}}));
+    put(S::kGo, Go());
+    put(S::kBuzzer,
+        Layered(0.7, 0.4, {{0, 0.7, 140, 140, 0.6, W::kSquare, 0.005}, {0, 0.7, 147, 147, 0.6, W::kSquare, 0.005}}));
+    put(S::kFanfare, Fanfare());
+    put(S::kCrash,
+        Layered(0.9, 0.7, {{0, 0.3, 70, 40, 0.6, W::kSine, 0.001, 0.08}}, {{0, 0.9, 1.0, 0.05, 0.5, 0.001, 0.25, 13}}));
+    put(S::kClack, Layered(0.05, 0.65,
+                           {{0, 0.05, 2300, 2100, 0.7, W::kSine, 0.0003, 0.008},
+                            {0, 0.05, 3400, 3300, 0.35, W::kSine, 0.0003, 0.005}},
+                           {{0, 0.015, 0.6, 0.4, 0.6, 0.0002, 0.003, 17}}));
+    return bank;
 }
 
 } // namespace assetgen
