@@ -628,6 +628,15 @@ namespace layout::common {
 constexpr int kDiscardPointer = 33;
 constexpr Point kDiscardPointerAt = {24, 3};
 constexpr double kDiscardPointerRate = 0.8;
+// The venue emblem of a single game (the four tables' games, the demo's too): picture v names table
+// v + 1 (第一桌 ... 第四桌) on a framed plate, hot spot at its top centre, drawn at kEmblemAt in the
+// file's palette kEmblemPalette. It stands in the bottom left corner, below the local hand's left end
+// and left of its ready marker.
+constexpr int kVenueEmblem = 21;
+constexpr int kVenueEmblems = 4;
+constexpr Point kEmblemAt = {60, 552};
+constexpr int kEmblemWidth = 100, kEmblemHeight = 44;
+constexpr int kEmblemPalette = 1;
 constexpr int kCloseButton = 9; // hot spot at the bottom centre
 constexpr int kCloseWidth = 100, kCloseHeight = 40;
 constexpr int kOkButton = 10; // play, start and OK; hot spot at the bottom centre

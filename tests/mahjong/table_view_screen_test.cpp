@@ -27,6 +27,7 @@
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
@@ -593,13 +594,16 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
         words.push_back(DisplayRect(d));
     ASSERT_EQ(words.size(), 4u);
     std::vector<Rect> panels;
+    const Image *emblem = GroupImage(g_common, layout::common::kVenueEmblem, g_play.mode);
+    ASSERT_NE(emblem, nullptr);
     for (int side = 0; side < kSeats; ++side) {
         for (int d : ActiveDisplaysAt(9000 + side))
-            panels.push_back(DisplayRect(d));
+            (g_displays[d].image == emblem ? words : panels).push_back(DisplayRect(d)); // the emblem is a word
         for (int d : ActiveDisplaysAt(9010 + side))
             panels.push_back(DisplayRect(d));
     }
     ASSERT_EQ(panels.size(), 8u) << "a panel and a name plate a side";
+    ASSERT_EQ(words.size(), 5u) << "the title's four words and the venue emblem";
     const size_t before = ActiveDisplaysAt(9000).size();
     HandTitleShow(true);
     ASSERT_EQ(ActiveDisplaysAt(9000).size(), before + 1);
@@ -728,6 +732,58 @@ TEST_F(TableSessionTest, TheDiscardPointerPointsAtTheTileWithoutHidingItsFace) {
         }
     }
     DiscardHide();
+}
+
+// A game at one of the four tables shows the table's emblem in the bottom left corner, below the local
+// hand and on the screen, its plate's gold seen there; the king ladder, the story and a network match show
+// none; the emblem goes with the session.
+TEST_F(TableSessionTest, TheVenueEmblemStandsInTheCornerOfAGameAtATable) {
+    namespace lc = layout::common;
+    const std::string dir = WalkDirectory();
+    auto emblems = [] {
+        std::vector<int> out;
+        for (int d = 0; d < kDisplayCount; ++d)
+            for (int v = 0; v < lc::kVenueEmblems; ++v)
+                if (g_displays[d].state == kDisplayActive &&
+                    g_displays[d].image == GroupImage(g_common, lc::kVenueEmblem, v))
+                    out.push_back(d);
+        return out;
+    };
+    for (int mode : {0, 1, 2, 3, kModeKingLadder, kModeStory, kModeNetwork}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        g_play.mode = mode;
+        view_ = std::make_unique<TableViewScreen>(options_);
+        view_->SessionOpen();
+        for (int s = 0; s < kSeats; ++s)
+            HandRender(s);
+        const std::vector<int> shown = emblems();
+        if (mode >= lc::kVenueEmblems) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(g_displays[shown[0]].image, GroupImage(g_common, lc::kVenueEmblem, mode)) << "the table's own";
+            const Rect e = DisplayRect(shown[0]);
+            EXPECT_EQ(e.x0 + e.x1, 2 * lc::kEmblemAt.x) << "centred on its point";
+            EXPECT_EQ(e.y0, lc::kEmblemAt.y);
+            EXPECT_GE(e.x0, 0);
+            EXPECT_LE(e.y1, kScreenHeight);
+            for (int32_t h : g_tableScreen.seats[0].handSprites) {
+                if (h <= 0) continue;
+                EXPECT_FALSE(e.Meets(DisplayRect(h - 1))) << "over the local hand";
+            }
+            const std::vector<uint32_t> frame = FrameNow();
+            if (mode == 0) KeepFrame(dir, "venue_emblem", frame.data());
+            // The plate's gold, inside its frame left of the name.
+            const uint32_t p = frame[static_cast<size_t>(e.y0 + lc::kEmblemHeight / 2) * kScreenWidth + e.x0 + 5];
+            EXPECT_GT(p >> 16 & 0xFF, 150u) << std::hex << p;
+            EXPECT_GT(p >> 8 & 0xFF, 90u) << std::hex << p;
+            EXPECT_LT(p & 0xFF, 120u) << std::hex << p;
+            EXPECT_EQ(SeenOf(shown[0]).visible, SeenOf(shown[0]).total) << "nothing lies over it";
+        }
+        view_->SessionClose();
+        EXPECT_TRUE(emblems().empty()) << "freed with the session";
+    }
+    g_play.mode = 0;
 }
 
 // A kong's fourth tile stands in the bottom flower row's band. With kongs in the first melds and four

@@ -288,6 +288,20 @@ ActionFile CommonRom() {
             Show(f, "sparkle", stars, 1, 2, HotSpot::kCentre);
             break;
         }
+        case layout::common::kVenueEmblem: {
+            namespace C = layout::common;
+            std::vector<mjw::ActionPictureEntry> pictures;
+            for (const char *name : {"第一桌", "第二桌", "第三桌", "第四桌"}) {
+                Canvas c = FramedRamp(C::kEmblemWidth, C::kEmblemHeight, 3);
+                c.Label(name, 26, kInkText);
+                mjw::ActionPictureEntry p = f.Picture(c);
+                p.xOffset = static_cast<int16_t>(C::kEmblemWidth / 2);
+                p.yOffset = 0;
+                pictures.push_back(p);
+            }
+            f.Scripted("venue emblem", {op::Picture(255, 0, 0, C::kEmblemPalette)}, pictures);
+            break;
+        }
         case layout::common::kCloseButton: {
             namespace C = layout::common;
             Canvas c = FramedRamp(C::kCloseWidth, C::kCloseHeight, 2);
