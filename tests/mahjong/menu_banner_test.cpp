@@ -343,6 +343,7 @@ TEST(MenuBanner, ADraggedMenuLeavesTheClaimButtonsInSightAndStaysOnTheScreen) {
                     beforeFrame.assign(h.LastFrame(), h.LastFrame() + 800 * 600);
                     for (const layout::Box &b : buttons)
                         before.push_back(BoxPixels(h.LastFrame(), b, 6));
+                    kept += h.Keep("claim_menu_home");
                 }
                 plat::InputMouseMove(p.x - 30, p.y + pm::kBarHeight / 2);
                 return;
@@ -409,7 +410,12 @@ TEST(MenuBanner, ADraggedMenuLeavesTheClaimButtonsInSightAndStaysOnTheScreen) {
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
     ASSERT_TRUE(h.Finished()) << h.FatalMessage();
     ASSERT_EQ(drag, 2) << "both drags made at a claim offer";
-    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(kept, 3);
+    // The single game's venue emblem in the bottom left corner: its plate's gold left of the table's name.
+    namespace lc = layout::common;
+    const Rgb emblem = PixelAt(beforeFrame.data(), lc::kEmblemAt.x - lc::kEmblemWidth / 2 + 5,
+                               lc::kEmblemAt.y + lc::kEmblemHeight / 2);
+    EXPECT_TRUE(emblem.r > 150 && emblem.g > 90 && emblem.b < 120) << emblem.r << "," << emblem.g << "," << emblem.b;
     EXPECT_EQ(unchanged, 2 * static_cast<int>(buttons.size())) << "every shown button drawn above the menu";
     EXPECT_GE(columnBetween, 2) << "the item column lies across the claim row";
     ASSERT_EQ(places.size(), 2u);
