@@ -189,7 +189,9 @@ void LanTableClear(const std::string &hostName, int table) {
     }
 }
 
-void UdpDatagram(const uint8_t *d, size_t size) {
+} // namespace
+
+void LanTakeDatagram(const uint8_t *d, size_t size) {
     switch (Code(d, size)) {
     case kCodeAnnounce: {
         Announcement a;
@@ -212,6 +214,8 @@ void UdpDatagram(const uint8_t *d, size_t size) {
     }
 }
 
+namespace {
+
 void LanUdpRead() {
     if (s_udpReading) return; // the outer reading goes on until the queue is empty
     s_udpReading = true;
@@ -221,7 +225,7 @@ void LanUdpRead() {
         const long n = plat::UdpRecv(g_lan.udpReceive, d, sizeof d);
         if (n <= 0) break;
         if (n > kLineBytes) continue; // over-long: no datagram of ours
-        UdpDatagram(d, static_cast<size_t>(n));
+        LanTakeDatagram(d, static_cast<size_t>(n));
     }
     s_udpReading = false;
 }
@@ -284,6 +288,18 @@ void HostRead(plat::SocketId socket) {
         HostMessage(node, m);
     }
 }
+
+} // namespace
+
+void LanTakeMessage(plat::SocketId from, const uint8_t *m) {
+    if (g_lan.state == kLanHost) {
+        for (auto node = g_lan.nodes.begin(); node != g_lan.nodes.end(); ++node)
+            if (node->socket == from) return HostMessage(node, m);
+    }
+    if (g_lan.state == kLanMember && from == g_lan.tcp && !g_lan.nodes.empty()) MemberMessage(m);
+}
+
+namespace {
 
 void MemberRead() {
     for (int round = 0; round < 64; ++round) {

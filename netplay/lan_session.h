@@ -21,6 +21,7 @@
 #include <string>
 
 #include "netplay/lan_protocol.h"
+#include "platform/default_ports.h"
 #include "platform/messages.h"
 #include "platform/sockets.h"
 
@@ -50,8 +51,8 @@ struct LanMember {
 struct LanConfig {
     std::string broadcast = "255.255.255.255";
     std::string address; // own address; "" = the first non-loopback interface's
-    uint16_t tcpPort = 6050;
-    uint16_t udpPort = 6051;
+    uint16_t tcpPort = plat::kDefaultLanTcpPort;
+    uint16_t udpPort = plat::kDefaultLanUdpPort;
 };
 
 // What the screen does for the session; every entry may be null.
@@ -127,6 +128,12 @@ void LanChatPrintf(const char *format, ...) __attribute__((format(printf, 1, 2))
 void LanChatSubmit(const std::string &text); // "<player name>><text>"
 void LanAnnounce();
 void LanBackToBrowsing();
+
+// What the session does with one datagram received on the LAN port, and with one whole 128-byte message
+// from a table connection (at a host: from that member's connection; at a member: from its host). The
+// socket readers call these; so does the protocol's fuzz target, which feeds them without sockets.
+void LanTakeDatagram(const uint8_t *data, size_t size);
+void LanTakeMessage(plat::SocketId from, const uint8_t *message);
 
 // The own LAN name: the player name, with "%02d" appended until no announced host has it, blanks made
 // '_'; at most 19 bytes, cut on a character boundary.

@@ -51,7 +51,8 @@ int NetGamePlay(const char *launchText, const NetGameParts &parts);
 // Starts the match server for a LAN table: "server.exe" in the game directory when it is there, else
 // "server" there, else the "server" installed beside the program. false (nothing started) when neither
 // can be started or it ends at once, so the host can be told. It gets no arguments under the default
-// switches; a non-empty address ("--address A") and a port other than 0 and 6500 ("--port N") are
+// switches; a non-empty address ("--address A") and a port other than 0 and the
+// default match port ("--port N") are
 // handed on (a copy with its own loopback address serves there, beside others on one machine). Its
 // lifetime is this copy's business: NetGamePlay asks it to end once the match is over (NetServerEnd),
 // and it is asked to end when this copy ends, however it ends.

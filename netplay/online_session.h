@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/default_ports.h"
+
 namespace lobby {
 class TAVOClient;
 }
@@ -122,7 +124,7 @@ public:
     char playerName[20] = {};
     char loginText[81] = {};
     char lobbyHost[81] = {};
-    int port = 8000; // the lobby service's port (tests use the one the system gave the stand-in)
+    int port = plat::kDefaultLobbyPort; // the lobby service's port (tests use the one the system gave the stand-in)
     int area = 0;
     int deskDisplay[kDesks] = {kDeskFree, kDeskFree, kDeskFree, kDeskFree, kDeskFree, kDeskFree};
     int selectedDesk = 0;

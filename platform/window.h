@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/default_ports.h"
 #include "platform/messages.h"
 
 namespace plat {
@@ -35,10 +36,10 @@ struct Config {
     // LAN play, so several copies can meet on one machine (loopback addresses 127.0.0.N).
     std::string lanBroadcast = "255.255.255.255"; // MJ_LAN_BROADCAST: where announcements go
     std::string lanAddress;                       // MJ_LAN_ADDRESS: own address ("" = the interface's)
-    int lanTcpPort = 6050;                        // MJ_LAN_TCP_PORT: host and members
-    int lanUdpPort = 6051;                        // MJ_LAN_UDP_PORT: announcements and lines
-    int matchPort = 6500;                         // MJ_MATCH_PORT: the match server a LAN host starts
-    int lobbyPort = 8000;                         // MJ_LOBBY_PORT: the online lobby service
+    int lanTcpPort = kDefaultLanTcpPort;          // MJ_LAN_TCP_PORT: host and members
+    int lanUdpPort = kDefaultLanUdpPort;          // MJ_LAN_UDP_PORT: announcements and lines
+    int matchPort = kDefaultMatchPort;            // MJ_MATCH_PORT: the match server a LAN host starts
+    int lobbyPort = kDefaultLobbyPort;            // MJ_LOBBY_PORT: the online lobby service
 };
 
 // Reads the MJ_* environment switches (docs/environment.md; platform/environment.cpp is the one

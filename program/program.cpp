@@ -26,6 +26,7 @@
 #include "netplay/net_game.h"
 #include "netplay/net_game_box.h"
 #include "netplay/online_lobby.h"
+#include "platform/default_ports.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ int OnlineLobbyScreen(int back) {
 // Where the LAN lobby talks and the match server a LAN host starts listens (docs/environment.md).
 std::string s_lanBroadcast = "255.255.255.255";
 std::string s_lanAddress;
-int s_lanTcpPort = 6050, s_lanUdpPort = 6051, s_matchPort = 6500;
+int s_lanTcpPort = plat::kDefaultLanTcpPort, s_lanUdpPort = plat::kDefaultLanUdpPort;
+int s_matchPort = plat::kDefaultMatchPort;
 
 bool LanServerStart() { return NetServerStart(g_app.gameDirectory, s_lanAddress, s_matchPort); }
 

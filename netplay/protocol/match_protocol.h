@@ -16,11 +16,12 @@
 #include <string>
 
 #include "netplay/protocol/framer.h"
+#include "platform/default_ports.h"
 
 namespace matchproto {
 
 constexpr int kMessageSize = 64;
-constexpr uint16_t kDefaultPort = 6500;
+constexpr uint16_t kDefaultPort = plat::kDefaultMatchPort;
 
 constexpr int32_t kCodeJoin = 1001;
 constexpr int32_t kCodeStatus = 1003;

@@ -1,6 +1,6 @@
 // The lobby server stand-in: serves the lobby protocol on TCP with plain POSIX sockets and poll(), on a
 // thread of its own, so tests can run it in-process (port 0: the system picks one) and the program
-// lobbyd runs it on port 8000. It shares no code with the client library.
+// lobbyd runs it on the default lobby port (platform/default_ports.h). It shares no code with the client library.
 //
 // Besides the world model (lobby_world.h) it has a fault layer for tests: a fault is armed for the next
 // request(s) of one command word (or of any command) and changes how that request's answer goes out.
@@ -20,11 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/default_ports.h"
+
 namespace lobbyd {
 
 struct ServerOptions {
     std::string address = "127.0.0.1";
-    uint16_t port = 8000; // 0: the system picks a free port (see Port())
+    uint16_t port = plat::kDefaultLobbyPort; // 0: the system picks a free port (see Port())
     WorldOptions world;
     // Append " #<n>" to the last line of every answer (n counts the requests of the connection from 1),
     // so a test can tell which request an answer belongs to.

@@ -1,6 +1,7 @@
 // server: the match server stand-in as a program (tools/matchrelay/relay.h).
 //   server [--port N] [--address A] [--exit-when-idle] [--port-file FILE]
-// With no arguments it listens on 0.0.0.0:6500, as a match server does. --port 0 lets the system pick a
+// With no arguments it listens on every address at the default match port (platform/default_ports.h), as
+// a match server does. --port 0 lets the system pick a
 // port; --port-file writes the port in use (tests). SIGTERM (or SIGINT) ends it once its clients have
 // gone: the LAN host that started it sends it after its match.
 #include <csignal>

@@ -25,11 +25,13 @@
 #include <string>
 #include <thread>
 
+#include "platform/default_ports.h"
+
 namespace matchrelay {
 
 struct Options {
     std::string address = "0.0.0.0";
-    uint16_t port = 6500; // 0: the system picks one (see Relay::Port)
+    uint16_t port = plat::kDefaultMatchPort; // 0: the system picks one (see Relay::Port)
     bool exitWhenIdle = false;
     int idleStartMs = 60000;     // with exitWhenIdle: give up when nobody joined in this time
     size_t queueLimit = 1 << 20; // bytes queued for one client before it is disconnected
