@@ -191,7 +191,7 @@ TurnChoice DiscardChoice(int seat, int slot, bool readyMark) {
         std::memcpy(after, g_seats[seat].hand, sizeof after);
         after[slot] = kNoTile;
         HandCompact(after);
-        c.ready = HandWaits(seat, after) > 0;
+        c.ready = HandWaitsOnceDiscarded(seat, after) > 0;
     }
     return c;
 }

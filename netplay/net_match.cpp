@@ -107,7 +107,12 @@ void ApplyAct() {
         HandDiscard(seat, g_net.value, 1);
         return;
     case 8:
+        // A self-drawn win is checked as the local win test checks it: right after a draw, with the drawn
+        // tile, a complete hand that reaches the minimum tai. Refused, the seat is still to act.
         if (CountOf(hand, g_net.actTile) < 1) return Refuse("a win with a tile not held", seat);
+        if (g_seats[seat].lastStep != kStepDrew || hand[kDrawnSlot] != g_net.actTile)
+            return Refuse("a self-drawn win without the drawn tile", seat);
+        if (!HandCanWin(seat, hand, g_net.actTile)) return Refuse("a win the hand does not make", seat);
         HandWin(seat, g_net.actTile, 1);
         return;
     case 6: {

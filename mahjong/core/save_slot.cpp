@@ -306,6 +306,10 @@ void SaveSlotRestoreHand(const uint8_t *slot) {
     p.turnPhase = Get32(slot, kTurnPhase);
     p.lastDiscard = Get16(slot, kLastDiscard);
     p.replacementDraw = Get32(slot, kReplacementDraw);
+    // The first go-round lasts until a discard passes unclaimed into a river; the slot does not store the
+    // flag, and the rivers say it.
     p.firstGoRound = 1;
+    for (const Seat &st : g_seats)
+        if (st.riverCount != 0) p.firstGoRound = 0;
     p.shownDiscard = 0;
 }

@@ -1,5 +1,7 @@
 // The Hong Kong pattern checks, in their fixed order.
 
+#include <algorithm>
+
 #include "mahjong/core/hand_tests.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/score_internal.h"
@@ -375,24 +377,34 @@ void ScoreOldAndYoung(HkHand &h) {
     }
 }
 
+// Row 38 四歸一 holds for a kind when some split has its pong and a chow that holds it. A meld that is its
+// pong or such a chow must be that set: the hand's copies alone could not make both.
+bool SplitHoldsPongAndChow(const HkHand &h, int k) {
+    const int base = KindSuit(k) * 9;
+    for (int lo = std::max(base, k - 2); lo <= std::min(k, base + 6); ++lo)
+        if (RowSets(h.s).Chow(lo).Pong(k).Hold()) return true;
+    return false;
+}
+
 // Rows 38 四歸一 and 39 四歸二: a suit kind held four times, spread over sets: the pair and two set chows
-// that hold it (39), or its pong and one such chow (38). The first such kind decides.
+// that hold it (39), or its pong and one such chow (38), as the set chows and the pongs read it. A pong
+// and a chow then need a split that has them both (not necessarily the chow read); the pair needs none:
+// a kind held four times that works as the pair leaves two copies, which every split of the rest holds in
+// two chows (a pong would need three; copies in melded chows are among the two). A kind whose pong and
+// chow no split holds lets the search go on; the first kind that holds decides.
 void ScoreFourSpread(HkHand &h) {
     for (int k = 0; k < kSuitKinds; ++k) {
         if (h.all[k] != 4) continue;
         int cover = 0;
-        RowSets covering(h.s);
         for (int i = 0; i < h.setChowCount; ++i) {
             const int lo = TileToIndex(h.setChows[i]);
-            if (KindSuit(lo) != KindSuit(k) || lo > k || k >= lo + 3) continue;
-            ++cover;
-            if (i >= h.meldedChows) covering.HandChow(lo);
+            if (KindSuit(lo) == KindSuit(k) && lo <= k && k < lo + 3) ++cover;
         }
-        if (cover >= 2 && h.IsPairCandidate(k) && covering.Hold()) {
+        if (cover >= 2 && h.IsPairCandidate(k)) {
             h.f[kHkFourInPairAndChows] = 1;
             return;
         }
-        if (cover == 1 && h.InPongs(k) && covering.Pong(k).Hold()) {
+        if (cover == 1 && h.InPongs(k) && SplitHoldsPongAndChow(h, k)) {
             h.f[kHkFourInPongAndChow] = 1;
             return;
         }

@@ -180,13 +180,18 @@ void ScoreTrial(int seat, Tile tile) {
     const Tile savedTile = g_seats[seat].hand[kDrawnSlot];
     g_play.handResult = seat + 1;
     g_seats[seat].hand[kDrawnSlot] = tile;
+    const int32_t savedFirstGoRound = g_play.firstGoRound;
+    g_play.firstGoRound = ScoreFirstGoRound(seat);
     const int savedSwitch = s_recordSwitch; // a trial is never tallied, and leaves the switch as it was
     s_recordSwitch = 0;
     ScoreHand();
     s_recordSwitch = savedSwitch;
+    g_play.firstGoRound = savedFirstGoRound;
     g_play.handResult = savedResult;
     g_seats[seat].hand[kDrawnSlot] = savedTile;
 }
+
+int ScoreFirstGoRound(int seat) { return seat >= 0 && seat < kSeats ? g_seats[seat].noDiscardYet : 0; }
 
 int ScoreFlag(int i) { return i >= 0 && i < kPatternFlagCount ? PatternFlags[i] : 0; }
 int ScoreValueTw(int i) { return i >= 0 && i < kPatternRowsTw ? PatternTableTw()[i].tai : 0; }

@@ -421,14 +421,6 @@ TEST(ScoringHongKong, SetRowsNeedTheirSetsInARealSplit) {
          "111m 234m 567m 9s | chow 789m | win 9s", kHkOldAndYoung, false},
         {"no old and young: the only split is 33 111 234 345 789", "111m 234m 33m 34m 789m | win 5m", kHkOldAndYoung,
          false},
-        {"four in a pong and a chow: 99s 111m 123m 456p 678s", "111m 123m 456p 78s 99s | win 6s", kHkFourInPongAndChow,
-         true},
-        {"not four in a pong and a chow: 333p beside the 123p read is in no split", "1122233345p 345s | win 3p",
-         kHkFourInPongAndChow, false},
-        {"four in the pair and two chows: 11m 123m 123m 456p 789s", "123m 123m 11m 456p 78s | win 9s",
-         kHkFourInPairAndChows, true},
-        {"not four in the pair and two chows: the chows read round 6m are in no split", "234m 666677888m 9m | win 8m",
-         kHkFourInPairAndChows, false},
         {"terminal or honour in every set: 9s 123m 789m 123p EEE", "123m 789m 123p EEE 9s | win 9s",
          kHkTerminalOrHonourInEverySet, true},
         {"not in every set: 111m and 123m read from one 1m pong; the split is 111 234",
@@ -449,6 +441,36 @@ TEST(ScoringHongKong, SetRowsNeedTheirSetsInARealSplit) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(ScoreOf(c.hand, kHk).count(c.row), c.flagged ? 1u : 0u) << c.what << ": " << c.hand;
+}
+
+// A kind held four times is spread over sets when some split of the hand has its pong and a chow that
+// holds it (四歸一), or has it as the pair and two chows that hold it (四歸二); melds supply their sets. The
+// chows read greedily need not be those of the split.
+TEST(ScoringHongKong, FourOfAKindSpreadNeedsASplitThatSpreadsIt) {
+    struct Case {
+        const char *what;
+        const char *hand;
+        bool pongAndChow, pairAndChows;
+    };
+    const Case cases[] = {
+        {"pong and chow: 99s 111m 123m 456p 678s", "111m 123m 456p 78s 99s | win 6s", true, false},
+        {"pong and chow: 11p 222p 333p 345p 345s, though the reading takes 123p", "1122233345p 345s | win 3p", true,
+         false},
+        {"pong and chow, the pong melded", "345p 1p 789s 234m | pong 3p | win 1p", true, false},
+        {"pong and chow, the chow melded", "333p 1p 789s 234m | chow 345p | win 1p", true, false},
+        {"pong and chow, both melded", "9p 234m 456s | pong 3p | chow 345p | win 9p", true, false},
+        {"pair and chows: 11m 123m 123m 456p 789s", "123m 123m 11m 456p 78s | win 9s", false, true},
+        {"pair and chows: 88m 234m 666m 678m 789m, though the reading takes 678m twice", "234m 666677888m 9m | win 8m",
+         false, true},
+        {"pair and chows, one chow melded", "123m 11m 456p 78s | chow 123m | win 9s", false, true},
+        {"neither: the 4m and 5m only split as 345 345 456 456", "334444555566m 9p | win 9p", false, false},
+        {"neither: the 5m are a kong", "234m 678m 99p 12s | kong 5m | win 3s", false, false},
+    };
+    for (const Case &c : cases) {
+        const std::map<int, int> flags = ScoreOf(c.hand, kHk);
+        EXPECT_EQ(flags.count(kHkFourInPongAndChow), c.pongAndChow ? 1u : 0u) << c.what << ": " << c.hand;
+        EXPECT_EQ(flags.count(kHkFourInPairAndChows), c.pairAndChows ? 1u : 0u) << c.what << ": " << c.hand;
+    }
 }
 
 namespace {
@@ -609,6 +631,19 @@ TEST(ScoringHongKong, EverySetRowFlaggedHasASplitThatHoldsIt) {
                 case kHkClosedFive:
                     ok = has(handSets, false, h.win - 1);
                     break;
+                case kHkFourInPongAndChow:
+                case kHkFourInPairAndChows:
+                    for (int k = 0; k < kSuitKinds; ++k) {
+                        int held = h.hand[k], chows = 0;
+                        for (auto [pong, lo] : h.melds)
+                            held += pong ? (lo == k) * 3 : (lo <= k && k < lo + 3);
+                        for (auto [pong, lo] : every)
+                            chows += !pong && KindSuit(lo) == KindSuit(k) && lo <= k && k < lo + 3;
+                        if (held != 4) continue;
+                        ok = ok || (row == kHkFourInPongAndChow ? has(every, true, k) && chows == 1
+                                                                : pair == k && chows == 2);
+                    }
+                    break;
                 case kHkThreeConsecutivePongs:
                     for (int k = 0; k < kSuitKinds; ++k)
                         ok = ok || (KindRank(k) <= 6 && has(every, true, k) && has(every, true, k + 1) &&
@@ -623,7 +658,7 @@ TEST(ScoringHongKong, EverySetRowFlaggedHasASplitThatHoldsIt) {
         };
         for (int row : {kHkThreeConcealedPongs, kHkStraight, kHkIdenticalChows, kHkTwoIdenticalChowPairs,
                         kHkSameChowThreeSuits, kHkOldAndYoung, kHkTerminalOrHonourInEverySet, kHkTerminalInEverySet,
-                        kHkClosedFive, kHkThreeConsecutivePongs}) {
+                        kHkClosedFive, kHkThreeConsecutivePongs, kHkFourInPongAndChow, kHkFourInPairAndChows}) {
             if (flags.count(row) == 0) continue;
             ++flaggedRows;
             EXPECT_TRUE(holds(row)) << "row " << row << ": " << h.text << (h.self ? " (self-drawn)" : "");
