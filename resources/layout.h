@@ -573,6 +573,11 @@ constexpr int kLockedStory = 49, kLockedKing = 65, kRanking = 47, kRankingHover 
 constexpr int kActions = 67;
 constexpr Point kPoints = {330, 10};
 constexpr int kPointsGlyphTable = 3;
+// The points are drawn kPointsSpacing pixels closer than their pictures are wide; each picture of the
+// table carries kPointsGlyphMargin empty columns on either side for it, so neighbours keep two columns
+// between their outlines.
+constexpr int kPointsSpacing = -6;
+constexpr int kPointsGlyphMargin = (-kPointsSpacing + 2) / 2;
 constexpr int kVoices = 24;
 
 constexpr Box EntryBox(int e) {

@@ -454,6 +454,49 @@ TEST(MenuBanner, ALongResultListScrollsByHand) {
     EXPECT_EQ(afterTwoDown, firstList) << "two clicks down showed the end again";
 }
 
+// The arrow keys scroll the list a line a tap, also when a tap's press and release both come before the
+// panel's next frame (a key tapped within one frame): two taps of up from the end leave the up mark,
+// two of down show the end again.
+TEST(MenuBanner, AnArrowKeyTappedWithinOneFrameScrollsALine) {
+    harness::ScreenHarness h;
+    constexpr int kUp = 0x48, kDown = 0x50;
+    int step = 0;
+    bool upMarkAfterTwoUp = false;
+    std::vector<uint32_t> endList, afterTwoUp, afterTwoDown;
+    const bool panelDone = EightPatternPanel(h, [&](uint64_t) {
+        switch (step++) {
+        case 0:
+            endList = ListPixels(h.LastFrame());
+            h.Key(kUp); // press and release queued together: both arrive before the panel reads the keys
+            break;
+        case 1:
+            h.Key(kUp);
+            break;
+        case 2:
+            h.Keep("panel_two_taps_up");
+            afterTwoUp = ListPixels(h.LastFrame());
+            upMarkAfterTwoUp = MarkShown(h.LastFrame(), 0);
+            h.Key(kDown);
+            break;
+        case 3:
+            h.Key(kDown);
+            break;
+        case 4:
+            afterTwoDown = ListPixels(h.LastFrame());
+            ClickBesideTheList(h);
+            break;
+        default:
+            break;
+        }
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_TRUE(panelDone);
+    EXPECT_NE(afterTwoUp, endList) << "two taps up moved the list";
+    EXPECT_TRUE(upMarkAfterTwoUp) << "two lines up from the end, not to the first line: lines above remain";
+    EXPECT_EQ(afterTwoDown, endList) << "two taps down showed the end again";
+}
+
 // While the result panel is up, the dealer marker and the continuation count stay hidden, even when the
 // seat panels are drawn again meanwhile (as a network player's leaving does).
 TEST(MenuBanner, TheResultPanelKeepsTheDealerMarkerHiddenWhenTheSeatPanelsAreRedrawn) {
