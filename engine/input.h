@@ -54,7 +54,6 @@ int MouseGetX();
 int MouseGetY();
 int MouseMoved();   // read and cleared
 int MouseIsMoved(); // read, kept
-void MouseClearMove();
 int MouseLButtonDown(int clear);
 int MouseRButtonDown(int clear);
 int MouseLButtonUp();

@@ -473,16 +473,16 @@ void Step() {
     }
 }
 
-// The network leavers: the match client has made a departed seat a computer seat on every machine and
-// has its pending turn or claim settled through the server; the menu takes each departure once and
-// shows the seat taken over. No act or claim is made up here: one set by this step alone could
-// overwrite one already carried out on this machine only (the step runs in every wait of the claims
-// phase, the resolution's included), and the machines would part.
+// The network leavers: the match client has already made a departed seat a computer seat when the
+// server reported the departure, and the client in seat 0 stands in for its pending turn or claim; the
+// menu takes each departure once and draws the seat panels again, so the seat shows taken over. Neither
+// the seat's controller nor an act or claim is set here: one set by this step alone could overwrite one
+// already carried out on this machine only (the step runs in every wait of the claims phase, the
+// resolution's included), and the machines would part.
 void NetworkStep() {
     if (!IsNetworkMatch()) return;
     const int departed = Link().NetDepartedSeat();
     if (departed <= 0 || departed > kSeats) return;
-    g_seats[departed - 1].controller = kControllerComputer;
     SeatPanelsDraw();
 }
 

@@ -21,7 +21,8 @@
 #include "resources/layout.h"
 
 // During a network match each frame step takes one seat whose player left from the match link
-// (Link().NetDepartedSeat()) and shows it taken over: a computer seat, the seat panels drawn again.
+// (Link().NetDepartedSeat()) and draws the seat panels again; the match client has already made the
+// seat a computer seat.
 
 // What the menu reads and changes outside the table: the option levels (the settings' fields), the
 // save slots' bytes, and the two ways out of play (resume the slot chosen on the load page, leave to the

@@ -57,13 +57,6 @@ Hwnd RegisterWindowProc(WndProc proc) {
     return h;
 }
 
-void UnregisterWindowProc(Hwnd window) {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    s_windows.erase(window);
-    std::erase_if(s_queue, [window](const Msg &m) { return m.hwnd == window; });
-    if (s_inputWindow == window) s_inputWindow = 0;
-}
-
 void SetInputWindow(Hwnd window) { s_inputWindow = window; }
 Hwnd InputWindow() { return s_inputWindow; }
 

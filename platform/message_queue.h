@@ -24,7 +24,6 @@ constexpr int kDoubleClickBox = 2; // pixels either side of the first press
 
 // Registers a window procedure; returns its handle.
 Hwnd RegisterWindowProc(WndProc proc);
-void UnregisterWindowProc(Hwnd window);
 // The window that keyboard and mouse input goes to (the main window).
 void SetInputWindow(Hwnd window);
 Hwnd InputWindow();

@@ -277,8 +277,6 @@ int PublishWaits(const Tile *hand, int seat, WaitMode mode, int minPointsSwitch)
 
 } // namespace
 
-bool HandMinPointsSwitch() { return s_minPointsSwitch != 0; }
-
 KindCounts CountHand(const Tile *slots, int n) {
     KindCounts c{};
     for (int i = 0; i < n; ++i) {

@@ -58,6 +58,3 @@ int HandReadyDiscard(int seat);
 int AiDiscardBetween(int claimer, int discarder, Tile tile);
 int AiCanClaim(int claimer, int discarder, Tile tile);
 int AiMeldsAllType3(int seat);
-
-// Whether the minimum-points switch is on (the win test then accepts any complete shape).
-bool HandMinPointsSwitch();

@@ -158,7 +158,6 @@ void BuildWork(int winner) {
 
 void ScoreSetRecordSwitch(int on) { s_recordSwitch = on; }
 int ScoreRecordSwitch() { return s_recordSwitch; }
-const ScoreWork &ScoreGetWork() { return g_work; }
 
 void ScoreHand() {
     std::memset(PatternFlags, 0, sizeof PatternFlags);

@@ -82,4 +82,3 @@ void ScoreHkPatterns();
 
 void ScoreSetRecordSwitch(int on);
 int ScoreRecordSwitch();
-const ScoreWork &ScoreGetWork();
