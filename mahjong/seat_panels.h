@@ -40,6 +40,12 @@ void SeatRelease(int seat);
 // Frees what SeatPanelsDraw made (dealer marker, continuation count).
 void SeatPanelsFree();
 void SeatPanelsDraw();
+// The displays SeatPanelsDraw shows now: the dealer marker's and the count's digits (-1 where none).
+struct SeatPanelsMarks {
+    int dealer = -1;
+    int count[2] = {-1, -1};
+};
+SeatPanelsMarks SeatPanelsMarksNow();
 // The hand result panel's look: the dealer marker and the continuation count hidden, the winner's panel,
 // name plate and money lifted to litPriority (above the panel's dimming) while the others stay dimmed;
 // End puts everything back.
