@@ -121,9 +121,9 @@ constexpr int kPlateWidth = 153, kPlateHeight = 58;
 constexpr Point kPlateBackgroundAt = {0, 12};
 constexpr int kPlateWindY = 7;
 constexpr int kPlateWindSize = 22; // the wind pictures are 22 x 22, the join 8 x 22
-// A network player's name, drawn with the 16-pixel text face, stands centred on the wind pictures' row
-// (a role's name picture fills the row from its top).
-constexpr int kPlateNameY = kPlateWindY + (kPlateWindSize - 16) / 2;
+// A network player's name is drawn with the 24-pixel fonts at a role's name picture's size, where that
+// picture stands (from the plate's top): the glyphs' top row here, their outline above it.
+constexpr int kPlateNameY = 1;
 constexpr int kPlateOutlineInk = 16, kPlateTextInk = 254;
 constexpr Point kMoneyAt = {16, 30}; // the money text, from the panel's origin
 
