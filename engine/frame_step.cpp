@@ -4,6 +4,7 @@
 #include "engine/cd_audio.h"
 #include "engine/display.h"
 #include "engine/flc_player.h"
+#include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/timer.h"
 #include "platform/message_queue.h"
@@ -30,6 +31,7 @@ int FrameUpdate() {
     FlcFrame();
     int fired = TimerFired(g_app.frameTimer);
     if (fired) {
+        InputFrameTick();
         CdAudioPoll();
         ActionFrame();
     }

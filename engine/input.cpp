@@ -54,6 +54,8 @@ void KeySetNetKindSource(int (*netKind)()) { s_netKind = netKind; }
 void KeyInit() {
     std::memset(g_keyState.pressed, 0, sizeof g_keyState.pressed);
     std::memset(g_keyState.held, 0, sizeof g_keyState.held);
+    std::memset(g_keyState.pressedAge, 0, sizeof g_keyState.pressedAge);
+    std::memset(g_keyState.downAge, 0, sizeof g_keyState.downAge);
     std::memset(g_keyState.history, 0, sizeof g_keyState.history);
     for (int i = 0; i < kHiddenKeySequenceCount; ++i) {
         std::memcpy(g_keyState.sequences[i].codes, kStoredSequences[i], kKeyHistory);
@@ -63,12 +65,16 @@ void KeyInit() {
 
 void KeyMessage(uint32_t message, intptr_t parameter) {
     int code = plat::KeyScanCode(parameter);
+    KeyState &k = g_keyState;
     if (message == plat::kWmKeyDown) {
-        if (!g_keyState.held[code]) g_keyState.pressed[code] = 1;
-        g_keyState.held[code] = 1;
+        if (!k.held[code]) k.pressed[code] = 1;
+        k.held[code] = 1;
+        k.pressedAge[code] = k.downAge[code] = 0; // down again: the flags follow the key
     } else if (message == plat::kWmKeyUp) {
-        g_keyState.pressed[code] = 0;
-        g_keyState.held[code] = 0;
+        // A press or key-down that no getter read yet stays for the next reads (aged by the frame ticks).
+        k.pressedAge[code] = k.pressed[code] ? 1 : 0;
+        k.downAge[code] = k.held[code] ? 1 : 0;
+        k.held[code] = 0;
         if (s_netKind != nullptr && s_netKind() != 0) return;
         std::memmove(g_keyState.history, g_keyState.history + 1, kKeyHistory - 1);
         g_keyState.history[kKeyHistory - 1] = static_cast<uint8_t>(code);
@@ -78,12 +84,14 @@ void KeyMessage(uint32_t message, intptr_t parameter) {
 
 int KeyPressed(int scanCode) {
     if (scanCode < 0 || scanCode > 255) return 0;
+    g_keyState.pressedAge[scanCode] = 0;
     return std::exchange(g_keyState.pressed[scanCode], 0);
 }
 
 int KeyDown(int scanCode) {
     if (scanCode < 0 || scanCode > 255) return 0;
-    return std::exchange(g_keyState.held[scanCode], 0);
+    const int released = std::exchange(g_keyState.downAge[scanCode], 0) != 0 ? 1 : 0;
+    return std::exchange(g_keyState.held[scanCode], 0) | released;
 }
 
 void MouseReset() {
@@ -114,11 +122,13 @@ void MouseMessage(uint32_t message, uintptr_t, intptr_t lparam) {
         break;
     case plat::kWmLButtonDown:
         m.leftDown = 1;
+        m.leftDownAge = 0;
         m.leftUp = 0;
         break;
     case plat::kWmLButtonUp:
+        // A press not read yet stays for the next reads (aged by the frame ticks).
         m.leftUp = 1;
-        m.leftDown = 0;
+        m.leftDownAge = m.leftDown ? 1 : 0;
         m.leftDblClk = 0;
         break;
     case plat::kWmLButtonDblClk:
@@ -126,11 +136,12 @@ void MouseMessage(uint32_t message, uintptr_t, intptr_t lparam) {
         break;
     case plat::kWmRButtonDown:
         m.rightDown = 1;
+        m.rightDownAge = 0;
         m.rightUp = 0;
         break;
     case plat::kWmRButtonUp:
         m.rightUp = 1;
-        m.rightDown = 0;
+        m.rightDownAge = m.rightDown ? 1 : 0;
         m.rightDblClk = 0;
         break;
     case plat::kWmRButtonDblClk:
@@ -147,21 +158,28 @@ int MouseGetY() { return g_mouseState.y; }
 int MouseMoved() { return std::exchange(g_mouseState.moved, 0); }
 
 int MouseIsMoved() { return g_mouseState.moved; }
-void MouseClearMove() { g_mouseState.moved = 0; }
 
-int MouseLButtonDown(int clear) { return clear ? std::exchange(g_mouseState.leftDown, 0) : g_mouseState.leftDown; }
+int MouseLButtonDown(int clear) {
+    if (!clear) return g_mouseState.leftDown;
+    g_mouseState.leftDownAge = 0;
+    return std::exchange(g_mouseState.leftDown, 0);
+}
 
-int MouseRButtonDown(int clear) { return clear ? std::exchange(g_mouseState.rightDown, 0) : g_mouseState.rightDown; }
+int MouseRButtonDown(int clear) {
+    if (!clear) return g_mouseState.rightDown;
+    g_mouseState.rightDownAge = 0;
+    return std::exchange(g_mouseState.rightDown, 0);
+}
 
 int MouseLButtonUp() { return std::exchange(g_mouseState.leftUp, 0); }
 int MouseLButtonDblClk() { return std::exchange(g_mouseState.leftDblClk, 0); }
 int MouseRButtonDblClk() { return std::exchange(g_mouseState.rightDblClk, 0); }
 
 void MouseWaitClick() {
-    g_mouseState.leftDown = 0;
+    MouseLButtonDown(1);
     while (!g_mouseState.leftDown && !g_app.quit)
         FrameStep();
-    g_mouseState.leftDown = 0;
+    MouseLButtonDown(1);
 }
 
 void MouseWaitDblClk() {
@@ -170,3 +188,29 @@ void MouseWaitDblClk() {
 }
 
 void MouseRepost() { g_mouseState.moved = 1; }
+
+namespace {
+// One more tick for a released press that nobody read; on the second tick after its release it goes.
+constexpr int kReleasedPressTicks = 2;
+
+// Ages a released press; `flag`, when given, is the press's own flag and goes with it.
+template <typename Flag, typename Age> void AgeReleased(Flag *flag, Age &age) {
+    if (age == 0) return;
+    if (age >= kReleasedPressTicks) {
+        if (flag != nullptr) *flag = 0;
+        age = 0;
+    } else {
+        ++age;
+    }
+}
+} // namespace
+
+void InputFrameTick() {
+    KeyState &k = g_keyState;
+    for (int c = 0; c < 256; ++c) {
+        AgeReleased(&k.pressed[c], k.pressedAge[c]);
+        AgeReleased<uint8_t>(nullptr, k.downAge[c]); // the key-down of a released key lives in its age alone
+    }
+    AgeReleased(&g_mouseState.leftDown, g_mouseState.leftDownAge);
+    AgeReleased(&g_mouseState.rightDown, g_mouseState.rightDownAge);
+}

@@ -1,6 +1,12 @@
 // Keyboard and mouse input. The main window procedure passes key and mouse messages here; screens read
 // the state once a pass through getters that mostly read and clear a flag. Key releases also feed a
 // short history of scan codes that is compared with the stored hidden key sequences.
+//
+// A press counts even when its release comes before any screen read it (a key tapped or a button
+// clicked within one frame, or while a wait handled several messages): the release leaves a press that
+// was not read yet standing, for KeyPressed, KeyDown and MouseL/RButtonDown alike. Such a released,
+// unread press lasts until it is read or until two frame-timer ticks have passed (InputFrameTick), so a
+// screen that reads its input once a frame always sees it and no press lingers into a later screen.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +22,11 @@ struct HiddenKeySequence {
 struct KeyState {
     uint8_t pressed[256]; // by set-1 scan code (bits 16-23 of the key message's parameter)
     uint8_t held[256];
+    // Frame ticks since the release of a press that no getter read yet (0: none): pressedAge keeps
+    // `pressed` for KeyPressed; a non-zero downAge is a released key-down that KeyDown still answers
+    // (`held` itself follows the key, so the next press of a tapped key is a press again).
+    uint8_t pressedAge[256];
+    uint8_t downAge[256];
     uint8_t history[kKeyHistory]; // the last codes released, oldest first
     HiddenKeySequence sequences[kHiddenKeySequenceCount];
 };
@@ -25,6 +36,8 @@ struct MouseState {
     int moved;
     int leftDown, leftUp, leftDblClk;
     int rightDown, rightUp, rightDblClk;
+    // Frame ticks since the release of a press not read yet (0: none, the down flag follows the button).
+    int leftDownAge, rightDownAge;
 };
 
 extern KeyState g_keyState;
@@ -41,7 +54,6 @@ int MouseGetX();
 int MouseGetY();
 int MouseMoved();   // read and cleared
 int MouseIsMoved(); // read, kept
-void MouseClearMove();
 int MouseLButtonDown(int clear);
 int MouseRButtonDown(int clear);
 int MouseLButtonUp();
@@ -55,6 +67,10 @@ void MouseSetClickTaker(bool (*taker)(uint32_t message, int x, int y));
 void MouseWaitClick();  // FrameStep until a new left press or the quit flag
 void MouseWaitDblClk(); // FrameStep until the left double-click flag (not cleared first) or the quit flag
 void MouseRepost();     // feeds the current position back as a move
+
+// Called by the frame step on every frame-timer tick: a released press nobody read is forgotten on the
+// second tick after its release.
+void InputFrameTick();
 
 // The hidden sequences' effects live with the modules they touch (game record, settings, play
 // screen, ending), which install them here; an effect not installed does nothing (the cue still

@@ -102,14 +102,23 @@ void OpenList(Home &h) {
     WaitKeepingPress(h, 0.5);
 }
 
+int ButtonUnder(int x, int y);
+
+// The list closes; the highlight comes back on the button under the pointer (the one a click would
+// take), else where it stood before the list opened.
 void CloseList(Home &h, double wait) {
     h.listOpen = false;
     ActionChangeAction(h.panel, h.group, L::kPanelClose);
     for (int line : h.lines)
         DisplayShow(line, 0);
-    ActionShow(h.buttons[h.highlighted], 0);
-    ActionShow(h.highlight, 1);
-    ActionAutoRate(h.highlight, kAutoRatePulse, 0.8, 0.9, 0.01, 0);
+    const int under = ButtonUnder(MouseGetX(), MouseGetY());
+    if (under >= 0 && under != h.highlighted) {
+        PlaceHighlight(h, under);
+    } else {
+        ActionShow(h.buttons[h.highlighted], 0);
+        ActionShow(h.highlight, 1);
+        ActionAutoRate(h.highlight, kAutoRatePulse, 0.8, 0.9, 0.01, 0);
+    }
     TimerSet(h.timer, kIdleSeconds, nullptr); // the idle time counts from the list's closing
     WaitKeepingPress(h, wait);
     ActionShow(h.panel, 0);

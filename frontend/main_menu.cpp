@@ -360,7 +360,7 @@ void MainMenu() {
     s_menu.points = DisplayUse();
     DisplayActiveNumber(s_menu.points, L::kPoints.x, L::kPoints.y, glyphs.picture, glyphs.count, 3000,
                         CommonGlyphPalette(), 1.0, 0, points);
-    DisplayWidth(s_menu.points, -6);
+    DisplayWidth(s_menu.points, L::kPointsSpacing);
     DisplayBlink(s_menu.points, 1, 10, 5);
     g_mainMenuTrace.pointsDisplay = s_menu.points;
 
@@ -381,7 +381,10 @@ void MainMenu() {
 
     const int timer = TimerUse();
     TimerSet(timer, kIdleSeconds, nullptr);
+    // The first entry is current to begin with; an entry or item the pointer already rests on is lit
+    // at once, as a click there would take it.
     Hover(L::kFirstHover.x, L::kFirstHover.y);
+    Hover(MouseGetX(), MouseGetY());
     MouseMoved();
     if (!s_menu.pending && MouseLButtonDown(1)) {
         // A press on the last entry as it landed.

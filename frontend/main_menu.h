@@ -1,7 +1,9 @@
 // The main menu (flow state 2): seven entries down the left (single game, tiny games, story, king
 // ladder, teacher pages, network play, back) and the current entry's items on the right. Hovering an
 // entry makes it current (its voice, overlays and items); clicking an item runs its sub-screen between
-// MainMenuHide and MainMenuShow or chooses the next flow state. Ten seconds without mouse movement
+// MainMenuHide and MainMenuShow or chooses the next flow state. The first entry is current when the menu
+// opens, unless the pointer already rests on an entry or an item, which is then lit at once (the pointer
+// is often there from the click that ended the screen before). Ten seconds without mouse movement
 // start a demo game at a random table. The story opens above 149 unlock points, the king ladder above
 // 99; while locked each shows one item, a lock, that does nothing.
 //

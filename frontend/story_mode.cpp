@@ -93,26 +93,22 @@ int Sprite(int x, int y, int number, int32_t priority) {
     return a;
 }
 
-layout::Point LayerPlace(int square, int layer) {
-    const layout::Point p = S::SquarePlace(square);
-    return {p.x, p.y - static_cast<int>(p.y * 0.04 * layer)};
-}
-
 void PlaceMarker() {
-    const int square = s_story.at.square;
-    const layout::Point p = LayerPlace(square, s_story.at.lap > 0 ? 1 : 0);
-    const double rate = 0.002 * p.y;
-    const layout::Point at = S::MarkerPlace(square, p, rate);
+    const int square = s_story.at.square, lap = s_story.at.lap;
+    const layout::Point at = S::MarkerAt(lap, square);
     ActionSetAction(s_story.marker, s_story.group, S::MarkerAction(square));
+    // The scale first: the place puts the picture's hot spot at (x, y) for the scale the sprite has then.
+    ActionRate(s_story.marker, S::MarkerRateAt(lap, square));
     ActionSetXY(s_story.marker, at.x, at.y);
-    ActionRate(s_story.marker, rate);
+    g_storyTrace.markerX = at.x;
+    g_storyTrace.markerY = at.y;
 }
 
 void BoardBuild() {
     for (int k = 0; k < 2; ++k)
         for (int j = 0; j < S::kSquares; ++j) {
-            const layout::Point p = LayerPlace(j, k);
-            s_story.board[k][j] = Sprite(p.x, p.y, k == 1 && j == 0 ? S::kGoal : j, S::kLayerPriority + p.y);
+            const layout::Point p = S::LayerPlace(j, k);
+            s_story.board[k][j] = Sprite(p.x, p.y, k == 1 && j == 0 ? S::kGoal : j, S::LayerPriority(j, k));
             if (k == 1 && s_story.at.lap == 0) ActionShow(s_story.board[k][j], 0);
         }
     s_story.marker = Sprite(0, 0, S::kMarker, S::kMarkerPriority);
@@ -141,9 +137,14 @@ void MoneyCount(int32_t amount) {
     char text[24];
     double shown = g_seats[0].money;
     std::snprintf(text, sizeof text, " %7d", g_seats[0].money);
-    DisplayActiveNumber(d, S::kMoney.x - 100, S::kMoney.y, glyphs.picture, glyphs.count, 9500, CommonGlyphPalette(),
-                        1.5, 0, text);
+    // Centred on kMoney, in the board's free middle (the cards and signs have gone by now).
+    const Image *digit = glyphs.count > 0 ? glyphs.picture[0] : nullptr;
+    const int width = digit != nullptr ? static_cast<int>(digit->width * S::kMoneyRate) * 8 : 0;
+    const int height = digit != nullptr ? static_cast<int>(digit->height * S::kMoneyRate) : 0;
+    DisplayActiveNumber(d, S::kMoney.x - width / 2, S::kMoney.y - height / 2, glyphs.picture, glyphs.count, 9500,
+                        CommonGlyphPalette(), S::kMoneyRate, 0, text);
     CommonSoundPlay(CommonSound::kCoinLoop, 1, 1);
+    g_storyTrace.moneyCounting = 1;
     for (int f = 0; f < 60 && Playing(); ++f) {
         if (shown + amount / 60.0 < 0) break;
         shown += amount / 60.0;
@@ -160,6 +161,7 @@ void MoneyCount(int32_t amount) {
     CommonSoundPlay(CommonSound::kDing);
     Frames(15);
     DisplayFree(d);
+    g_storyTrace.moneyCounting = 0;
     Trace();
 }
 
@@ -624,6 +626,12 @@ void StoryMode() {
         }
     }
     const bool broke = g_seats[0].money < 1;
+    // The ending darkens the board as it stands, so it runs before the board and the table are freed.
+    if (complete && !g_app.quit) {
+        ++g_storyTrace.completed;
+        DisplayFrame();
+        Ending();
+    }
     HelpFree();
     BoardFree();
     ActionGroupFree(s_story.group);
@@ -639,8 +647,6 @@ void StoryMode() {
     Trace();
     if (g_app.quit) return;
     if (complete) {
-        ++g_storyTrace.completed;
-        Ending();
         RankInsert(1, g_seats[0].money);
         g_flowState = kFlowMainMenu;
     } else if (broke) {

@@ -85,5 +85,7 @@ struct StoryTrace {
     int outcomeShown; // an event square's outcome picture (or a card's face) shows
     int endingShown;  // the ending animation ran to its end
     int completed, broke;
+    int markerX, markerY; // where the marker was placed last
+    int moneyCounting;    // the money count shows
 };
 extern StoryTrace g_storyTrace;

@@ -14,6 +14,8 @@
 // - A slot whose saving time cannot be read as a local date, or whose bytes fail the slot check, shows
 //   an empty label and cannot be loaded.
 // - The page closes when the pointer leaves the page and its item; a click outside it does nothing.
+// - A drag keeps the whole menu on the screen: the bar with its item column when unfolded, the bar
+//   alone when folded. Hovering an item where a shown claim button lies over it opens no page.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,8 @@
 #include "resources/layout.h"
 
 // During a network match each frame step takes one seat whose player left from the match link
-// (Link().NetDepartedSeat()) and shows it taken over: a computer seat, the seat panels drawn again.
+// (Link().NetDepartedSeat()) and draws the seat panels again; the match client has already made the
+// seat a computer seat.
 
 // What the menu reads and changes outside the table: the option levels (the settings' fields), the
 // save slots' bytes, and the two ways out of play (resume the slot chosen on the load page, leave to the
@@ -39,6 +42,11 @@ struct PlayMenuHooks {
     void (*leaveToMenu)() = nullptr; // end play and go back to the menus
 };
 void PlayMenuSetHooks(const PlayMenuHooks &hooks);
+
+// The menu, its pages and the banner draw at these priorities; the claim buttons stand above them, so a
+// menu dragged over the claim row never hides a button.
+constexpr int kPlayMenuPriority = 12000;
+constexpr int kPlayMenuPriorityTop = kPlayMenuPriority + 9;
 
 void PlayMenuInit();
 void PlayMenuFree();

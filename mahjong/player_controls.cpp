@@ -25,8 +25,9 @@ namespace {
 
 namespace le = layout::effect;
 
-constexpr int kButtonPriority = 9500;
-constexpr int kEffectPriority = 9600;
+// Above the in-play menu wherever it is dragged, and the choice effects above the buttons.
+constexpr int kButtonPriority = kPlayMenuPriorityTop + 100;
+constexpr int kEffectPriority = kButtonPriority + 100;
 constexpr int kHintPriority = 8100; // above every hand tile (8000 + at most 9)
 constexpr int kCountdownTicks = 9, kCountdownFrames = 30;
 constexpr layout::Point kCountdownAt = {740, 450};
@@ -191,7 +192,7 @@ TurnChoice DiscardChoice(int seat, int slot, bool readyMark) {
         std::memcpy(after, g_seats[seat].hand, sizeof after);
         after[slot] = kNoTile;
         HandCompact(after);
-        c.ready = HandWaits(seat, after) > 0;
+        c.ready = HandWaitsOnceDiscarded(seat, after) > 0;
     }
     return c;
 }

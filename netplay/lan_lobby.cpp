@@ -261,8 +261,6 @@ void LanCountdown() {
 
 LanLobbyParts::~LanLobbyParts() = default;
 
-const char *LanLobbyPlayerName() { return s_name; }
-
 LanLobbyShown LanLobbyNow() {
     return {s_lobby.areas.Shown(), s_lobby.areas.Running() || s_lobby.roleSlide.Running(), s_lobby.voicePlaying,
             s_lobby.music, s_lobby.voiceBase};

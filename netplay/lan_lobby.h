@@ -37,9 +37,6 @@ struct LanLobbyParts {
 // a match is to be played (the launch text is set), else 0.
 int LanLobby(int back, const LanLobbyParts &parts);
 
-// The player's name as the lobby keeps it between visits (Big5).
-const char *LanLobbyPlayerName();
-
 // What the running screen shows and plays (for tests and the frame reviews): the area whose desks are
 // drawn, whether a slide runs, and the sound slots of the role voice and the music (-1 none) and of the
 // role voices' first line.

@@ -11,6 +11,7 @@
 #include "mahjong/core/table_view.h"
 #include "mahjong/core/turn.h"
 #include "netplay/net_client.h"
+#include "resources/role_count.h"
 
 using namespace matchproto;
 
@@ -107,7 +108,12 @@ void ApplyAct() {
         HandDiscard(seat, g_net.value, 1);
         return;
     case 8:
+        // A self-drawn win is checked as the local win test checks it: right after a draw, with the drawn
+        // tile, a complete hand that reaches the minimum tai. Refused, the seat is still to act.
         if (CountOf(hand, g_net.actTile) < 1) return Refuse("a win with a tile not held", seat);
+        if (g_seats[seat].lastStep != kStepDrew || hand[kDrawnSlot] != g_net.actTile)
+            return Refuse("a self-drawn win without the drawn tile", seat);
+        if (!HandCanWin(seat, hand, g_net.actTile)) return Refuse("a win the hand does not make", seat);
         HandWin(seat, g_net.actTile, 1);
         return;
     case 6: {
@@ -362,13 +368,13 @@ bool NetMatchLink::NetReceivedHand(int seat, Tile *hand) {
 int NetMatchLink::NetDepartedSeat() { return NetDepartedTake(); }
 
 void NetMatchAssignRoles() {
-    bool taken[14] = {};
+    bool taken[roles::kRoleCount] = {};
     for (int r = 1; r <= 7; ++r)
         taken[r] = true;
     for (int s = 0; s < g_net.players; ++s)
-        if (g_play.roles[s] < 14) taken[g_play.roles[s]] = true;
+        if (g_play.roles[s] < roles::kRoleCount) taken[g_play.roles[s]] = true;
     for (int s = g_net.players; s < kSeats; ++s) {
-        int role = 13;
+        int role = roles::kRoleCount - 1;
         while (role > 0 && taken[role])
             --role;
         taken[role] = true;

@@ -268,7 +268,9 @@ public:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int button = e.button.button == SDL_BUTTON_LEFT ? 0 : (e.button.button == SDL_BUTTON_RIGHT ? 1 : -1);
-                if (button >= 0) InputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+                // The press's own time: a press made while the game pumped nothing waited in SDL's queue.
+                const Uint32 age = SDL_GetTicks() - e.button.timestamp;
+                if (button >= 0) InputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, age);
                 break;
             }
             default:

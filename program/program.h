@@ -8,8 +8,11 @@
 
 // Hands the rules core its seed, its fatal-error way out (the engine's), the statistics share (the
 // configured one, else <game directory>/share/, the game directory being the current directory at
-// start) and the ranking print the configuration asks for, and the main flow its network match screen.
+// start) and the ranking print the configuration asks for; hands the main flow its network match screen
+// and its two lobbies (each only where the flow still has its "no lobby"), and network play the LAN
+// addresses and ports, the match port and the online lobby's port.
 void ProgramInstall(const plat::Config &config);
-// The pieces the shell runs: the main flow as the game body, the match client's poll and socket
-// events, and seeding.
+// The pieces the shell runs: the main flow as the game body (then the online lobby's log-out), the
+// match client's poll with the chat overlay's step, the socket events (the LAN session's, else the
+// match client's), and seeding.
 AppParts ProgramParts();

@@ -94,11 +94,18 @@ constexpr int kBoardMiddle = (kBoardLeft + kBoardRight) / 2;
 constexpr Point kRoll = {kBoardMiddle, 380};
 constexpr Point kHelp = {70, 565};
 constexpr Point kSign = {kBoardMiddle, 300};
-constexpr Point kMoney = {400, 150};
+// The money counting after an event or a failed hand: centred at the board's middle, where it covers
+// no seat's face or name plate (the signs and cards that stand there have gone before it counts).
+constexpr Point kMoney = {kBoardMiddle, 300};
 constexpr int kMoneyGlyphTable = 1;
+constexpr double kMoneyRate = 1.5;
 constexpr Point kCard = {kBoardMiddle, 300};
 constexpr int kHelpWidth = 500, kHelpHeight = 350;
 constexpr int kLayerPriority = 4500, kMarkerPriority = 7000;
+// The second lap's squares lie on the first lap's, kLayerRaise pixels up, so the first layer shows under
+// each square only as the rim of a stack (its outline and the plain bottom rows, below every word), and
+// above it: a layer's priorities are kLayerAbove apart, more than the whole board's spread of y.
+constexpr int kLayerRaise = 4, kLayerAbove = 1000;
 constexpr int kWalkTicks = 8; // each walk script's length
 static_assert(kBoardRight + kSquareWidth / 2 <= 800, "the board's right column stays on the screen");
 static_assert(kBoardLeft - kSquareWidth / 2 > play_menu::kHome.x + play_menu::kItemHalfWidth,
@@ -112,6 +119,16 @@ constexpr Point SquarePlace(int square) {
     if (square < 22) return {kBoardLeft + 82 * (square - 14), 212};
     return {kBoardRight, 212 + 44 * (square - 21)};
 }
+// A square's place on a lap's layer (0 the first lap's, 1 the second's) and its drawing priority.
+constexpr Point LayerPlace(int square, int layer) {
+    const Point p = SquarePlace(square);
+    return {p.x, p.y - kLayerRaise * layer};
+}
+constexpr int LayerPriority(int square, int layer) {
+    return kLayerPriority + kLayerAbove * layer + SquarePlace(square).y;
+}
+// The marker's scale on a square whose middle is at y: nearer squares (lower on the screen) larger.
+constexpr double MarkerRate(int y) { return 0.002 * y; }
 // The marker's picture for the side of the board.
 constexpr int MarkerAction(int square) {
     return square < 8 ? kMarker : square < 14 ? kMarker + 1 : square < 22 ? kMarker + 2 : kMarker + 3;
@@ -142,6 +159,12 @@ constexpr Point MarkerPlace(int square, Point place, double rate) {
     if (square < 22) return {place.x, down};
     return {left, place.y};
 }
+// Where the marker stands, and its scale, on `square` of `lap` (0 or 1): beside that lap's square.
+constexpr Point MarkerAt(int lap, int square) {
+    const Point p = LayerPlace(square, lap > 0 ? 1 : 0);
+    return MarkerPlace(square, p, MarkerRate(p.y));
+}
+constexpr double MarkerRateAt(int lap, int square) { return MarkerRate(LayerPlace(square, lap > 0 ? 1 : 0).y); }
 
 } // namespace layout::story
 

@@ -793,7 +793,7 @@ TurnChoice AiTurnDecide(int seat) {
         !IsNetworkMatch() && (g_play.demoFlag != 0 || (s.controller == kControllerHuman && g_play.autoPlayOption != 0));
     Tile after[kHandSlots];
     HandAfterDiscard(seat, slot, after);
-    choice.ready = HandWaitsAvailable(seat, after) > 0;
+    choice.ready = HandWaitsOnceDiscarded(seat, after, true) > 0;
     return choice;
 }
 

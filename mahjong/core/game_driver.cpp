@@ -295,7 +295,9 @@ void HandTurns() {
         switch (g_play.turnPhase) {
         case kPhaseDraw:
             TurnDraw();
-            if (g_play.saveRequested != 0) {
+            // A draw that ended the hand (the wall ran out, the last tile went to a replacement) leaves
+            // nothing to resume: the save waits for the next hand's first draw.
+            if (g_play.saveRequested != 0 && g_play.handResult == kHandRunning) {
                 View().SaveGame();
                 g_play.saveRequested = 0;
             }
@@ -417,7 +419,7 @@ void HandEnd() {
         if (result > 0) {
             const int winner = result - 1;
             View().MenuToggle();
-            g_play.firstGoRound = g_seats[winner].noDiscardYet;
+            g_play.firstGoRound = ScoreFirstGoRound(winner);
             ScoreHand();
             const HandPayment payment = HandPaymentsCompute();
             View().HandResultShow(payment);

@@ -17,6 +17,11 @@
 //   only when that row is flagged.
 // - Outside a network match a turn phase the driver cannot continue ends the hand as "other end"
 //   instead of spinning.
+// - A save asked for during a draw that ended the hand (the wall ran out, or the last tile went to a
+//   kong's replacement) is written at the next hand's first draw: the ended hand has nothing to resume,
+//   and its counters (tiles left below 0) would make a slot no load accepts.
+// - A won hand is scored with the winner's own "no discard yet" as the first go-round, as the win test's
+//   trial scored it (ScoreFirstGoRound).
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,14 @@
 // Hand operations: the only code that moves tiles between the wall's discard, the hands, the melds,
 // the flowers and the rivers during a hand. Every decider (the human turn controls, the computer
 // player, the match client) acts through them, so all three seat kinds change the table the same way.
-// Each operation changes the game record and the seats first and then tells the table view.
+// Each operation tells the table view as it goes, in the order the table shows it: the reactions to a
+// claim come before the claimed tile moves, a win hides the in-play menu before the winning tile is
+// placed, and a hand is redrawn (HandChanged) once its slots have changed.
 //
-// In a network match an operation called locally only sends its action through the match link; the
-// match client calls it again with fromNetwork 1 when the echo arrives, and then it is carried out. The
+// In a network match a turn's act (discard, win, own kong, ready) or a claim called locally only sends
+// its action through the match link; the match client calls it again with fromNetwork 1 when the echo
+// arrives, and then it is carried out. The pong, kong and chow of a claimed discard are carried out on
+// every machine alike once the claims are resolved (HandChow's fromNetwork changes nothing). The
 // deciders never call these: the turn code carries their choices out (TurnChoiceApply, ClaimChoiceApply).
 //
 // The tile checks are fatal errors: they mean a decider and the hand went out of step. The chow is

@@ -25,6 +25,26 @@ private:
     int saved_;
 };
 
+// The seat as it will stand once it has discarded, for a scope: the waits of a hand after a discard are
+// won only after it, so they score without the seat's "no discard yet" (the first go-round of a win).
+class DiscardedScope {
+public:
+    explicit DiscardedScope(int seat) : seat_(seat >= 0 && seat < kSeats ? &g_seats[seat] : nullptr) {
+        if (seat_ == nullptr) return;
+        saved_ = seat_->noDiscardYet;
+        seat_->noDiscardYet = 0;
+    }
+    ~DiscardedScope() {
+        if (seat_ != nullptr) seat_->noDiscardYet = saved_;
+    }
+    DiscardedScope(const DiscardedScope &) = delete;
+    DiscardedScope &operator=(const DiscardedScope &) = delete;
+
+private:
+    Seat *seat_;
+    int32_t saved_ = 0;
+};
+
 // A list being built; copied into HandTileList when complete.
 struct TileList {
     Tile tiles[kHandTileListSize];
@@ -257,8 +277,6 @@ int PublishWaits(const Tile *hand, int seat, WaitMode mode, int minPointsSwitch)
 
 } // namespace
 
-bool HandMinPointsSwitch() { return s_minPointsSwitch != 0; }
-
 KindCounts CountHand(const Tile *slots, int n) {
     KindCounts c{};
     for (int i = 0; i < n; ++i) {
@@ -416,6 +434,11 @@ int HandWaits(int seat, const Tile *hand) { return PublishWaits(hand, seat, Wait
 
 int HandWaitsAvailable(int seat, const Tile *hand) { return PublishWaits(hand, seat, WaitMode::kWinAvailable, 0); }
 
+int HandWaitsOnceDiscarded(int seat, const Tile *hand, bool availableOnly) {
+    DiscardedScope discarded(seat);
+    return PublishWaits(hand, seat, availableOnly ? WaitMode::kWinAvailable : WaitMode::kWin, 0);
+}
+
 int CountsWaits(const KindCounts &counts) {
     TileList list;
     KindCounts c = counts;
@@ -431,6 +454,7 @@ int CountsWaits(const KindCounts &counts) {
 int HandReadyDiscard(int seat) {
     if (seat < 0 || seat >= kSeats) return 0;
     SwitchScope off(0);
+    DiscardedScope discarded(seat);
     Tile hand[16];
     std::memcpy(hand, g_seats[seat].hand, sizeof hand);
     const Tile drawn = g_seats[seat].hand[kDrawnSlot];

@@ -10,6 +10,10 @@
 //   so a nested test (the win test scores on trial, scoring asks for waits) cannot overwrite a list that
 //   is still being filled.
 // - The win test is told which seat the hand belongs to; it never guesses it from the slot values.
+// - The win test scores a win as the result will (ScoreTrial reads the seat's own "no discard yet" as
+//   the first go-round). The ready tests look at the hand after a discard, so they score its waits as
+//   the seat will stand with that discard made: a seat whose first discard it is would otherwise count
+//   a heavenly or earthly win it can no longer make, and declare ready on waits below the minimum.
 #pragma once
 
 #include "mahjong/core/tile.h"
@@ -44,12 +48,13 @@ int HandAddKongCheck(int seat, Tile tile, int *slot = nullptr);
 int HandWaitsAny(const Tile *hand, int seat = -1);
 int HandWaits(int seat, const Tile *hand);
 int HandWaitsAvailable(int seat, const Tile *hand);
+// The waits of the hand a seat keeps once it has discarded (hand: slots 0-15 after the discard), each
+// scored as the seat will stand then, its discard made: the waits a ready declared with that discard can
+// win on. availableOnly: only kinds with copies left in the wall (as HandWaitsAvailable).
+int HandWaitsOnceDiscarded(int seat, const Tile *hand, bool availableOnly = false);
 int CountsWaits(const KindCounts &counts);
 int HandReadyDiscard(int seat);
 
 int AiDiscardBetween(int claimer, int discarder, Tile tile);
 int AiCanClaim(int claimer, int discarder, Tile tile);
 int AiMeldsAllType3(int seat);
-
-// Whether the minimum-points switch is on (the win test then accepts any complete shape).
-bool HandMinPointsSwitch();

@@ -45,8 +45,10 @@ public:
     virtual bool NetReceivedHand(int /*seat*/, Tile * /*hand*/) { return false; }
 
     // A seat whose player left the match, each taken once: seat + 1, 0 when none is left to take. The
-    // client has already made the seat a computer seat on every machine and has its pending act or claim
-    // settled through the server; the in-play menu only shows the seat taken over.
+    // match client made the seat a computer seat when the server reported the departure (each machine's
+    // client on its own machine; a departed seat 0 ends the match instead), and the client in seat 0
+    // stands in for the seat's pending act or claim, as a message or, as a peer may, without one. The
+    // in-play menu only draws the seat panels again.
     virtual int NetDepartedSeat() { return 0; }
 };
 

@@ -40,10 +40,6 @@ const char *ControlBannerText(ControlBanner banner) {
     }
 }
 
-bool TurnButtons::AnyLit() const {
-    return std::any_of(std::begin(lit), std::end(lit), [](uint8_t b) { return b != 0; });
-}
-
 TurnButtons TurnButtonsDecide(int seat) {
     TurnButtons b;
     if (seat < 0 || seat >= kSeats) return b;

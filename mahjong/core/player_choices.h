@@ -25,7 +25,6 @@ const char *ControlBannerText(ControlBanner banner);
 struct TurnButtons {
     uint8_t lit[kClaimButtons] = {};
     ControlBanner banner = ControlBanner::kNone;
-    bool AnyLit() const;
 };
 // The seat's own turn (slot 16 holds the tile it acts with): win after a draw (not right after an exposed
 // kong), kong candidates after a draw, ready when a discard leaves the hand waiting. A seat that declared

@@ -14,6 +14,9 @@
 //   ready score on) is kept in byte 143, a padding byte no reader used: bit i for seat i. Older files
 //   left the byte alone, so it counts only when nothing but those four bits is set, and only for a seat
 //   that is ready; anything else reads as no early ready.
+// - The first go-round flag is not stored. A resumed hand takes the value its state implies: 1 only while
+//   every river is empty (no discard has passed unclaimed yet), so a hand saved later in its play does
+//   not score a heavenly or earthly win or ready again after the load.
 #pragma once
 
 #include <cstdint>

@@ -158,7 +158,6 @@ void BuildWork(int winner) {
 
 void ScoreSetRecordSwitch(int on) { s_recordSwitch = on; }
 int ScoreRecordSwitch() { return s_recordSwitch; }
-const ScoreWork &ScoreGetWork() { return g_work; }
 
 void ScoreHand() {
     std::memset(PatternFlags, 0, sizeof PatternFlags);
@@ -180,13 +179,18 @@ void ScoreTrial(int seat, Tile tile) {
     const Tile savedTile = g_seats[seat].hand[kDrawnSlot];
     g_play.handResult = seat + 1;
     g_seats[seat].hand[kDrawnSlot] = tile;
+    const int32_t savedFirstGoRound = g_play.firstGoRound;
+    g_play.firstGoRound = ScoreFirstGoRound(seat);
     const int savedSwitch = s_recordSwitch; // a trial is never tallied, and leaves the switch as it was
     s_recordSwitch = 0;
     ScoreHand();
     s_recordSwitch = savedSwitch;
+    g_play.firstGoRound = savedFirstGoRound;
     g_play.handResult = savedResult;
     g_seats[seat].hand[kDrawnSlot] = savedTile;
 }
+
+int ScoreFirstGoRound(int seat) { return seat >= 0 && seat < kSeats ? g_seats[seat].noDiscardYet : 0; }
 
 int ScoreFlag(int i) { return i >= 0 && i < kPatternFlagCount ? PatternFlags[i] : 0; }
 int ScoreValueTw(int i) { return i >= 0 && i < kPatternRowsTw ? PatternTableTw()[i].tai : 0; }

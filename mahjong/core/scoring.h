@@ -56,8 +56,15 @@ struct ScoreWork {
 // Scores the seat named by the game record's hand result, slot 16 being the winning tile.
 void ScoreHand();
 // Scores the seat as if it won on the tile now, without tallying statistics; the hand result and the
-// seat's slot 16 are put back afterwards. The flags stay for the caller.
+// seat's slot 16 are put back afterwards. The flags stay for the caller. The trial reads the first
+// go-round flag the real scoring of that win reads (ScoreFirstGoRound), and puts play's flag back.
 void ScoreTrial(int seat, Tile tile);
+// The first go-round flag a win by the seat is scored with, on trial and for real: the seat's own "no
+// discard yet". Play's flag only says whether a discard has passed unclaimed, and stays 1 while every
+// discard is claimed, so a seat that has discarded would otherwise score a heavenly or earthly win (and
+// ready) on trial that the paid result never holds: any complete shape would pass any minimum, and a
+// real earthly win that play's flag no longer shows would be refused.
+int ScoreFirstGoRound(int seat);
 int ScoreFlag(int i);
 int ScoreValueTw(int i);
 int ScoreValueHk(int i);
@@ -75,4 +82,3 @@ void ScoreHkPatterns();
 
 void ScoreSetRecordSwitch(int on);
 int ScoreRecordSwitch();
-const ScoreWork &ScoreGetWork();

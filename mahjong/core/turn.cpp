@@ -28,7 +28,6 @@ bool OtherClaims(int seat, int kind) {
 } // namespace
 
 void TurnSetSpeed(int level) { s_speed = std::clamp(level, 0, 9); }
-int TurnSpeed() { return s_speed; }
 int TurnDrawWait() { return 27 - 3 * s_speed; }
 
 void WallBackMark() {

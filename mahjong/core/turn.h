@@ -13,7 +13,6 @@
 
 // Pacing: the settings' speed level 0-9 (out-of-range levels are brought into range).
 void TurnSetSpeed(int level);
-int TurnSpeed();
 // Frames to wait after a draw at the current speed: 27 down to 0.
 int TurnDrawWait();
 

@@ -88,12 +88,83 @@ TEST_F(InputTest, MouseMessagesReachTheState) {
     Drain();
     EXPECT_EQ(g_mouseState.rightUp, 1);
     EXPECT_EQ(MouseLButtonDown(0), 1);
+    EXPECT_EQ(MouseLButtonDown(1), 1);
     plat::InputMouseButton(0, false, 30, 40);
     Drain();
-    EXPECT_EQ(MouseLButtonDown(0), 0); // the release clears it
+    EXPECT_EQ(MouseLButtonDown(0), 0); // read before its release: the release leaves nothing
     EXPECT_EQ(MouseLButtonUp(), 1);
     EXPECT_EQ(MouseLButtonUp(), 0);
     EXPECT_EQ(MouseIsMoved(), 0); // buttons at the same place do not move the pointer
+}
+
+// A press whose release comes before any read (a key tapped or a button clicked within one frame, or
+// both handled by one wait) still counts, once, for each getter that reads it; unread, it is gone on
+// the second frame tick after its release, while a held key or button keeps its press.
+TEST_F(InputTest, APressReleasedBeforeItsReadCountsOnceUntilTwoFrameTicks) {
+    const int up = 0x48;
+    struct Case {
+        const char *what;
+        int ticksBeforeRead; // frame ticks between the release and the read
+        bool released;       // false: still held
+        bool counts;
+    } cases[] = {
+        {"tap, read at once", 0, true, true},
+        {"tap, read after one tick", 1, true, true},
+        {"tap, read after two ticks", 2, true, false},
+        {"held, read after five ticks", 5, false, true},
+    };
+    uint32_t t = 100000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyInit();
+        g_mouseState = MouseState{};
+        ClockTo(t += 10000); // no press pairs with the last case's into a double-click
+        Key(up, true);
+        if (c.released) Key(up, false);
+        plat::InputMouseButton(0, true, 30, 40);
+        plat::InputMouseButton(1, true, 30, 40);
+        if (c.released) {
+            plat::InputMouseButton(0, false, 30, 40);
+            plat::InputMouseButton(1, false, 30, 40);
+        }
+        Drain();
+        for (int t = 0; t < c.ticksBeforeRead; ++t)
+            InputFrameTick();
+        EXPECT_EQ(KeyPressed(up), c.counts ? 1 : 0);
+        EXPECT_EQ(KeyDown(up), c.counts ? 1 : 0);
+        EXPECT_EQ(MouseLButtonDown(0), c.counts ? 1 : 0) << "reading without clearing keeps it";
+        EXPECT_EQ(MouseLButtonDown(1), c.counts ? 1 : 0);
+        EXPECT_EQ(MouseRButtonDown(1), c.counts ? 1 : 0);
+        // Read once: nothing is left, however many ticks follow.
+        EXPECT_EQ(KeyPressed(up), 0);
+        EXPECT_EQ(KeyDown(up), 0);
+        EXPECT_EQ(MouseLButtonDown(1), 0);
+        EXPECT_EQ(MouseRButtonDown(1), 0);
+        if (!c.released) {
+            Key(up, false);
+            plat::InputMouseButton(0, false, 30, 40);
+            plat::InputMouseButton(1, false, 30, 40);
+            Drain();
+        }
+    }
+}
+
+// Two taps of one key between two reads are two presses for the screen that reads only KeyPressed: the
+// first tap's key-down, left for KeyDown, does not make the second press look like a repeat.
+TEST_F(InputTest, ATappedKeyTappedAgainIsPressedAgain) {
+    const int down = 0x50;
+    Key(down, true);
+    Key(down, false);
+    Drain();
+    EXPECT_EQ(KeyPressed(down), 1);
+    Key(down, true);
+    Key(down, false);
+    Drain();
+    EXPECT_EQ(KeyPressed(down), 1);
+    EXPECT_EQ(KeyDown(down), 1);
+    EXPECT_EQ(KeyDown(down), 0);
+    EXPECT_EQ(g_keyState.history[kKeyHistory - 1], down);
+    EXPECT_EQ(g_keyState.history[kKeyHistory - 2], down);
 }
 
 TEST_F(InputTest, DoubleClickSetsTheFlagOnceAndAThirdPressIsAPress) {
@@ -149,6 +220,29 @@ TEST_F(InputTest, DoubleClickTimingAndBox) {
         EXPECT_EQ(dbl, c.doubleClick ? 1 : 0);
         EXPECT_EQ(press, c.doubleClick ? 0 : 1);
         plat::InputMouseButton(c.secondButton, false, 400 + c.dx, 300 + c.dy);
+        Drain();
+    }
+}
+
+// Presses the window system kept while the game pumped nothing arrive together; whether they make a
+// double-click is judged by when they were made.
+TEST_F(InputTest, PressesReadTogetherPairByWhenTheyWereMade) {
+    struct Case {
+        uint32_t firstAge, secondAge; // ms before the moment both are read
+        bool doubleClick;
+    } cases[] = {{700, 0, false}, {450, 0, true}, {900, 300, false}, {300, 250, true}};
+    uint32_t t = 500000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "made " << c.firstAge << " and " << c.secondAge << " ms before");
+        ClockTo(t += 10000);
+        g_mouseState = MouseState{};
+        plat::InputMouseButton(0, true, 300, 300, c.firstAge);
+        plat::InputMouseButton(0, false, 300, 300, c.firstAge);
+        plat::InputMouseButton(0, true, 300, 300, c.secondAge);
+        Drain();
+        EXPECT_EQ(MouseLButtonDblClk(), c.doubleClick ? 1 : 0);
+        EXPECT_EQ(MouseLButtonDown(1), 1) << "the first press is a press either way";
+        plat::InputMouseButton(0, false, 300, 300, c.secondAge);
         Drain();
     }
 }
@@ -265,7 +359,7 @@ TEST_F(InputTest, SequencesAreSilentDuringANetworkMatch) {
     Type({0x2C, 0x15, 0x10, 0x30, 0x16, 0x19});
     EXPECT_EQ(g_app.quit, 0);
     EXPECT_EQ(g_keyState.history[kKeyHistory - 1], 0); // releases feed no history
-    EXPECT_EQ(KeyPressed(0x2C), 0);                    // the key state itself still works
+    EXPECT_EQ(KeyPressed(0x2C), 1);                    // the key state itself still works: a tap is a press
 }
 
 TEST_F(InputTest, WaitClickIgnoresAnEarlierPress) {

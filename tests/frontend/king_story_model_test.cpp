@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -205,38 +206,76 @@ std::string RowName(int rule, int row) {
     return mjtext::Big5ToUtf8(big5);
 }
 
-// The marker beside every square of both laps' boards, as the story places it (the square's place
-// raised by the lap's layer, scaled by 0.002 x that y): its picture's box, scaled, overlaps no square's
-// box by more than the rim its base stands on, its own square's included; and it stays on the screen
-// and clear of the in-play menu's items.
-TEST(StoryModel, TheMarkerCoversNoSquareItStandsBeside) {
+// The board's two layers: the second lap's squares lie over the first's (higher priority) and leave
+// the first layer showing only as a rim below each square, no taller than the square's plain bottom
+// rows; no square of either layer covers a square other than its own twin.
+TEST(StoryModel, TheSecondLapsSquaresLieOverTheFirstsLeavingARim) {
+    namespace S = layout::story;
+    int highestFirst = 0, lowestSecond = 1 << 30;
+    for (int j = 0; j < S::kSquares; ++j) {
+        highestFirst = std::max(highestFirst, S::LayerPriority(j, 0));
+        lowestSecond = std::min(lowestSecond, S::LayerPriority(j, 1));
+        const layout::Point a = S::LayerPlace(j, 0), b = S::LayerPlace(j, 1);
+        EXPECT_EQ(a.x, b.x) << "square " << j;
+        EXPECT_GT(a.y, b.y) << "square " << j << ": the second layer stands up";
+        EXPECT_LE(a.y - b.y, 4) << "square " << j << ": only the first layer's plain bottom rows show";
+        for (int k = 0; k < S::kSquares; ++k) {
+            if (k == j) continue;
+            for (int layer = 0; layer < 2; ++layer) {
+                const layout::Point q = S::LayerPlace(k, layer);
+                const bool overlap = std::abs(q.x - b.x) < S::kSquareWidth && std::abs(q.y - b.y) < S::kSquareHeight;
+                EXPECT_FALSE(overlap) << "layer 1's square " << j << " covers layer " << layer << "'s square " << k;
+            }
+        }
+    }
+    EXPECT_LT(highestFirst, lowestSecond) << "the second layer is drawn over the first";
+    EXPECT_LT(S::LayerPriority(S::kSquares - 1, 1), S::kMarkerPriority);
+}
+
+// The pawn's drawn part (head top to base bottom, the base's width) where the story places it.
+struct PawnBox {
+    int x0, y0, x1, y1;
+};
+PawnBox PawnOn(int lap, int square) {
+    namespace S = layout::story;
+    const layout::Point at = S::MarkerAt(lap, square);
+    const double rate = S::MarkerRateAt(lap, square);
+    return {at.x - static_cast<int>(S::kPawnBaseHalfWidth * rate), at.y - static_cast<int>(S::kPawnTopAbove * rate),
+            at.x + static_cast<int>(S::kPawnBaseHalfWidth * rate),
+            at.y + static_cast<int>((S::kPawnBaseBelow + S::kPawnBaseHalfHeight) * rate)};
+}
+// How far apart a pawn box and a square's box stand (0 when they touch or overlap).
+int Apart(const PawnBox &m, layout::Point q) {
+    namespace S = layout::story;
+    const int dx = std::max({0, q.x - S::kSquareWidth / 2 - m.x1, m.x0 - (q.x + S::kSquareWidth / 2)});
+    const int dy = std::max({0, q.y - S::kSquareHeight / 2 - m.y1, m.y0 - (q.y + S::kSquareHeight / 2)});
+    return std::max(dx, dy);
+}
+
+// The marker on every square of both laps: beside its own square of the lap's layer (within 3 pixels),
+// covering no square of the layers shown by more than the rim its base stands on, on the screen and
+// clear of the in-play menu's items.
+TEST(StoryModel, TheMarkerStandsBesideItsSquareOnEveryLap) {
     namespace S = layout::story;
     constexpr int kRim = 4;
-    for (int layer = 0; layer < 2; ++layer) {
-        auto placeOf = [&](int j) {
-            const layout::Point p = S::SquarePlace(j);
-            return layout::Point{p.x, p.y - static_cast<int>(p.y * 0.04 * layer)};
-        };
+    for (int lap = 0; lap < 2; ++lap) {
         for (int square = 0; square < S::kSquares; ++square) {
-            const layout::Point p = placeOf(square);
-            const double rate = 0.002 * p.y;
-            const layout::Point at = S::MarkerPlace(square, p, rate);
-            // The pawn's drawn part: head top to base bottom, the base's width.
-            const int x0 = at.x - static_cast<int>(S::kPawnBaseHalfWidth * rate);
-            const int x1 = at.x + static_cast<int>(S::kPawnBaseHalfWidth * rate);
-            const int y0 = at.y - static_cast<int>(S::kPawnTopAbove * rate);
-            const int y1 = at.y + static_cast<int>((S::kPawnBaseBelow + S::kPawnBaseHalfHeight) * rate);
-            EXPECT_GT(x0, layout::play_menu::kHome.x + layout::play_menu::kItemHalfWidth) << "square " << square;
-            EXPECT_LT(x1, 800) << "square " << square;
-            for (int j = 0; j < S::kSquares; ++j) {
-                const layout::Point q = placeOf(j);
-                const int overlapX = std::min(x1, q.x + S::kSquareWidth / 2) - std::max(x0, q.x - S::kSquareWidth / 2);
-                const int overlapY =
-                    std::min(y1, q.y + S::kSquareHeight / 2) - std::max(y0, q.y - S::kSquareHeight / 2);
-                EXPECT_FALSE(overlapX > kRim && overlapY > kRim)
-                    << "the marker on square " << square << " (layer " << layer << ") covers square " << j << " by "
-                    << overlapX << " x " << overlapY;
-            }
+            const PawnBox m = PawnOn(lap, square);
+            EXPECT_GT(m.x0, layout::play_menu::kHome.x + layout::play_menu::kItemHalfWidth) << "square " << square;
+            EXPECT_LT(m.x1, 800) << "square " << square;
+            const layout::Point own = S::LayerPlace(square, lap);
+            EXPECT_LE(Apart(m, own), 3) << "lap " << lap << ": the marker stands away from square " << square;
+            for (int layer = 0; layer <= lap; ++layer)
+                for (int j = 0; j < S::kSquares; ++j) {
+                    const layout::Point q = S::LayerPlace(j, layer);
+                    const int overlapX =
+                        std::min(m.x1, q.x + S::kSquareWidth / 2) - std::max(m.x0, q.x - S::kSquareWidth / 2);
+                    const int overlapY =
+                        std::min(m.y1, q.y + S::kSquareHeight / 2) - std::max(m.y0, q.y - S::kSquareHeight / 2);
+                    EXPECT_FALSE(overlapX > kRim && overlapY > kRim)
+                        << "lap " << lap << ": the marker on square " << square << " covers layer " << layer
+                        << "'s square " << j << " by " << overlapX << " x " << overlapY;
+                }
         }
     }
 }

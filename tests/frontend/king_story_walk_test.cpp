@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -407,6 +408,15 @@ uint32_t SeedForDie(int die) {
 
 bool WaitingRoll() { return g_flowState == kFlowInPlay && g_storyTrace.waitingRoll != 0; }
 
+// A frame kept aside (800 x 600, 0xFFRRGGBB).
+using Frame = std::vector<uint32_t>;
+Frame Copy(const harness::ScreenHarness &h) { return Frame(h.LastFrame(), h.LastFrame() + 800 * 600); }
+uint32_t At(const Frame &f, int x, int y) { return f[static_cast<size_t>(y) * 800 + x]; }
+bool Goldish(uint32_t c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return r > 180 && g > 130 && b < 140;
+}
+
 TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
     harness::ScreenHarness h;
     if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
@@ -454,6 +464,7 @@ TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
         },
         5);
     static int32_t moneyAfterHand = 0;
+    static Frame beforeCount;
     steps.Add(
         "second roll", WaitingRoll,
         [&] {
@@ -471,8 +482,29 @@ TEST(KingStoryWalk, StoryWalkedOverAHandAndAnEventSavedAndResumed) {
         [&] {
             EXPECT_EQ(g_storyTrace.money, moneyAfterHand) << "the money counts in after the picture";
             h.Keep("story_event_outcome");
+            beforeCount = Copy(h);
         },
         10);
+    steps.Add(
+        "square 8's money counts", [] { return g_storyTrace.moneyCounting != 0; },
+        [&] {
+            h.Keep("story_money_count");
+            // The count covers neither the top seat's name plate nor its face (the plate and the
+            // portrait above it read as before), and it stands in the board's middle.
+            const Frame now = Copy(h);
+            const layout::Point plate = layout::play::kPanelOrigin[2];
+            int changed = 0;
+            for (int y = 90; y < plate.y + layout::play::kPlateHeight; ++y)
+                for (int x = plate.x - 110; x < plate.x + layout::play::kPlateWidth; ++x)
+                    changed += At(now, x, y) != At(beforeCount, x, y);
+            EXPECT_EQ(changed, 0) << "the top seat's face and plate";
+            int digits = 0;
+            for (int y = S::kMoney.y - 18; y < S::kMoney.y + 18; ++y)
+                for (int x = S::kMoney.x - 90; x < S::kMoney.x + 90; ++x)
+                    digits += At(now, x, y) != At(beforeCount, x, y);
+            EXPECT_GT(digits, 200) << "the count shows at the board's middle";
+        },
+        20);
     steps.Add(
         "on square 8: saved", [] { return WaitingRoll() && g_storyTrace.square == 8 && SavedAsAsked(kModeStory); },
         [&] {
@@ -605,6 +637,22 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
         "the ending's last picture", [] { return g_storyTrace.completed != 0; },
         [&] {
             h.Keep("story_ending_end");
+            // The board stands under the ending, darkened: the goal square's gold, dimmed, and the
+            // squares' white words, grey.
+            const layout::Point goal = S::LayerPlace(0, 1);
+            const uint32_t gold = h.LastFrame()[(goal.y - 12) * 800 + goal.x + 30];
+            const int r = (gold >> 16) & 255, b = gold & 255;
+            EXPECT_TRUE(r > 100 && r < 230 && b < r / 2) << std::hex << gold;
+            int grey = 0;
+            for (int j = 1; j < 8; ++j) {
+                const layout::Point p = S::LayerPlace(j, 1);
+                for (int y = p.y - 10; y < p.y + 10; ++y)
+                    for (int x = p.x - 30; x < p.x + 30; ++x) {
+                        const uint32_t c = h.LastFrame()[y * 800 + x] & 0xFFFFFF;
+                        grey += c != 0 && c != 0xFFFFFF && (c & 255) == ((c >> 8) & 255) && (c & 255) > 120;
+                    }
+            }
+            EXPECT_GT(grey, 100) << "the squares' words show, dimmed";
             h.Click(400, 300);
         },
         200);
@@ -731,6 +779,83 @@ TEST(KingStoryWalk, TheStoryHelpButtonAnswersEveryClick) {
     h.SetPassLimit(40000);
     h.RunProgram();
     EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+}
+
+// The second lap reached by rolling: a story resumed on square 24 of lap 0 rolls a four, passes square
+// 27 and stands on the goal of lap 1, where it rolls again. On the lap-1 board every square reads as it
+// did on lap 0, only raised by the layer (the second layer lies over the first, not under it), the goal
+// square shows in place of the start, and the marker stands beside the square it is on.
+TEST(KingStoryWalk, TheSecondLapReachedByRollingReadsSquareBySquare) {
+    namespace S = layout::story;
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    g_storyTrace = StoryTrace{};
+    StorySlotSettings(h, 300000, {0, 24});
+    h.Config().seedGiven = true;
+    h.Config().seed = SeedForDie(4);
+    static Frame lap0, lap1;
+    Steps steps;
+    ResumeFromHomeMenu(steps, h);
+    steps.Add(
+        "the roll on square 24", WaitingRoll,
+        [&] {
+            EXPECT_EQ(g_storyTrace.lap, 0);
+            const layout::Point m = S::MarkerAt(0, 24);
+            EXPECT_EQ(g_storyTrace.markerX, m.x);
+            EXPECT_EQ(g_storyTrace.markerY, m.y);
+            lap0 = Copy(h);
+            h.Keep("story_lap0_square24");
+            h.Click(S::kRoll);
+        },
+        10);
+    steps.Add(
+        "on the goal of lap 1", [] { return WaitingRoll() && g_storyTrace.lap == 1; },
+        [&] {
+            EXPECT_EQ(g_storyTrace.square, 0);
+            const layout::Point m = S::MarkerAt(1, 0);
+            EXPECT_EQ(g_storyTrace.markerX, m.x);
+            EXPECT_EQ(g_storyTrace.markerY, m.y);
+            lap1 = Copy(h);
+            h.Keep("story_lap1_goal");
+            g_app.quit = 1;
+        },
+        20);
+    RunWalk(h, steps, 40000);
+    ASSERT_EQ(lap0.size(), 800u * 600u);
+    ASSERT_EQ(lap1.size(), 800u * 600u);
+    // The goal square (gold) lies where the start was; on lap 0 the start is not gold.
+    const layout::Point goal = S::LayerPlace(0, 1), start = S::LayerPlace(0, 0);
+    EXPECT_TRUE(Goldish(At(lap1, goal.x + 30, goal.y - 12))) << std::hex << At(lap1, goal.x + 30, goal.y - 12);
+    EXPECT_FALSE(Goldish(At(lap0, start.x + 30, start.y - 12)));
+    // Every square's face on lap 1 is its lap-0 face raised by the layer, pixel for pixel down to the
+    // rim (the squares the markers stand by aside; the player's plate reaches over the lowest rows).
+    const layout::Point markers[2] = {S::MarkerAt(0, 24), S::MarkerAt(1, 0)};
+    for (int j = 1; j < S::kSquares; ++j) {
+        const layout::Point a = S::LayerPlace(j, 0), b = S::LayerPlace(j, 1);
+        bool nearMarker = false;
+        for (const layout::Point &m : markers)
+            nearMarker = nearMarker || (std::abs(m.x - a.x) < S::kSquareWidth && std::abs(m.y - a.y) < 60);
+        if (nearMarker) continue;
+        int differing = 0;
+        for (int y = -S::kSquareHeight / 2; y < S::kSquareHeight / 2 - S::kLayerRaise; ++y)
+            for (int x = -S::kSquareWidth / 2; x < S::kSquareWidth / 2; ++x)
+                differing += At(lap0, a.x + x, a.y + y) != At(lap1, b.x + x, b.y + y);
+        EXPECT_EQ(differing, 0) << "square " << j << " reads otherwise on lap 1";
+    }
+    // The marker moved from beside square 24 to beside the goal, and stands where it is placed: its
+    // place (the hot spot) shows its body, not the table of the frame without it nor its gold head, and
+    // its head is drawn above, where the pawn's picture has it.
+    const Frame *with[2] = {&lap0, &lap1}, *without[2] = {&lap1, &lap0};
+    const double rates[2] = {S::MarkerRateAt(0, 24), S::MarkerRateAt(1, 0)};
+    for (int k = 0; k < 2; ++k) {
+        const layout::Point m = markers[k];
+        EXPECT_NE(At(*with[k], m.x, m.y), At(*without[k], m.x, m.y)) << "the marker at " << m.x << ", " << m.y;
+        EXPECT_FALSE(Goldish(At(*with[k], m.x, m.y))) << "the marker's head stands on its place";
+        bool head = false;
+        for (int y = m.y - static_cast<int>(S::kPawnTopAbove * rates[k]) + 2; y < m.y - 14 * rates[k]; ++y)
+            head = head || Goldish(At(*with[k], m.x, y));
+        EXPECT_TRUE(head) << "the marker's head above its place " << m.x << ", " << m.y;
+    }
 }
 
 TEST(KingStoryWalk, EveryTeacherPageScrolledToItsEnd) {

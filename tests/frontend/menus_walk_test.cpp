@@ -14,6 +14,8 @@
 
 #include "engine/display.h"
 #include "engine/frame_step.h"
+#include "engine/input.h"
+#include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
 #include "frontend/home_menu.h"
 #include "frontend/main_flow.h"
@@ -25,6 +27,9 @@
 #include "frontend/walk_traces.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/core/table_view.h"
+#include "mahjong/result_panel.h"
+#include "mahjong/table_view_screen.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
@@ -445,6 +450,18 @@ TEST_F(MenusWalk, AClickOnAHomeButtonDuringTheBuildUpCounts) {
     EXPECT_EQ(g_flowState, kFlowHomeMenu) << "no other screen ran";
 }
 
+// Pixels of the highlight's gold frame around a button's box (the frame stands a little outside it).
+int GoldIn(const uint32_t *frame, layout::Box box) {
+    int n = 0;
+    for (int y = box.y - 10; y < box.y + box.height + 10; ++y)
+        for (int x = box.x - 10; x < box.x + box.width + 10; ++x) {
+            const uint32_t p = frame[y * 800 + x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            n += r >= 220 && g >= 190 && b <= 170;
+        }
+    return n;
+}
+
 // The save list closed by a left click (on 開始, where the pointer moved while the list was open) and
 // by a right click; each time a click on 開始 with no move first starts the main menu. With the list
 // open the idle jump waits.
@@ -483,6 +500,12 @@ TEST_P(HomeListClosing, AClickOnStartAfterTheListClosesCountsWithoutAMove) {
         "the list closed", [] { return HomeReady() && !g_homeMenuTrace.listOpen; },
         [&] {
             EXPECT_EQ(g_flowState, kFlowHomeMenu) << "the closing click started nothing";
+            // With no move since, the button under the pointer is the lit one: the highlight's gold
+            // frame stands on 開始, not on 讀取.
+            EXPECT_EQ(g_homeMenuTrace.highlighted, 0) << "開始, under the pointer, is lit";
+            h.Keep(right ? "list_closed_right" : "list_closed_left");
+            EXPECT_GT(GoldIn(h.LastFrame(), H::ButtonBox(0)), 100);
+            EXPECT_EQ(GoldIn(h.LastFrame(), H::ButtonBox(1)), 0);
             ClickInPlace(start.x, start.y);
         },
         20);
@@ -586,3 +609,175 @@ INSTANTIATE_TEST_SUITE_P(Lobbies, NetworkBranch, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int> &info) { return info.param == 0 ? "Lan" : "Online"; });
 
 } // namespace
+
+namespace {
+
+// The final ranking of a game as the game shows it at its end, standing in for the game itself: the
+// flow goes on to the main menu once a click ends it.
+void RankingAsAGameEnds() {
+    GameRanking ranking;
+    for (int r = 0; r < 4; ++r)
+        ranking.money[r] = 26000 - 2000 * r;
+    g_play.demoFlag = 0;
+    RankingScreenShow(ranking, g_commonAssets.actionGroup);
+}
+
+struct BackCase {
+    bool fromDemo;  // else from a final ranking
+    bool moveFirst; // else the click comes at once, with no move before it
+};
+
+std::string BackCaseName(const ::testing::TestParamInfo<BackCase> &info) {
+    return std::string(info.param.fromDemo ? "AfterADemoEndedByAClick" : "AfterAFinalRanking") +
+           (info.param.moveFirst ? "AfterAMove" : "AtOnce");
+}
+
+} // namespace
+
+// Back in the main menu from a game's final ranking (ended by a click) or from a demo game ended by a
+// click, the menu answers the first click: on 第一桌 after the ranking (the set-up screen opens), on 返回
+// after the demo (the home menu comes), whether the click comes as soon as the menu takes input or
+// after the pointer moved there. The entry or item under the pointer is lit when the menu takes input.
+class MainMenuAfterAGame : public MenusWalk, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(MainMenuAfterAGame, TheFirstClickCounts) {
+    const BackCase c = GetParam();
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    static int setups;
+    setups = 0;
+    g_mainMenuScreens.gameSetup = [] {
+        ++setups;
+        return 1;
+    };
+    g_flowScreens.gameStart = RankingAsAGameEnds;
+    const layout::Point target = c.fromDemo ? M::kEntryPlace[6] : M::kItemPlace[0];
+    Steps steps;
+    uint64_t now = 0, readyAt = 0, clickedAt = 0, answeredAt = 0;
+    bool litUnderPointer = false;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add("home: start", HomeReady, [&] { h.Click(H::kButtonPlace[0]); });
+    if (c.fromDemo) {
+        // Ten seconds without a move start the demo; a click on the table ends it.
+        steps.Add(
+            "the demo plays", [] { return g_flowState == kFlowDemoGame && g_play.demoFlag == 1; },
+            [&] { h.Click(target); }, 240);
+    } else {
+        steps.Add(
+            "main menu: 第一桌", MainReady, [&] { h.Click(target); }, 10);
+        steps.Add(
+            "the final ranking waits", [] { return ResultStageNow() == ResultStage::kRanking; },
+            [&] { h.Click(target); }, 20);
+    }
+    steps.Add(
+        "main menu again", MainReady,
+        [&] {
+            readyAt = now;
+            const int lit = c.fromDemo ? g_mainMenuTrace.entry : g_mainMenuTrace.item;
+            litUnderPointer = lit == (c.fromDemo ? 6 : 0);
+            if (c.moveFirst) {
+                h.Move(target.x + 20, target.y + 10);
+            } else {
+                h.Keep(c.fromDemo ? "back_after_demo" : "back_after_ranking");
+                ClickInPlace(target.x, target.y);
+                clickedAt = now;
+            }
+        },
+        0);
+    if (c.moveFirst) {
+        steps.Add(
+            "moved", [&] { return now > readyAt + 6; },
+            [&] {
+                ClickInPlace(target.x + 20, target.y + 10);
+                clickedAt = now;
+            },
+            0);
+    }
+    h.OnPass([&](uint64_t pass) {
+        now = pass;
+        steps.Pass();
+        const bool answered = c.fromDemo ? HomeReady() || g_flowState == kFlowHomeMenu : setups == 2;
+        if (clickedAt != 0 && answeredAt == 0 && answered) {
+            answeredAt = pass;
+            g_app.quit = 1;
+        }
+    });
+    h.SetPassLimit(12000);
+    h.RunProgram();
+    EXPECT_TRUE(steps.Done()) << steps.Pending();
+    ASSERT_NE(clickedAt, 0u);
+    EXPECT_NE(answeredAt, 0u) << "the click after the game went unanswered";
+    EXPECT_LE(answeredAt, clickedAt + 60) << "answered within a second";
+    EXPECT_TRUE(litUnderPointer) << "the entry or item under the pointer is lit";
+    if (!c.fromDemo) {
+        EXPECT_EQ(setups, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Back, MainMenuAfterAGame,
+                         ::testing::Values(BackCase{false, false}, BackCase{false, true}, BackCase{true, false},
+                                           BackCase{true, true}),
+                         BackCaseName);
+
+// The unlock points read as they are: each character of "a N" (the points mark, then the digits)
+// stands apart from the next, with columns of the background between their inks, though the display
+// draws them closer than their pictures are wide.
+class MainMenuPoints : public MenusWalk, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainMenuPoints, EveryDigitStandsApart) {
+    const int points = GetParam();
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    WriteSettings(h.GameDirectory(), points);
+    const layout::Box line = {M::kPoints.x, M::kPoints.y, 160, 32};
+    std::vector<uint32_t> shown, hidden;
+    int lastState = -1, held = 0;
+    auto region = [&] {
+        std::vector<uint32_t> out;
+        for (int y = line.y; y < line.y + line.height; ++y)
+            out.insert(out.end(), h.LastFrame() + y * 800 + line.x, h.LastFrame() + y * 800 + line.x + line.width);
+        return out;
+    };
+    Steps steps;
+    steps.Add(
+        "opening", [] { return g_flowState == kFlowOpening; }, [&] { h.Click(400, 300); }, 10);
+    steps.Add("home: start", HomeReady, [&] { h.Click(H::kButtonPlace[0]); });
+    h.OnPass([&](uint64_t) {
+        steps.Pass();
+        if (!MainReady() || g_mainMenuTrace.pointsDisplay < 0) return;
+        // The points blink: their picture against the same place while they are off.
+        const int state = g_displays[g_mainMenuTrace.pointsDisplay].blinkState;
+        held = state == lastState ? held + 1 : 0;
+        lastState = state;
+        if (held < 2) return;
+        if (state == 1 && shown.empty()) {
+            shown = region();
+            h.Keep("points_" + std::to_string(points));
+        }
+        if (state == 2 && hidden.empty()) hidden = region();
+        if (!shown.empty() && !hidden.empty()) g_app.quit = 1;
+    });
+    h.SetPassLimit(4000);
+    h.RunProgram();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_FALSE(hidden.empty());
+    // Runs of columns holding ink: one a character.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < line.width; ++x) {
+        bool ink = false;
+        for (int y = 0; y < line.height && !ink; ++y)
+            ink = shown[y * line.width + x] != hidden[y * line.width + x];
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    const std::string text = "a" + std::to_string(points);
+    ASSERT_EQ(runs.size(), text.size()) << "each character its own run of ink columns";
+    for (size_t i = 1; i < runs.size(); ++i)
+        EXPECT_GE(runs[i].first - runs[i - 1].second - 1, 2) << "columns between character " << i - 1 << " and " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, MainMenuPoints, ::testing::Values(28, 52, 1000));

@@ -29,11 +29,23 @@ plant frontend/q.cpp '#include "netplay/net_client.h"'
 plant frontend/r.h '#include "program/program.h"'
 plant tools/matchrelay/s.cpp '#include "mahjong/table_screen.h"'
 plant frontend/t.cpp '#include "frontend/main_flow.h"'
-refused=20
+# However the include is written: without a folder (found next to the including file), in angle
+# brackets, or with ".." steps.
+plant frontend/u.cpp '#include "main_flow.h"'
+plant frontend/tinygames/v.cpp '#include "../main_flow.h"'
+plant engine/w.cpp '#include <frontend/settings.h>'
+plant mahjong/core/x.h '#include <engine/screen.h>'
+plant frontend/y.cpp '#include "../netplay/net_client.h"'
+plant mahjong/core/z.cpp '#include "../../engine/fatal_error.h"'
+plant engine/aa.cpp '#include "platform/../frontend/settings.h"'
+plant netplay/ab.cpp '#include <netplay/../frontend/settings.h>'
+plant platform/ac.cpp '#include "../../outside.h"'
+refused=29
 # Allowed: never named.
 plant engine/ok.cpp '#include "platform/window.h"'
 plant engine/ok.cpp '#include "resources/common_files.h"'
 plant mahjong/core/ok.cpp '#include "platform/text/big5.h"'
+plant mahjong/core/ok.cpp '#include "resources/role_count.h"'
 plant platform/ok.cpp '#include "platform/text/big5.h"'
 plant tools/assetgen/ok.cpp '#include "resources/layout.h"'
 plant frontend/ok.cpp '#include "mahjong/core/random.h"'
@@ -47,6 +59,14 @@ plant frontend/main_flow.cpp '#include "frontend/main_flow.h"'
 plant frontend/ok.cpp '#include "frontend/flow_screens.h"'
 plant program/ok.cpp '#include "netplay/net_game.h"'
 plant program/ok.cpp '#include "mahjong/play_menu.h"'
+plant frontend/main_flow.cpp '#include "main_flow.h"'
+plant mahjong/core/ok.cpp '#include "tile.h"'
+plant engine/ok.cpp '#include <SDL2/SDL.h>'
+plant engine/ok.cpp '#include <vector>'
+plant frontend/ok.cpp '#include <mahjong/core/random.h>'
+plant mahjong/ok.cpp '#include "../engine/screen.h"'
+plant frontend/tinygames/ok.cpp '#include "../screen_kit.h"'
+plant netplay/protocol/ok.cpp '#include "../net_client.h"'
 
 out="$("$check" "$tree" 2>&1)"
 rc=$?

@@ -375,6 +375,34 @@ TEST(GameDriver, AWonHandsPaymentTakesItsFactsFromTheTable) {
     }
 }
 
+// A save asked for during a draw is written once the draw is done, but not when that draw ended the hand:
+// the last tile taken as a kong's replacement leaves tiles left at -1, which no load accepts. The
+// request waits for the next hand's first draw.
+TEST(GameDriver, ASaveAskedForAtADrawThatEndsTheHandWaitsForTheNextHand) {
+    struct SaveCounter : TableView {
+        int saves = 0;
+        int SaveGame() override { return ++saves; }
+    };
+    // The last tile drawn plainly leaves the seat its act: that save is written.
+    for (const int replacement : {0, 1}) {
+        const int saves = replacement == 0 ? 1 : 0;
+        ResetTable(kRuleTaiwan);
+        SetSeatHand(1, "123m 456m 789m 55p 67p 123s");
+        g_play.handResult = kHandRunning;
+        g_play.currentSeat = 1;
+        g_play.turnPhase = kPhaseDraw;
+        g_play.tilesLeft = 1;
+        g_play.replacementDraw = replacement;
+        g_play.saveRequested = 1;
+        SaveCounter view;
+        ViewScope scope(&view);
+        HandTurns();
+        EXPECT_EQ(g_play.handResult, kHandWallExhausted) << replacement;
+        EXPECT_EQ(view.saves, saves) << replacement;
+        EXPECT_EQ(g_play.saveRequested, 1 - saves) << replacement;
+    }
+}
+
 TEST(Payments, MoneyStopsAtZeroWhileTheWinnerGetsTheWholeSum) {
     ClearTable();
     for (Seat &s : g_seats)

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "mahjong/core/hand_notation.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
@@ -355,6 +356,55 @@ TEST(MatchClient, AWaitWhoseDataIsRefusedEndsWithinItsBound) {
         EXPECT_LT(ms.count(), 3000) << c.what;
     }
     NetSetStallLimit(0);
+    NetSetHooks(NetHooks{});
+}
+
+// A self-drawn win that arrives is checked as a local one is: right after a draw, with the drawn tile, a
+// complete hand that reaches the minimum tai. A refused win is dropped on every client alike and changes
+// nothing: the seat still holds its tiles and is still to act. Seat 2 (a computer seat, sent by seat 0)
+// holds chows waiting on 5p/8p and draws 8p: concealed self-drawn 3 tai and the dealer row's 1.
+TEST(MatchClient, ASelfDrawnWinIsCheckedAsALocalOne) {
+    struct Case {
+        const char *what;
+        const char *drawn;
+        const char *won; // the tile the win names
+        int lastStep;
+        int minimum;
+        bool taken;
+    } cases[] = {
+        {"a win at the minimum", "8p", "8p", kStepDrew, 4, true},
+        {"a win below the minimum", "8p", "8p", kStepDrew, 5, false},
+        {"no complete hand", "9p", "9p", kStepDrew, 0, false},
+        {"a held tile that is not the drawn one", "9p", "5p", kStepDrew, 0, false},
+        {"the tile a pong left in slot 16", "8p", "8p", kStepPonged, 0, false},
+    };
+    for (const Case &c : cases) {
+        Launch(2, 1);
+        g_play.ruleSet = kRuleTaiwan;
+        g_play.minimumTai = c.minimum;
+        g_play.tilesLeft = 40;
+        HandSpec spec;
+        ASSERT_TRUE(ParseHand(std::string("123m 456m 789m 55p 67p 123s | win ") + c.drawn, spec));
+        ASSERT_TRUE(LoadSeatHand(2, spec));
+        g_seats[2].lastStep = c.lastStep;
+        g_play.currentSeat = 2;
+        g_play.turnPhase = kPhaseAct;
+        Tile before[kHandSlots];
+        std::memcpy(before, g_seats[2].hand, sizeof before);
+        std::vector<Tile> won;
+        ASSERT_TRUE(ParseTiles(c.won, won));
+        InjectOnFirstTick({Action(kActWin, 2, 0, {static_cast<uint8_t>(won[0] & 0xFF), 0}),
+                           Action(kActAck, kSyncAct, 0, {0}), Action(kActAck, kSyncAct, 1, {1})});
+        NetMatchLink link;
+        link.NetSync(kSyncAct);
+        EXPECT_FALSE(g_net.ended) << c.what;
+        EXPECT_EQ(g_net.dropped, c.taken ? 0 : 1) << c.what;
+        EXPECT_EQ(g_play.handResult, c.taken ? 3 : kHandRunning) << c.what;
+        EXPECT_EQ(g_play.turnPhase, c.taken ? kPhaseWin : kPhaseAct) << c.what;
+        if (!c.taken) {
+            EXPECT_EQ(std::memcmp(before, g_seats[2].hand, sizeof before), 0) << c.what;
+        }
+    }
     NetSetHooks(NetHooks{});
 }
 

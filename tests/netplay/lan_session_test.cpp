@@ -37,7 +37,7 @@ plat::LResult SocketProc(plat::Hwnd, uint32_t message, plat::WParam wparam, plat
     return 0;
 }
 
-// Runs the session's side (socket events and its tick) until done() or about two seconds of real time.
+// Runs the session's side (socket events and its tick) until done() or three seconds of real time.
 template <typename Done> bool Until(Done done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (!done()) {

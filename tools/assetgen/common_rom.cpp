@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/common_files.h"
 #include "resources/layout.h"
 #include "resources/role_table.h"
 #include "tools/assetgen/action_file_builder.h"
@@ -190,16 +191,26 @@ void ModeMarks(std::vector<Canvas> &pics) {
     }
 }
 
-// A digit font: the ten digits, then the signs, then the boxed symbols.
+// A picture with `margin` empty columns added on either side.
+Canvas Margined(const Canvas &c, int margin) {
+    if (margin <= 0) return c;
+    Canvas out(c.Width() + 2 * margin, c.Height());
+    out.Paste(c, margin, 0);
+    return out;
+}
+
+// A digit font: the ten digits, then the signs, then the boxed symbols. A font drawn with a negative
+// character spacing carries that much room in empty side columns (`margin` on either side), so its
+// characters stand apart.
 void Font(ActionFile &f, int number, int scale, const std::string &signs, const std::string &boxed, int palette,
-          bool modeMarks = false) {
+          bool modeMarks = false, int margin = 0) {
     std::vector<Canvas> pics;
     for (char c = '0'; c <= '9'; ++c)
-        pics.push_back(GlyphPicture(c, scale, false));
+        pics.push_back(Margined(GlyphPicture(c, scale, false), margin));
     for (char c : signs)
-        pics.push_back(GlyphPicture(c, scale, false));
+        pics.push_back(Margined(GlyphPicture(c, scale, false), margin));
     for (char c : boxed)
-        pics.push_back(GlyphPicture(c, scale, true));
+        pics.push_back(Margined(GlyphPicture(c, scale, true), margin));
     if (modeMarks) ModeMarks(pics);
     Show(f, "font" + std::to_string(number), pics, palette, 1, HotSpot::kTopLeft, false);
 }
@@ -248,9 +259,10 @@ ActionFile CommonRom() {
         case 11:
             Font(f, n, 4, ",", "", 2);
             break;
-        case 18:
-            Font(f, n, 3, "P", "", 3);
-            break; // the sign marks points
+        case kGlyphTableAction[layout::mainmenu::kPointsGlyphTable]:
+            // The sign marks points; the main menu draws the points with a negative spacing.
+            Font(f, n, 3, "P", "", 3, false, layout::mainmenu::kPointsGlyphMargin);
+            break;
         case 20:
             Font(f, n, 2, ".", "", 4);
             break;
@@ -277,7 +289,7 @@ ActionFile CommonRom() {
             Show(f, "role names", names, layout::common::kRoleNamePalette, 1, HotSpot::kTopLeft, false);
             break;
         }
-        case 33:
+        case layout::common::kDiscardPointer:
             Show(f, "discard pointer", {Pointer(0), Pointer(2), Pointer(4), Pointer(6), Pointer(4), Pointer(2)}, 1, 2,
                  HotSpot::kBottomCentre);
             break;
@@ -286,6 +298,20 @@ ActionFile CommonRom() {
             for (int reach : {2, 5, 9, 13, 9, 5})
                 stars.push_back(Sparkle(29, reach));
             Show(f, "sparkle", stars, 1, 2, HotSpot::kCentre);
+            break;
+        }
+        case layout::common::kVenueEmblem: {
+            namespace C = layout::common;
+            std::vector<mjw::ActionPictureEntry> pictures;
+            for (const char *name : {"第一桌", "第二桌", "第三桌", "第四桌"}) {
+                Canvas c = FramedRamp(C::kEmblemWidth, C::kEmblemHeight, 3);
+                c.Label(name, 26, kInkText);
+                mjw::ActionPictureEntry p = f.Picture(c);
+                p.xOffset = static_cast<int16_t>(C::kEmblemWidth / 2);
+                p.yOffset = 0;
+                pictures.push_back(p);
+            }
+            f.Scripted("venue emblem", {op::Picture(255, 0, 0, C::kEmblemPalette)}, pictures);
             break;
         }
         case layout::common::kCloseButton: {

@@ -379,7 +379,8 @@ bool EndingFile(const std::string &gameDir) {
     f.Animation("stars", {f.Picture(stars, HotSpot::kCentre)}, 0, 255); // 2
     std::vector<Entry> film;
     for (int k = 0; k < 8; ++k) {
-        Canvas c = art::Ground(800, 600);
+        // Rings only: the darkened board shows through the film.
+        Canvas c(800, 600);
         c.Ring(400, 300, 40 + 35 * k, 6, art::kInkGold);
         film.push_back(f.Picture(c, HotSpot::kCentre));
     }
