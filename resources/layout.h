@@ -507,7 +507,8 @@ constexpr int kFont = 2; // pictures 0-9 digits, 10 the time separator 'a', 11 t
 constexpr int kFontPictures = 12;
 constexpr int kBadgeFirst = 3; // badges 3-10 for places 1-8, hot spot at the bottom centre
 constexpr int kActions = 11;
-constexpr int kRowY = 165, kRowStep = 50;
+// The eight lines stand high enough that the last one's badge and rule end above the close button.
+constexpr int kRowY = 140, kRowStep = 50;
 constexpr int kBadgeX = 110, kBadgeDy = 38;
 constexpr Box kName = {160, 0, 135, 35}; // y is the row's
 constexpr int kLineX = 310, kLineDy = 11, kLineSpacing = -3;
@@ -525,6 +526,11 @@ constexpr int kCreditLines = 18;
 constexpr int kLineGap = 50;
 constexpr int kLineY = 440; // the white line the drifting pictures walk on
 constexpr Point kDriftStart = {950, 440};
+constexpr int kDrifterHeight = 80;
+// The credit lines rise above the walking line and its pictures: a line shows (fading in) once it has
+// risen whole above kTextBottom, so neither the line nor a picture ever runs through its words. The
+// first line starts there, the others below it, hidden until they rise clear.
+constexpr int kTextBottom = kLineY - kDrifterHeight - 4;
 constexpr int kDriftNextX = 400;
 constexpr int kDrifters = 6; // actions 1-6
 constexpr int kActions = 1 + kDrifters;
