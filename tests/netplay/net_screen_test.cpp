@@ -61,7 +61,7 @@ void RunMatchScreen(harness::ScreenHarness &h, uint16_t port, const char *launch
         // names of the computer seats among them).
         CommonAssetsLoad(g_app.gameDirectory);
         NetSetPort(g_port);
-        g_play.netKind = 1;
+        g_play.netKind = kNetLan;
         g_flowState = kFlowNetMatch;
         std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "%s", g_launch);
         g_flowScreens.netGamePlay();
@@ -490,7 +490,7 @@ TEST(NetGameScreen, TheTurnCountdownRunningOutDiscardsTheRaisedTile) {
         SettingsSetDirectory(g_app.gameDirectory);
         CommonAssetsLoad(SettingsDirectory());
         NetSetPort(g_port);
-        g_play.netKind = 1;
+        g_play.netKind = kNetLan;
         g_flowState = kFlowNetMatch;
         std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "%s", "127.0.0.1 0 1 me 1 other 2");
         g_flowScreens.netGamePlay();
