@@ -9,6 +9,7 @@
 #include "engine/action_group.h"
 #include "engine/blit.h"
 #include "engine/display.h"
+#include "engine/font.h"
 #include "engine/frame_step.h"
 #include "engine/image.h"
 #include "engine/sound_manager.h"
@@ -202,7 +203,7 @@ void PlateDraw(int seat) {
     // its role's name picture.
     const char *player = SeatPlayerName(seat);
     if (player != nullptr)
-        TextToImage(plate, x + 2, lp::kPlateNameY, player);
+        FontNameToImage(plate, x + 2, lp::kPlateNameY, player);
     else
         ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, layout::common::kRoleNames, role));
     MoneyDraw(seat);

@@ -11,6 +11,7 @@
 #include "mahjong/core/table_view.h"
 #include "mahjong/core/turn.h"
 #include "netplay/net_client.h"
+#include "resources/role_count.h"
 
 using namespace matchproto;
 
@@ -367,13 +368,13 @@ bool NetMatchLink::NetReceivedHand(int seat, Tile *hand) {
 int NetMatchLink::NetDepartedSeat() { return NetDepartedTake(); }
 
 void NetMatchAssignRoles() {
-    bool taken[14] = {};
+    bool taken[roles::kRoleCount] = {};
     for (int r = 1; r <= 7; ++r)
         taken[r] = true;
     for (int s = 0; s < g_net.players; ++s)
-        if (g_play.roles[s] < 14) taken[g_play.roles[s]] = true;
+        if (g_play.roles[s] < roles::kRoleCount) taken[g_play.roles[s]] = true;
     for (int s = g_net.players; s < kSeats; ++s) {
-        int role = 13;
+        int role = roles::kRoleCount - 1;
         while (role > 0 && taken[role])
             --role;
         taken[role] = true;

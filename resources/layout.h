@@ -121,9 +121,9 @@ constexpr int kPlateWidth = 153, kPlateHeight = 58;
 constexpr Point kPlateBackgroundAt = {0, 12};
 constexpr int kPlateWindY = 7;
 constexpr int kPlateWindSize = 22; // the wind pictures are 22 x 22, the join 8 x 22
-// A network player's name, drawn with the 16-pixel text face, stands centred on the wind pictures' row
-// (a role's name picture fills the row from its top).
-constexpr int kPlateNameY = kPlateWindY + (kPlateWindSize - 16) / 2;
+// A network player's name is drawn with the 24-pixel fonts at a role's name picture's size, where that
+// picture stands (from the plate's top): the glyphs' top row here, their outline above it.
+constexpr int kPlateNameY = 1;
 constexpr int kPlateOutlineInk = 16, kPlateTextInk = 254;
 constexpr Point kMoneyAt = {16, 30}; // the money text, from the panel's origin
 
@@ -510,7 +510,8 @@ constexpr int kFont = 2; // pictures 0-9 digits, 10 the time separator 'a', 11 t
 constexpr int kFontPictures = 12;
 constexpr int kBadgeFirst = 3; // badges 3-10 for places 1-8, hot spot at the bottom centre
 constexpr int kActions = 11;
-constexpr int kRowY = 165, kRowStep = 50;
+// The eight lines stand high enough that the last one's badge and rule end above the close button.
+constexpr int kRowY = 140, kRowStep = 50;
 constexpr int kBadgeX = 110, kBadgeDy = 38;
 constexpr Box kName = {160, 0, 135, 35}; // y is the row's
 constexpr int kLineX = 310, kLineDy = 11, kLineSpacing = -3;
@@ -528,6 +529,11 @@ constexpr int kCreditLines = 18;
 constexpr int kLineGap = 50;
 constexpr int kLineY = 440; // the white line the drifting pictures walk on
 constexpr Point kDriftStart = {950, 440};
+constexpr int kDrifterHeight = 80;
+// The credit lines rise above the walking line and its pictures: a line shows (fading in) once it has
+// risen whole above kTextBottom, so neither the line nor a picture ever runs through its words. The
+// first line starts there, the others below it, hidden until they rise clear.
+constexpr int kTextBottom = kLineY - kDrifterHeight - 4;
 constexpr int kDriftNextX = 400;
 constexpr int kDrifters = 6; // actions 1-6
 constexpr int kActions = 1 + kDrifters;

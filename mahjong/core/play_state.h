@@ -56,10 +56,9 @@ constexpr int32_t kStepChowed = 4;
 constexpr int32_t kStepPonged = 5;
 constexpr int32_t kStepKong = 6;
 
-// NetKind values: no network match, a LAN match, a match set up in the online lobby.
-constexpr uint8_t kNetNone = 0;
-constexpr uint8_t kNetLan = 1;
-constexpr uint8_t kNetOnline = 2;
+// The network kind of the table: no network match, a LAN match, a match set up in the online lobby.
+enum NetKind : uint8_t { kNetNone = 0, kNetLan = 1, kNetOnline = 2 };
+static_assert(sizeof(NetKind) == 1);
 
 // Seat controller values: who plays the seat.
 constexpr uint8_t kControllerComputer = 0;
@@ -94,7 +93,7 @@ struct PlayState {
     int32_t tilesLeft;
     int32_t replacementDraw;
     int32_t firstGoRound;
-    uint8_t netKind; // kNetNone, kNetLan, kNetOnline
+    NetKind netKind;
     int32_t venue;
     int32_t mapNumber;
     int32_t tileBackPalette; // the venue row's palette of the tile backs (chosen from the presentation stream)
@@ -136,6 +135,9 @@ struct Seat {
 };
 
 // The game record and the seats (one of each for the whole run).
+// The records' fields keep their sizes whatever names their values carry.
+static_assert(sizeof(PlayState) == 200 && sizeof(Seat) == 292);
+
 extern PlayState g_play;
 extern Seat g_seats[kSeats];
 

@@ -15,6 +15,16 @@ bool IsOneFourSeven(int k) { return IsSuitKind(k) && KindRank(k) % 3 == 1; }
 bool IsTerminal(int k) { return IsSuitKind(k) && (KindRank(k) == 0 || KindRank(k) == 8); }
 bool IsMiddle(int k) { return IsSuitKind(k) && KindRank(k) >= 1 && KindRank(k) <= 7; }
 
+// The most pongs a hand remainder can hold: the 17 hand slots less the pair.
+constexpr int kMaxHandPongs = 5;
+
+// Whether no chow of the counts can hold kind k: an honour, or a suit kind without two neighbours in a run.
+bool NoChowThrough(const KindCounts &c, int k) {
+    if (!IsSuitKind(k)) return true;
+    auto held = [&](int d) { return KindRank(k) + d >= 0 && KindRank(k) + d <= 8 && c[k + d] > 0; };
+    return !(held(-2) && held(-1)) && !(held(-1) && held(1)) && !(held(1) && held(2));
+}
+
 // The greedy reading finds chows and pongs that no split of the hand may hold: 111 234 567 888 99 reads as
 // 1-2-3, 4-5-6, 7-8-9, and 1 222 333 444 56 as three pongs where the only split is 123 234 234 456. So a
 // row flagged because of particular sets holds only when the hand slots (the winning tile among them), with
@@ -157,9 +167,12 @@ void ScoreLastTileAndReplacement(HkHand &h) {
 }
 
 // Rows 11 三暗刻, 12 四暗刻, 13 對對胡 and 14 清四碰: concealed pongs, four sets that are pongs or kongs, four
-// exposed ones. Builds the pong list. The hand's pongs count as concealed one by one, each only while the
-// hand still splits with it and those counted before it taken out; a pong completed by a discard is
-// exposed.
+// exposed ones. Builds the pong list. A pong completed by a discard is exposed. The hand's pongs count as
+// concealed one by one, each only while the hand still splits with it and those counted before it taken
+// out. That needs a split test only when enough pongs could count for either row, and mostly one: when
+// the hand splits with all of them taken out, it splits with any of them. Nor is one needed when no chow
+// of the hand remainder (which splits into sets) can take a tile of those pongs: every split of it has
+// them as pongs.
 void ScorePongs(HkHand &h) {
     int sets = 0, exposed = 0, concealed = 0;
     for (int i = 0; i < 4; ++i) {
@@ -175,16 +188,29 @@ void ScorePongs(HkHand &h) {
             ++concealed;
     }
     h.meldPongs = h.pongCount;
-    RowSets concealedPongs(h.s);
+    int hidden[kMaxHandPongs], hiddenCount = 0; // the hand's pongs that may count as concealed
     for (int k = 0; k < kKinds; ++k) {
         const int c = h.w.handRemainder[k];
         if (c != 3 && c != 4) continue;
         if (h.pongCount < 8) h.pongs[h.pongCount++] = k;
         ++sets;
-        if (c == 4 || h.self || k != h.w.winningKind) {
-            RowSets with = concealedPongs;
-            if (with.HandPong(k).Hold()) {
-                concealedPongs = with;
+        if ((c == 4 || h.self || k != h.w.winningKind) && hiddenCount < kMaxHandPongs) hidden[hiddenCount++] = k;
+    }
+    if (concealed + hiddenCount >= 3) {
+        bool alone = h.w.pairCount > 0;
+        RowSets every(h.s);
+        for (int i = 0; i < hiddenCount; ++i) {
+            every.HandPong(hidden[i]);
+            alone = alone && NoChowThrough(h.w.handRemainder, hidden[i]);
+        }
+        if (alone || every.Hold()) {
+            concealed += hiddenCount;
+        } else {
+            RowSets counted(h.s);
+            for (int i = 0; i < hiddenCount; ++i) {
+                RowSets with = counted;
+                if (!with.HandPong(hidden[i]).Hold()) continue;
+                counted = with;
                 ++concealed;
             }
         }
@@ -286,6 +312,7 @@ void ScoreSimplesAndNoFives(HkHand &h) {
 
 // Row 36 三相逢: set chows of one start in all three suits, which a split holds together.
 bool SameChowThreeSuits(const HkHand &h) {
+    if (h.setChowCount < 3) return false;
     int bySuit[3][7] = {};
     for (int i = 0; i < h.setChowCount; ++i)
         ++bySuit[TileSuit(h.setChows[i])][TileRank(h.setChows[i])];
@@ -322,6 +349,7 @@ void ChowsLentToThePair(const HkHand &h, bool (&excludes)[kKinds]) {
 // splits with it and the twins counted before it taken out: twins no split holds together leave one of
 // them, if any.
 int Twins(const HkHand &h) {
+    if (h.handChowCount < 2) return 0;
     bool excludes[kKinds] = {};
     ChowsLentToThePair(h, excludes);
     int counts[3][7] = {};
@@ -377,12 +405,14 @@ void ScoreOldAndYoung(HkHand &h) {
     }
 }
 
-// Row 38 四歸一 holds for a kind when some split has its pong and a chow that holds it. A meld that is its
-// pong or such a chow must be that set: the hand's copies alone could not make both.
-bool SplitHoldsPongAndChow(const HkHand &h, int k) {
+// Row 38 四歸一 holds for a kind when some split has its pong and a chow that holds it, tried first with
+// the chow read (lowest kind `read`). A meld that is its pong or such a chow must be that set: the hand's
+// copies alone could not make both.
+bool SplitHoldsPongAndChow(const HkHand &h, int k, int read) {
+    if (RowSets(h.s).Chow(read).Pong(k).Hold()) return true;
     const int base = KindSuit(k) * 9;
     for (int lo = std::max(base, k - 2); lo <= std::min(k, base + 6); ++lo)
-        if (RowSets(h.s).Chow(lo).Pong(k).Hold()) return true;
+        if (lo != read && RowSets(h.s).Chow(lo).Pong(k).Hold()) return true;
     return false;
 }
 
@@ -393,18 +423,21 @@ bool SplitHoldsPongAndChow(const HkHand &h, int k) {
 // two chows (a pong would need three; copies in melded chows are among the two). A kind whose pong and
 // chow no split holds lets the search go on; the first kind that holds decides.
 void ScoreFourSpread(HkHand &h) {
+    if (h.setChowCount == 0) return;
     for (int k = 0; k < kSuitKinds; ++k) {
         if (h.all[k] != 4) continue;
-        int cover = 0;
+        int cover = 0, read = -1;
         for (int i = 0; i < h.setChowCount; ++i) {
             const int lo = TileToIndex(h.setChows[i]);
-            if (KindSuit(lo) == KindSuit(k) && lo <= k && k < lo + 3) ++cover;
+            if (KindSuit(lo) != KindSuit(k) || lo > k || k >= lo + 3) continue;
+            ++cover;
+            read = lo;
         }
         if (cover >= 2 && h.IsPairCandidate(k)) {
             h.f[kHkFourInPairAndChows] = 1;
             return;
         }
-        if (cover == 1 && h.InPongs(k) && SplitHoldsPongAndChow(h, k)) {
+        if (cover == 1 && h.InPongs(k) && SplitHoldsPongAndChow(h, k, read)) {
             h.f[kHkFourInPongAndChow] = 1;
             return;
         }
@@ -492,6 +525,7 @@ void ScoreSevenPairs(HkHand &h) {
 // ends its search; a later suit's hit overrides. Any clears 般高; three consecutive pongs also clear
 // 渾帶么 and 清么.
 void ScoreConsecutivePongs(HkHand &h) {
+    if (h.pongCount < 3) return;
     bool marked[kKinds] = {};
     for (int i = 0; i < h.pongCount; ++i)
         marked[h.pongs[i]] = true;

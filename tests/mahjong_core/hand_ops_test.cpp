@@ -338,7 +338,7 @@ TEST(Claims, ThePassingRuleInANetworkMatch) {
         Table(kRuleTaiwan);
         LoopbackLink link;
         MatchLinkSet(&link);
-        g_play.netKind = 1;
+        g_play.netKind = kNetLan;
         g_play.localSeat = 0;
         for (int s = 0; s < 4; ++s)
             SetSeatHand(s, s == 2 ? "55s 19m 19p ESWN PFC 1m" : "19m 19p 19s ESWN PFC 2m");
