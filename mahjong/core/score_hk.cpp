@@ -12,8 +12,20 @@ using namespace score_detail;
 namespace {
 
 bool IsOneFourSeven(int k) { return IsSuitKind(k) && KindRank(k) % 3 == 1; }
-bool IsTerminal(int k) { return IsSuitKind(k) && (KindRank(k) == 0 || KindRank(k) == 8); }
 bool IsMiddle(int k) { return IsSuitKind(k) && KindRank(k) >= 1 && KindRank(k) <= 7; }
+
+// Kinds as bits, bit k for kind k: which kinds a hand holds, read once for the checks that ask.
+using KindBits = uint64_t;
+constexpr KindBits Bit(int k) { return KindBits{1} << k; }
+constexpr KindBits SuitBits(int suit) { return KindBits{0x1FF} << (suit * 9); }
+constexpr KindBits kSuitBits = Bit(kSuitKinds) - 1;
+constexpr KindBits kWindBits = KindBits{0xF} << kFirstWind;
+constexpr KindBits kDragonBits = KindBits{0x7} << kWhite;
+constexpr KindBits kHonourBits = kWindBits | kDragonBits;
+constexpr KindBits kTerminalBits = Bit(0) | Bit(8) | Bit(9) | Bit(17) | Bit(18) | Bit(26);
+constexpr KindBits kFiveBits = Bit(4) | Bit(13) | Bit(22);
+// The green tiles: 2, 3, 4, 6 and 8 of bamboo and the green dragon.
+constexpr KindBits kGreenBits = Bit(19) | Bit(20) | Bit(21) | Bit(23) | Bit(25) | Bit(kGreen);
 
 // The most pongs a hand remainder can hold: the 17 hand slots less the pair.
 constexpr int kMaxHandPongs = 5;
@@ -92,6 +104,7 @@ struct HkHand {
     const KindCounts &all;
     bool self;
     bool hasMeld = false;
+    KindBits held = 0, heldTwice = 0; // the kinds of the all counts held at least once, at least twice
     bool suitPresent = false, honourPresent = false;
     int firstPair = -1; // kind of the first pair candidate, -1 when none
     // The set chows: the melded chows, then chows taken greedily from the hand remainder (lowest tiles).
@@ -109,9 +122,11 @@ struct HkHand {
         for (Meld m : s.melds)
             hasMeld = hasMeld || m != kNoMeld;
         for (int k = 0; k < kKinds; ++k) {
-            if (all[k] == 0) continue;
-            (IsSuitKind(k) ? suitPresent : honourPresent) = true;
+            if (all[k] > 0) held |= Bit(k);
+            if (all[k] > 1) heldTwice |= Bit(k);
         }
+        suitPresent = (held & kSuitBits) != 0;
+        honourPresent = (held & kHonourBits) != 0;
         firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
     }
     bool InPongs(int k) const {
@@ -238,13 +253,9 @@ void ScoreSingleWaitAndMelded(HkHand &h) {
 // thirteen orphans.
 void ScoreSuits(HkHand &h) {
     if (h.f[kHkThirteenOrphans] != 0) return;
-    bool groups[4] = {}, winds = false, dragons = false;
-    for (int k = 0; k < kKinds; ++k) {
-        if (h.all[k] == 0) continue;
-        groups[IsSuitKind(k) ? KindSuit(k) : 3] = true;
-        if (k >= kFirstWind && k < kWhite) winds = true;
-        if (k >= kWhite) dragons = true;
-    }
+    const bool groups[4] = {(h.held & SuitBits(0)) != 0, (h.held & SuitBits(1)) != 0, (h.held & SuitBits(2)) != 0,
+                            h.honourPresent};
+    const bool winds = (h.held & kWindBits) != 0, dragons = (h.held & kDragonBits) != 0;
     const int suitGroups = groups[0] + groups[1] + groups[2];
     const int groupCount = suitGroups + groups[3];
     if (groupCount == 1 && suitGroups == 1) h.f[kHkOneSuit] = 1;
@@ -300,14 +311,9 @@ void ScorePairOf258(HkHand &h) {
 // orphans.
 void ScoreSimplesAndNoFives(HkHand &h) {
     if (h.f[kHkThirteenOrphans] != 0) return;
-    h.f[kHkAllSimples] = h.f[kHkNoFives] = 1;
-    for (int k = 0; k < kSuitKinds; ++k) {
-        if (h.all[k] == 0) continue;
-        if (IsTerminal(k)) h.f[kHkAllSimples] = 0;
-        if (KindRank(k) == 4) h.f[kHkNoFives] = 0;
-    }
-    if (!h.suitPresent) h.f[kHkAllSimples] = h.f[kHkNoFives] = 0;
-    if (h.f[kHkAllSimples] != 0 && h.honourPresent) h.f[kHkAllSimples] = 0;
+    if (!h.suitPresent) return;
+    if ((h.held & (kTerminalBits | kHonourBits)) == 0) h.f[kHkAllSimples] = 1;
+    if ((h.held & kFiveBits) == 0) h.f[kHkNoFives] = 1;
 }
 
 // Row 36 三相逢: set chows of one start in all three suits, which a split holds together.
@@ -564,27 +570,15 @@ void ScoreAllHonoursAndAllGreen(HkHand &h) {
         h.f[kHkAllHonours] = 1;
         h.f[kHkTwoNumbers] = h.f[kHkAllPongs] = 0;
     }
-    static constexpr int kGreens[6] = {19, 20, 21, 23, 25, 32};
-    int green = 0, total = 0;
-    for (int k : kGreens)
-        green += h.all[k];
-    for (uint8_t c : h.all)
-        total += c;
-    if (total > 0 && green == total) h.f[kHkAllGreen] = 1;
+    if (h.held != 0 && (h.held & ~kGreenBits) == 0) h.f[kHkAllGreen] = 1;
 }
 
 // Rows 54 混老頭 and 55 清老頭: only terminals among the suit tiles, one held twice or more; with honours
 // (54) or without (55, which clears 清么, 缺五, 二數, 對對胡 and 老少). Not for thirteen orphans.
 void ScoreTerminalsAndHonours(HkHand &h) {
     if (h.f[kHkThirteenOrphans] != 0) return;
-    bool onlyTerminals = true, terminalPair = false;
-    for (int k = 0; k < kSuitKinds; ++k) {
-        if (h.all[k] == 0) continue;
-        if (!IsTerminal(k))
-            onlyTerminals = false;
-        else if (h.all[k] >= 2)
-            terminalPair = true;
-    }
+    const bool onlyTerminals = (h.held & kSuitBits & ~kTerminalBits) == 0;
+    const bool terminalPair = (h.heldTwice & kTerminalBits) != 0;
     if (!onlyTerminals || !terminalPair) return;
     uint8_t *f = h.f;
     if (!h.honourPresent) {
