@@ -136,22 +136,22 @@ void ApplyReadies() {
 }
 
 // A claim the seat's hand can make on the discard, else none.
-int CheckedClaim(int seat, int discarder, Tile tile, int kind, int *mask) {
+ClaimKind CheckedClaim(int seat, int discarder, Tile tile, int kind, int *mask) {
     const Tile *hand = g_seats[seat].hand;
     switch (kind) {
     case kClaimWin:
-        return HandCanWin(seat, hand, tile) ? kind : kClaimNone;
+        return HandCanWin(seat, hand, tile) ? kClaimWin : kClaimNone;
     case kClaimPong:
-        return HandCanPong(hand, tile) ? kind : kClaimNone;
+        return HandCanPong(hand, tile) ? kClaimPong : kClaimNone;
     case kClaimKong:
-        return HandCanKong(hand, tile) ? kind : kClaimNone;
+        return HandCanKong(hand, tile) ? kClaimKong : kClaimNone;
     case kClaimChow: {
         if (seat != SeatMod(discarder + 1)) return kClaimNone;
         const int options = HandChowOptions(hand, tile) & *mask;
         for (int bit = 1; bit <= 4; bit <<= 1) {
             if ((options & bit) != 0) {
                 *mask = bit;
-                return kind;
+                return kClaimChow;
             }
         }
         return kClaimNone;
@@ -317,7 +317,7 @@ void NetMatchLink::NetWaitClaims() {
         NetSeat &ns = g_net.seats[s];
         if ((s_claimWaitSeats & (1u << s)) != 0 && ns.claim != -1 && !g_net.ended) {
             int mask = ns.claimExtra;
-            const int kind = CheckedClaim(s, discarder, tile, ns.claim, &mask);
+            const ClaimKind kind = CheckedClaim(s, discarder, tile, ns.claim, &mask);
             if (kind != ns.claim) Refuse("a claim the hand cannot make", s);
             ClaimSet(s, kind, mask, 1);
         }

@@ -23,25 +23,30 @@ constexpr int32_t kHandRunning = 0;
 constexpr int32_t kHandWallExhausted = -1;
 constexpr int32_t kHandOtherEnd = -2;
 
-// TurnPhase values.
-constexpr int32_t kPhaseResolving = 0;
-constexpr int32_t kPhaseDraw = 1;
-constexpr int32_t kPhaseAct = 2;
-constexpr int32_t kPhaseClaims = 3;
-constexpr int32_t kPhaseWin = 8;
+// A seat's claim on the current discard. A win beats pong and kong, which beat chow.
+enum ClaimKind : int32_t { kClaimNone = 0, kClaimChow = 4, kClaimPong = 5, kClaimKong = 6, kClaimWin = 8 };
 
-// ClaimKind values.
-constexpr int32_t kClaimNone = 0;
-constexpr int32_t kClaimChow = 4;
-constexpr int32_t kClaimPong = 5;
-constexpr int32_t kClaimKong = 6;
-constexpr int32_t kClaimWin = 8;
+// Where the turn stands: the driver's next step. While a network match carries the resolution of the
+// claims to every machine the phase is the chosen claim (chow, pong or kong, the ClaimKind values).
+enum TurnPhase : int32_t {
+    kPhaseResolving = 0,
+    kPhaseDraw = 1,
+    kPhaseAct = 2,
+    kPhaseClaims = 3,
+    kPhaseChowChosen = kClaimChow,
+    kPhasePongChosen = kClaimPong,
+    kPhaseKongChosen = kClaimKong,
+    kPhaseWin = 8,
+};
+// The phase while the served claim `kind` is carried out: its own value (none: still resolving).
+constexpr TurnPhase PhaseOfServedClaim(ClaimKind kind) { return static_cast<TurnPhase>(kind); }
+static_assert(sizeof(ClaimKind) == 4 && sizeof(TurnPhase) == 4);
 
 // The claim buttons in their row order (the seat's claimButtons flags, the turn controls' row), and the
 // claim each one makes on a discard (ready makes none: it is never offered on another seat's discard).
 enum ClaimButton : int { kButtonChow = 0, kButtonPong = 1, kButtonKong = 2, kButtonReady = 3, kButtonWin = 4 };
 constexpr int kClaimButtons = 5;
-constexpr int32_t ClaimKindOfButton(int button) {
+constexpr ClaimKind ClaimKindOfButton(int button) {
     return button == kButtonChow   ? kClaimChow
            : button == kButtonPong ? kClaimPong
            : button == kButtonKong ? kClaimKong
@@ -85,7 +90,7 @@ struct PlayState {
     uint8_t continuationCount;
     int32_t handResult;
     int32_t currentSeat;
-    int32_t turnPhase;
+    TurnPhase turnPhase;
     uint16_t lastDiscard;
     int32_t localSeat;
     int32_t drawPosition;
@@ -112,7 +117,7 @@ struct Seat {
     int32_t money;
     int32_t lastStep;
     uint8_t chowMask; // 1 discard highest of the run, 2 middle, 4 lowest
-    int32_t claim;
+    ClaimKind claim;
     uint16_t lastPong;                   // Meld of the latest pong, 0xFFFF none
     uint8_t claimButtons[kClaimButtons]; // lit flags, by ClaimButton
     uint8_t screenSide;

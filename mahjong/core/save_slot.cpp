@@ -304,7 +304,7 @@ void SaveSlotRestoreHand(const uint8_t *slot) {
         st.faceUp = Get8(slot, kFaceUp + i);
     }
     p.currentSeat = Get32(slot, kCurrentSeat);
-    p.turnPhase = Get32(slot, kTurnPhase);
+    p.turnPhase = static_cast<TurnPhase>(Get32(slot, kTurnPhase)); // checked by SaveSlotValidate
     p.lastDiscard = Get16(slot, kLastDiscard);
     p.replacementDraw = Get32(slot, kReplacementDraw);
     // The first go-round lasts until a discard passes unclaimed into a river; the slot does not store the

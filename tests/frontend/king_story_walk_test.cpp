@@ -68,7 +68,9 @@ void WriteSettings(const std::string &dir, int unlockPoints, const uint8_t *slot
 
 bool HomeReady() { return g_flowState == kFlowHomeMenu && g_homeMenuTrace.ready; }
 bool MainReady() { return g_flowState == kFlowMainMenu && g_mainMenuTrace.ready; }
-bool InHand() { return g_flowState == kFlowInPlay && g_play.turnPhase != 0 && g_play.handResult == kHandRunning; }
+bool InHand() {
+    return g_flowState == kFlowInPlay && g_play.turnPhase != kPhaseResolving && g_play.handResult == kHandRunning;
+}
 
 // A button whose hot spot is at its bottom centre, clicked in its middle.
 layout::Point ButtonMiddle(layout::Point place) { return {place.x, place.y - 20}; }

@@ -126,7 +126,7 @@ public:
             HandKongSelf(a, static_cast<Tile>(b), 1);
             break;
         case kNetActionClaim:
-            ClaimSet(a, b, c, 1);
+            ClaimSet(a, static_cast<ClaimKind>(b), c, 1);
             break;
         case kNetActionResolution:
             kind = a, seat = b;

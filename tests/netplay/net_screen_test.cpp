@@ -190,7 +190,8 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
         // This seat on auto-play, as the in-play menu's auto-play page sets it (each game's start clears
         // it): the computer plays it.
         if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
-        if (g_play.turnPhase != 0 && dynamic_cast<ComputerDecider *>(&Decider(g_play.localSeat)) == nullptr)
+        if (g_play.turnPhase != kPhaseResolving &&
+            dynamic_cast<ComputerDecider *>(&Decider(g_play.localSeat)) == nullptr)
             controlsSeated = true;
         if (pass == 10000) h.Keep("table");
         // A click now and then in the middle of the table, as a player watching would give: it takes the
@@ -296,7 +297,8 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
     };
     h.OnPass([&](uint64_t pass) {
         if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
-        if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning && g_play.turnPhase != 0) {
+        if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning &&
+            g_play.turnPhase != kPhaseResolving) {
             for (Seat &s : g_seats)
                 s.money = 1;
             shortened = true;
