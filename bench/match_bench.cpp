@@ -260,7 +260,7 @@ pid_t StartClient(uint16_t port, int seat, uint32_t seed, int out) {
     NetGameParts parts;
     parts.window = plat::RegisterWindowProc(Proc);
     parts.settings.role = static_cast<uint8_t>(8 + seat);
-    g_play.netKind = 1;
+    g_play.netKind = kNetLan;
     std::string launch = "127.0.0.1 " + std::to_string(seat) + " 1";
     for (int s = 0; s < 4; ++s)
         launch += " p" + std::to_string(s) + " " + std::to_string(s + 1);

@@ -262,10 +262,11 @@ void PrintRatios(const bench::RatioReporter &reporter) {
                     1e9 / naiveWaits, naiveWaits / waits);
     for (const char *name : {"BM_HandWaits", "BM_HandWaitsAvailable"}) {
         const double tw = reporter.Time(std::string(name) + "/1"), hk = reporter.Time(std::string(name) + "/0");
+        auto met = [](double ns) { return 1e6 / ns >= 300 ? "met" : "missed"; };
         if (tw > 0 && hk > 0 && naiveWaits > 0)
-            std::printf("%s: %.0f thousand per second Taiwan, %.0f thousand Hong Kong (target: 300 or more); "
-                        "one list costs %.2f naive shape-only lists (Taiwan)\n",
-                        name + 3, 1e6 / tw, 1e6 / hk, tw / naiveWaits);
+            std::printf("%s: %.0f thousand per second Taiwan (%s), %.0f thousand Hong Kong (%s) against a target of "
+                        "300 or more; one list costs %.2f naive shape-only lists (Taiwan)\n",
+                        name + 3, 1e6 / tw, met(tw), 1e6 / hk, met(hk), tw / naiveWaits);
     }
     const double scoreTw = reporter.Time("BM_ScoreHand/1"), scoreHk = reporter.Time("BM_ScoreHand/0");
     if (scoreTw > 0 && scoreHk > 0 && naive > 0)

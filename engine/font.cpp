@@ -1,5 +1,6 @@
 #include "engine/font.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +89,54 @@ int FontGlyph(uint8_t b, uint8_t t, int *width) {
     else
         Expand(s_symbols, -1, 24); // user-defined area: a blank cell
     return 2;
+}
+
+int FontNameToImage(Image *image, int x, int y, const char *text) {
+    if (!s_loaded || text == nullptr || image == nullptr || image->kind != kImageIndexed || image->width <= 0) return x;
+    const int w = image->width;
+    const int h = static_cast<int>(std::min<uint32_t>(image->bytes / static_cast<uint32_t>(w),
+                                                      static_cast<uint32_t>(std::max<int>(image->height, 0))));
+    if (h <= 0) return x;
+    uint8_t *p = image->Bytes8();
+    // The outline never covers ink (a neighbouring glyph's, or the picture's own in the same colour).
+    auto outline = [&](int px, int py) {
+        if (px >= 0 && px < w && py >= 0 && py < h && p[py * w + px] != kTextInkColour)
+            p[py * w + px] = kTextOutlineColour;
+    };
+    const size_t length = strnlen(text, kTextDrawMax);
+    for (size_t i = 0; i < length && x < w;) {
+        int width = 0;
+        const uint8_t t = i + 1 < length ? static_cast<uint8_t>(text[i + 1]) : 0;
+        const int taken = FontGlyph(static_cast<uint8_t>(text[i]), t, &width);
+        i += static_cast<size_t>(taken);
+        int first = 0, last = width - 1;
+        if (taken == 1) { // a single-byte glyph: its inked columns
+            first = width;
+            last = -1;
+            for (int gy = 0; gy < 24; ++gy)
+                for (int gx = 0; gx < width; ++gx)
+                    if (s_glyphBuffer[gy * 24 + gx]) {
+                        first = std::min(first, gx);
+                        last = std::max(last, gx);
+                    }
+            if (last < 0) {
+                x += 8;
+                continue;
+            }
+        }
+        for (int gy = 0; gy < 24; ++gy)
+            for (int gx = first; gx <= last; ++gx) {
+                if (!s_glyphBuffer[gy * 24 + gx]) continue;
+                const int px = x + 1 + gx - first, py = y + gy;
+                if (px >= 0 && px < w && py >= 0 && py < h) p[py * w + px] = kTextInkColour;
+                outline(px - 1, py);
+                outline(px + 1, py);
+                outline(px, py - 1);
+                outline(px, py + 1);
+            }
+        x += taken == 1 ? last - first + 1 + 2 : width;
+    }
+    return x;
 }
 
 int TextDraw(int viewport, int x, int y, Colour colour, const char *format, ...) {

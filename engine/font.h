@@ -17,6 +17,8 @@
 
 #include "engine/screen.h"
 
+struct Image;
+
 constexpr int kTextDrawMax = 1024; // bytes of formatted text drawn at most
 
 // Reads the three files from the game directory; 0 when one is missing (the shell then quits).
@@ -27,6 +29,16 @@ void FontFree();
 // Draws formatted text from x, y (the top-left of the first glyph) in the colour; no background, no
 // line breaks. Returns the x after the last glyph.
 int TextDraw(int viewport, int x, int y, Colour colour, const char *format, ...) __attribute__((format(printf, 5, 6)));
+
+// A name as the role-name pictures show theirs: the 24-pixel glyphs in kTextInkColour inside a one-pixel
+// outline of kTextOutlineColour (engine/image.h, the colours TextToImage writes), with the glyphs' top
+// row at y, into an 8-bit picture (its other pixels stay; what falls outside it is left out). Big5
+// characters take their 24-pixel cells; a single-byte glyph takes its inked columns and a 2-pixel gap
+// (a blank one 8 pixels), so a Latin name is set as closely as a role's name. Returns the x after the
+// last glyph; nothing is drawn before the fonts are loaded. kFontNameHeight is the height the outline
+// needs, that of a role's name picture.
+constexpr int kFontNameHeight = 26;
+int FontNameToImage(Image *image, int x, int y, const char *text);
 
 // Expands one glyph into the 576-byte glyph buffer (0x80 lit, 0 not), by the byte b and the byte t
 // after it; returns the bytes the character takes (1 or 2) and its width through *width.

@@ -15,6 +15,7 @@
 #include "engine/sound_manager.h"
 #include "frontend/flow_state.h"
 #include "frontend/screen_kit.h"
+#include "frontend/walk_traces.h"
 #include "resources/layout.h"
 
 int g_menuMusic = -1;
@@ -41,13 +42,29 @@ void EndingScreen(int flag) {
     }
     const Palette *palette = ActionGroupPalette(group, 0);
     int lines[L::kCreditLines];
-    int y = kScreenHeight;
+    int heights[L::kCreditLines];
+    bool shownLine[L::kCreditLines] = {};
+    int y = L::kTextBottom - ActionGroupImage(group, 0, 0)->height;
     for (int i = 0; i < L::kCreditLines; ++i) {
         const Image *image = ActionGroupImage(group, 0, i);
         lines[i] = DisplayUse();
+        heights[i] = image->height;
         DisplayActive(lines[i], (kScreenWidth - image->width) / 2, y, image, kDrawKey, 100, palette, 1.0, 0);
+        DisplayShow(lines[i], 0);
         y += image->height + L::kLineGap;
     }
+    // A line shows, fading in, once it stands whole above the walking line's pictures.
+    auto revealRisen = [&] {
+        for (int i = 0; i < L::kCreditLines; ++i) {
+            int lx = 0, ly = 0;
+            DisplayGetXY(lines[i], &lx, &ly);
+            if (shownLine[i] || ly + heights[i] > L::kTextBottom) continue;
+            shownLine[i] = true;
+            DisplayShow(lines[i], 1);
+            DisplayHyalineFade(lines[i], kFadeIn, 0, 256, 32);
+        }
+    };
+    revealRisen();
     MusicPlay(music, 1);
     size_t shown = 0;
     if (!drifters.empty()) {
@@ -75,8 +92,10 @@ void EndingScreen(int flag) {
             if (ly > kHoldTop) {
                 for (int d : lines)
                     DisplayMoveXY(d, 0, -2);
+                revealRisen();
             } else {
                 --hold;
+                g_rankingTrace.creditsHeld = 1;
             }
         }
         for (int row = 0; row < 256; ++row) {
@@ -87,6 +106,7 @@ void EndingScreen(int flag) {
         ScreenPresent();
         if (MouseLButtonDown(1)) break;
     }
+    g_rankingTrace.creditsHeld = 0;
     for (int d : lines)
         DisplayFree(d);
     for (int d : drifters)

@@ -60,8 +60,8 @@ void DistinctRoles(uint8_t roles[4]) {
                 if (other != s && roles[other] == role) return true;
             return false;
         };
-        for (int step = 0; step < kRoleCount && taken(roles[s]); ++step)
-            roles[s] = static_cast<uint8_t>((roles[s] + 1) % kRoleCount);
+        for (int step = 0; step < roles::kRoleCount && taken(roles[s]); ++step)
+            roles[s] = static_cast<uint8_t>((roles[s] + 1) % roles::kRoleCount);
     }
 }
 
@@ -76,7 +76,7 @@ bool SlotValid(const uint8_t *slot) {
     const int32_t stage = ReadI32(slot + slot_offset::kKingStage);
     if (stage < 0 || stage >= kStages) return false;
     for (int i = 0; i < 4 * kStages; ++i)
-        if (slot[slot_offset::kKingRoles + i] >= kRoleCount) return false;
+        if (slot[slot_offset::kKingRoles + i] >= roles::kRoleCount) return false;
     return true;
 }
 

@@ -14,10 +14,11 @@
 
 #include <cstdint>
 
+#include "resources/role_count.h"
+
 namespace king {
 
 constexpr int kStages = 6;
-constexpr int kRoleCount = 14; // roles 0-13
 
 struct Stage {
     uint8_t level;   // computer strength and assists

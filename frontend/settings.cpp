@@ -5,7 +5,7 @@
 #include <ctime>
 
 Settings g_settings;
-uint8_t g_roleAvailability[kRoleCount];
+uint8_t g_roleAvailability[roles::kRoleCount];
 
 namespace {
 
@@ -53,7 +53,7 @@ void SettingsClamp(Settings &s) {
     s.stakePerPoint = Clamp(s.stakePerPoint, kStakePerPointMin, kStakePerPointMax);
     s.minPoints = Clamp(s.minPoints, kMinPointsMin, kMinPointsMax);
     for (int seat = 0; seat < 4; ++seat) {
-        if (s.role[seat] >= kRoleCount) s.role[seat] = kDefaultRoles[seat];
+        if (s.role[seat] >= roles::kRoleCount) s.role[seat] = kDefaultRoles[seat];
     }
     s.effectsVolume = Clamp(s.effectsVolume, kLevelMin, kLevelMax);
     s.musicVolume = Clamp(s.musicVolume, kLevelMin, kLevelMax);

@@ -11,13 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "resources/role_count.h"
+
 static_assert(std::endian::native == std::endian::little, "the settings record is stored little-endian as it lies");
 
 constexpr int kRankingEntries = 8;
 constexpr int kRankingNameBytes = 21; // NUL-terminated
 constexpr int kSaveSlots = 8;
 constexpr int kSaveSlotBytes = 1228;
-constexpr int kRoleCount = 14;
 
 // One ranking column, best entry first.
 struct RankingTable {
@@ -92,7 +93,7 @@ constexpr int kLevelMin = 0, kLevelMax = 9;
 extern Settings g_settings;
 
 // One flag per role; a role selector skips a role whose flag is 0. All 1 once the settings are loaded.
-extern uint8_t g_roleAvailability[kRoleCount];
+extern uint8_t g_roleAvailability[roles::kRoleCount];
 
 // Fills the record with the defaults (rankings dated now, slots marked unused with their other bytes
 // left as they are). Does not touch the host-file texts.

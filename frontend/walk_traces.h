@@ -66,6 +66,7 @@ extern KingTrace g_kingTrace;
 struct RankingTrace {
     int shown, open;
     int step, nameAt, rankingAt, creditsAt;
+    int creditsHeld; // the credits' last line stands held at the top
 };
 extern RankingTrace g_rankingTrace;
 

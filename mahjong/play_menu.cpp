@@ -33,7 +33,7 @@ namespace {
 namespace pm = layout::play_menu;
 
 constexpr int kMenuSlots = 8; // the settings file's save slots
-constexpr int kPriority = 12000;
+constexpr int kPriority = kPlayMenuPriority;
 constexpr int kMoveFrames = 8;
 constexpr int kBannerStep = 20, kBannerHold = 90;
 
@@ -302,7 +302,8 @@ void BarStep(const Pointer &p) {
         s_menu.state = idle ? kDragIdle : kDragFolded;
         return;
     }
-    if (!idle) return;
+    // A claim button drawn over an item is the button's: pointing at it opens no page.
+    if (!idle || ClaimButtonsAt(p.x, p.y)) return;
     for (int i = 0; i < pm::kItemCount; ++i)
         if (ItemBox(s_menu.at, i).Contains(p.x, p.y)) {
             PageOpen(i);
@@ -329,9 +330,11 @@ void DragStep(const Pointer &p) {
         if (s_menu.state == kIdle) s_menu.home = s_menu.at;
         return;
     }
-    // The bar follows the pointer, which stays kDragBelow pixels above the bar's bottom edge.
+    // The bar follows the pointer, which stays kDragBelow pixels above the bar's bottom edge; the whole
+    // menu (the item column too while it shows) stays on the screen.
+    const int height = pm::kBarHeight + (s_menu.state == kDragIdle ? pm::kItemCount * pm::kItemBand : 0);
     s_menu.at = {std::clamp(p.x, pm::kItemHalfWidth, 800 - pm::kItemHalfWidth),
-                 std::clamp(p.y + pm::kDragBelow - pm::kBarHeight, 0, 600 - pm::kBarHeight)};
+                 std::clamp(p.y + pm::kDragBelow - pm::kBarHeight, 0, 600 - height)};
     PlaceAll();
 }
 

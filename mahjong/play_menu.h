@@ -14,6 +14,8 @@
 // - A slot whose saving time cannot be read as a local date, or whose bytes fail the slot check, shows
 //   an empty label and cannot be loaded.
 // - The page closes when the pointer leaves the page and its item; a click outside it does nothing.
+// - A drag keeps the whole menu on the screen: the bar with its item column when unfolded, the bar
+//   alone when folded. Hovering an item where a shown claim button lies over it opens no page.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,11 @@ struct PlayMenuHooks {
     void (*leaveToMenu)() = nullptr; // end play and go back to the menus
 };
 void PlayMenuSetHooks(const PlayMenuHooks &hooks);
+
+// The menu, its pages and the banner draw at these priorities; the claim buttons stand above them, so a
+// menu dragged over the claim row never hides a button.
+constexpr int kPlayMenuPriority = 12000;
+constexpr int kPlayMenuPriorityTop = kPlayMenuPriority + 9;
 
 void PlayMenuInit();
 void PlayMenuFree();

@@ -25,8 +25,9 @@ namespace {
 
 namespace le = layout::effect;
 
-constexpr int kButtonPriority = 9500;
-constexpr int kEffectPriority = 9600;
+// Above the in-play menu wherever it is dragged, and the choice effects above the buttons.
+constexpr int kButtonPriority = kPlayMenuPriorityTop + 100;
+constexpr int kEffectPriority = kButtonPriority + 100;
 constexpr int kHintPriority = 8100; // above every hand tile (8000 + at most 9)
 constexpr int kCountdownTicks = 9, kCountdownFrames = 30;
 constexpr layout::Point kCountdownAt = {740, 450};

@@ -12,6 +12,7 @@
 #include "engine/blit.h"
 #include "engine/common_sound.h"
 #include "engine/display.h"
+#include "engine/font.h"
 #include "engine/frame_step.h"
 #include "engine/image.h"
 #include "engine/input.h"
@@ -86,7 +87,7 @@ const Image *SeatNameImage(int seat, const char *name) {
     image = Image{kImageIndexed, rp::kSeatNameWidth,           rp::kSeatNameHeight, s_seatNamePixels[seat],
                   nullptr,       sizeof s_seatNamePixels[seat]};
     std::memset(s_seatNamePixels[seat], 0, sizeof s_seatNamePixels[seat]);
-    TextToImage(&image, 0, rp::kSeatNameTextY, name);
+    FontNameToImage(&image, 0, rp::kSeatNameTextY, name);
     return &image;
 }
 
@@ -623,7 +624,7 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
                               lr::kPlayerNameHeight == plat::kTextSurfaceHeight,
                           "a player's name on the ranking is a text picture");
             Image *name = TextImageBlank();
-            TextToImage(name, 0, lr::kPlayerNameTextY, player);
+            FontNameToImage(name, 0, lr::kPlayerNameTextY, player);
             names[r] = Use();
             DisplayActive(names[r], lr::kNameX, y, name, kDrawKey, 300, palette, 1.0, 0);
         } else if (const Image *plate = GroupImage(commonGroup, layout::common::kRoleNames, g_seats[seat].role)) {

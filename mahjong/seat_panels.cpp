@@ -9,6 +9,7 @@
 #include "engine/action_group.h"
 #include "engine/blit.h"
 #include "engine/display.h"
+#include "engine/font.h"
 #include "engine/frame_step.h"
 #include "engine/image.h"
 #include "engine/sound_manager.h"
@@ -202,7 +203,7 @@ void PlateDraw(int seat) {
     // its role's name picture.
     const char *player = SeatPlayerName(seat);
     if (player != nullptr)
-        TextToImage(plate, x + 2, lp::kPlateNameY, player);
+        FontNameToImage(plate, x + 2, lp::kPlateNameY, player);
     else
         ImagePasteKeyed(plate, x + 2, 0, GroupImage(g_tableArt.commonGroup, layout::common::kRoleNames, role));
     MoneyDraw(seat);
@@ -307,12 +308,12 @@ void SeatPanelsDraw() {
         // The count's digits beside the marker (at most two: the deal passes at ten).
         char digits[4];
         std::snprintf(digits, sizeof digits, "%d", std::min(count, 99));
-        int x = at.x + 14;
+        int x = lp::kCountAt[side].x;
         for (int i = 0; digits[i] != '\0' && i < 2; ++i) {
             const Image *glyph = GroupImage(g_tableArt.playGroup, lp::kContinuation, digits[i] - '0');
             if (glyph == nullptr) break;
             s_continuation[i] = DisplayUse();
-            DisplayActive(s_continuation[i], x, at.y - 10, glyph, kDrawKey, kMoneyPriority,
+            DisplayActive(s_continuation[i], x, lp::kCountAt[side].y, glyph, kDrawKey, kMoneyPriority,
                           GroupPalette(g_tableArt.playGroup, lp::kPaletteGold), 1.0, 0);
             x += glyph->width;
         }
@@ -321,6 +322,14 @@ void SeatPanelsDraw() {
         PlateDraw(s);
     // Redrawn while the hand result panel is up (a network player left): the marker stays hidden.
     if (s_resultLook) DealerMarkerShow(false);
+}
+
+SeatPanelsMarks SeatPanelsMarksNow() {
+    SeatPanelsMarks m;
+    if (GroupActionRunning(s_dealerMarker)) m.dealer = g_actions[s_dealerMarker].display;
+    for (int i = 0; i < 2; ++i)
+        m.count[i] = s_continuation[i];
+    return m;
 }
 
 void SeatPanelsResultLook(int winner, int32_t litPriority) {

@@ -6,8 +6,8 @@
 //
 // Choices made:
 // - In a network match the name plate of a seat a human plays shows the player's name from the launch
-//   text, outlined as the role names are drawn (TableViewOptions::playerName gives it); computer seats
-//   show their role's name.
+//   text, drawn with the 24-pixel fonts at the size of a role's name picture and outlined as the role
+//   names are (TableViewOptions::playerName gives it); computer seats show their role's name.
 // - The money is drawn into a small picture of its own with the outlined text of the name plates,
 //   so it needs no glyph table of the main flow.
 // - A voice plays only with call voices on; the reaction still shows its expression without it.
@@ -40,6 +40,12 @@ void SeatRelease(int seat);
 // Frees what SeatPanelsDraw made (dealer marker, continuation count).
 void SeatPanelsFree();
 void SeatPanelsDraw();
+// The displays SeatPanelsDraw shows now: the dealer marker's and the count's digits (-1 where none).
+struct SeatPanelsMarks {
+    int dealer = -1;
+    int count[2] = {-1, -1};
+};
+SeatPanelsMarks SeatPanelsMarksNow();
 // The hand result panel's look: the dealer marker and the continuation count hidden, the winner's panel,
 // name plate and money lifted to litPriority (above the panel's dimming) while the others stay dimmed;
 // End puts everything back.

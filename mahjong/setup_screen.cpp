@@ -16,13 +16,13 @@
 #include "engine/sound_manager.h"
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
+#include "resources/role_count.h"
 #include "resources/setup_layout.h"
 
 namespace {
 
 namespace ls = layout::setting;
 
-constexpr int kRoles = 14;
 constexpr int kPortraitPaletteFirst = 1; // portrait r draws in the file's palette 1 + r
 constexpr int kSlideStep = 14;
 
@@ -218,8 +218,8 @@ int SetupRuleAt(int mouseY) {
 }
 
 int SetupRoleStep(int role, int direction) {
-    const int r = ((role % kRoles) + kRoles) % kRoles;
-    return direction == 1 ? (r + 1) % kRoles : (r + kRoles - 1) % kRoles;
+    const int r = ((role % roles::kRoleCount) + roles::kRoleCount) % roles::kRoleCount;
+    return direction == 1 ? (r + 1) % roles::kRoleCount : (r + roles::kRoleCount - 1) % roles::kRoleCount;
 }
 
 void SetupFieldsClamp(const SetupFields &f) {
@@ -228,7 +228,7 @@ void SetupFieldsClamp(const SetupFields &f) {
         if (f.stake[i] != nullptr) *f.stake[i] = SetupSliderClamp(i, *f.stake[i]);
     if (f.roles != nullptr)
         for (int seat = 0; seat < 4; ++seat)
-            if (f.roles[seat] >= kRoles) f.roles[seat] = 0;
+            if (f.roles[seat] >= roles::kRoleCount) f.roles[seat] = 0;
 }
 
 int GameSetupScreen(const SetupFields &fields, int commonGroup) {

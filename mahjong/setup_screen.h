@@ -31,7 +31,7 @@ int SetupSliderKnobX(int slider, int value);
 int SetupSliderClamp(int slider, int value);
 // The rule byte a click at y picks inside the selector, or -1 outside its rows.
 int SetupRuleAt(int mouseY);
-// A role one step forward (direction 1) or backward (0), wrapping over all 14 roles.
+// A role one step forward (direction 1) or backward (0), wrapping over every role.
 int SetupRoleStep(int role, int direction);
 // Brings the fields into their ranges (rule 0/1, stakes, roles 0-13).
 void SetupFieldsClamp(const SetupFields &fields);

@@ -9,6 +9,10 @@ constexpr int kSideRight = 1;
 constexpr int kSideTop = 2;
 constexpr int kSideLeft = 3;
 
+// The right side's flowers lie inward of its concealed hand and are drawn above every tile of that
+// hand and its melds (at most 1150), so each is seen whole.
+constexpr int kRightFlowerPriority = 1160;
+
 constexpr double kTopRate = 0.45;
 constexpr int kTopPalette = 15;
 constexpr int kUprightFaceY = 26;
@@ -310,12 +314,14 @@ TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bod
         p.y = 440;
         p.priority = 7500 + kViewRows[f].priorityOffset;
         break;
-    case kSideRight: {
-        const int record = 15 - f;
-        p = SideTile(side, record, tile, false, bodyWidth);
-        p.y += 15;
-        p.priority = 1078 + 11 * (7 - f);
-        p.paletteLevel = 7 - f;
+    case kSideRight: { // the left side's row, mirrored: the same records, moved inward
+        for (int g = 0; g < f; ++g)
+            if (flowers[g] == kNoTile) return {};
+        p = SideTile(side, 2 + f, tile, false, bodyWidth);
+        p.x -= 28 + f;
+        p.y += f;
+        p.priority = kRightFlowerPriority + 11 * f;
+        p.paletteLevel = 15 - f;
         break;
     }
     case kSideTop:

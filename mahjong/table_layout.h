@@ -19,6 +19,10 @@
 // - The right side's mirrored x needs the composed tile image's width: the body width x rate in whole
 //   pixels, cut to the tile image's buffer width. Each function takes the body width; the default is
 //   that buffer width (73), right for bodies as wide as the buffer.
+// - The right side's flower row is the left side's, mirrored: records 2-9, each moved 28 + f pixels
+//   inward and f down, drawn above that side's hand so no hand tile hides it; the row stops at the first
+//   empty slot. Beside the right side's melds (the records nearest the player) it would lie in the bottom
+//   right corner under the local player's drawn tile, partly past the window's edge.
 // - A tile that is neither a playing tile nor a flower (damaged data), or a chow whose run does not fit
 //   in its suit, gets kind -1: a lying body is drawn without a face, and a whole side tile (which has
 //   no body without a kind) is not drawn.
@@ -221,8 +225,12 @@ constexpr double kClaimWordZoom = 2.0;
 constexpr int kClaimWordPriority = 10000;
 constexpr ScreenPoint kClaimWordPoints[kSides] = {{400, 466}, {644, 300}, {400, 240}, {166, 300}};
 
-// The dealer marker, at the dealer's side.
-constexpr ScreenPoint kDealerMarkerPoints[kSides] = {{467, 581}, {783, 40}, {474, 40}, {156, 40}};
+// The dealer marker, at the dealer's side (resources/layout.h says why there).
+constexpr ScreenPoint kDealerMarkerPoints[kSides] = {
+    {layout::play::kDealerPoint[0].x, layout::play::kDealerPoint[0].y},
+    {layout::play::kDealerPoint[1].x, layout::play::kDealerPoint[1].y},
+    {layout::play::kDealerPoint[2].x, layout::play::kDealerPoint[2].y},
+    {layout::play::kDealerPoint[3].x, layout::play::kDealerPoint[3].y}};
 
 // ---- Placement ----
 

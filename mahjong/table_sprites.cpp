@@ -26,8 +26,7 @@ namespace mj = layout::mj;
 
 namespace lp = layout::play;
 
-// The common group's discard pointer; the shown discard by side (and its priority).
-constexpr int kCommonPointer = 33;
+// The shown discard by side (and its priority).
 constexpr layout::Point kDiscardPoint[4] = {{372, 392}, {620, 255}, {370, 192}, {115, 272}};
 constexpr int kDiscardPriority = 9600;
 constexpr int kConcealedReadyPriority[4] = {8000, 5000, 1000, 990};
@@ -498,8 +497,10 @@ void DiscardShow(int seat, Tile tile) {
     p.y = kDiscardPoint[side].y;
     p.priority = kDiscardPriority;
     g_tableScreen.shownDiscard = TileSpriteMake(p);
+    namespace lc = layout::common;
     s_extras.pointer =
-        GroupActionShow(g_tableArt.commonGroup, kCommonPointer, p.x + 24, p.y + 40, kDiscardPriority, kEndLoop, 0.8);
+        GroupActionShow(g_tableArt.commonGroup, lc::kDiscardPointer, p.x + lc::kDiscardPointerAt.x,
+                        p.y + lc::kDiscardPointerAt.y, kDiscardPriority, kEndLoop, lc::kDiscardPointerRate);
 }
 
 void DiscardHide() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/action_group.h"
+#include "engine/blit.h"
 #include "engine/common_sound.h"
 #include "engine/display.h"
 #include "engine/fade.h"
@@ -54,6 +55,27 @@ bool DataFileExists(const std::string &path) {
 }
 
 int BackgroundDisplay() { return s_background; }
+
+int s_emblem = -1; // the venue emblem's display
+
+// The venue emblem of a game at one of the four tables (picture = the table), in the bottom left corner.
+void EmblemShow() {
+    namespace lc = layout::common;
+    s_emblem = -1;
+    if (g_play.mode < 0 || g_play.mode >= lc::kVenueEmblems || g_tableArt.commonGroup < 0) return;
+    const ActionRecord *rec = GroupAction(g_tableArt.commonGroup, lc::kVenueEmblem);
+    const Image *image = GroupImage(g_tableArt.commonGroup, lc::kVenueEmblem, g_play.mode);
+    if (rec == nullptr || image == nullptr || g_play.mode >= rec->pictureCount) return;
+    const ActionPicture &pic = rec->pictures[g_play.mode];
+    s_emblem = DisplayUse();
+    DisplayActive(s_emblem, lc::kEmblemAt.x - pic.xOffset, lc::kEmblemAt.y - pic.yOffset, image, kDrawKey, 9000,
+                  GroupPalette(g_tableArt.commonGroup, lc::kEmblemPalette), 1.0, 0);
+}
+
+void EmblemFree() {
+    if (s_emblem >= 0) DisplayFree(s_emblem);
+    s_emblem = -1;
+}
 
 // Fades the whole screen in from black, from the picture the display list draws now.
 void TableFadeIn() {
@@ -226,6 +248,7 @@ void TableViewScreen::SessionOpen() {
     for (int s = 0; s < kSeats; ++s)
         SeatSetup(s, s);
     SeatPanelsDraw();
+    EmblemShow();
     DealScreensInstall();
     if (options_.playMenu && g_play.demoFlag == 0) PlayMenuInit();
     s_sessionOpen = true;
@@ -245,6 +268,7 @@ void TableViewScreen::SessionClose() {
     for (int s = 0; s < kSeats; ++s)
         SeatRelease(s);
     SeatPanelsFree();
+    EmblemFree();
     TableSpritesFree();
     ScreenEffectSetPlayHooks(nullptr, nullptr);
     if (s_background >= 0) DisplayFree(s_background);

@@ -5,6 +5,7 @@
 #include "netplay/protocol/match_protocol.h"
 #include "platform/sockets.h"
 #include "platform/text/big5.h"
+#include "resources/role_count.h"
 
 namespace lanproto {
 
@@ -55,7 +56,7 @@ bool DecodeAnnouncement(const uint8_t *d, size_t size, Announcement *out) {
     for (int i = 0; i < 4; ++i) {
         if (!FieldText(d + 39 + kNameBytes * i, kNameBytes, &a.names[i])) return false;
         a.roles[i] = d[119 + i];
-        if (i < a.count && a.roles[i] >= kRoles) return false;
+        if (i < a.count && a.roles[i] >= roles::kRoleCount) return false;
         if (i >= a.count) a.names[i].clear(), a.roles[i] = 0;
     }
     if (a.names[0].empty()) return false;
@@ -100,7 +101,7 @@ void EncodeLogin(const std::string &name, int role, TcpMessage out) {
 }
 
 bool DecodeLogin(const TcpMessage m, std::string *name, int *role) {
-    if (GetI32(m) != kCodeLogin || !FieldText(m + 4, kNameBytes, name) || m[28] >= kRoles) return false;
+    if (GetI32(m) != kCodeLogin || !FieldText(m + 4, kNameBytes, name) || m[28] >= roles::kRoleCount) return false;
     *role = m[28];
     return true;
 }

@@ -31,7 +31,6 @@ constexpr int kNameBytes = 20;    // with its NUL
 constexpr int kAddressBytes = 32; // with its NUL
 constexpr int kTextMax = 123;     // characters of a line or launch text
 constexpr int kTables = 120;
-constexpr int kRoles = 14;
 
 constexpr int32_t kCodeLogin = 1100;
 constexpr int32_t kCodeNotice = 1200;

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/text/big5.h"
+#include "resources/role_count.h"
 
 using namespace lanproto;
 
@@ -508,7 +509,7 @@ void LanSessionEnd() {
 
 void LanSetPlayer(const std::string &name, int role, int ruleSet) {
     g_lan.playerName = Cut(name, kNameBytes - 1);
-    g_lan.role = role >= 0 && role < kRoles ? role : 0;
+    g_lan.role = role >= 0 && role < roles::kRoleCount ? role : 0;
     g_lan.ruleSet = ruleSet == 1 ? 1 : 0;
 }
 

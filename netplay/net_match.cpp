@@ -11,6 +11,7 @@
 #include "mahjong/core/table_view.h"
 #include "mahjong/core/turn.h"
 #include "netplay/net_client.h"
+#include "resources/role_count.h"
 
 using namespace matchproto;
 
@@ -135,22 +136,22 @@ void ApplyReadies() {
 }
 
 // A claim the seat's hand can make on the discard, else none.
-int CheckedClaim(int seat, int discarder, Tile tile, int kind, int *mask) {
+ClaimKind CheckedClaim(int seat, int discarder, Tile tile, int kind, int *mask) {
     const Tile *hand = g_seats[seat].hand;
     switch (kind) {
     case kClaimWin:
-        return HandCanWin(seat, hand, tile) ? kind : kClaimNone;
+        return HandCanWin(seat, hand, tile) ? kClaimWin : kClaimNone;
     case kClaimPong:
-        return HandCanPong(hand, tile) ? kind : kClaimNone;
+        return HandCanPong(hand, tile) ? kClaimPong : kClaimNone;
     case kClaimKong:
-        return HandCanKong(hand, tile) ? kind : kClaimNone;
+        return HandCanKong(hand, tile) ? kClaimKong : kClaimNone;
     case kClaimChow: {
         if (seat != SeatMod(discarder + 1)) return kClaimNone;
         const int options = HandChowOptions(hand, tile) & *mask;
         for (int bit = 1; bit <= 4; bit <<= 1) {
             if ((options & bit) != 0) {
                 *mask = bit;
-                return kind;
+                return kClaimChow;
             }
         }
         return kClaimNone;
@@ -316,7 +317,7 @@ void NetMatchLink::NetWaitClaims() {
         NetSeat &ns = g_net.seats[s];
         if ((s_claimWaitSeats & (1u << s)) != 0 && ns.claim != -1 && !g_net.ended) {
             int mask = ns.claimExtra;
-            const int kind = CheckedClaim(s, discarder, tile, ns.claim, &mask);
+            const ClaimKind kind = CheckedClaim(s, discarder, tile, ns.claim, &mask);
             if (kind != ns.claim) Refuse("a claim the hand cannot make", s);
             ClaimSet(s, kind, mask, 1);
         }
@@ -367,13 +368,13 @@ bool NetMatchLink::NetReceivedHand(int seat, Tile *hand) {
 int NetMatchLink::NetDepartedSeat() { return NetDepartedTake(); }
 
 void NetMatchAssignRoles() {
-    bool taken[14] = {};
+    bool taken[roles::kRoleCount] = {};
     for (int r = 1; r <= 7; ++r)
         taken[r] = true;
     for (int s = 0; s < g_net.players; ++s)
-        if (g_play.roles[s] < 14) taken[g_play.roles[s]] = true;
+        if (g_play.roles[s] < roles::kRoleCount) taken[g_play.roles[s]] = true;
     for (int s = g_net.players; s < kSeats; ++s) {
-        int role = 13;
+        int role = roles::kRoleCount - 1;
         while (role > 0 && taken[role])
             --role;
         taken[role] = true;

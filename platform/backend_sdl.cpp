@@ -309,7 +309,9 @@ public:
                 int button = e.button.button == SDL_BUTTON_LEFT ? 0 : (e.button.button == SDL_BUTTON_RIGHT ? 1 : -1);
                 int x = e.button.x, y = e.button.y;
                 ScaledToPicture(&x, &y);
-                if (button >= 0) InputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, x, y);
+                // The press's own time: a press made while the game pumped nothing waited in SDL's queue.
+                const Uint32 age = SDL_GetTicks() - e.button.timestamp;
+                if (button >= 0) InputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, x, y, age);
                 break;
             }
             default:

@@ -188,13 +188,14 @@ void InputMouseMove(int x, int y) {
     s_queue.push_back(Msg{s_inputWindow, kWmMouseMove, MouseKeys(), lp, TickMs()});
 }
 
-void InputMouseButton(int button, bool down, int x, int y) {
+void InputMouseButton(int button, bool down, int x, int y, uint32_t ageMs) {
     if (s_inputWindow == 0 || button < 0 || button > 1) return;
     if (x != s_mouseX || y != s_mouseY) InputMouseMove(x, y);
     x = s_mouseX;
     y = s_mouseY;
     if (button == 0 && DialogClick(x, y, down)) return; // the dialog's own click
-    uint32_t now = TickMs();
+    // When the press was made (an age past a minute is no age the window system keeps).
+    const uint32_t now = TickMs() - (ageMs < 60000 ? ageMs : 0);
     uint32_t message;
     if (down) {
         LastPress &last = s_lastPress[button];

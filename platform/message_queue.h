@@ -44,7 +44,10 @@ void ResetMessageQueue();
 // Raw input from the back ends. Scan codes are keyboard set 1 (8 bits) with the extended flag apart.
 void InputKey(int scanCode, bool extended, bool down, bool repeat);
 void InputMouseMove(int x, int y);
-void InputMouseButton(int button, bool down, int x, int y); // button 0 left, 1 right
+// button 0 left, 1 right. `ageMs`: how long ago the window system took the press or release (events
+// wait in its queue while the game is busy and pumps nothing): a double-click is judged by when the
+// presses were made, not by when the game came to read them.
+void InputMouseButton(int button, bool down, int x, int y, uint32_t ageMs = 0);
 void InputClose();
 void InputPaint();
 void InputMoved(int x, int y);

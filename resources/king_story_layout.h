@@ -28,10 +28,15 @@ constexpr int kStages = 6;
 constexpr Point kStagePlace[kStages] = {{610, 405}, {633, 487}, {460, 488}, {390, 545}, {428, 300}, {317, 200}};
 constexpr int kStageWidth = 62, kStageHeight = 44; // the stage picture's box below its place
 constexpr int kStagePictureDrop = 4;
+// How far each stage's picture stands right of its place (negative: left). The first stage's sign stands
+// left of its place, so the second stage's marker, which stands just below and right of it, keeps its
+// pole and flag clear of the sign.
+constexpr int kSignShift[6] = {-32, 0, 0, 0, 0, 0};
 constexpr int kPinWidth = 44, kPinHeight = 56; // the stage markers' box above their place
 // The current stage's number ("a%d", the minimum points) stands up and left of the stage's picture,
 // clear of the neighbouring stages' signs (the first two stages stand close together).
 constexpr Point kStageNumberAt = {-85, -30};
+constexpr int kStageNumberWidth = 48, kStageNumberHeight = 24; // room for the points mark and two digits
 // The standings after a match: each line starts at the right edge and slides 40 pixels a frame for 20
 // frames to the left side; the role portrait (the role's name as the plates show it: common action
 // common::kRoleNames) stands 60 pixels after the line's start, in the gap the line leaves after its rank.
@@ -49,8 +54,13 @@ constexpr int kWalkFrames = 24; // the walk scripts' length in ticks
 
 // A stage picture's box (below its place).
 constexpr Box StageSignBox(int stage) {
-    return {kStagePlace[stage].x - kStageWidth / 2, kStagePlace[stage].y + kStagePictureDrop, kStageWidth,
-            kStageHeight};
+    return {kStagePlace[stage].x - kStageWidth / 2 + kSignShift[stage], kStagePlace[stage].y + kStagePictureDrop,
+            kStageWidth, kStageHeight};
+}
+// The current stage's number ("a%d") when `stage` is the current one.
+constexpr Box StageNumberBox(int stage) {
+    return {kStagePlace[stage].x + kStageNumberAt.x, kStagePlace[stage].y + kStageNumberAt.y, kStageNumberWidth,
+            kStageNumberHeight};
 }
 // A stage marker's box (above its place).
 constexpr Box StagePinBox(int stage) {

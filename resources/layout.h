@@ -121,9 +121,9 @@ constexpr int kPlateWidth = 153, kPlateHeight = 58;
 constexpr Point kPlateBackgroundAt = {0, 12};
 constexpr int kPlateWindY = 7;
 constexpr int kPlateWindSize = 22; // the wind pictures are 22 x 22, the join 8 x 22
-// A network player's name, drawn with the 16-pixel text face, stands centred on the wind pictures' row
-// (a role's name picture fills the row from its top).
-constexpr int kPlateNameY = kPlateWindY + (kPlateWindSize - 16) / 2;
+// A network player's name is drawn with the 24-pixel fonts at a role's name picture's size, where that
+// picture stands (from the plate's top): the glyphs' top row here, their outline above it.
+constexpr int kPlateNameY = 1;
 constexpr int kPlateOutlineInk = 16, kPlateTextInk = 254;
 constexpr Point kMoneyAt = {16, 30}; // the money text, from the panel's origin
 
@@ -134,16 +134,34 @@ constexpr int kPalettePlate = 0, kPaletteGold = 1, kPaletteRed = 2, kPaletteBlue
 constexpr int kPalettes = 6;
 
 // Screen places by side (0 bottom, 1 right, 2 top, 3 left) that the table's rules leave to the art. The
-// places the rules fix (the dealer marker's, the claim words', the hand title's) are in
-// mahjong/table_layout.h; the bottom, right and left panels sit just left of the dealer marker's points.
-// The top panel stands right of the top character, below the hand title's row (y 10-110 across x
-// 175-620), which would otherwise cover it while the title shows; its thinking bubble stands under it
-// and its ready markers left of the top character. The
-// bottom ready marker stands left of the local portrait. Every ready marker is clear of every tile of a
-// full table, the left seat's nearest hand tiles included.
-constexpr Point kPanelOrigin[4] = {{307, 540}, {624, 6}, {460, 114}, {0, 6}};
+// claim words' and the hand title's places are in mahjong/table_layout.h. The bottom panel sits just
+// left of its dealer marker, the left and right panels in the top corners. The top panel stands right of the top
+// character, below the hand title's row (y 10-110 across x 175-620), which would otherwise cover it while the title
+// shows; its thinking bubble stands under it and its ready markers left of the top character. The bottom ready marker
+// stands left of the local portrait. Every ready marker is clear of every tile of a full table, the left seat's nearest
+// hand tiles included. Each panel's picture lies 3 pixels outside its origin on every side, wholly on the screen.
+constexpr Point kPanelOrigin[4] = {{303, 539}, {624, 6}, {460, 114}, {3, 6}};
+constexpr int kPanelRim = 3;
 constexpr Point kReadyPoint[4] = {{200, 570}, {676, 196}, {318, 170}, {124, 196}};
-constexpr Point kLocalPortrait = {270, 569}; // the local player's portrait, hot spot at its centre
+constexpr Point kLocalPortrait = {270, 568}; // the local player's portrait, hot spot at its centre
+
+// The dealer marker (kDealerSize square, hot spot at its centre) and the continuation count beside it
+// (each digit a kCountWidth x kCountHeight tag; the first one's top left corner, a second digit follows
+// to its right), by the dealer's side. Every one lies wholly on the screen and clear of the local hand,
+// of every panel, of the hand title's four words (at rest, y 10-110 across x 175-620), of the corner
+// title and of the seats' ready markers and thinking bubbles:
+// - bottom: right of the panel; the count just below the corner title's bottom edge, so that a two-digit
+//   count stays clear of it;
+// - right: below the panel's right end, outside the right portrait, the count under the disc (there is
+//   no room right of it);
+// - top: below the panel's left end, above the top seat's tiles (a kong's raised fourth tile at y 206);
+// - left: the strip right of the left panel is narrower than the disc (the first title word starts at
+//   x 175) and the in-play menu stands below the panel at its home place, so the disc stands below the
+//   first title word, right of the left character's head.
+constexpr int kDealerSize = 30;
+constexpr int kCountWidth = 18, kCountHeight = 20;
+constexpr Point kDealerPoint[4] = {{474, 582}, {770, 88}, {474, 191}, {200, 128}};
+constexpr Point kCountAt[4] = {{489, 572}, {761, 106}, {491, 181}, {217, 118}};
 } // namespace layout::play
 
 // "play\effect.rom", the claim effects.
@@ -220,7 +238,7 @@ constexpr Point kHandleAt = {31, 2}; // the handle's 20 x 20 box from the point
 constexpr int kHandleSize = 20;
 constexpr int kItemHalfWidth = 53, kItemBand = 58;
 constexpr int kItemCount = 6;
-constexpr Point kHome = {53, 66};
+constexpr Point kHome = {53, 67};
 // A move shorter than this a step goes straight to its end.
 constexpr int kMinStep = 20;
 constexpr int kDragBelow = 15; // the bar follows the pointer this far below it
@@ -489,7 +507,8 @@ constexpr int kFont = 2; // pictures 0-9 digits, 10 the time separator 'a', 11 t
 constexpr int kFontPictures = 12;
 constexpr int kBadgeFirst = 3; // badges 3-10 for places 1-8, hot spot at the bottom centre
 constexpr int kActions = 11;
-constexpr int kRowY = 165, kRowStep = 50;
+// The eight lines stand high enough that the last one's badge and rule end above the close button.
+constexpr int kRowY = 140, kRowStep = 50;
 constexpr int kBadgeX = 110, kBadgeDy = 38;
 constexpr Box kName = {160, 0, 135, 35}; // y is the row's
 constexpr int kLineX = 310, kLineDy = 11, kLineSpacing = -3;
@@ -507,6 +526,11 @@ constexpr int kCreditLines = 18;
 constexpr int kLineGap = 50;
 constexpr int kLineY = 440; // the white line the drifting pictures walk on
 constexpr Point kDriftStart = {950, 440};
+constexpr int kDrifterHeight = 80;
+// The credit lines rise above the walking line and its pictures: a line shows (fading in) once it has
+// risen whole above kTextBottom, so neither the line nor a picture ever runs through its words. The
+// first line starts there, the others below it, hidden until they rise clear.
+constexpr int kTextBottom = kLineY - kDrifterHeight - 4;
 constexpr int kDriftNextX = 400;
 constexpr int kDrifters = 6; // actions 1-6
 constexpr int kActions = 1 + kDrifters;
@@ -608,6 +632,22 @@ constexpr int kMakerHoldTicks = 90;
 // in-window text entry the ranking's name dialog opens.
 namespace layout::common {
 
+// The discard pointer: a downward arrow bobbing up to 6 pixels (loops), hot spot at the bottom centre of
+// its picture, whose arrow ends 4 pixels above that edge. Shown at kDiscardPointerRate with its hot spot
+// kDiscardPointerAt from the shown discard's place (the lying tile's top left corner): its tip rests on
+// the tile's top rim above the middle of the face, and never on the face, which starts 4 pixels down.
+constexpr int kDiscardPointer = 33;
+constexpr Point kDiscardPointerAt = {24, 3};
+constexpr double kDiscardPointerRate = 0.8;
+// The venue emblem of a single game (the four tables' games, the demo's too): picture v names table
+// v + 1 (第一桌 ... 第四桌) on a framed plate, hot spot at its top centre, drawn at kEmblemAt in the
+// file's palette kEmblemPalette. It stands in the bottom left corner, below the local hand's left end
+// and left of its ready marker.
+constexpr int kVenueEmblem = 21;
+constexpr int kVenueEmblems = 4;
+constexpr Point kEmblemAt = {60, 552};
+constexpr int kEmblemWidth = 100, kEmblemHeight = 44;
+constexpr int kEmblemPalette = 1;
 constexpr int kCloseButton = 9; // hot spot at the bottom centre
 constexpr int kCloseWidth = 100, kCloseHeight = 40;
 constexpr int kOkButton = 10; // play, start and OK; hot spot at the bottom centre

@@ -38,10 +38,10 @@ constexpr int kBackdropFadeStep = 32; // the backdrop fades in over 8 frames
 // The seats' lines: name plate, payment, new money, one row a seat.
 constexpr int kSeatX = 440, kSeatY = 270, kSeatStep = 54;
 constexpr int kPaymentX = 560, kMoneyX = 560, kMoneyDy = 24;
-// A human player of a network match is named by outlined text (cut at the payment's column) where the
-// role's name picture names a computer seat.
-constexpr int kSeatNameWidth = kPaymentX - kSeatX - 4, kSeatNameHeight = 24,
-              kSeatNameTextY = (kSeatNameHeight - 16) / 2;
+// A human player of a network match is named by outlined text in the 24-pixel fonts, as high as the
+// role's name picture that names a computer seat (cut at the payment's column); the glyphs' top row at
+// kSeatNameTextY, their outline above it.
+constexpr int kSeatNameWidth = kPaymentX - kSeatX - 4, kSeatNameHeight = 26, kSeatNameTextY = 1;
 constexpr int kCountFrames = 60;
 constexpr int kNoVoiceFrames = 15;
 // A demo game's panel goes on by itself this many frames after the count-up.
@@ -60,7 +60,8 @@ constexpr int kActions = 9;
 constexpr int kLineFirstY = 200, kLineStep = 60;
 constexpr int kNameX = 860, kLineX = 800; // both slide in by 40 a frame for 15 frames
 constexpr int kSlideStep = 40, kSlideFrames = 15;
-// A human player of a network match is named by outlined text in a picture of this size (the role's
-// name picture names every other seat), the text centred on its height.
-constexpr int kPlayerNameWidth = 300, kPlayerNameHeight = 30, kPlayerNameTextY = (kPlayerNameHeight - 16) / 2;
+// A human player of a network match is named by outlined text in the 24-pixel fonts, as high as the
+// role's name picture that names every other seat, in a picture of this size; the glyphs' top row at
+// kPlayerNameTextY, so the name stands where a role's name would.
+constexpr int kPlayerNameWidth = 300, kPlayerNameHeight = 30, kPlayerNameTextY = 1;
 } // namespace layout::result

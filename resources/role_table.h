@@ -20,10 +20,10 @@
 #include <cstdint>
 
 #include "resources/layout.h"
+#include "resources/role_count.h"
 
 namespace roles {
 
-constexpr int kRoleCount = 14;
 constexpr int kRows = 15;
 constexpr int kRowEntries = 72;
 constexpr int kEventTypes = 21;

@@ -102,7 +102,7 @@ void MeldAdd(int seat, int kind, Tile tile, int position) {
     }
 }
 
-void ClaimSet(int seat, int kind, int chowMask, int fromNetwork) {
+void ClaimSet(int seat, ClaimKind kind, int chowMask, int fromNetwork) {
     Seat &s = SeatAt(seat);
     if (IsNetworkMatch() && !fromNetwork) {
         Link().NetSendAction(kNetActionClaim, seat, kind, chowMask);

@@ -34,7 +34,7 @@ void HandShift(Tile *hand);
 // is also stored as the seat's last pong.
 void MeldAdd(int seat, int kind, Tile tile, int position);
 // Stores the seat's claim on the current discard (a network match sends it first).
-void ClaimSet(int seat, int kind, int chowMask, int fromNetwork);
+void ClaimSet(int seat, ClaimKind kind, int chowMask, int fromNetwork);
 
 // The hand operations.
 void HandDiscard(int seat, int slot, int fromNetwork);

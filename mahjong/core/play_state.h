@@ -23,25 +23,30 @@ constexpr int32_t kHandRunning = 0;
 constexpr int32_t kHandWallExhausted = -1;
 constexpr int32_t kHandOtherEnd = -2;
 
-// TurnPhase values.
-constexpr int32_t kPhaseResolving = 0;
-constexpr int32_t kPhaseDraw = 1;
-constexpr int32_t kPhaseAct = 2;
-constexpr int32_t kPhaseClaims = 3;
-constexpr int32_t kPhaseWin = 8;
+// A seat's claim on the current discard. A win beats pong and kong, which beat chow.
+enum ClaimKind : int32_t { kClaimNone = 0, kClaimChow = 4, kClaimPong = 5, kClaimKong = 6, kClaimWin = 8 };
 
-// ClaimKind values.
-constexpr int32_t kClaimNone = 0;
-constexpr int32_t kClaimChow = 4;
-constexpr int32_t kClaimPong = 5;
-constexpr int32_t kClaimKong = 6;
-constexpr int32_t kClaimWin = 8;
+// Where the turn stands: the driver's next step. While a network match carries the resolution of the
+// claims to every machine the phase is the chosen claim (chow, pong or kong, the ClaimKind values).
+enum TurnPhase : int32_t {
+    kPhaseResolving = 0,
+    kPhaseDraw = 1,
+    kPhaseAct = 2,
+    kPhaseClaims = 3,
+    kPhaseChowChosen = kClaimChow,
+    kPhasePongChosen = kClaimPong,
+    kPhaseKongChosen = kClaimKong,
+    kPhaseWin = 8,
+};
+// The phase while the served claim `kind` is carried out: its own value (none: still resolving).
+constexpr TurnPhase PhaseOfServedClaim(ClaimKind kind) { return static_cast<TurnPhase>(kind); }
+static_assert(sizeof(ClaimKind) == 4 && sizeof(TurnPhase) == 4);
 
 // The claim buttons in their row order (the seat's claimButtons flags, the turn controls' row), and the
 // claim each one makes on a discard (ready makes none: it is never offered on another seat's discard).
 enum ClaimButton : int { kButtonChow = 0, kButtonPong = 1, kButtonKong = 2, kButtonReady = 3, kButtonWin = 4 };
 constexpr int kClaimButtons = 5;
-constexpr int32_t ClaimKindOfButton(int button) {
+constexpr ClaimKind ClaimKindOfButton(int button) {
     return button == kButtonChow   ? kClaimChow
            : button == kButtonPong ? kClaimPong
            : button == kButtonKong ? kClaimKong
@@ -56,10 +61,9 @@ constexpr int32_t kStepChowed = 4;
 constexpr int32_t kStepPonged = 5;
 constexpr int32_t kStepKong = 6;
 
-// NetKind values: no network match, a LAN match, a match set up in the online lobby.
-constexpr uint8_t kNetNone = 0;
-constexpr uint8_t kNetLan = 1;
-constexpr uint8_t kNetOnline = 2;
+// The network kind of the table: no network match, a LAN match, a match set up in the online lobby.
+enum NetKind : uint8_t { kNetNone = 0, kNetLan = 1, kNetOnline = 2 };
+static_assert(sizeof(NetKind) == 1);
 
 // Seat controller values: who plays the seat.
 constexpr uint8_t kControllerComputer = 0;
@@ -86,7 +90,7 @@ struct PlayState {
     uint8_t continuationCount;
     int32_t handResult;
     int32_t currentSeat;
-    int32_t turnPhase;
+    TurnPhase turnPhase;
     uint16_t lastDiscard;
     int32_t localSeat;
     int32_t drawPosition;
@@ -94,7 +98,7 @@ struct PlayState {
     int32_t tilesLeft;
     int32_t replacementDraw;
     int32_t firstGoRound;
-    uint8_t netKind; // kNetNone, kNetLan, kNetOnline
+    NetKind netKind;
     int32_t venue;
     int32_t mapNumber;
     int32_t tileBackPalette; // the venue row's palette of the tile backs (chosen from the presentation stream)
@@ -113,7 +117,7 @@ struct Seat {
     int32_t money;
     int32_t lastStep;
     uint8_t chowMask; // 1 discard highest of the run, 2 middle, 4 lowest
-    int32_t claim;
+    ClaimKind claim;
     uint16_t lastPong;                   // Meld of the latest pong, 0xFFFF none
     uint8_t claimButtons[kClaimButtons]; // lit flags, by ClaimButton
     uint8_t screenSide;
@@ -136,6 +140,9 @@ struct Seat {
 };
 
 // The game record and the seats (one of each for the whole run).
+// The records' fields keep their sizes whatever names their values carry.
+static_assert(sizeof(PlayState) == 200 && sizeof(Seat) == 292);
+
 extern PlayState g_play;
 extern Seat g_seats[kSeats];
 

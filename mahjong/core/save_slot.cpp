@@ -5,6 +5,7 @@
 
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/wall.h"
+#include "resources/role_count.h"
 
 static_assert(std::endian::native == std::endian::little, "save slots are stored little-endian as they lie");
 
@@ -148,7 +149,7 @@ const char *SaveSlotValidate(const uint8_t *slot) {
         return "stakes out of range";
     if (!InRange(Get32(slot, kLevel), 0, 9)) return "level out of range";
     for (int i = 0; i < kSeats; ++i)
-        if (Get8(slot, kRoles + i) > 13) return "role out of range";
+        if (Get8(slot, kRoles + i) >= roles::kRoleCount) return "role out of range";
     if (Get8(slot, kRound) > 3 || Get8(slot, kDealerPasses) > 3 || Get8(slot, kRoundFirstDealer) > 3 ||
         Get8(slot, kDealer) > 3 || Get8(slot, kContinuation) > 10)
         return "round fields out of range";
@@ -303,7 +304,7 @@ void SaveSlotRestoreHand(const uint8_t *slot) {
         st.faceUp = Get8(slot, kFaceUp + i);
     }
     p.currentSeat = Get32(slot, kCurrentSeat);
-    p.turnPhase = Get32(slot, kTurnPhase);
+    p.turnPhase = static_cast<TurnPhase>(Get32(slot, kTurnPhase)); // checked by SaveSlotValidate
     p.lastDiscard = Get16(slot, kLastDiscard);
     p.replacementDraw = Get32(slot, kReplacementDraw);
     // The first go-round lasts until a discard passes unclaimed into a river; the slot does not store the

@@ -12,8 +12,30 @@ using namespace score_detail;
 namespace {
 
 bool IsOneFourSeven(int k) { return IsSuitKind(k) && KindRank(k) % 3 == 1; }
-bool IsTerminal(int k) { return IsSuitKind(k) && (KindRank(k) == 0 || KindRank(k) == 8); }
 bool IsMiddle(int k) { return IsSuitKind(k) && KindRank(k) >= 1 && KindRank(k) <= 7; }
+
+// Kinds as bits, bit k for kind k: which kinds a hand holds, read once for the checks that ask.
+using KindBits = uint64_t;
+constexpr KindBits Bit(int k) { return KindBits{1} << k; }
+constexpr KindBits SuitBits(int suit) { return KindBits{0x1FF} << (suit * 9); }
+constexpr KindBits kSuitBits = Bit(kSuitKinds) - 1;
+constexpr KindBits kWindBits = KindBits{0xF} << kFirstWind;
+constexpr KindBits kDragonBits = KindBits{0x7} << kWhite;
+constexpr KindBits kHonourBits = kWindBits | kDragonBits;
+constexpr KindBits kTerminalBits = Bit(0) | Bit(8) | Bit(9) | Bit(17) | Bit(18) | Bit(26);
+constexpr KindBits kFiveBits = Bit(4) | Bit(13) | Bit(22);
+// The green tiles: 2, 3, 4, 6 and 8 of bamboo and the green dragon.
+constexpr KindBits kGreenBits = Bit(19) | Bit(20) | Bit(21) | Bit(23) | Bit(25) | Bit(kGreen);
+
+// The most pongs a hand remainder can hold: the 17 hand slots less the pair.
+constexpr int kMaxHandPongs = 5;
+
+// Whether no chow of the counts can hold kind k: an honour, or a suit kind without two neighbours in a run.
+bool NoChowThrough(const KindCounts &c, int k) {
+    if (!IsSuitKind(k)) return true;
+    auto held = [&](int d) { return KindRank(k) + d >= 0 && KindRank(k) + d <= 8 && c[k + d] > 0; };
+    return !(held(-2) && held(-1)) && !(held(-1) && held(1)) && !(held(1) && held(2));
+}
 
 // The greedy reading finds chows and pongs that no split of the hand may hold: 111 234 567 888 99 reads as
 // 1-2-3, 4-5-6, 7-8-9, and 1 222 333 444 56 as three pongs where the only split is 123 234 234 456. So a
@@ -82,6 +104,7 @@ struct HkHand {
     const KindCounts &all;
     bool self;
     bool hasMeld = false;
+    KindBits held = 0, heldTwice = 0; // the kinds of the all counts held at least once, at least twice
     bool suitPresent = false, honourPresent = false;
     int firstPair = -1; // kind of the first pair candidate, -1 when none
     // The set chows: the melded chows, then chows taken greedily from the hand remainder (lowest tiles).
@@ -99,9 +122,11 @@ struct HkHand {
         for (Meld m : s.melds)
             hasMeld = hasMeld || m != kNoMeld;
         for (int k = 0; k < kKinds; ++k) {
-            if (all[k] == 0) continue;
-            (IsSuitKind(k) ? suitPresent : honourPresent) = true;
+            if (all[k] > 0) held |= Bit(k);
+            if (all[k] > 1) heldTwice |= Bit(k);
         }
+        suitPresent = (held & kSuitBits) != 0;
+        honourPresent = (held & kHonourBits) != 0;
         firstPair = w.pairCount > 0 ? TileToIndex(w.pairCandidates[0]) : -1;
     }
     bool InPongs(int k) const {
@@ -157,9 +182,12 @@ void ScoreLastTileAndReplacement(HkHand &h) {
 }
 
 // Rows 11 三暗刻, 12 四暗刻, 13 對對胡 and 14 清四碰: concealed pongs, four sets that are pongs or kongs, four
-// exposed ones. Builds the pong list. The hand's pongs count as concealed one by one, each only while the
-// hand still splits with it and those counted before it taken out; a pong completed by a discard is
-// exposed.
+// exposed ones. Builds the pong list. A pong completed by a discard is exposed. The hand's pongs count as
+// concealed one by one, each only while the hand still splits with it and those counted before it taken
+// out. That needs a split test only when enough pongs could count for either row, and mostly one: when
+// the hand splits with all of them taken out, it splits with any of them. Nor is one needed when no chow
+// of the hand remainder (which splits into sets) can take a tile of those pongs: every split of it has
+// them as pongs.
 void ScorePongs(HkHand &h) {
     int sets = 0, exposed = 0, concealed = 0;
     for (int i = 0; i < 4; ++i) {
@@ -175,16 +203,29 @@ void ScorePongs(HkHand &h) {
             ++concealed;
     }
     h.meldPongs = h.pongCount;
-    RowSets concealedPongs(h.s);
+    int hidden[kMaxHandPongs], hiddenCount = 0; // the hand's pongs that may count as concealed
     for (int k = 0; k < kKinds; ++k) {
         const int c = h.w.handRemainder[k];
         if (c != 3 && c != 4) continue;
         if (h.pongCount < 8) h.pongs[h.pongCount++] = k;
         ++sets;
-        if (c == 4 || h.self || k != h.w.winningKind) {
-            RowSets with = concealedPongs;
-            if (with.HandPong(k).Hold()) {
-                concealedPongs = with;
+        if ((c == 4 || h.self || k != h.w.winningKind) && hiddenCount < kMaxHandPongs) hidden[hiddenCount++] = k;
+    }
+    if (concealed + hiddenCount >= 3) {
+        bool alone = h.w.pairCount > 0;
+        RowSets every(h.s);
+        for (int i = 0; i < hiddenCount; ++i) {
+            every.HandPong(hidden[i]);
+            alone = alone && NoChowThrough(h.w.handRemainder, hidden[i]);
+        }
+        if (alone || every.Hold()) {
+            concealed += hiddenCount;
+        } else {
+            RowSets counted(h.s);
+            for (int i = 0; i < hiddenCount; ++i) {
+                RowSets with = counted;
+                if (!with.HandPong(hidden[i]).Hold()) continue;
+                counted = with;
                 ++concealed;
             }
         }
@@ -212,13 +253,9 @@ void ScoreSingleWaitAndMelded(HkHand &h) {
 // thirteen orphans.
 void ScoreSuits(HkHand &h) {
     if (h.f[kHkThirteenOrphans] != 0) return;
-    bool groups[4] = {}, winds = false, dragons = false;
-    for (int k = 0; k < kKinds; ++k) {
-        if (h.all[k] == 0) continue;
-        groups[IsSuitKind(k) ? KindSuit(k) : 3] = true;
-        if (k >= kFirstWind && k < kWhite) winds = true;
-        if (k >= kWhite) dragons = true;
-    }
+    const bool groups[4] = {(h.held & SuitBits(0)) != 0, (h.held & SuitBits(1)) != 0, (h.held & SuitBits(2)) != 0,
+                            h.honourPresent};
+    const bool winds = (h.held & kWindBits) != 0, dragons = (h.held & kDragonBits) != 0;
     const int suitGroups = groups[0] + groups[1] + groups[2];
     const int groupCount = suitGroups + groups[3];
     if (groupCount == 1 && suitGroups == 1) h.f[kHkOneSuit] = 1;
@@ -274,18 +311,14 @@ void ScorePairOf258(HkHand &h) {
 // orphans.
 void ScoreSimplesAndNoFives(HkHand &h) {
     if (h.f[kHkThirteenOrphans] != 0) return;
-    h.f[kHkAllSimples] = h.f[kHkNoFives] = 1;
-    for (int k = 0; k < kSuitKinds; ++k) {
-        if (h.all[k] == 0) continue;
-        if (IsTerminal(k)) h.f[kHkAllSimples] = 0;
-        if (KindRank(k) == 4) h.f[kHkNoFives] = 0;
-    }
-    if (!h.suitPresent) h.f[kHkAllSimples] = h.f[kHkNoFives] = 0;
-    if (h.f[kHkAllSimples] != 0 && h.honourPresent) h.f[kHkAllSimples] = 0;
+    if (!h.suitPresent) return;
+    if ((h.held & (kTerminalBits | kHonourBits)) == 0) h.f[kHkAllSimples] = 1;
+    if ((h.held & kFiveBits) == 0) h.f[kHkNoFives] = 1;
 }
 
 // Row 36 三相逢: set chows of one start in all three suits, which a split holds together.
 bool SameChowThreeSuits(const HkHand &h) {
+    if (h.setChowCount < 3) return false;
     int bySuit[3][7] = {};
     for (int i = 0; i < h.setChowCount; ++i)
         ++bySuit[TileSuit(h.setChows[i])][TileRank(h.setChows[i])];
@@ -322,6 +355,7 @@ void ChowsLentToThePair(const HkHand &h, bool (&excludes)[kKinds]) {
 // splits with it and the twins counted before it taken out: twins no split holds together leave one of
 // them, if any.
 int Twins(const HkHand &h) {
+    if (h.handChowCount < 2) return 0;
     bool excludes[kKinds] = {};
     ChowsLentToThePair(h, excludes);
     int counts[3][7] = {};
@@ -377,12 +411,14 @@ void ScoreOldAndYoung(HkHand &h) {
     }
 }
 
-// Row 38 四歸一 holds for a kind when some split has its pong and a chow that holds it. A meld that is its
-// pong or such a chow must be that set: the hand's copies alone could not make both.
-bool SplitHoldsPongAndChow(const HkHand &h, int k) {
+// Row 38 四歸一 holds for a kind when some split has its pong and a chow that holds it, tried first with
+// the chow read (lowest kind `read`). A meld that is its pong or such a chow must be that set: the hand's
+// copies alone could not make both.
+bool SplitHoldsPongAndChow(const HkHand &h, int k, int read) {
+    if (RowSets(h.s).Chow(read).Pong(k).Hold()) return true;
     const int base = KindSuit(k) * 9;
     for (int lo = std::max(base, k - 2); lo <= std::min(k, base + 6); ++lo)
-        if (RowSets(h.s).Chow(lo).Pong(k).Hold()) return true;
+        if (lo != read && RowSets(h.s).Chow(lo).Pong(k).Hold()) return true;
     return false;
 }
 
@@ -393,18 +429,21 @@ bool SplitHoldsPongAndChow(const HkHand &h, int k) {
 // two chows (a pong would need three; copies in melded chows are among the two). A kind whose pong and
 // chow no split holds lets the search go on; the first kind that holds decides.
 void ScoreFourSpread(HkHand &h) {
+    if (h.setChowCount == 0) return;
     for (int k = 0; k < kSuitKinds; ++k) {
         if (h.all[k] != 4) continue;
-        int cover = 0;
+        int cover = 0, read = -1;
         for (int i = 0; i < h.setChowCount; ++i) {
             const int lo = TileToIndex(h.setChows[i]);
-            if (KindSuit(lo) == KindSuit(k) && lo <= k && k < lo + 3) ++cover;
+            if (KindSuit(lo) != KindSuit(k) || lo > k || k >= lo + 3) continue;
+            ++cover;
+            read = lo;
         }
         if (cover >= 2 && h.IsPairCandidate(k)) {
             h.f[kHkFourInPairAndChows] = 1;
             return;
         }
-        if (cover == 1 && h.InPongs(k) && SplitHoldsPongAndChow(h, k)) {
+        if (cover == 1 && h.InPongs(k) && SplitHoldsPongAndChow(h, k, read)) {
             h.f[kHkFourInPongAndChow] = 1;
             return;
         }
@@ -492,6 +531,7 @@ void ScoreSevenPairs(HkHand &h) {
 // ends its search; a later suit's hit overrides. Any clears 般高; three consecutive pongs also clear
 // 渾帶么 and 清么.
 void ScoreConsecutivePongs(HkHand &h) {
+    if (h.pongCount < 3) return;
     bool marked[kKinds] = {};
     for (int i = 0; i < h.pongCount; ++i)
         marked[h.pongs[i]] = true;
@@ -530,27 +570,15 @@ void ScoreAllHonoursAndAllGreen(HkHand &h) {
         h.f[kHkAllHonours] = 1;
         h.f[kHkTwoNumbers] = h.f[kHkAllPongs] = 0;
     }
-    static constexpr int kGreens[6] = {19, 20, 21, 23, 25, 32};
-    int green = 0, total = 0;
-    for (int k : kGreens)
-        green += h.all[k];
-    for (uint8_t c : h.all)
-        total += c;
-    if (total > 0 && green == total) h.f[kHkAllGreen] = 1;
+    if (h.held != 0 && (h.held & ~kGreenBits) == 0) h.f[kHkAllGreen] = 1;
 }
 
 // Rows 54 混老頭 and 55 清老頭: only terminals among the suit tiles, one held twice or more; with honours
 // (54) or without (55, which clears 清么, 缺五, 二數, 對對胡 and 老少). Not for thirteen orphans.
 void ScoreTerminalsAndHonours(HkHand &h) {
     if (h.f[kHkThirteenOrphans] != 0) return;
-    bool onlyTerminals = true, terminalPair = false;
-    for (int k = 0; k < kSuitKinds; ++k) {
-        if (h.all[k] == 0) continue;
-        if (!IsTerminal(k))
-            onlyTerminals = false;
-        else if (h.all[k] >= 2)
-            terminalPair = true;
-    }
+    const bool onlyTerminals = (h.held & kSuitBits & ~kTerminalBits) == 0;
+    const bool terminalPair = (h.heldTwice & kTerminalBits) != 0;
     if (!onlyTerminals || !terminalPair) return;
     uint8_t *f = h.f;
     if (!h.honourPresent) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "mahjong/core/play_state.h"
 #include "mahjong/core/tile.h"
 
 // A seat's choice on its own turn.
@@ -37,7 +38,7 @@ struct TurnChoice {
 // A seat's claim on another seat's discard: a ClaimKind and, for a chow, the chow option mask (1 the
 // discard is the highest tile of the run, 2 the middle, 4 the lowest).
 struct ClaimChoice {
-    int kind = 0;
+    ClaimKind kind = kClaimNone;
     int chowMask = 0;
 };
 

@@ -176,7 +176,7 @@ ClaimServed ClaimResolve(int discarder) {
     }
     for (int i = 1; i < kSeats; ++i) {
         const int s = SeatMod(discarder + i);
-        const int claim = g_seats[s].claim;
+        const ClaimKind claim = g_seats[s].claim;
         if (claim == kClaimWin) return {s, kClaimWin};
         if ((claim == kClaimPong || claim == kClaimKong) && !anyWin) return {s, claim};
         if (claim == kClaimChow && i == 1 && !anyWin && !anyPongKong) return {s, kClaimChow};
@@ -233,13 +233,14 @@ void TurnClaimsNetwork(int discarder, Tile tile) {
     ClaimServed served{-1, kClaimNone};
     if (g_play.localSeat == 0) {
         served = ClaimResolve(discarder);
-        g_play.turnPhase = served.kind;
+        g_play.turnPhase = PhaseOfServedClaim(served.kind);
         Link().NetSendAction(kNetActionResolution, served.kind, served.seat, 0);
     }
     Link().NetSync(kSyncResolution);
     if (!View().InPlay()) return;
     int kind = served.kind, seat = served.seat;
-    if (Link().NetReceivedResolution(&kind, &seat)) served = ClaimServed{seat, kind};
+    // A kind from the network that is no claim passes the discard on, as nobody's claim would.
+    if (Link().NetReceivedResolution(&kind, &seat)) served = ClaimServed{seat, static_cast<ClaimKind>(kind)};
     if (served.kind != kClaimNone && (served.seat < 0 || served.seat >= kSeats || served.seat == discarder))
         served = ClaimServed{-1, kClaimNone};
     ServeOrPass(served, discarder, tile, 1);

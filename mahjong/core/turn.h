@@ -36,7 +36,7 @@ int ClaimOpen(int seat);
 
 struct ClaimServed {
     int seat; // -1 when nobody takes the discard
-    int kind; // ClaimKind
+    ClaimKind kind;
 };
 // Which claim on the discard of `discarder` is served, from the seats' claims.
 ClaimServed ClaimResolve(int discarder);

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/font.h"
+#include "engine/image.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
 #include "engine/viewport.h"
@@ -151,3 +153,55 @@ TEST_F(FontTest, AMissingFileFailsTheLoad) {
 }
 
 } // namespace
+
+// A name into a picture, as the name plates and panels draw a player's name: ink inside a one-pixel
+// outline, a double-byte character in its 24-pixel cell, a single-byte one in its inked columns and a
+// 2-pixel gap; clipped to the picture, whose other pixels stay; nothing before the fonts are loaded.
+TEST_F(FontTest, ANameIsDrawnOutlinedIntoAPictureAndStaysInsideIt) {
+    constexpr int kW = 40, kH = kFontNameHeight, kGuard = 64;
+    std::vector<uint8_t> bytes(kW * kH + kGuard, 0xAA);
+    std::fill(bytes.begin(), bytes.begin() + kW * kH, 0);
+    bytes[5 * kW + 2] = 77; // a pixel of the picture's own, away from the glyphs
+    Image picture{kImageIndexed, kW, kH, bytes.data(), nullptr, kW * kH};
+    auto at = [&](int x, int y) { return bytes[y * kW + x]; };
+    // Glyph 0 of the large font lights its top-right and bottom-right pixels; "A" (65) bits 0 and 6 of
+    // its top row and its width mark in column 15.
+    EXPECT_EQ(FontNameToImage(&picture, 0, 1,
+                              "\xA4\x40"
+                              "A"),
+              24 + 16 + 2);
+    // The cell's top right (x + 1 + 23): ink still, though the "A" beside it outlines its neighbours (the
+    // outline never covers ink).
+    EXPECT_EQ(at(24, 1), kTextInkColour);
+    EXPECT_EQ(at(24, 24), kTextInkColour);     // its bottom right
+    EXPECT_EQ(at(23, 1), kTextOutlineColour);  // outlined left,
+    EXPECT_EQ(at(24, 0), kTextOutlineColour);  // above
+    EXPECT_EQ(at(24, 25), kTextOutlineColour); // and below
+    EXPECT_EQ(at(25, 1), kTextInkColour);      // "A" from its first inked column, 24 + 1
+    EXPECT_EQ(at(31, 1), kTextInkColour);      // its bit 6
+    EXPECT_EQ(at(26, 1), kTextOutlineColour);
+    EXPECT_EQ(at(24, 2), kTextOutlineColour);
+    EXPECT_EQ(at(2, 5), 77);
+    for (int i = kW * kH; i < kW * kH + kGuard; ++i)
+        ASSERT_EQ(bytes[i], 0xAA) << "nothing past the picture";
+
+    // Far outside, partly outside, a long text: clipped, nothing past the picture.
+    const std::string longName(300, 'W');
+    for (const auto &[x, y] : {std::pair{-30, -20}, std::pair{35, 20}, std::pair{-5, 3}, std::pair{500, 500}})
+        FontNameToImage(&picture, x, y, longName.c_str());
+    for (int i = kW * kH; i < kW * kH + kGuard; ++i)
+        ASSERT_EQ(bytes[i], 0xAA) << "nothing past the picture";
+
+    // A picture whose record says fewer bytes than its size: only those rows are drawn.
+    std::fill(bytes.begin(), bytes.end(), 0);
+    Image shortPicture{kImageIndexed, kW, kH, bytes.data(), nullptr, kW * 3};
+    FontNameToImage(&shortPicture, 0, 1, "\xA4\x40\xA4\x40");
+    for (int i = kW * 3; i < static_cast<int>(bytes.size()); ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
+
+    FontFree();
+    std::fill(bytes.begin(), bytes.end(), 0);
+    EXPECT_EQ(FontNameToImage(&picture, 7, 1, "A"), 7);
+    for (uint8_t b : bytes)
+        ASSERT_EQ(b, 0);
+}

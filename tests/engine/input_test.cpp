@@ -224,6 +224,29 @@ TEST_F(InputTest, DoubleClickTimingAndBox) {
     }
 }
 
+// Presses the window system kept while the game pumped nothing arrive together; whether they make a
+// double-click is judged by when they were made.
+TEST_F(InputTest, PressesReadTogetherPairByWhenTheyWereMade) {
+    struct Case {
+        uint32_t firstAge, secondAge; // ms before the moment both are read
+        bool doubleClick;
+    } cases[] = {{700, 0, false}, {450, 0, true}, {900, 300, false}, {300, 250, true}};
+    uint32_t t = 500000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "made " << c.firstAge << " and " << c.secondAge << " ms before");
+        ClockTo(t += 10000);
+        g_mouseState = MouseState{};
+        plat::InputMouseButton(0, true, 300, 300, c.firstAge);
+        plat::InputMouseButton(0, false, 300, 300, c.firstAge);
+        plat::InputMouseButton(0, true, 300, 300, c.secondAge);
+        Drain();
+        EXPECT_EQ(MouseLButtonDblClk(), c.doubleClick ? 1 : 0);
+        EXPECT_EQ(MouseLButtonDown(1), 1) << "the first press is a press either way";
+        plat::InputMouseButton(0, false, 300, 300, c.secondAge);
+        Drain();
+    }
+}
+
 TEST_F(InputTest, AltEnterTogglesFullScreenAndBack) {
     plat::Rect windowed = plat::WindowRect(g_app.mainWindow);
     const int alt = 0x38, enter = 0x1C;

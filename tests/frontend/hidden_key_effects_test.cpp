@@ -101,10 +101,10 @@ TEST_F(HiddenKeyEffectsTest, HooksTypedOutsidePlayReachNoGame) {
 }
 
 TEST_F(HiddenKeyEffectsTest, NothingDuringANetworkMatch) {
-    g_play.netKind = 1;
+    g_play.netKind = kNetLan;
     Type(kDealHook);
     EXPECT_EQ(g_play.dealPatternHook, 0);
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
     Type(kDealHook);
     EXPECT_EQ(g_play.dealPatternHook, 1);
 }

@@ -206,6 +206,31 @@ std::string RowName(int rule, int row) {
     return mjtext::Big5ToUtf8(big5);
 }
 
+// The king map's words stand clear of each other: no stage's sign, marker (pole and flag) or number
+// (shown when it is the current stage) overlaps another stage's, and a stage's number stays off its own
+// sign and marker.
+TEST(KingModel, TheMapsSignsMarkersAndNumbersOverlapNothing) {
+    namespace K = layout::king;
+    auto overlap = [](const layout::Box &a, const layout::Box &b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    const char *kinds[3] = {"sign", "marker", "number"};
+    for (int i = 0; i < K::kStages; ++i) {
+        const layout::Box mine[3] = {K::StageSignBox(i), K::StagePinBox(i), K::StageNumberBox(i)};
+        EXPECT_FALSE(overlap(mine[2], mine[0]) || overlap(mine[2], mine[1])) << "stage " << i << "'s number";
+        for (int j = 0; j < K::kStages; ++j) {
+            if (j == i) continue;
+            const layout::Box theirs[3] = {K::StageSignBox(j), K::StagePinBox(j), K::StageNumberBox(j)};
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) {
+                    if (a == 2 && b == 2) continue; // one number shows at a time
+                    EXPECT_FALSE(overlap(mine[a], theirs[b]))
+                        << "stage " << i << "'s " << kinds[a] << " and stage " << j << "'s " << kinds[b];
+                }
+        }
+    }
+}
+
 // The board's two layers: the second lap's squares lie over the first's (higher priority) and leave
 // the first layer showing only as a rim below each square, no taller than the square's plain bottom
 // rows; no square of either layer covers a square other than its own twin.

@@ -68,10 +68,40 @@ void WriteSettings(const std::string &dir, int unlockPoints, const uint8_t *slot
 
 bool HomeReady() { return g_flowState == kFlowHomeMenu && g_homeMenuTrace.ready; }
 bool MainReady() { return g_flowState == kFlowMainMenu && g_mainMenuTrace.ready; }
-bool InHand() { return g_flowState == kFlowInPlay && g_play.turnPhase != 0 && g_play.handResult == kHandRunning; }
+bool InHand() {
+    return g_flowState == kFlowInPlay && g_play.turnPhase != kPhaseResolving && g_play.handResult == kHandRunning;
+}
 
 // A button whose hot spot is at its bottom centre, clicked in its middle.
 layout::Point ButtonMiddle(layout::Point place) { return {place.x, place.y - 20}; }
+
+// The window's top rows hold the screen's own picture, not what an earlier screen left there: row 0
+// reads as row 1 (the backgrounds' gradients change slowly; their diagonal bands move a pixel a row).
+void ExpectTopRowsDrawn(const uint32_t *frame, const char *screen) {
+    int differing = 0;
+    for (int x = 0; x < 800; ++x)
+        differing += frame[x] != frame[800 + x];
+    EXPECT_LT(differing, 12) << screen << ": row 0 differs from row 1 in " << differing << " pixels";
+}
+
+// The king map: no marker's flag lies over a revealed stage's sign (the flags' white numbers would show
+// in it; the signs hold no white), and no path dot (gold) lies on the current stage's number.
+void ExpectKingMapCoversNoWords(const uint32_t *frame, int revealed, int current) {
+    for (int i = 0; i < revealed; ++i) {
+        const layout::Box b = K::StageSignBox(i);
+        int white = 0;
+        for (int y = b.y; y < b.y + b.height; ++y)
+            for (int x = b.x; x < b.x + b.width; ++x)
+                white += (frame[y * 800 + x] & 0xFFFFFF) == 0xFFFFFF;
+        EXPECT_EQ(white, 0) << "a flag over stage " << i << "'s sign";
+    }
+    const layout::Box n = K::StageNumberBox(current);
+    int gold = 0;
+    for (int y = n.y - 3; y < n.y + n.height + 3; ++y)
+        for (int x = n.x - 3; x < n.x + n.width + 3; ++x)
+            gold += (frame[y * 800 + x] & 0xFFFFFF) == 0xF7CE5A;
+    EXPECT_EQ(gold, 0) << "path dots over stage " << current << "'s number";
+}
 
 // The opening skipped, the home menu's start, then the main menu's entry and item.
 void ToMainMenuItem(Steps &steps, harness::ScreenHarness &h, int entry, int item) {
@@ -86,6 +116,7 @@ void ToMainMenuItem(Steps &steps, harness::ScreenHarness &h, int entry, int item
         "click item", [item] { return MainReady() && g_mainMenuTrace.item == item; },
         [&h, item] {
             h.Keep("main_menu_item");
+            ExpectTopRowsDrawn(h.LastFrame(), "the main menu");
             h.Click(M::kItemPlace[item]);
         },
         8);
@@ -184,6 +215,8 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
             EXPECT_EQ(king::g_stages[1].roles[1], king::g_stages[0].roles[3]) << "the second went through";
             EXPECT_NE(king::g_stages[0].roles[3], king::g_stages[0].roles[0]);
             h.Keep("king_stage0_passed");
+            ExpectTopRowsDrawn(h.LastFrame(), "the king map after the first stage");
+            ExpectKingMapCoversNoWords(h.LastFrame(), 2, 1);
             h.Click(ButtonMiddle(K::kOk));
         },
         10);
@@ -233,6 +266,8 @@ TEST(KingStoryWalk, KingLadderPassedFailedSavedAndResumed) {
             EXPECT_EQ(g_kingTrace.lastPassed, 1);
             EXPECT_EQ(king::g_run.stage, 2);
             h.Keep("king_resumed_passed");
+            ExpectTopRowsDrawn(h.LastFrame(), "the king map after the second stage");
+            ExpectKingMapCoversNoWords(h.LastFrame(), 3, 2);
             g_app.quit = 1;
         },
         10);
@@ -598,6 +633,44 @@ TEST(KingStoryWalk, StoryResumedOnAHandSquareAndLostToTheLastCoin) {
     RunWalk(h, steps, 60000);
 }
 
+// The ranking's eighth line ends above the close button: the eighth badge's lowest outline reads as the
+// seventh's does, and the button's box holds nothing of the eighth line's rule.
+void ExpectRankingLinesClearOfTheCloseButton(const uint32_t *frame) {
+    namespace L = layout::ranking;
+    namespace C = layout::common;
+    const int bottom7 = L::kRowY + 6 * L::kRowStep + L::kBadgeDy - 1, bottom8 = bottom7 + L::kRowStep;
+    EXPECT_EQ(frame[bottom8 * 800 + L::kBadgeX], frame[bottom7 * 800 + L::kBadgeX]) << "the eighth badge whole";
+    const int rule = L::kRowY + 7 * L::kRowStep + 42;
+    EXPECT_LT(rule + 2, L::kClose.y - C::kCloseHeight) << "the eighth line's rule above the close button";
+    EXPECT_LT(bottom8, L::kClose.y - C::kCloseHeight) << "the eighth badge above the close button";
+}
+
+// The credits' walking line (row kLineY) is bare: one colour along it, or two while it is still being
+// drawn in from the right (black before it). Words or pictures on it would bring their own colours.
+bool TheWalkingLineIsBare(const uint32_t *frame) {
+    const uint32_t *row = frame + layout::worker::kLineY * 800;
+    uint32_t seen[3] = {row[0], 0, 0};
+    int colours = 1;
+    for (int x = 1; x < 800 && colours < 3; ++x) {
+        bool known = false;
+        for (int c = 0; c < colours; ++c)
+            known = known || seen[c] == row[x];
+        if (!known) seen[colours++] = row[x];
+    }
+    return colours <= 2;
+}
+
+// The credits held at their end: the thank-you line (the last, held with its top at 210) shows, lit, and
+// the walking line below is bare.
+void ExpectTheThanksLineShows(const uint32_t *frame) {
+    int lit = 0;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 200; x < 600; ++x)
+            lit += ((frame[y * 800 + x] >> 8) & 255) > 100;
+    EXPECT_GT(lit, 300) << "the thank-you line";
+    EXPECT_TRUE(TheWalkingLineIsBare(frame));
+}
+
 // A story resumed near the end of its second lap: the last roll passes square 27, the ending plays and
 // the money enters ranking column 1.
 TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
@@ -669,17 +742,19 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
         [&] {
             rankingAt = now;
             h.Keep("story_ranking");
+            ExpectRankingLinesClearOfTheCloseButton(h.LastFrame());
             h.Click(ButtonMiddle(layout::ranking::kClose));
         },
         60);
     steps.Add(
-        "the credits", [] { return g_flowState == kFlowOpening; },
+        "the credits' last line held", [] { return g_flowState == kFlowOpening && g_rankingTrace.creditsHeld != 0; },
         [&] {
             creditsAt = now;
             h.Keep("story_credits");
+            ExpectTheThanksLineShows(h.LastFrame());
             h.Click(400, 300);
         },
-        200);
+        5);
     steps.Add(
         "the main menu", MainReady,
         [&] {
@@ -687,15 +762,23 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
             g_app.quit = 1;
         },
         10);
+    static int creditFrames = 0, wordsOnTheLine = 0;
+    creditFrames = wordsOnTheLine = 0;
     h.OnPass([&](uint64_t pass) {
         now = pass;
         if (g_storyTrace.endingShown != 0 && endingAt == 0) endingAt = pass;
+        if (g_flowState == kFlowOpening && g_rankingTrace.creditsAt != 0) {
+            ++creditFrames;
+            wordsOnTheLine += !TheWalkingLineIsBare(h.LastFrame());
+        }
         PlayerPass(h, pass);
         steps.Pass();
     });
     h.SetPassLimit(60000);
     h.RunProgram();
     EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
+    EXPECT_GT(creditFrames, 100);
+    EXPECT_EQ(wordsOnTheLine, 0) << "credit frames whose walking line runs through words";
     EXPECT_NE(endingAt, 0u);
     EXPECT_LT(endingAt, nameAt) << "the ending plays before the name is asked";
     EXPECT_LT(nameAt, rankingAt);

@@ -95,7 +95,7 @@ TEST_F(MainFlowTest, EveryStateOfTheTable) {
     struct Case {
         int32_t state;
         int32_t resumeFlag;
-        uint8_t netKind;
+        NetKind netKind;
         int32_t stubSets;
         const char *runs; // "" when no screen runs
         int32_t next;
@@ -149,7 +149,7 @@ TEST_F(MainFlowTest, LobbiesAfterAMatch) {
         int result;
         const char *runs;
         int32_t next;
-        uint8_t netKind;
+        NetKind netKind;
     };
     const Case cases[] = {
         {kFlowLanLobby, 1, "LanLobby", kFlowNetMatch, kNetLan},

@@ -122,7 +122,7 @@ protected:
         g_homeMenuTrace = HomeMenuTrace{};
         g_mainMenuTrace = MainMenuTrace{};
         g_titleDemoTrace = TitleDemoTrace{};
-        g_play.netKind = 0;
+        g_play.netKind = kNetNone;
         g_play.resumeFlag = 0;
     }
 };
@@ -315,7 +315,7 @@ TEST_F(MenusWalk, MainMenuHoversEveryEntryReachesEveryItemGoesBackAndStartsAGame
     EXPECT_EQ(s_resumed.calls, 1);
     EXPECT_EQ(s_resumed.resumeFlag, 0);
     EXPECT_EQ(s_resumed.mode, 2) << "the single game at the table of the item";
-    EXPECT_EQ(g_play.netKind, 0);
+    EXPECT_EQ(g_play.netKind, kNetNone);
 }
 
 // Unlock points on the edges of the two locks: below them the entry shows one item, a lock, that does

@@ -18,6 +18,7 @@
 #include "netplay/lan_session.h"
 #include "netplay/net_client.h"
 #include "netplay/protocol/match_protocol.h"
+#include "resources/role_count.h"
 
 using namespace lanproto;
 
@@ -76,16 +77,16 @@ void Prepare(uint8_t choice) {
 void CheckSession() {
     Check(g_lan.memberCount >= 0 && g_lan.memberCount <= 4);
     for (const LanMemberEntry &e : g_lan.members)
-        Check(NameFits(e.name) && e.role >= 0 && e.role < kRoles);
+        Check(NameFits(e.name) && e.role >= 0 && e.role < roles::kRoleCount);
     for (const LanMember &n : g_lan.nodes)
-        Check(NameFits(n.name) && n.role >= 0 && n.role < kRoles && n.index <= 4);
+        Check(NameFits(n.name) && n.role >= 0 && n.role < roles::kRoleCount && n.index <= 4);
     for (int t = 0; t < kTables; ++t) {
         const LanTable &table = g_lan.tables[t];
         if (table.address.empty()) continue;
         Check(table.table == t && table.count >= 1 && table.count <= 4 && table.ruleSet >= 0 && table.ruleSet <= 1);
         Check(table.address.size() < kAddressBytes && !table.names[0].empty());
         for (int i = 0; i < 4; ++i)
-            Check(NameFits(table.names[i]) && table.roles[i] >= 0 && table.roles[i] < kRoles);
+            Check(NameFits(table.names[i]) && table.roles[i] >= 0 && table.roles[i] < roles::kRoleCount);
     }
     Check(g_lan.launchText.size() <= kTextMax);
 }
@@ -155,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::string text, name;
             int role = 0;
             if (DecodeLaunch(m, &text)) Check(!text.empty() && text.size() <= kTextMax);
-            if (DecodeLogin(m, &name, &role)) Check(NameFits(name) && role >= 0 && role < kRoles);
+            if (DecodeLogin(m, &name, &role)) Check(NameFits(name) && role >= 0 && role < roles::kRoleCount);
             const int from = (kind >> 4) & 3;
             LanTakeMessage(from == 3 ? kHostConnection : kMemberConnections[from], m);
         }

@@ -45,6 +45,7 @@ refused=29
 plant engine/ok.cpp '#include "platform/window.h"'
 plant engine/ok.cpp '#include "resources/common_files.h"'
 plant mahjong/core/ok.cpp '#include "platform/text/big5.h"'
+plant mahjong/core/ok.cpp '#include "resources/role_count.h"'
 plant platform/ok.cpp '#include "platform/text/big5.h"'
 plant tools/assetgen/ok.cpp '#include "resources/layout.h"'
 plant frontend/ok.cpp '#include "mahjong/core/random.h"'

@@ -297,10 +297,10 @@ TEST(DealScreens, TheScreensAnswerWhatWasClickedAndGiveBackWhatTheyShowed) {
         r.pickerAfterPlay = DealTilePicker();
         g_stillInPlay = true;
         // In a network match they do not open either.
-        g_play.netKind = 1;
+        g_play.netKind = kNetLan;
         r.menuInMatch = DealPatternMenu();
         r.pickerInMatch = DealTilePicker();
-        g_play.netKind = 0;
+        g_play.netKind = kNetNone;
 
         // Once the session has closed there is no test screen at all.
         View().SessionClose();

@@ -295,6 +295,144 @@ TEST(MenuBanner, AClaimButtonsPressIsTheButtonsWhateverTheMenuShows) {
     EXPECT_TRUE(failures.empty()) << "presses the menu took, first in " << (failures.empty() ? "" : failures.front());
 }
 
+// The frame's pixels inside a box, its edges left out by `inset` (a button's rounded corners are keyed).
+std::vector<uint32_t> BoxPixels(const uint32_t *frame, layout::Box b, int inset) {
+    std::vector<uint32_t> out;
+    for (int y = b.y + inset; y < b.y + b.height - inset; ++y)
+        out.insert(out.end(), frame + y * 800 + b.x + inset, frame + y * 800 + b.x + b.width - inset);
+    return out;
+}
+
+// A claim offer met with the menu dragged by its bar: first over the claim row (the item column across
+// 胡 and 過), then towards the bottom edge. Every shown button, the pass button too, is drawn above the
+// menu (the inside of each looks as it did with the menu at home), the column is there between the
+// buttons, the drag keeps the whole menu on the screen (the column's last rows are drawn), and a click on
+// 過 still passes.
+TEST(MenuBanner, ADraggedMenuLeavesTheClaimButtonsInSightAndStaysOnTheScreen) {
+    harness::ScreenHarness h;
+    h.SetPassLimit(300000);
+    walk::ClickPlayer player(h);
+    struct Drag {
+        layout::Point to;
+        const char *name;
+    };
+    const Drag drags[2] = {{{le::kPassBox.x - 6, 300}, "claim_menu_dragged_over_buttons"},
+                           {{400, 590}, "claim_menu_dragged_low"}};
+    std::vector<layout::Box> buttons(std::begin(le::kButtonBox), std::end(le::kButtonBox));
+    buttons.push_back(le::kPassBox);
+    std::vector<std::vector<uint32_t>> before;
+    std::vector<uint32_t> beforeFrame;
+    int drag = 0, step = 0, unchanged = 0, columnBetween = 0, kept = 0;
+    uint64_t since = 0;
+    bool answered = false, clickedPass = false, left = false;
+    std::vector<layout::Point> places;
+    std::vector<int> columnBottoms;
+    h.OnPass([&](uint64_t pass) {
+        if (walk::ResultScreensStep(h, pass)) return;
+        const ControlWait w = PlayerControlsWaiting();
+        if (clickedPass && w != ControlWait::kClaim) answered = true;
+        if (drag < 2 && w == ControlWait::kClaim) {
+            if (since == 0) since = pass;
+            if (pass < since + 12 + 6 * static_cast<uint64_t>(step)) return;
+            const layout::Point p = PlayMenuPoint();
+            const Drag &d = drags[drag];
+            switch (step++) {
+            case 0: // the buttons as they look with the menu elsewhere; the pointer on the bar, clear of its
+                    // handle (an open page closes)
+                if (drag == 0) {
+                    beforeFrame.assign(h.LastFrame(), h.LastFrame() + 800 * 600);
+                    for (const layout::Box &b : buttons)
+                        before.push_back(BoxPixels(h.LastFrame(), b, 6));
+                    kept += h.Keep("claim_menu_home");
+                }
+                plat::InputMouseMove(p.x - 30, p.y + pm::kBarHeight / 2);
+                return;
+            case 1:
+                plat::InputMouseButton(0, true, p.x - 30, p.y + pm::kBarHeight / 2);
+                return;
+            case 2:
+                plat::InputMouseMove((p.x + d.to.x) / 2, (p.y + d.to.y) / 2);
+                return;
+            case 3:
+                plat::InputMouseMove(d.to.x, d.to.y);
+                return;
+            case 4:
+                plat::InputMouseButton(0, false, d.to.x, d.to.y);
+                return;
+            case 5:
+                return;
+            default: {
+                places.push_back(p);
+                const uint32_t *frame = h.LastFrame();
+                for (size_t b = 0; b < buttons.size(); ++b)
+                    unchanged += BoxPixels(frame, buttons[b], 6) == before[b];
+                // Between two buttons under the column the column shows.
+                const int left = p.x - pm::kItemHalfWidth, right = p.x + pm::kItemHalfWidth;
+                for (size_t b = 0; b + 1 < buttons.size(); ++b) {
+                    const int gapX = (buttons[b].x + buttons[b].width + buttons[b + 1].x) / 2;
+                    const int gapY = buttons[b].Centre().y;
+                    if (gapX > left && gapX < right)
+                        columnBetween += frame[gapY * 800 + gapX] != beforeFrame[gapY * 800 + gapX];
+                }
+                const int bottom = p.y + pm::kBarHeight + pm::kItemCount * pm::kItemBand;
+                columnBottoms.push_back(bottom);
+                if (bottom <= 600 && frame[(bottom - 3) * 800 + p.x] == beforeFrame[(bottom - 3) * 800 + p.x])
+                    ADD_FAILURE() << d.name << ": the column's last rows are not drawn";
+                kept += h.Keep(d.name);
+                step = 0;
+                since = pass;
+                if (++drag == 2) {
+                    h.Click(le::kPassBox.Centre());
+                    clickedPass = true;
+                }
+                return;
+            }
+            }
+        }
+        if (drag < 2) {
+            player.Step(pass);
+            return;
+        }
+        if (answered && !left && w == ControlWait::kTurn) {
+            if (!walk::MenuPageOpen(h, 5)) return;
+            walk::ClickLeave(h);
+            left = true;
+            return;
+        }
+        if (!left) player.Step(pass);
+    });
+    h.Run([&] {
+        QuickSettings(kRuleTaiwan);
+        RandomSeed(11);
+        SingleGamePlay();
+        CommonAssetsFree();
+    });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_EQ(drag, 2) << "both drags made at a claim offer";
+    EXPECT_EQ(kept, 3);
+    // The single game's venue emblem in the bottom left corner: its plate's gold left of the table's name.
+    namespace lc = layout::common;
+    const Rgb emblem = PixelAt(beforeFrame.data(), lc::kEmblemAt.x - lc::kEmblemWidth / 2 + 5,
+                               lc::kEmblemAt.y + lc::kEmblemHeight / 2);
+    EXPECT_TRUE(emblem.r > 150 && emblem.g > 90 && emblem.b < 120) << emblem.r << "," << emblem.g << "," << emblem.b;
+    EXPECT_EQ(unchanged, 2 * static_cast<int>(buttons.size())) << "every shown button drawn above the menu";
+    EXPECT_GE(columnBetween, 2) << "the item column lies across the claim row";
+    ASSERT_EQ(places.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(places[i].x, drags[i].to.x) << "the bar follows the pointer across";
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(drags[i].name);
+        EXPECT_GE(places[i].x - pm::kItemHalfWidth, 0);
+        EXPECT_LE(places[i].x + pm::kItemHalfWidth, 800);
+        EXPECT_GE(places[i].y, 0);
+        EXPECT_LE(columnBottoms[i], 600) << "選項 and 離開 on the screen";
+    }
+    EXPECT_EQ(columnBottoms[1], 600) << "dragged low, the menu stops at the bottom edge";
+    EXPECT_TRUE(answered) << "the click on 過 passed";
+    EXPECT_TRUE(left);
+}
+
 } // namespace
 
 namespace {

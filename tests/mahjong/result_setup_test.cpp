@@ -217,7 +217,8 @@ void WalkOneGame(bool hongKong, const char *tag) {
             }
             return;
         }
-        if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning && g_play.turnPhase != 0) {
+        if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning &&
+            g_play.turnPhase != kPhaseResolving) {
             // A short game: the first won hand leaves its losers below 1 and ends the game.
             for (Seat &s : g_seats)
                 s.money = 1;

@@ -245,9 +245,10 @@ TEST(TableLayout, FlowersOfEverySide) {
         {"bottom 3", 0, 3, gappy, Faced(164, 440, 1.0, 4, 7504, kOwn, S::kLyingFaceUp, F::kLying, 39, 17, 4, -2.9)},
         {"bottom 7 of eight", 0, 7, full,
          Faced(378, 440, 1.0, 8, 7508, kOwn, S::kLyingFaceUp, F::kLying, 43, 8, 4, 0.0)},
-        {"right 0 (record 15, 15 px down)", 1, 0, gappy, Bare(742, 449, 0.97, kNo, 1155, 7, S::kRightWhole, 36)},
-        {"right 2 past an empty slot", 1, 2, gappy, Bare(708, 411, 0.85, kNo, 1133, 5, S::kRightWhole, 38)},
-        {"right 7", 1, 7, full, Bare(641, 331, 0.66, kNo, 1078, 0, S::kRightWhole, 43)},
+        // The right row mirrors the left one: record 2 + f, moved 28 + f inward and f down.
+        {"right 0 (record 2)", 1, 0, gappy, Bare(800 - 178 - 42 - 28, 241, 0.58, kNo, 1160, 15, S::kRightWhole, 36)},
+        {"right stops at the first empty slot", 1, 2, gappy, Want{}},
+        {"right 7", 1, 7, full, Bare(800 - 96 - 51 - 35, 338, 0.70, kNo, 1237, 8, S::kRightWhole, 43)},
         {"top 0", 2, 0, gappy, Faced(532, 238, 0.45, 15, 1102, 15, S::kLyingFaceUp, F::kSmall, 36, 5, 2, 2.2)},
         {"top 2", 2, 2, gappy, Faced(492, 238, 0.45, 13, 1104, 15, S::kLyingFaceUp, F::kSmall, 38, 4, 2, 2.9)},
         {"left 0", 3, 0, gappy, Bare(206, 241, 0.58, kNo, 1012, 15, S::kLeftWhole, 36)},

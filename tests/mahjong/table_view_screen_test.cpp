@@ -27,6 +27,7 @@
 #include "mahjong/core/hand_ops.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
+#include "mahjong/core/save_slot.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
@@ -520,6 +521,269 @@ TEST_F(TableSessionTest, MarkersAndTheTitleCoverNothingOfAFullTable) {
             EXPECT_FALSE(DisplayRect(p).Meets(DisplayRect(t)))
                 << "plate at " << g_displays[p].x << "," << g_displays[p].y << " title at " << DisplayRect(t).x0 << ","
                 << DisplayRect(t).y0 << "-" << DisplayRect(t).x1 << "," << DisplayRect(t).y1;
+}
+
+// How much of a display the frame shows: its drawn pixels as the table stands (visible) and with it
+// lifted above everything (total). Equal counts mean nothing lies over any part of it.
+struct Seen {
+    int visible = 0, total = 0;
+};
+int FrameDifference(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        n += a[i] != b[i];
+    return n;
+}
+std::vector<uint32_t> FrameNow() {
+    DisplayFrame();
+    ScreenPresent();
+    return plat::LastFrame();
+}
+Seen SeenOf(int display) {
+    Display &d = g_displays[display];
+    const int32_t priority = d.priority;
+    const std::vector<uint32_t> shown = FrameNow();
+    DisplayShow(display, 0);
+    const std::vector<uint32_t> hidden = FrameNow();
+    DisplayPriority(display, 1 << 30);
+    DisplayShow(display, 1);
+    const std::vector<uint32_t> lifted = FrameNow();
+    DisplayPriority(display, priority);
+    return {FrameDifference(shown, hidden), FrameDifference(lifted, hidden)};
+}
+
+// Every seat's things, with the dealer marker and a two-digit count at each side in turn: the panels and
+// name plates, the dealer marker and the count, the flowers, the ready markers, the thinking bubbles and
+// the local portrait lie wholly on the screen; what the right, top and left seats show stays clear of
+// the local hand (its drawn tile included); the dealer marker and its count meet no word (a panel, the
+// hand title's words at rest, the corner title) and no ready marker or bubble; and every flower of the
+// other seats, the marker and the count are seen whole (nothing drawn over any of their pixels).
+TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords) {
+    const std::string dir = WalkDirectory();
+    view_->SessionOpen();
+    WallShowAll();
+    for (int s = 0; s < kSeats; ++s) {
+        HandRender(s);
+        for (int r = 0; r < 25; ++r)
+            RiverTileShow(s, r);
+    }
+    const Rect screen = {0, 0, kScreenWidth, kScreenHeight};
+    auto onScreen = [&](const Rect &r) {
+        return r.x0 >= screen.x0 && r.y0 >= screen.y0 && r.x1 <= screen.x1 && r.y1 <= screen.y1 && r.x1 > r.x0;
+    };
+    auto describe = [](const Rect &r) {
+        return std::to_string(r.x0) + "," + std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," +
+               std::to_string(r.y1);
+    };
+    // The local hand: every tile of the bottom seat, the drawn tile in slot 16 among them.
+    std::vector<Rect> hand;
+    const SeatScreen &own = g_tableScreen.seats[0];
+    for (int32_t h : own.handSprites)
+        if (h > 0) hand.push_back(DisplayRect(h - 1));
+    for (int32_t h : own.flowerSprites)
+        if (h > 0) hand.push_back(DisplayRect(h - 1));
+    for (int i = 0; i < own.meldSpriteCount && i < kMeldTileSprites; ++i)
+        if (own.meldSprites[i] > 0) hand.push_back(DisplayRect(own.meldSprites[i] - 1));
+    ASSERT_GT(own.handSprites[16], 0) << "the local seat holds a drawn tile";
+    ASSERT_GE(hand.size(), 20u);
+
+    // The words: the hand title's four at rest, the corner title, the panels.
+    HandTitleShow(false);
+    std::vector<Rect> words;
+    for (int d : ActiveDisplaysAt(9500))
+        words.push_back(DisplayRect(d));
+    ASSERT_EQ(words.size(), 4u);
+    std::vector<Rect> panels;
+    const Image *emblem = GroupImage(g_common, layout::common::kVenueEmblem, g_play.mode);
+    ASSERT_NE(emblem, nullptr);
+    for (int side = 0; side < kSeats; ++side) {
+        for (int d : ActiveDisplaysAt(9000 + side))
+            (g_displays[d].image == emblem ? words : panels).push_back(DisplayRect(d)); // the emblem is a word
+        for (int d : ActiveDisplaysAt(9010 + side))
+            panels.push_back(DisplayRect(d));
+    }
+    ASSERT_EQ(panels.size(), 8u) << "a panel and a name plate a side";
+    ASSERT_EQ(words.size(), 5u) << "the title's four words and the venue emblem";
+    const size_t before = ActiveDisplaysAt(9000).size();
+    HandTitleShow(true);
+    ASSERT_EQ(ActiveDisplaysAt(9000).size(), before + 1);
+    words.push_back(DisplayRect(ActiveDisplaysAt(9000).back())); // the corner title, the newest at 9000
+    words.insert(words.end(), panels.begin(), panels.end());
+    for (const Rect &p : panels)
+        EXPECT_TRUE(onScreen(p)) << "panel or plate at " << describe(p);
+    for (int d : ActiveDisplaysAt(9020))
+        EXPECT_TRUE(onScreen(DisplayRect(d))) << "the local portrait at " << describe(DisplayRect(d));
+
+    // Each seat's markers and bubble, one seat at a time (the bubbles share a priority with the title).
+    std::vector<Rect> marks;
+    for (int s = 0; s < kSeats; ++s) {
+        std::vector<Rect> things;
+        for (bool concealed : {false, true}) {
+            ReadyMarkerShow(s, concealed);
+            const SeatScreen &screen = g_tableScreen.seats[s];
+            const int32_t marker = concealed ? screen.concealedReadyMarker : screen.readyMarker;
+            ASSERT_GT(marker, 0);
+            things.push_back(DisplayRect(g_actions[marker - 1].display));
+        }
+        ThinkingShow(s, true); // the title's words are gone: the bubble is the only display at its priority
+        const std::vector<int> bubble = ActiveDisplaysAt(9500);
+        ASSERT_FALSE(bubble.empty());
+        for (int d : bubble)
+            if (!(g_displays[d].flags & kDrawHidden)) things.push_back(DisplayRect(d));
+        ThinkingShow(s, false);
+        const SeatScreen &screen = g_tableScreen.seats[s];
+        for (int32_t h : screen.flowerSprites)
+            if (h > 0 && s != 0) things.push_back(DisplayRect(h - 1));
+        for (const Rect &t : things) {
+            EXPECT_TRUE(onScreen(t)) << "seat " << s << ": a thing at " << describe(t);
+            if (s == 0) continue;
+            for (const Rect &h : hand)
+                EXPECT_FALSE(t.Meets(h)) << "seat " << s << ": " << describe(t) << " over the local hand's "
+                                         << describe(h);
+        }
+        marks.insert(marks.end(), things.begin(), things.end() - (s != 0 ? kFlowerSlots : 0));
+    }
+
+    // The other seats' flowers lie in rows, each partly under its neighbour (and on the sides, under the
+    // wall's nearest stacks) as the hands' tiles do; at least two fifths of every flower shows.
+    for (int s = 1; s < kSeats; ++s)
+        for (int f = 0; f < kFlowerSlots; ++f) {
+            const int32_t h = g_tableScreen.seats[s].flowerSprites[f];
+            ASSERT_GT(h, 0) << "seat " << s << " flower " << f;
+            const Seen seen = SeenOf(h - 1);
+            SCOPED_TRACE("seat " + std::to_string(s) + " flower " + std::to_string(f) + " at " +
+                         describe(DisplayRect(h - 1)));
+            EXPECT_GT(seen.total, 100);
+            EXPECT_GE(5 * seen.visible, 2 * seen.total) << seen.visible << " of " << seen.total << " pixels show";
+        }
+
+    // The dealer marker and its count at each side.
+    static const char *const kNames[kSeats] = {"dealer_bottom", "dealer_right", "dealer_top", "dealer_left"};
+    g_play.continuationCount = 10;
+    for (int side = 0; side < kSeats; ++side) {
+        g_play.dealer = static_cast<uint8_t>(side);
+        SeatPanelsDraw();
+        Frames(1);
+        const SeatPanelsMarks now = SeatPanelsMarksNow();
+        ASSERT_GE(now.dealer, 0);
+        ASSERT_GE(now.count[0], 0);
+        ASSERT_GE(now.count[1], 0) << "two digits";
+        for (int d : {now.dealer, now.count[0], now.count[1]}) {
+            const Rect r = DisplayRect(d);
+            SCOPED_TRACE(std::string(kNames[side]) + " at " + describe(r));
+            EXPECT_TRUE(onScreen(r));
+            for (const Rect &w : words)
+                EXPECT_FALSE(r.Meets(w)) << "over a word at " << describe(w);
+            for (const Rect &h : hand)
+                EXPECT_FALSE(r.Meets(h)) << "over the local hand's " << describe(h);
+            for (const Rect &m : marks)
+                EXPECT_FALSE(r.Meets(m)) << "over a ready marker at " << describe(m);
+            const Seen seen = SeenOf(d);
+            EXPECT_GT(seen.total, 100);
+            EXPECT_EQ(seen.visible, seen.total) << "seen whole";
+        }
+        KeepTable(dir, kNames[side]);
+    }
+    g_play.continuationCount = 0;
+}
+
+// The shown discard's pointer points at the tile from above: through every step of its bob, on every
+// side, no pixel of the tile's face changes when the pointer is drawn, and the pointer itself shows,
+// above the face's middle and with its lowest row at the tile's top rim.
+TEST_F(TableSessionTest, TheDiscardPointerPointsAtTheTileWithoutHidingItsFace) {
+    const std::string dir = WalkDirectory();
+    view_->SessionOpen();
+    WallShowAll();
+    for (int s = 0; s < kSeats; ++s)
+        HandRender(s);
+    for (int seat = 0; seat < kSeats; ++seat) {
+        SCOPED_TRACE("side " + std::to_string(seat));
+        DiscardShow(seat, MakeTile(1, 4));
+        const int tile = g_tableScreen.shownDiscard - 1;
+        ASSERT_GE(tile, 0);
+        int pointer = -1;
+        for (int d : ActiveDisplaysAt(g_displays[tile].priority))
+            if (d != tile) pointer = d;
+        ASSERT_GE(pointer, 0);
+        const Rect t = DisplayRect(tile);
+        const Rect face = {t.x0 + kViewRows[8].lyingFaceX, t.y0 + layout::mj::kLyingFaceY,
+                           t.x0 + kViewRows[8].lyingFaceX + layout::mj::kLyingFaceWidth,
+                           t.y0 + layout::mj::kLyingFaceY + layout::mj::kLyingFaceHeight};
+        auto facePixels = [&](const std::vector<uint32_t> &frame) {
+            std::vector<uint32_t> out;
+            for (int y = face.y0; y < face.y1; ++y)
+                for (int x = face.x0; x < face.x1; ++x)
+                    out.push_back(frame[static_cast<size_t>(y) * kScreenWidth + x]);
+            return out;
+        };
+        for (int step = 0; step < 12; ++step) {
+            const std::vector<uint32_t> with = FrameNow();
+            if (seat == 0 && step == 0) KeepFrame(dir, "discard_pointer", with.data());
+            DisplayShow(pointer, 0);
+            const std::vector<uint32_t> without = FrameNow();
+            DisplayShow(pointer, 1);
+            EXPECT_EQ(facePixels(with), facePixels(without)) << "the pointer lies on the face at step " << step;
+            EXPECT_GT(FrameDifference(with, without), 60) << "the pointer shows";
+            const Rect p = DisplayRect(pointer);
+            EXPECT_GT((p.x0 + p.x1) / 2, face.x0);
+            EXPECT_LT((p.x0 + p.x1) / 2, face.x1);
+            EXPECT_LE(p.y1, face.y0 + 1) << "the pointer stands above the face";
+            Frames(1);
+        }
+    }
+    DiscardHide();
+}
+
+// A game at one of the four tables shows the table's emblem in the bottom left corner, below the local
+// hand and on the screen, its plate's gold seen there; the king ladder, the story and a network match show
+// none; the emblem goes with the session.
+TEST_F(TableSessionTest, TheVenueEmblemStandsInTheCornerOfAGameAtATable) {
+    namespace lc = layout::common;
+    const std::string dir = WalkDirectory();
+    auto emblems = [] {
+        std::vector<int> out;
+        for (int d = 0; d < kDisplayCount; ++d)
+            for (int v = 0; v < lc::kVenueEmblems; ++v)
+                if (g_displays[d].state == kDisplayActive &&
+                    g_displays[d].image == GroupImage(g_common, lc::kVenueEmblem, v))
+                    out.push_back(d);
+        return out;
+    };
+    for (int mode : {0, 1, 2, 3, kModeKingLadder, kModeStory, kModeNetwork}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        g_play.mode = mode;
+        view_ = std::make_unique<TableViewScreen>(options_);
+        view_->SessionOpen();
+        for (int s = 0; s < kSeats; ++s)
+            HandRender(s);
+        const std::vector<int> shown = emblems();
+        if (mode >= lc::kVenueEmblems) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(g_displays[shown[0]].image, GroupImage(g_common, lc::kVenueEmblem, mode)) << "the table's own";
+            const Rect e = DisplayRect(shown[0]);
+            EXPECT_EQ(e.x0 + e.x1, 2 * lc::kEmblemAt.x) << "centred on its point";
+            EXPECT_EQ(e.y0, lc::kEmblemAt.y);
+            EXPECT_GE(e.x0, 0);
+            EXPECT_LE(e.y1, kScreenHeight);
+            for (int32_t h : g_tableScreen.seats[0].handSprites) {
+                if (h <= 0) continue;
+                EXPECT_FALSE(e.Meets(DisplayRect(h - 1))) << "over the local hand";
+            }
+            const std::vector<uint32_t> frame = FrameNow();
+            if (mode == 0) KeepFrame(dir, "venue_emblem", frame.data());
+            // The plate's gold, inside its frame left of the name.
+            const uint32_t p = frame[static_cast<size_t>(e.y0 + lc::kEmblemHeight / 2) * kScreenWidth + e.x0 + 5];
+            EXPECT_GT(p >> 16 & 0xFF, 150u) << std::hex << p;
+            EXPECT_GT(p >> 8 & 0xFF, 90u) << std::hex << p;
+            EXPECT_LT(p & 0xFF, 120u) << std::hex << p;
+            EXPECT_EQ(SeenOf(shown[0]).visible, SeenOf(shown[0]).total) << "nothing lies over it";
+        }
+        view_->SessionClose();
+        EXPECT_TRUE(emblems().empty()) << "freed with the session";
+    }
+    g_play.mode = 0;
 }
 
 // A kong's fourth tile stands in the bottom flower row's band. With kongs in the first melds and four

@@ -431,19 +431,21 @@ TEST(LuckAssist, SeatScoresFollowTheDeficitInTai) {
 TEST(LuckAssist, NoAssistAboveLevelFiveInANetworkMatchOrWithoutStakes) {
     struct Case {
         const char *what;
-        int level, netKind, perTai;
+        int level;
+        NetKind netKind;
+        int perTai;
     };
     const Case cases[] = {
-        {"level 6", 6, 0, 500},
-        {"network match", 0, 1, 500},
-        {"network match, level 3", 3, 2, 500},
-        {"no points per tai", 3, 0, 0},
-        {"negative points per tai", 3, 0, -500},
+        {"level 6", 6, kNetNone, 500},
+        {"network match", 0, kNetLan, 500},
+        {"network match, level 3", 3, kNetOnline, 500},
+        {"no points per tai", 3, kNetNone, 0},
+        {"negative points per tai", 3, kNetNone, -500},
     };
     for (const Case &c : cases) {
         for (uint32_t seed = 1; seed <= 200; ++seed) {
             LuckTable(kRuleTaiwan, c.level, {2, 2, 2, 2});
-            g_play.netKind = static_cast<uint8_t>(c.netKind);
+            g_play.netKind = c.netKind;
             g_play.pointsPerTai = c.perTai;
             g_play.currentSeat = 0;
             WallDealSeat(0);

@@ -126,7 +126,7 @@ public:
             HandKongSelf(a, static_cast<Tile>(b), 1);
             break;
         case kNetActionClaim:
-            ClaimSet(a, b, c, 1);
+            ClaimSet(a, static_cast<ClaimKind>(b), c, 1);
             break;
         case kNetActionResolution:
             kind = a, seat = b;
@@ -172,7 +172,7 @@ TEST(GameDriver, ANetworkMatchOnOneMachineKeepsEveryTileAndEndsLikeALocalOne) {
         for (uint32_t seed = 1; seed <= 4; ++seed) {
             struct Net : LoopbackMatch {
                 void SessionOpen() override {
-                    g_play.netKind = 1;
+                    g_play.netKind = kNetLan;
                     g_play.mode = 6;
                     LoopbackMatch::SessionOpen();
                 }
@@ -185,7 +185,7 @@ TEST(GameDriver, ANetworkMatchOnOneMachineKeepsEveryTileAndEndsLikeALocalOne) {
             EXPECT_GE(net.hands, 4);
         }
     }
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
 }
 
 // What the machine in seat 0 sends and where it waits, as the match client sees it: the session's first
@@ -196,7 +196,7 @@ TEST(GameDriver, ANetworkMatchSendsItsActionsAndMeetsItsSyncPointsInOrder) {
     for (int rule = 0; rule < 2; ++rule) {
         struct Net : LoopbackMatch {
             void SessionOpen() override {
-                g_play.netKind = 1;
+                g_play.netKind = kNetLan;
                 g_play.mode = 6;
                 LoopbackMatch::SessionOpen();
             }
@@ -227,7 +227,7 @@ TEST(GameDriver, ANetworkMatchSendsItsActionsAndMeetsItsSyncPointsInOrder) {
             }
         }
     }
-    g_play.netKind = 0;
+    g_play.netKind = kNetNone;
 }
 
 int s_screensAsked = 0;

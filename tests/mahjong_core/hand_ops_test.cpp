@@ -228,24 +228,35 @@ TEST(HandOperations, AReadyRightAfterTheFirstDiscardIsEarly) {
 
 struct Claims {
     int discarder;
-    int claim[4];
+    ClaimKind claim[4];
     int seat; // -1 nobody
-    int kind;
+    ClaimKind kind;
 };
 
 TEST(Claims, PriorityThenNearnessAfterTheDiscarder) {
     const Claims cases[] = {
-        {0, {0, 8, 0, 8}, 1, kClaimWin},     // two wins: the nearer after the discarder
-        {2, {8, 8, 0, 0}, 3 - 3, kClaimWin}, // from seat 2 the walk is 3, 0, 1: seat 0
-        {3, {0, 8, 8, 0}, 1, kClaimWin},     // walk 0, 1, 2
-        {1, {0, 0, 4, 5}, 3, kClaimPong},    // pong over chow
-        {1, {5, 0, 0, 8}, 3, kClaimWin},     // win over a nearer pong
-        {0, {0, 4, 0, 6}, 3, kClaimKong},    // kong over chow
-        {0, {0, 0, 5, 0}, 2, kClaimPong},    // a lone pong two seats on
-        {0, {0, 4, 0, 0}, 1, kClaimChow},    // a lone chow of the next seat
-        {0, {0, 0, 4, 0}, -1, kClaimNone},   // a chow from any other seat never stands
-        {2, {0, 0, 0, 0}, -1, kClaimNone},   // nobody
-        {2, {5, 0, 8, 0}, 0, kClaimPong},    // the discarder's own stale claim is ignored
+        // two wins: the nearer after the discarder
+        {0, {kClaimNone, kClaimWin, kClaimNone, kClaimWin}, 1, kClaimWin},
+        // from seat 2 the walk is 3, 0, 1: seat 0
+        {2, {kClaimWin, kClaimWin, kClaimNone, kClaimNone}, 3 - 3, kClaimWin},
+        // walk 0, 1, 2
+        {3, {kClaimNone, kClaimWin, kClaimWin, kClaimNone}, 1, kClaimWin},
+        // pong over chow
+        {1, {kClaimNone, kClaimNone, kClaimChow, kClaimPong}, 3, kClaimPong},
+        // win over a nearer pong
+        {1, {kClaimPong, kClaimNone, kClaimNone, kClaimWin}, 3, kClaimWin},
+        // kong over chow
+        {0, {kClaimNone, kClaimChow, kClaimNone, kClaimKong}, 3, kClaimKong},
+        // a lone pong two seats on
+        {0, {kClaimNone, kClaimNone, kClaimPong, kClaimNone}, 2, kClaimPong},
+        // a lone chow of the next seat
+        {0, {kClaimNone, kClaimChow, kClaimNone, kClaimNone}, 1, kClaimChow},
+        // a chow from any other seat never stands
+        {0, {kClaimNone, kClaimNone, kClaimChow, kClaimNone}, -1, kClaimNone},
+        // nobody
+        {2, {kClaimNone, kClaimNone, kClaimNone, kClaimNone}, -1, kClaimNone},
+        // the discarder's own stale claim is ignored
+        {2, {kClaimPong, kClaimNone, kClaimWin, kClaimNone}, 0, kClaimPong},
     };
     for (const Claims &c : cases) {
         Table(kRuleTaiwan);
@@ -262,18 +273,26 @@ TEST(Claims, WhenTheHumanIsAsked) {
         const char *what;
         int discarder;
         const char *hand; // seat 0's hand
-        int claims[4];
+        ClaimKind claims[4];
         int open;
     };
     const Case cases[] = {
-        {"own discard", 0, "55m", {0, 0, 0, 0}, 0},
-        {"a win of a seat between comes first", 2, "123m 456m 789m 123p 456p 5s", {0, 0, 0, 8}, 0},
-        {"a win of its own, a later seat winning too", 2, "123m 456m 789m 123p 456p 5s", {0, 8, 0, 0}, 1},
-        {"a pong while a later seat wins", 1, "55s 123m", {0, 0, 0, 0}, 1},
-        {"a pong while another seat wins", 2, "55s 123m", {0, 8, 0, 0}, 0},
-        {"chow for the next seat", 3, "46s 123m", {0, 0, 0, 0}, 1},
-        {"chow while another seat pongs", 3, "46s 123m", {0, 0, 5, 0}, 0},
-        {"chow is not for other seats", 2, "46s 123m", {0, 0, 0, 0}, 0},
+        {"own discard", 0, "55m", {kClaimNone, kClaimNone, kClaimNone, kClaimNone}, 0},
+        {"a win of a seat between comes first",
+         2,
+         "123m 456m 789m 123p 456p 5s",
+         {kClaimNone, kClaimNone, kClaimNone, kClaimWin},
+         0},
+        {"a win of its own, a later seat winning too",
+         2,
+         "123m 456m 789m 123p 456p 5s",
+         {kClaimNone, kClaimWin, kClaimNone, kClaimNone},
+         1},
+        {"a pong while a later seat wins", 1, "55s 123m", {kClaimNone, kClaimNone, kClaimNone, kClaimNone}, 1},
+        {"a pong while another seat wins", 2, "55s 123m", {kClaimNone, kClaimWin, kClaimNone, kClaimNone}, 0},
+        {"chow for the next seat", 3, "46s 123m", {kClaimNone, kClaimNone, kClaimNone, kClaimNone}, 1},
+        {"chow while another seat pongs", 3, "46s 123m", {kClaimNone, kClaimNone, kClaimPong, kClaimNone}, 0},
+        {"chow is not for other seats", 2, "46s 123m", {kClaimNone, kClaimNone, kClaimNone, kClaimNone}, 0},
     };
     for (const Case &c : cases) {
         Table(kRuleTaiwan);
@@ -306,7 +325,7 @@ TEST(Claims, AnUnclaimedDiscardGoesToTheRiverAndTheNextSeatDraws) {
 class LoopbackLink : public MatchLink {
 public:
     void NetSendAction(int action, int a, int b, int c) override {
-        if (action == kNetActionClaim) ClaimSet(a, b, c, 1);
+        if (action == kNetActionClaim) ClaimSet(a, static_cast<ClaimKind>(b), c, 1);
         if (action == kNetActionResolution) kind_ = a, seat_ = b;
         if (action == kNetActionDiscard) HandDiscard(a, b, 1);
     }
@@ -338,7 +357,7 @@ TEST(Claims, ThePassingRuleInANetworkMatch) {
         Table(kRuleTaiwan);
         LoopbackLink link;
         MatchLinkSet(&link);
-        g_play.netKind = 1;
+        g_play.netKind = kNetLan;
         g_play.localSeat = 0;
         for (int s = 0; s < 4; ++s)
             SetSeatHand(s, s == 2 ? "55s 19m 19p ESWN PFC 1m" : "19m 19p 19s ESWN PFC 2m");

@@ -165,7 +165,7 @@ int main(int argc, char **argv) {
     parts.speed = 9;
     PlayerView view;
     TableViewSet(&view);
-    g_play.netKind = 1;
+    g_play.netKind = kNetLan;
     NetSetTarget(window, kMessage);
     const int ran = NetGamePlay(launch.c_str(), parts);
     std::fprintf(g_out, "END %s %d\n", g_leftToMenu ? "ended" : (ran ? "finished" : "not-started"), g_hands);

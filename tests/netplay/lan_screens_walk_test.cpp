@@ -386,7 +386,7 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     g_relayPort = relay->Port();
     h.Run([] {
         NetSetPort(g_relayPort);
-        g_play.netKind = 1;
+        g_play.netKind = kNetLan;
         g_flowState = kFlowNetMatch;
         std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "127.0.0.1 0 1 me 1 other 2");
         CommonAssetsLoad(g_app.gameDirectory); // the main flow has them loaded when a match starts

@@ -279,7 +279,7 @@ int main(int argc, char **argv) {
     parts.speed = 9;
     PlayerView view;
     TableViewSet(&view);
-    g_play.netKind = viaLobby ? 2 : 1;
+    g_play.netKind = viaLobby ? kNetOnline : kNetLan;
     const int ran = launch.empty() ? 0 : NetGamePlay(launch.c_str(), parts);
     std::string lobbyEnd;
     if (viaLobby) {

@@ -57,12 +57,16 @@ void RunMatchScreen(harness::ScreenHarness &h, uint16_t port, const char *launch
     g_port = port;
     std::snprintf(g_launch, sizeof g_launch, "%s", launch);
     h.Run([] {
+        // The common pictures and sounds, as the main flow holds them while it runs its screens (the role
+        // names of the computer seats among them).
+        CommonAssetsLoad(g_app.gameDirectory);
         NetSetPort(g_port);
-        g_play.netKind = 1;
+        g_play.netKind = kNetLan;
         g_flowState = kFlowNetMatch;
         std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "%s", g_launch);
         g_flowScreens.netGamePlay();
         g_flowState = kFlowQuit;
+        CommonAssetsFree();
     });
 }
 
@@ -186,7 +190,8 @@ TEST(NetGameScreen, AMatchAgainstAnotherClientIsPlayedOnTheTableAndEndsCleanlyFo
         // This seat on auto-play, as the in-play menu's auto-play page sets it (each game's start clears
         // it): the computer plays it.
         if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
-        if (g_play.turnPhase != 0 && dynamic_cast<ComputerDecider *>(&Decider(g_play.localSeat)) == nullptr)
+        if (g_play.turnPhase != kPhaseResolving &&
+            dynamic_cast<ComputerDecider *>(&Decider(g_play.localSeat)) == nullptr)
             controlsSeated = true;
         if (pass == 10000) h.Keep("table");
         // A click now and then in the middle of the table, as a player watching would give: it takes the
@@ -260,10 +265,10 @@ TEST(NetGameScreen, APlayerLeavingMidMatchIsShownTakenOverByTheInPlayMenu) {
 }
 
 // A match run to its end (every seat's money 1 from the first turn, so the first won hand ends it): the
-// hand's result panel and the final ranking name each human player of the match by their player name,
-// in the name plates' outlined text (the computer seats are named by their role's name picture, which
-// this run, without the common pictures, does not draw). The players' name places hold light ink on
-// the panel and the text's warm white on the ranking; the computer seats' hold none.
+// hand's result panel and the final ranking name every seat, each human player of the match by their
+// player name and each computer seat by its role's name picture, the names as high as the role names
+// (the 24-pixel fonts, outlined as the name plates are). The name places hold light ink on the panel and
+// the names' warm white on the ranking, the ink's rows spanning a role name's letters' height.
 TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) {
     namespace lr = layout::result;
     namespace rp = layout::result_panel;
@@ -276,27 +281,37 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
     if (other.pid <= 0) return;
     bool shortened = false, kept = false, panelKept = false;
     int rankingPasses = 0;
-    int inkRows[4] = {}, panelLight[4] = {};
+    int inkPixels[4] = {}, inkSpan[4] = {}, panelLight[4] = {}, panelSpan[4] = {};
+    // Light pixels of a name place and the rows from the first to the last that holds one.
+    auto measure = [](const uint32_t *frame, int x0, int y0, int w, int hgt, bool (*lit)(uint32_t), int *span) {
+        int n = 0, top = -1, bottom = -1;
+        for (int y = y0; y < y0 + hgt; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                if (!lit(frame[y * 800 + x])) continue;
+                ++n;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        *span = std::max(*span, top < 0 ? 0 : bottom - top + 1);
+        return n;
+    };
     h.OnPass([&](uint64_t pass) {
         if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
-        if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning && g_play.turnPhase != 0) {
+        if (g_flowState == kFlowInPlay && !shortened && g_play.handResult == kHandRunning &&
+            g_play.turnPhase != kPhaseResolving) {
             for (Seat &s : g_seats)
                 s.money = 1;
             shortened = true;
         }
         if (ResultStageNow() == ResultStage::kWaiting && !panelKept) {
             panelKept = h.Keep("hand_result_panel");
-            // The seat lines: the names stand in the panel's light ink (the loser's dimmed), where
-            // a computer seat's role name picture would stand (not drawn in this run).
+            // The seat lines: the names stand in the panel's light ink (the losers' dimmed).
             const uint32_t *frame = h.LastFrame();
-            for (int s = 0; s < 4 && frame != nullptr; ++s) {
-                const int y0 = rp::kSeatY + rp::kSeatStep * s;
-                for (int y = y0; y < y0 + rp::kSeatNameHeight; ++y)
-                    for (int x = rp::kSeatX; x < rp::kSeatX + rp::kSeatNameWidth; ++x) {
-                        const uint32_t c = frame[y * 800 + x];
-                        panelLight[s] += ((c >> 16) & 0xFF) > 140 && ((c >> 8) & 0xFF) > 140 && (c & 0xFF) > 120;
-                    }
-            }
+            for (int s = 0; s < 4 && frame != nullptr; ++s)
+                panelLight[s] = measure(
+                    frame, rp::kSeatX, rp::kSeatY + rp::kSeatStep * s, rp::kSeatNameWidth, rp::kSeatNameHeight,
+                    [](uint32_t c) { return ((c >> 16) & 0xFF) > 140 && ((c >> 8) & 0xFF) > 140 && (c & 0xFF) > 120; },
+                    &panelSpan[s]);
         }
         if (ResultStageNow() != ResultStage::kRanking) {
             if (pass % 45 == 0) h.Click(400, 330); // takes the hand's result panel away
@@ -308,19 +323,14 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
         if (rankingPasses == 80) kept = h.Keep("final_ranking");
         if (rankingPasses >= 80 && rankingPasses < 100) {
             const uint32_t *frame = h.LastFrame();
-            // The plates' text ink, a warm white (the role name pictures are drawn in other colours).
-            auto ink = [](uint32_t c) {
-                const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-                return r >= 0xF0 && g >= 0xE8 && b >= 0xC8 && b <= 0xE0;
-            };
-            for (int r = 0; r < 4 && frame != nullptr; ++r) {
-                const int x0 = lr::kNameX - lr::kSlideStep * lr::kSlideFrames, y0 = lr::kLineFirstY + lr::kLineStep * r;
-                int n = 0;
-                for (int y = y0; y < y0 + lr::kPlayerNameHeight; ++y)
-                    for (int x = x0; x < x0 + lr::kPlayerNameWidth; ++x)
-                        n += ink(frame[y * 800 + x]) ? 1 : 0;
-                inkRows[r] = std::max(inkRows[r], n);
-            }
+            for (int r = 0; r < 4 && frame != nullptr; ++r)
+                inkPixels[r] =
+                    std::max(inkPixels[r],
+                             measure(
+                                 frame, lr::kNameX - lr::kSlideStep * lr::kSlideFrames,
+                                 lr::kLineFirstY + lr::kLineStep * r, lr::kPlayerNameWidth, lr::kPlayerNameHeight,
+                                 [](uint32_t c) { return ((c >> 16) & 0xFF) >= 0xF0 && ((c >> 8) & 0xFF) >= 0xE8; },
+                                 &inkSpan[r]));
         }
         if (rankingPasses > 100 && pass % 30 == 0) h.Click(400, 300);
     });
@@ -329,15 +339,17 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
     const auto out = CollectPlayers({other.pid}, {other.file}, 120000);
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     ASSERT_TRUE(panelKept) << "a hand was won";
-    EXPECT_GE(panelLight[0], 20) << "seat 0's name on the panel";
-    EXPECT_GE(panelLight[1], 20) << "seat 1's name on the panel";
-    EXPECT_EQ(panelLight[2] + panelLight[3], 0) << "nothing where the computer seats' role names would stand";
+    for (int s = 0; s < 4; ++s)
+        EXPECT_GE(panelLight[s], 20) << "seat " << s << "'s name on the panel";
+    // "other" in the role names' font size: its tall letters span some 14 rows where the role names' 22
+    // (the text face's small letters would span 10).
+    EXPECT_GE(panelSpan[1], 13) << "the player's name's height on the panel";
+    EXPECT_GE(panelSpan[1] * 10, std::max(panelSpan[2], panelSpan[3]) * 6) << "beside the role names' height";
     ASSERT_TRUE(kept) << "the match reached its final ranking";
-    int named = 0;
-    for (int r = 0; r < 4; ++r)
-        named += inkRows[r] >= 20 ? 1 : 0;
-    EXPECT_EQ(named, 2) << "rows with the players' text: " << inkRows[0] << " " << inkRows[1] << " " << inkRows[2]
-                        << " " << inkRows[3];
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_GE(inkPixels[r], 20) << "rank " << r + 1 << "'s name";
+        EXPECT_GE(inkSpan[r], 9) << "rank " << r + 1 << "'s name's height"; // "me": 9 rows (the face's: 6)
+    }
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
 }
@@ -480,7 +492,7 @@ TEST(NetGameScreen, TheTurnCountdownRunningOutDiscardsTheRaisedTile) {
         SettingsSetDirectory(g_app.gameDirectory);
         CommonAssetsLoad(SettingsDirectory());
         NetSetPort(g_port);
-        g_play.netKind = 1;
+        g_play.netKind = kNetLan;
         g_flowState = kFlowNetMatch;
         std::snprintf(g_netLaunchText, sizeof g_netLaunchText, "%s", "127.0.0.1 0 1 me 1 other 2");
         g_flowScreens.netGamePlay();

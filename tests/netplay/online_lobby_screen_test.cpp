@@ -558,3 +558,129 @@ TEST(OnlineLobbyScreen, AClientThatCannotStartEndsTheLobbyWithItsLine) {
     EXPECT_EQ(lobby.Client(), nullptr);
     EXPECT_EQ(lobby.errorKind, kLobbyNothingToClose);
 }
+
+// A client of the lobby protocol that names its sessions otherwise reserves one on the host's desk index,
+// and another player joins it: the host's desk looks as it did (its names, its table), through event and
+// two-second refreshes alike. Then the lobby server ends: no desk stays on show as if it were live, the
+// desk another player had open looks like a free one, and the player can leave.
+TEST(OnlineLobbyScreen, AStrangersSessionOnTheOwnDeskIndexChangesNothingAndALostServerClearsTheDesks) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    TestLobby srv;
+    LobbyPlayer dave(srv.Port(), "dave");
+    dave.Reserve(2);
+    std::unique_ptr<LobbyPlayer> mallory, trent;
+    h.Config().lobbyPort = srv.Port();
+    LobbySession &lobby = OnlineLobbySession();
+    lobby.playerName[0] = '\0';
+
+    // A sum over a box of the last frame, colours weighted by place, so a changed pixel shows.
+    auto boxSum = [&](layout::Box b) {
+        uint64_t sum = 0;
+        for (int y = b.y; y < b.y + b.height; ++y)
+            for (int x = b.x; x < b.x + b.width; ++x)
+                sum += (h.LastFrame()[y * 800 + x] & 0xFFFFFF) * static_cast<uint64_t>(1 + (x * 7 + y * 13) % 31);
+        return sum;
+    };
+    // The light of a box: a free desk is drawn dim, an open one lit (compared with the free desk beside it:
+    // the hall's light changes from row to row).
+    auto light = [&](layout::Box b) {
+        uint64_t sum = 0;
+        for (int y = b.y; y < b.y + b.height; ++y)
+            for (int x = b.x; x < b.x + b.width; ++x) {
+                const uint32_t c = h.LastFrame()[y * 800 + x];
+                sum += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+            }
+        return sum;
+    };
+    // The own desk with its seats' names and pictures.
+    const layout::Box ownDesk = {L::kDeskBox(4).x - 70, L::kDeskBox(4).y - 40, L::kDeskBox(4).width + 140,
+                                 L::kDeskBox(4).height + 80};
+    int phase = 0;
+    uint64_t since = 0, before = 0, after = 0;
+    bool openLooked = false, freeLooked = false, launchOwn = false;
+    h.OnPass([&](uint64_t pass) {
+        switch (phase) {
+        case 0:
+            if (EnterName(h, "alice")) phase = 1;
+            break;
+        case 1: // dave's desk shown: open desk 4
+            if (lobby.Client() && lobby.state == kLobbyInLobby && Seen(lobby, 2, "dave")) {
+                h.Click(L::DeskCentre(4));
+                h.Move(700, 150); // the pointer away from every desk
+                phase = 2;
+                since = pass;
+            }
+            break;
+        case 2:
+            if (lobby.state == kLobbyHost && lobby.ownSessionId != 0 && pass > since + 150) {
+                h.Keep("own_desk");
+                before = boxSum(ownDesk);
+                mallory = std::make_unique<LobbyPlayer>(srv.Port(), "Mallory3");
+                lobby::SessionEntry entry;
+                lobby::SessionPlayer me;
+                EXPECT_EQ(mallory->client->SessionReserve(entry, me, "M3", 4,
+                                                          "(base=300)(mode=0)(starttai=0)(tai=300)(which=4)", "", ""),
+                          0);
+                trent = std::make_unique<LobbyPlayer>(srv.Port(), "Trent");
+                EXPECT_EQ(trent->Join(entry.int1), 0);
+                phase = 3;
+                since = pass;
+            }
+            break;
+        case 3: // the events' refreshes and two of the two-second ones
+            if (pass == since + 300) {
+                h.Keep("own_desk_with_a_strangers_session_on_its_index");
+                after = boxSum(ownDesk);
+                launchOwn = lobby.GameLaunchText() && std::strcmp(lobby.launchText, "127.0.0.1 0 4 alice 400") == 0;
+                h.Click(L::ControlBox(4, L::kStandUpAt).Centre()); // back to the lobby, to see the others
+                phase = 4;
+                since = pass;
+            }
+            break;
+        case 4:
+            if (lobby.state == kLobbyInLobby && pass > since + 150) {
+                h.Keep("lobby_with_an_open_desk");
+                openLooked = light(L::kDeskBox(2)) * 10 > light(L::kDeskBox(3)) * 12;
+                srv.server.Stop();
+                phase = 5;
+            }
+            break;
+        case 5:
+            if (HasLine(lobby, Big5("網際網路 伺服器程式 服務中斷"))) {
+                phase = 6;
+                since = pass;
+            }
+            break;
+        case 6: // through two-second refreshes too
+            if (pass == since + 250) {
+                h.Keep("lobby_server_gone");
+                const uint64_t desk2 = light(L::kDeskBox(2)), desk3 = light(L::kDeskBox(3));
+                freeLooked = (desk2 > desk3 ? desk2 - desk3 : desk3 - desk2) * 100 < desk3;
+                h.Click(L::kLeave.Centre());
+                phase = 7;
+            }
+            break;
+        default:
+            break;
+        }
+    });
+    h.Run([] {
+        OnlineLobbyParts parts;
+        parts.loginText = g_login;
+        parts.lobbyHost = g_host;
+        parts.settings = {3, 1, 1000, 500, 0};
+        g_result = OnlineLobby(0, parts);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_EQ(phase, 7);
+    EXPECT_NE(before, 0u);
+    EXPECT_EQ(after, before) << "the host's desk is drawn as it was";
+    EXPECT_TRUE(launchOwn) << lobby.launchText;
+    EXPECT_TRUE(openLooked) << "dave's desk looked open";
+    EXPECT_TRUE(freeLooked) << "with the server gone it looks like a free desk";
+    for (int d = 0; d < LobbySession::kDesks; ++d)
+        EXPECT_EQ(lobby.deskDisplay[d], kDeskFree) << d;
+    EXPECT_EQ(g_result, 0);
+    EXPECT_EQ(lobby.Client(), nullptr);
+}

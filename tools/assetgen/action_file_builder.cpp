@@ -228,6 +228,9 @@ mjw::ActionPictureEntry ActionFile::Picture(const Canvas &canvas, HotSpot hot, b
     } else if (hot == HotSpot::kBottomCentre) {
         p.xOffset = static_cast<int16_t>(canvas.Width() / 2);
         p.yOffset = static_cast<int16_t>(canvas.Height() - 1);
+    } else if (hot == HotSpot::kBelowBottomCentre) {
+        p.xOffset = static_cast<int16_t>(canvas.Width() / 2);
+        p.yOffset = static_cast<int16_t>(canvas.Height());
     }
     return p;
 }

@@ -87,8 +87,9 @@ mjw::Bytes Effect(int flags);
 } // namespace op
 mjw::Bytes Step(std::initializer_list<mjw::Bytes> ops);
 
-// Where a picture's hot spot lies.
-enum class HotSpot { kTopLeft, kCentre, kBottomCentre };
+// Where a picture's hot spot lies. kBottomCentre is on the bottom row; kBelowBottomCentre just below it,
+// for whole-screen pictures placed at the screen's bottom edge (y 600), which then cover row 0 too.
+enum class HotSpot { kTopLeft, kCentre, kBottomCentre, kBelowBottomCentre };
 
 class ActionFile {
 public:

@@ -289,7 +289,7 @@ ActionFile CommonRom() {
             Show(f, "role names", names, layout::common::kRoleNamePalette, 1, HotSpot::kTopLeft, false);
             break;
         }
-        case 33:
+        case layout::common::kDiscardPointer:
             Show(f, "discard pointer", {Pointer(0), Pointer(2), Pointer(4), Pointer(6), Pointer(4), Pointer(2)}, 1, 2,
                  HotSpot::kBottomCentre);
             break;
@@ -298,6 +298,20 @@ ActionFile CommonRom() {
             for (int reach : {2, 5, 9, 13, 9, 5})
                 stars.push_back(Sparkle(29, reach));
             Show(f, "sparkle", stars, 1, 2, HotSpot::kCentre);
+            break;
+        }
+        case layout::common::kVenueEmblem: {
+            namespace C = layout::common;
+            std::vector<mjw::ActionPictureEntry> pictures;
+            for (const char *name : {"第一桌", "第二桌", "第三桌", "第四桌"}) {
+                Canvas c = FramedRamp(C::kEmblemWidth, C::kEmblemHeight, 3);
+                c.Label(name, 26, kInkText);
+                mjw::ActionPictureEntry p = f.Picture(c);
+                p.xOffset = static_cast<int16_t>(C::kEmblemWidth / 2);
+                p.yOffset = 0;
+                pictures.push_back(p);
+            }
+            f.Scripted("venue emblem", {op::Picture(255, 0, 0, C::kEmblemPalette)}, pictures);
             break;
         }
         case layout::common::kCloseButton: {

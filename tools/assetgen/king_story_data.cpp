@@ -72,14 +72,14 @@ Canvas Pin(uint8_t ink, const std::string &mark) {
     return c;
 }
 
-// A dotted path between two points, its hot spot on the first. No dot falls on a stage's sign or marker,
-// so the path never covers their words: dots there are left out, and where fewer than four of the
-// straight line's would be left, the path bends out to the side that leaves the most dots showing.
+// A dotted path between two points, its hot spot on the first. No dot falls on a stage's sign, marker or
+// the place of its number, so the path never covers their words: dots there are left out, and where fewer than four of
+// the straight line's would be left, the path bends out to the side that leaves the most dots showing.
 Entry Path(ActionFile &f, layout::Point a, layout::Point b) {
     namespace K = layout::king;
     auto onAStage = [](int x, int y) {
         for (int i = 0; i < K::kStages; ++i) {
-            for (const layout::Box box : {K::StageSignBox(i), K::StagePinBox(i)})
+            for (const layout::Box box : {K::StageSignBox(i), K::StagePinBox(i), K::StageNumberBox(i)})
                 if (x >= box.x - 5 && x < box.x + box.width + 5 && y >= box.y - 5 && y < box.y + box.height + 5)
                     return true;
         }
@@ -134,7 +134,7 @@ bool KingFile(const std::string &gameDir) {
         const layout::Point p = K::kStagePlace[i];
         map.Ellipse(p.x, p.y, 40, 12, kInkGround);
     }
-    f.Animation("map", {f.Picture(map, HotSpot::kBottomCentre)}, 0, 255);
+    f.Animation("map", {f.Picture(map, HotSpot::kBelowBottomCentre)}, 0, 255);
     for (int i = 0; i < K::kStages; ++i) // 1-6: the stage markers
         f.Animation("stage marker", {f.Picture(Pin(kInkRampFirst + 1, kStageNumbers[i]), HotSpot::kBottomCentre)}, 0,
                     255);
@@ -143,7 +143,7 @@ bool KingFile(const std::string &gameDir) {
     for (int i = 0; i < K::kStages; ++i) { // 12-17: the stage pictures
         Canvas c = Plate(K::kStageWidth, K::kStageHeight, kStageNames[i], 18);
         art::ShadowLabel(c, std::string("第") + kStageNumbers[i] + "關", 11, art::kInkGold, 14, 13);
-        f.Animation("stage", {At(f, c, K::kStageWidth / 2, -K::kStagePictureDrop)}, 0, 255);
+        f.Animation("stage", {At(f, c, K::kStageWidth / 2 - K::kSignShift[i], -K::kStagePictureDrop)}, 0, 255);
     }
     // 18: the number font (digits, then the points mark), palette 1.
     std::vector<Entry> glyphs;

@@ -29,7 +29,7 @@ bool HomeMenuFile(const std::string &gameDir) {
         Canvas c = art::Ground(800, 600);
         for (int i = 0; i < 12; ++i)
             c.Fill(i * 70, 520 + (i % 3) * 8, 60, 80, kInkRampFirst + 6);
-        Still(f, "background", c, HotSpot::kBottomCentre);
+        Still(f, "background", c, HotSpot::kBelowBottomCentre);
     }
     {
         Canvas c(380, 150);
@@ -131,7 +131,7 @@ bool MainMenuFile(const std::string &gameDir) {
     {
         Canvas c = art::Ground(800, 600);
         c.Fill(0, 0, 252, 600, kInkGround).Fill(250, 0, 2, 600, art::kInkGold);
-        Still(f, "background", c, HotSpot::kBottomCentre);
+        Still(f, "background", c, HotSpot::kBelowBottomCentre);
     }
     for (int e = 0; e < L::kEntries; ++e)
         Still(f, std::string("entry ") + entries[e],

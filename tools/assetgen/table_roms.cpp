@@ -154,7 +154,7 @@ Canvas Die(int face, int turn = 0) {
 
 // A dealer marker: a gold disc with 莊 in dark ink.
 Canvas DealerMarker() {
-    const int s = 30, m = s / 2;
+    const int s = lp::kDealerSize, m = s / 2;
     Canvas c(s, s);
     for (int r = m - 1; r >= 0; --r)
         c.Disc(m, m, r, static_cast<uint8_t>(kInkRampFirst + (m - 1 - r) * kInkRampSteps / m));
@@ -164,9 +164,10 @@ Canvas DealerMarker() {
 
 // A continuation digit or the word 連, outlined, on a small dark tag.
 Canvas ContinuationGlyph(const std::string &text) {
-    Canvas c(18, 20);
-    c.Fill(0, 0, 18, 20, kInkGround).Frame(0, 0, 18, 20, kInkOutline);
-    Canvas g(18, 20);
+    const int w = lp::kCountWidth, h = lp::kCountHeight;
+    Canvas c(w, h);
+    c.Fill(0, 0, w, h, kInkGround).Frame(0, 0, w, h, kInkOutline);
+    Canvas g(w, h);
     g.Label(text, 15, kInkRampFirst).Outline(kInkRampFirst, kInkOutline);
     return c.Paste(g, 0, 0);
 }
