@@ -26,7 +26,7 @@ inline void SetUpGame(int rule, uint32_t seed, int controller) {
     g_play.pointsPerTai = 500;
     g_play.roundLimit = 4;
     for (int s = 0; s < kSeats; ++s) {
-        g_seats[s].controller = static_cast<uint8_t>(controller);
+        g_seats[s].controller = static_cast<Controller>(controller);
         g_seats[s].screenSide = static_cast<uint8_t>(s);
         g_seats[s].money = 50000;
     }

@@ -54,7 +54,7 @@ bool IsNetworkMatch() { return g_play.netKind != kNetNone; }
 
 void HandReset() {
     for (Seat &s : g_seats) {
-        s.lastStep = 0;
+        s.lastStep = kStepNone;
         s.lastPong = kNoMeld;
         EmptySeatTiles(s);
         s.riverCount = 0;
@@ -229,7 +229,7 @@ Seat &TakeDiscard(int seat, Tile tile, int react, int reactFrom) {
 
 // After a pong or a chow the claimer has the turn without drawing: the meld is recorded and the hand
 // closed up with its last tile moved to slot 16, the tile it now discards from.
-void MeldAndAct(int seat, int kind, Tile tile, int position, int step) {
+void MeldAndAct(int seat, int kind, Tile tile, int position, LastStep step) {
     Seat &s = SeatAt(seat);
     MeldAdd(seat, kind, tile, position);
     HandCompact(s.hand);

@@ -54,12 +54,16 @@ constexpr ClaimKind ClaimKindOfButton(int button) {
                                    : kClaimNone;
 }
 
-// Seat "last step" values.
-constexpr int32_t kStepDrew = 1;
-constexpr int32_t kStepDiscarded = 3;
-constexpr int32_t kStepChowed = 4;
-constexpr int32_t kStepPonged = 5;
-constexpr int32_t kStepKong = 6;
+// What a seat did last in the hand (none yet at the hand's start).
+enum LastStep : int32_t {
+    kStepNone = 0,
+    kStepDrew = 1,
+    kStepDiscarded = 3,
+    kStepChowed = 4,
+    kStepPonged = 5,
+    kStepKong = 6,
+};
+static_assert(sizeof(LastStep) == 4);
 
 // The game mode: a single game at one of four venues (modes 0-3, the mode is the venue), the king
 // ladder, the story, a network match.
@@ -74,9 +78,9 @@ static_assert(sizeof(GameMode) == 4);
 enum NetKind : uint8_t { kNetNone = 0, kNetLan = 1, kNetOnline = 2 };
 static_assert(sizeof(NetKind) == 1);
 
-// Seat controller values: who plays the seat.
-constexpr uint8_t kControllerComputer = 0;
-constexpr uint8_t kControllerHuman = 1;
+// Who plays a seat.
+enum Controller : uint8_t { kControllerComputer = 0, kControllerHuman = 1 };
+static_assert(sizeof(Controller) == 1);
 
 struct PlayState {
     int32_t gameOver;
@@ -122,9 +126,9 @@ struct PlayState {
 };
 
 struct Seat {
-    uint8_t controller; // kControllerHuman, kControllerComputer
+    Controller controller;
     int32_t money;
-    int32_t lastStep;
+    LastStep lastStep;
     uint8_t chowMask; // 1 discard highest of the run, 2 middle, 4 lowest
     ClaimKind claim;
     uint16_t lastPong;                   // Meld of the latest pong, 0xFFFF none

@@ -189,7 +189,7 @@ const char *SaveSlotValidate(const uint8_t *slot) {
             Get8(slot, kFaceUp + i) > 2)
             return "seat fields out of range";
         const int32_t step = Get32(slot, kLastStep + 4 * i);
-        if (!InRange(step, 0, 6) || step == 2) return "last step out of range";
+        if (!InRange(step, kStepNone, kStepKong) || step == 2) return "last step out of range";
         if (!Flag(Get32(slot, kNoDiscardYet + 4 * i)) || !Flag(Get32(slot, kAfterKong + 4 * i)) ||
             !Flag(Get32(slot, kReady + 4 * i)) || !Flag(Get32(slot, kConcealedReady + 4 * i)))
             return "seat flags out of range";
@@ -262,7 +262,7 @@ void SaveSlotRestoreGame(const uint8_t *slot) {
         p.roles[i] = Get8(slot, kRoles + i);
         Seat &st = g_seats[i];
         st.role = p.roles[i];
-        st.controller = Get8(slot, kControllers + i);
+        st.controller = static_cast<Controller>(Get8(slot, kControllers + i)); // checked by SaveSlotValidate
         st.screenSide = Get8(slot, kScreenSide + i);
         st.money = Get32(slot, kMoney + 4 * i);
     }
@@ -283,7 +283,7 @@ void SaveSlotRestoreHand(const uint8_t *slot) {
         std::memcpy(&WallGetSuit(s), slot + kSuitCounts + 11 * s, 11);
     for (int i = 0; i < kSeats; ++i) {
         Seat &st = g_seats[i];
-        st.lastStep = Get32(slot, kLastStep + 4 * i);
+        st.lastStep = static_cast<LastStep>(Get32(slot, kLastStep + 4 * i)); // checked by SaveSlotValidate
         st.lastPong = Get16(slot, kLastPong + 2 * i);
         for (int h = 0; h < kHandSlots; ++h)
             st.hand[h] = Get16(slot, kHands + 34 * i + 2 * h);

@@ -18,7 +18,7 @@ int RunComputerGame(int ruleSet, uint32_t seed, TableView &view, int roundLimit)
     g_play.minimumTai = 0;
     g_play.roundLimit = static_cast<uint8_t>(roundLimit);
     for (int s = 0; s < kSeats; ++s) {
-        g_seats[s].controller = 0;
+        g_seats[s].controller = kControllerComputer;
         g_seats[s].screenSide = static_cast<uint8_t>(s);
         g_seats[s].money = 50000;
     }

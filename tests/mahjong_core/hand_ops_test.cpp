@@ -421,7 +421,7 @@ TEST(TurnPhases, DrawsFlowersAndTheEmptyWall) {
 TEST(TurnPhases, SelfDrawnWinsOnlyAfterADrawAndNeverOnAKongReplacement) {
     struct Case {
         const char *what;
-        int lastStep;
+        LastStep lastStep;
         int afterKong;
         bool wins;
     };

@@ -39,7 +39,7 @@ TEST(PlayerChoices, TurnButtons) {
         const char *what;
         int rule;
         const char *hand;
-        int lastStep;
+        LastStep lastStep;
         int ready;
         int afterKong;
         int minimumTai;

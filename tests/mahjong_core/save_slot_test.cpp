@@ -54,9 +54,9 @@ void FillRecord() {
     WallGetSuit(1).remaining[4] = 2;
     for (int i = 0; i < 4; ++i) {
         Seat &s = g_seats[i];
-        s.controller = i == 1 ? 1 : 0;
+        s.controller = i == 1 ? kControllerHuman : kControllerComputer;
         s.money = -100 * (i + 1) + 70000 * i;
-        s.lastStep = i + 3;
+        s.lastStep = static_cast<LastStep>(i + 3); // discarded, chowed, ponged, kong
         s.lastPong = MakeMeld(kMeldPong, static_cast<Tile>(0x30 + i));
         s.screenSide = static_cast<uint8_t>((i + 3) % 4);
         for (int h = 0; h < kHandSlots; ++h)

@@ -44,7 +44,7 @@ void Launch(int players, int seat) {
         s = Seat{};
     g_play.mode = kModeNetwork;
     for (int s = 0; s < kSeats; ++s)
-        g_seats[s].controller = s < players ? 1 : 0;
+        g_seats[s].controller = s < players ? kControllerHuman : kControllerComputer;
 }
 
 void Receive(int type, int arg, int senderSeat, std::vector<uint8_t> payload = {}) {
@@ -368,7 +368,7 @@ TEST(MatchClient, ASelfDrawnWinIsCheckedAsALocalOne) {
         const char *what;
         const char *drawn;
         const char *won; // the tile the win names
-        int lastStep;
+        LastStep lastStep;
         int minimum;
         bool taken;
     } cases[] = {
