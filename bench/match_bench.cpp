@@ -17,9 +17,12 @@
 //                       bare barrier rounds through the same relay, nothing computed: the protocol's own
 //                       cost, the most hands per CPU-second any client of it could reach here
 //
-// Round trips report the median and the 99th percentile in microseconds; the program prints the ratios
-// of the match round trip to the raw one at the end (target: within 3x). All threads share one
-// processor (see main); the throughput therefore is that of one processor too.
+// Round trips report the median and the 99th percentile in microseconds. At the end the program prints
+// each figure with the target it is held to and whether this run met it: the match round trip within 3x
+// the raw one, and the four-client match at 0.8 or more of the protocol floor's hands per CPU-second
+// (the game adds at most a quarter to what the lockstep itself costs). The match's hands per CPU-second
+// and the one-process games beside them are printed as measured, with no target. All threads of the
+// round trips share one processor (see main); the relay's throughput therefore is that of one processor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -457,22 +460,28 @@ int main(int argc, char **argv) {
     CPU_SET(sched_getcpu(), &one);
     sched_setaffinity(0, sizeof one, &one);
     benchmark::RunSpecifiedBenchmarks();
+    const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     const auto raw = s_latencies.find("raw"), match = s_latencies.find("match");
     if (raw != s_latencies.end() && match != s_latencies.end() && raw->second.first > 0 && raw->second.second > 0) {
-        std::printf("match round trip / raw TCP ping-pong: median %.2f, p99 %.2f (target <= 3.00)\n",
-                    match->second.first / raw->second.first, match->second.second / raw->second.second);
+        const double median = match->second.first / raw->second.first;
+        const double p99 = match->second.second / raw->second.second;
+        std::printf("match round trip / raw TCP ping-pong: median %.2f, p99 %.2f (target <= 3.00: %s)\n", median, p99,
+                    verdict(median <= 3.0 && p99 <= 3.0));
     }
     if (s_matchHandsPerCpuSecond > 0) {
-        std::printf("four-client match: %.0f hands per CPU-second of all processes (target >= 1000); one process "
-                    "without the network: %.0f; ratio %.3f\n",
+        std::printf("four-client match: %.0f hands per CPU-second of all processes; one process without the "
+                    "network: %.0f; ratio %.3f\n",
                     s_matchHandsPerCpuSecond, s_oneProcessHandsPerCpuSecond,
                     s_matchHandsPerCpuSecond / s_oneProcessHandsPerCpuSecond);
         std::printf("  %.0f messages relayed a hand, each delivered to all four clients\n", s_messagesPerHand);
     }
     if (s_floorHandsPerCpuSecond > 0) {
+        const double ratio = s_matchHandsPerCpuSecond / s_floorHandsPerCpuSecond;
         std::printf("protocol floor (those messages as bare barrier rounds, nothing computed): %.0f hands per "
-                    "CPU-second; the match reaches %.2f of it\n",
-                    s_floorHandsPerCpuSecond, s_matchHandsPerCpuSecond / s_floorHandsPerCpuSecond);
+                    "CPU-second\n",
+                    s_floorHandsPerCpuSecond);
+        std::printf("four-client match / protocol floor, hands per CPU-second: %.2f (target >= 0.80: %s)\n", ratio,
+                    verdict(ratio >= 0.8));
     }
     benchmark::Shutdown();
     return 0;

@@ -109,21 +109,20 @@ int FontNameToImage(Image *image, int x, int y, const char *text) {
         const uint8_t t = i + 1 < length ? static_cast<uint8_t>(text[i + 1]) : 0;
         const int taken = FontGlyph(static_cast<uint8_t>(text[i]), t, &width);
         i += static_cast<size_t>(taken);
-        int first = 0, last = width - 1;
-        if (taken == 1) { // a single-byte glyph: its inked columns
-            first = width;
-            last = -1;
-            for (int gy = 0; gy < 24; ++gy)
-                for (int gx = 0; gx < width; ++gx)
-                    if (s_glyphBuffer[gy * 24 + gx]) {
-                        first = std::min(first, gx);
-                        last = std::max(last, gx);
-                    }
-            if (last < 0) {
-                x += 8;
-                continue;
-            }
+        int first = width, last = -1; // the inked columns
+        for (int gy = 0; gy < 24; ++gy)
+            for (int gx = 0; gx < width; ++gx)
+                if (s_glyphBuffer[gy * 24 + gx]) {
+                    first = std::min(first, gx);
+                    last = std::max(last, gx);
+                }
+        if (last < 0) { // a blank: a space's width, or the cell
+            x += taken == 1 ? 8 : width;
+            continue;
         }
+        if (taken == 2) first = 0; // a double-byte character keeps its place in its cell
+        // A name that does not fit ends with the last whole character (with its outline) that does.
+        if (x + 1 + last - first + 1 >= w) break;
         for (int gy = 0; gy < 24; ++gy)
             for (int gx = first; gx <= last; ++gx) {
                 if (!s_glyphBuffer[gy * 24 + gx]) continue;

@@ -34,8 +34,9 @@ int TextDraw(int viewport, int x, int y, Colour colour, const char *format, ...)
 // outline of kTextOutlineColour (engine/image.h, the colours TextToImage writes), with the glyphs' top
 // row at y, into an 8-bit picture (its other pixels stay; what falls outside it is left out). Big5
 // characters take their 24-pixel cells; a single-byte glyph takes its inked columns and a 2-pixel gap
-// (a blank one 8 pixels), so a Latin name is set as closely as a role's name. Returns the x after the
-// last glyph; nothing is drawn before the fonts are loaded. kFontNameHeight is the height the outline
+// (a blank one 8 pixels), so a Latin name is set as closely as a role's name. A name too long for the
+// picture ends with the last whole character that fits (never a cut glyph). Returns the x after the
+// last glyph drawn; nothing is drawn before the fonts are loaded. kFontNameHeight is the height the outline
 // needs, that of a role's name picture.
 constexpr int kFontNameHeight = 26;
 int FontNameToImage(Image *image, int x, int y, const char *text);

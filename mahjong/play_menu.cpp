@@ -543,7 +543,7 @@ bool SlotLabelText(const uint8_t *bytes, char text[16]) {
     const time_t when = static_cast<time_t>(SaveSlotTime(bytes));
     const int mode = SaveSlotMode(bytes);
     std::tm local{};
-    if (localtime_r(&when, &local) == nullptr || mode < 0 || mode > 5) return false;
+    if (localtime_r(&when, &local) == nullptr || mode < 0 || mode > kModeStory) return false;
     std::snprintf(text, 16, "%02da%02d%c", (local.tm_mon + 1) % 100, local.tm_mday % 100, 98 + mode);
     return true;
 }

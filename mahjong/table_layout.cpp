@@ -56,10 +56,9 @@ TilePlace TopLying(int view, Tile tile) {
     return p;
 }
 
-// A tile at a left or right record: an upright back, a face-down back (tile kNoTile) or the side's
-// whole face-up tile. The right side mirrors the place, and its backs.
-TilePlace SideTile(int side, int record, Tile tile, bool upright, int bodyWidth) {
-    const SideRecord &r = kSideRecordTable[record];
+// A tile at a left or right record (or row place): an upright back, a face-down back (tile kNoTile) or
+// the side's whole face-up tile. The right side mirrors the place, and its backs.
+TilePlace SideTile(int side, const SideRecord &r, Tile tile, bool upright, int bodyWidth) {
     TilePlace p;
     p.rate = r.rate;
     p.y = r.y;
@@ -81,7 +80,7 @@ TilePlace SideTile(int side, int record, Tile tile, bool upright, int bodyWidth)
     return p;
 }
 
-int SideLevel(int record) { return 16 - record; }
+int SideLevel(int place) { return 16 - place; }
 
 } // namespace
 
@@ -120,10 +119,10 @@ TilePlace HandSlotPlace(int side, int slot, int faceUp, Tile tile, int bodyWidth
     }
     case kSideRight:
     case kSideLeft: {
-        const int record = side == kSideRight ? 16 - slot : slot;
-        p = SideTile(side, record, shown, !lying, bodyWidth);
-        p.priority = 990 + 10 * record;
-        p.paletteLevel = SideLevel(record);
+        const int place = side == kSideRight ? 16 - slot : slot;
+        p = SideTile(side, kSideRowTable[place], shown, !lying, bodyWidth);
+        p.priority = 990 + 10 * place;
+        p.paletteLevel = SideLevel(place);
         break;
     }
     default: { // top
@@ -184,11 +183,11 @@ TilePlace MeldTilePlace(int side, int m, int t, Meld meld, int bodyWidth) {
         p.priority = 8000 + kViewRows[k].priorityOffset;
         break;
     case kSideRight: {
-        const int record = 14 - 3 * m + t;
-        p = SideTile(side, record, shown, false, bodyWidth);
-        p.y += record;
-        p.priority = 990 + 10 * record;
-        p.paletteLevel = SideLevel(record);
+        const int place = 14 - 3 * m + t;
+        p = SideTile(side, kSideRowTable[place], shown, false, bodyWidth);
+        p.y += SideRowRecord(place);
+        p.priority = 990 + 10 * place;
+        p.paletteLevel = SideLevel(place);
         break;
     }
     case kSideTop:
@@ -198,10 +197,9 @@ TilePlace MeldTilePlace(int side, int m, int t, Meld meld, int bodyWidth) {
         p.priority = 1000 + kViewRows[16 - k].priorityOffset;
         break;
     default: { // left
-        const int record = k;
-        p = SideTile(side, record, shown, false, bodyWidth);
-        p.priority = 990 + 10 * record;
-        p.paletteLevel = SideLevel(record);
+        p = SideTile(side, kSideRowTable[k], shown, false, bodyWidth);
+        p.priority = 990 + 10 * k;
+        p.paletteLevel = SideLevel(k);
         break;
     }
     }
@@ -233,13 +231,13 @@ TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
         break;
     }
     case kSideRight: {
-        const int record = 15 - 3 * m;
-        const SideRecord &r = kSideRecordTable[record];
-        p = SideTile(side, record, shown, false, bodyWidth);
+        const int place = 15 - 3 * m;
+        const SideRecord &r = kSideRowTable[place];
+        p = SideTile(side, r, shown, false, bodyWidth);
         p.x -= r.dx;
-        p.y = r.y + r.dy + record;
-        p.priority = 990 + 10 * record;
-        p.paletteLevel = SideLevel(record);
+        p.y = r.y + r.dy + SideRowRecord(place);
+        p.priority = 990 + 10 * place;
+        p.paletteLevel = SideLevel(place);
         break;
     }
     case kSideTop: {
@@ -251,9 +249,8 @@ TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
         break;
     }
     default: { // left
-        const int record = 3 * m + 1;
-        const SideRecord &r = kSideRecordTable[record];
-        p = SideTile(side, record, shown, false, bodyWidth);
+        const SideRecord &r = kSideRowTable[3 * m + 1];
+        p = SideTile(side, r, shown, false, bodyWidth);
         p.x += r.dx;
         p.y += r.dy;
         p.priority = 1000 + 30 * m;
@@ -317,7 +314,7 @@ TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bod
     case kSideRight: { // the left side's row, mirrored: the same records, moved inward
         for (int g = 0; g < f; ++g)
             if (flowers[g] == kNoTile) return {};
-        p = SideTile(side, 2 + f, tile, false, bodyWidth);
+        p = SideTile(side, kSideRecordTable[2 + f], tile, false, bodyWidth);
         p.x -= 28 + f;
         p.y += f;
         p.priority = kRightFlowerPriority + 11 * f;
@@ -333,7 +330,7 @@ TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bod
     default: { // left: the row ends at the first empty slot
         for (int g = 0; g < f; ++g)
             if (flowers[g] == kNoTile) return {};
-        p = SideTile(side, 2 + f, tile, false, bodyWidth);
+        p = SideTile(side, kSideRecordTable[2 + f], tile, false, bodyWidth);
         p.x += 28 + f;
         p.y += f;
         p.priority = 1012 + 11 * f;

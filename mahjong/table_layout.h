@@ -19,6 +19,12 @@
 // - The right side's mirrored x needs the composed tile image's width: the body width x rate in whole
 //   pixels, cut to the tile image's buffer width. Each function takes the body width; the default is
 //   that buffer width (73), right for bodies as wide as the buffer.
+// - The left and right hands and melds stand at the places of a side row (kSideRowTable): the records'
+//   line squeezed to end at record 13. Records 14-16 lie in the bottom corners under the local hand, and
+//   on the right past the window's edge, where the right side's melds (which take the places nearest
+//   the player) and the left side's drawn tile would be cut. A hand slot or meld tile keeps the priority
+//   and palette level of its place's number, so the row's order and shading stay as they were; the
+//   right side's meld tiles move down by the record their place lies at (SideRowRecord).
 // - The right side's flower row is the left side's, mirrored: records 2-9, each moved 28 + f pixels
 //   inward and f down, drawn above that side's hand so no hand tile hides it; the row stops at the first
 //   empty slot. Beside the right side's melds (the records nearest the player) it would lie in the bottom
@@ -113,6 +119,37 @@ constexpr SideRecord kSideRecordTable[kSideRecords] = {
     {-33, 456, 1.00, 0, -20},  // 16
 };
 
+// The left and right hands' row, place 0-16 (0 farthest from the player): the records' line from record
+// 0 to record 13 in sixteen equal steps (each value interpolated and rounded, the rate to hundredths).
+// The records past 13 lie in the bottom corners, where the local hand stands and, on the right, past the
+// window's edge; a seat's seventeen places (sixteen tiles and a drawn one, its melds among them) all fit
+// on this shorter line, a little closer together, in the same order, and every one is clear of the local
+// hand. Hand slots and meld tiles stand at row places; the flowers keep the records.
+constexpr int kSideRowNearRecord = 13;
+constexpr SideRecord kSideRowTable[kSideRecords] = {
+    {199, 218, 0.57, -3, -14}, // 0: record 0
+    {191, 228, 0.57, -4, -13}, // 1
+    {182, 237, 0.58, -4, -14}, // 2
+    {174, 246, 0.58, -4, -14}, // 3
+    {165, 256, 0.60, -5, -14}, // 4
+    {156, 266, 0.61, -5, -15}, // 5
+    {149, 275, 0.61, -4, -16}, // 6
+    {140, 285, 0.62, -4, -15}, // 7
+    {130, 296, 0.64, -5, -15}, // 8: record 6.5
+    {120, 306, 0.65, -6, -15}, // 9
+    {109, 318, 0.67, -5, -16}, // 10
+    {97, 330, 0.70, -4, -14},  // 11
+    {84, 342, 0.73, -8, -16},  // 12
+    {71, 355, 0.76, -7, -19},  // 13
+    {58, 368, 0.79, -5, -18},  // 14
+    {45, 381, 0.81, -5, -15},  // 15
+    {30, 396, 0.85, -9, -20},  // 16: record 13
+};
+// The record a row place lies at, rounded: how far the right side's meld tiles are moved down.
+constexpr int SideRowRecord(int place) {
+    return (kSideRowNearRecord * place + (kSideRecords - 1) / 2) / (kSideRecords - 1);
+}
+
 // The left and right walls' stacks 0-17: the lower layer's place and scale, and the upper layer's
 // offset from it.
 constexpr SideRecord kWallRecordTable[kWallRecords] = {
@@ -175,8 +212,10 @@ struct FlightTarget {
     int y;
     double rate;
 };
+// Each lies by the place the drawn tile then takes in the hand; the left one 10 pixels right of and 9 above
+// the left hand's drawn slot (row place 16).
 constexpr FlightTarget kDrawFlightTargets[kSides] = {
-    {726, 438, 1.0}, {576, 205, 0.48}, {222, 193, 0.5}, {-23, 447, 0.95}};
+    {726, 438, 1.0}, {576, 205, 0.48}, {222, 193, 0.5}, {40, 387, 0.95}};
 constexpr double kDrawFlightSideWallFactor = 1.8;
 constexpr int kDrawFlightFrames = 6;
 

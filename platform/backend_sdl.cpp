@@ -1,7 +1,8 @@
-// The SDL2 back end: one window, shown through its own surface while it is 800 x 600 and through a
-// renderer with a streaming texture of 800 x 600 when the picture is scaled; desktop full screen keeps
-// the 800 x 600 logical size (scaled, letterboxed), so mouse coordinates stay in picture pixels. Keys are mapped from
-// SDL scan codes to keyboard set 1, the codes the game's key state uses.
+// The SDL2 back end: one window, shown through its own surface while it is 800 x 600; a scaled picture
+// (desktop full screen, a resized window) is letterboxed into the window's surface by the processor, or
+// drawn by a renderer with a streaming texture of 800 x 600 where a graphics processor does the scaling.
+// Mouse coordinates stay in picture pixels. Keys are mapped from SDL scan codes to keyboard set 1, the
+// codes the game's key state uses.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #ifdef MJ_HAVE_X11
@@ -9,8 +10,11 @@
 #include <X11/Xlib.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/dialog.h"
@@ -188,8 +192,37 @@ bool FullScreenCarriedOut(SDL_Window *window) {
 #endif
 }
 
+// Whether a graphics processor may draw for this window, decided without loading OpenGL: an OpenGL
+// that the processor rasterises keeps its library, its shader compiler and a thread per core in the
+// process for the rest of the run (some 50 MiB more at rest) once a renderer has tried it. No device
+// under /dev/dri means no graphics processor; on X, a server that offers neither DRI3 nor DRI2 (Xvfb, a
+// remote display) gives the window no direct rendering either.
+bool MayHaveGpu(SDL_Window *window) {
+    bool device = false;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) device = true;
+    }
+    if (!device) return false;
+#ifdef MJ_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        int opcode = 0, event = 0, error = 0;
+        Display *display = info.info.x11.display;
+        return XQueryExtension(display, "DRI3", &opcode, &event, &error) != 0 ||
+               XQueryExtension(display, "DRI2", &opcode, &event, &error) != 0;
+    }
+#else
+    (void)window;
+#endif
+    return true;
+}
+
 // True when the renderer draws through OpenGL that a processor rasterises (Mesa's llvmpipe, softpipe
-// or swrast): there SDL's own software renderer costs a fraction of it.
+// or swrast) although a graphics device was found: the scaled picture then goes through the window's
+// surface instead.
 bool RasterisedOnCpu(SDL_Renderer *renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -204,15 +237,18 @@ bool RasterisedOnCpu(SDL_Renderer *renderer) {
     return false;
 }
 
-// Three ways to the screen, chosen at every present:
+// Four ways to the screen, chosen at every present:
 // - when the window shows the picture pixel for pixel (a window of 800 x 600), on an X display with
 //   shared memory and 32-bit XRGB pixels: the changed rows are converted straight into a shared image
 //   and the server is asked to copy those rows, without waiting for it (X11ShmWindow);
 // - the same elsewhere through the window's own surface (SDL's; on X it would wait for the server's
 //   copy). Neither loads a renderer, a texture or OpenGL.
-// - a renderer with one streaming texture, when the picture must be scaled (desktop full screen, or a
-//   window the window system sized otherwise), letterboxed with the 800 x 600 logical size. The
-//   accelerated renderer is taken unless it rasterises on the processor, else SDL's software one.
+// - when the picture must be scaled (desktop full screen, or a window the window system sized
+//   otherwise) and no graphics processor is at hand (MayHaveGpu): the changed rows are converted,
+//   stretched (nearest pixel) into the window's own surface, letterboxed, and only the window rows they
+//   cover are sent. No renderer, texture or OpenGL either.
+// - with a graphics processor, a renderer with one streaming texture, letterboxed with the 800 x 600
+//   logical size; should its OpenGL turn out to rasterise on the processor, the surface way instead.
 // A picture the window already shows is not sent again; an expose sends the kept one again.
 class SdlBackend : public Backend {
 public:
@@ -262,15 +298,20 @@ public:
             case SDL_TEXTINPUT:
                 InputText(e.text.text);
                 break;
-            case SDL_MOUSEMOTION:
-                InputMouseMove(e.motion.x, e.motion.y);
+            case SDL_MOUSEMOTION: {
+                int x = e.motion.x, y = e.motion.y;
+                ScaledToPicture(&x, &y);
+                InputMouseMove(x, y);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 int button = e.button.button == SDL_BUTTON_LEFT ? 0 : (e.button.button == SDL_BUTTON_RIGHT ? 1 : -1);
+                int x = e.button.x, y = e.button.y;
+                ScaledToPicture(&x, &y);
                 // The press's own time: a press made while the game pumped nothing waited in SDL's queue.
                 const Uint32 age = SDL_GetTicks() - e.button.timestamp;
-                if (button >= 0) InputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, age);
+                if (button >= 0) InputMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, x, y, age);
                 break;
             }
             default:
@@ -299,7 +340,7 @@ public:
         // The size asked for is the outer size; the client area is what the frame leaves.
         ApplyOuter(width, height);
         // A window that can show no picture at all is no window.
-        return DirectFits() || SurfaceFits() != nullptr || MakeRenderer();
+        return DirectFits() || SurfaceFits() != nullptr || ScaledFits() || MakeRenderer();
     }
 
     Rect WindowRect() override {
@@ -329,6 +370,7 @@ public:
     void ShowWindow() override { SDL_ShowWindow(window_); }
 
     bool Show(const uint16_t *pixels) override {
+        if (PixelForPixel()) scaled_ = nullptr;
         if (DirectFits()) return ShowDirect(pixels);
         SDL_Surface *surface = SurfaceFits();
         if (surface != nullptr) {
@@ -339,7 +381,9 @@ public:
             return ShowOnSurface(pixels);
         }
         surface_ = nullptr;
+        if (ScaledFits()) return ShowScaled(pixels);
         if (renderer_ == nullptr && !MakeRenderer()) return false;
+        if (renderer_ == nullptr) return scaled_ != nullptr && ShowScaled(pixels); // its OpenGL ran on the processor
         return ShowThroughRenderer(pixels);
     }
 
@@ -360,6 +404,7 @@ public:
     void CursorPos(int *x, int *y) override {
         int wx = 0, wy = 0;
         SDL_GetMouseState(&wx, &wy);
+        ScaledToPicture(&wx, &wy);
         float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
         if (renderer_ != nullptr) SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
         *x = lx < 0 ? 0 : (lx > 799 ? 799 : static_cast<int>(lx));
@@ -462,6 +507,93 @@ private:
         return true;
     }
 
+    // True when the scaled picture goes into the window's own surface (no graphics processor to scale
+    // it); the geometry follows the surface, which SDL makes anew when the window's size changes.
+    bool ScaledFits() {
+        if (PixelForPixel() || scaledRefused_) {
+            scaled_ = nullptr;
+            return false;
+        }
+        if (gpu_ < 0) gpu_ = MayHaveGpu(window_) ? 1 : 0;
+        if (gpu_ == 1) {
+            scaled_ = nullptr;
+            return false;
+        }
+        if (renderer_ != nullptr) DropRenderer(); // a renderer may own the window's drawing
+        SDL_Surface *s = SDL_GetWindowSurface(window_);
+        const SDL_PixelFormat *f = s != nullptr ? s->format : nullptr;
+        if (s == nullptr || f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u || f->Gmask != 0xFF00u ||
+            f->Bmask != 0xFFu) {
+            scaledRefused_ = true; // a renderer then
+            scaled_ = nullptr;
+            return false;
+        }
+        if (s != scaled_ || s->w != scaledW_ || s->h != scaledH_) {
+            scaled_ = s;
+            scaledW_ = s->w;
+            scaledH_ = s->h;
+            const double scale = std::min(s->w / double(kWidth), s->h / double(kHeight));
+            pictureW_ = std::max(1, static_cast<int>(kWidth * scale));
+            pictureH_ = std::max(1, static_cast<int>(kHeight * scale));
+            pictureX_ = (s->w - pictureW_) / 2;
+            pictureY_ = (s->h - pictureH_) / 2;
+            columns_.resize(static_cast<size_t>(pictureW_));
+            for (int x = 0; x < pictureW_; ++x)
+                columns_[static_cast<size_t>(x)] = static_cast<uint16_t>(int64_t{x} * kWidth / pictureW_);
+            SDL_FillRect(s, nullptr, 0); // the bars
+            shown_.Forget();
+            resend_ = true;
+        }
+        return true;
+    }
+
+    // The first window row (from the picture's top) that shows picture row y; y = kHeight gives the end.
+    int ScaledRow(int y) const { return static_cast<int>((int64_t{y} * pictureH_ + kHeight - 1) / kHeight); }
+
+    bool ShowScaled(const uint16_t *pixels) {
+        SDL_Surface *s = scaled_;
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        auto *base = static_cast<uint8_t *>(s->pixels) + static_cast<size_t>(pictureY_) * s->pitch +
+                     static_cast<size_t>(pictureX_) * 4;
+        const int pitch = s->pitch;
+        uint32_t line[kWidth];
+        ShownFrame::Run runs[ShownFrame::kMaxRuns];
+        const int count = shown_.Take(pixels, runs, [&](int y, const uint16_t *row) {
+            const int from = ScaledRow(y), to = ScaledRow(y + 1);
+            if (from >= to) return; // a window smaller than the picture skips this row
+            ConvertX1r5g5b5(row, line, kWidth);
+            auto *first = reinterpret_cast<uint32_t *>(base + static_cast<size_t>(from) * pitch);
+            for (int x = 0; x < pictureW_; ++x)
+                first[x] = line[columns_[static_cast<size_t>(x)]];
+            for (int d = from + 1; d < to; ++d)
+                std::memcpy(base + static_cast<size_t>(d) * pitch, first, static_cast<size_t>(pictureW_) * 4);
+        });
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (count == 0 && !resend_) return false;
+        if (resend_) {
+            resend_ = false;
+            SDL_UpdateWindowSurface(window_);
+            return true;
+        }
+        SDL_Rect rects[ShownFrame::kMaxRuns];
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const int from = ScaledRow(runs[i].first), to = ScaledRow(runs[i].first + runs[i].count);
+            if (to > from) rects[n++] = SDL_Rect{pictureX_, pictureY_ + from, pictureW_, to - from};
+        }
+        if (n > 0) SDL_UpdateWindowSurfaceRects(window_, rects, n);
+        return true;
+    }
+
+    // A window point to the picture's pixels while the picture is scaled into the window's surface.
+    void ScaledToPicture(int *x, int *y) const {
+        if (scaled_ == nullptr) return;
+        const int px = static_cast<int>(int64_t{*x - pictureX_} * kWidth / pictureW_);
+        const int py = static_cast<int>(int64_t{*y - pictureY_} * kHeight / pictureH_);
+        *x = std::clamp(px, 0, kWidth - 1);
+        *y = std::clamp(py, 0, kHeight - 1);
+    }
+
     bool ShowThroughRenderer(const uint16_t *pixels) {
         // Unlocking uploads the whole locked rectangle, so the texture is locked only from the first
         // changed row down, and not at all for a picture the texture already holds. Only the changed
@@ -507,6 +639,8 @@ private:
                 cpuRasterised_ = true; // known for the rest of the run
                 SDL_DestroyRenderer(renderer_);
                 renderer_ = nullptr;
+                gpu_ = 0; // the window's surface from now on
+                if (ScaledFits()) return true;
             }
         }
         if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -544,9 +678,15 @@ private:
     std::unique_ptr<X11ShmWindow> direct_;
     bool directRefused_ = false; // no shared image on this display: the window's surface instead
     ShownFrame shown_;
-    bool resend_ = true;          // the window lost its picture (expose, size, mode): send it whole
-    bool surfaceRefused_ = false; // the window's surface cannot take the picture as it is
-    bool cpuRasterised_ = false;  // the accelerated renderer turned out to run on the processor
+    bool resend_ = true;            // the window lost its picture (expose, size, mode): send it whole
+    bool surfaceRefused_ = false;   // the window's surface cannot take the picture as it is
+    bool cpuRasterised_ = false;    // the accelerated renderer turned out to run on the processor
+    int gpu_ = -1;                  // MayHaveGpu, asked once: -1 not yet
+    SDL_Surface *scaled_ = nullptr; // the window surface the scaled picture is on, when that is the path
+    bool scaledRefused_ = false;    // the window's surface cannot take the picture's pixels
+    int scaledW_ = 0, scaledH_ = 0; // the surface's size the geometry below was made for
+    int pictureX_ = 0, pictureY_ = 0, pictureW_ = kWidth, pictureH_ = kHeight; // the picture in it
+    std::vector<uint16_t> columns_;                                            // picture column of each window column
     bool fullScreen_ = false;
     bool refuseFullScreen_ = false; // MJ_WINDOWED=1
 };

@@ -169,7 +169,10 @@ namespace layout::effect {
 constexpr char kFile[] = "play\\effect.rom";
 constexpr int kActions = 31;
 constexpr int kThinkingFirst = 27; // + screen side: the thinking bubble (loops), hot spot at its centre
-constexpr Point kThinkingPoint[4] = {{560, 512}, {630, 92}, {596, 198}, {170, 92}};
+// A 56 x 40 bubble by each seat's character. The local player's (shown while a network match asks it for
+// a claim) stands in the bottom strip right of the corner title: below the hand and clear of the claim
+// buttons, the turn countdown above it and the chat line at the bottom left.
+constexpr Point kThinkingPoint[4] = {{690, 574}, {630, 92}, {596, 198}, {170, 92}};
 
 // The human turn controls' claim buttons, in row order chow, pong, kong, ready, win (吃 碰 槓 聽 胡), each
 // look an action + button: lit (still), released (a short finite fold), pressed (a short finite press

@@ -57,7 +57,7 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 } // namespace
 
-int32_t SaveSlotMode(const uint8_t *slot) { return Get32(slot, kMode); }
+GameMode SaveSlotMode(const uint8_t *slot) { return static_cast<GameMode>(Get32(slot, kMode)); }
 bool SaveSlotUsed(const uint8_t *slot) { return Get8(slot, kUsed) == 1; }
 uint32_t SaveSlotTime(const uint8_t *slot) { return static_cast<uint32_t>(Get32(slot, kTime)); }
 

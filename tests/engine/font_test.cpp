@@ -158,7 +158,7 @@ TEST_F(FontTest, AMissingFileFailsTheLoad) {
 // outline, a double-byte character in its 24-pixel cell, a single-byte one in its inked columns and a
 // 2-pixel gap; clipped to the picture, whose other pixels stay; nothing before the fonts are loaded.
 TEST_F(FontTest, ANameIsDrawnOutlinedIntoAPictureAndStaysInsideIt) {
-    constexpr int kW = 40, kH = kFontNameHeight, kGuard = 64;
+    constexpr int kW = 48, kH = kFontNameHeight, kGuard = 64;
     std::vector<uint8_t> bytes(kW * kH + kGuard, 0xAA);
     std::fill(bytes.begin(), bytes.begin() + kW * kH, 0);
     bytes[5 * kW + 2] = 77; // a pixel of the picture's own, away from the glyphs
@@ -191,6 +191,20 @@ TEST_F(FontTest, ANameIsDrawnOutlinedIntoAPictureAndStaysInsideIt) {
         FontNameToImage(&picture, x, y, longName.c_str());
     for (int i = kW * kH; i < kW * kH + kGuard; ++i)
         ASSERT_EQ(bytes[i], 0xAA) << "nothing past the picture";
+
+    // A name too long for the picture ends with its last whole character: in 41 columns "A" would need
+    // column 41 for its outline, so it is left out.
+    {
+        std::vector<uint8_t> narrow(41 * kH, 0);
+        Image small{kImageIndexed, 41, kH, narrow.data(), nullptr, 41 * kH};
+        EXPECT_EQ(FontNameToImage(&small, 0, 1,
+                                  "\xA4\x40"
+                                  "A"),
+                  24);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 26; x < 41; ++x)
+                ASSERT_EQ(narrow[y * 41 + x], 0) << x << "," << y;
+    }
 
     // A picture whose record says fewer bytes than its size: only those rows are drawn.
     std::fill(bytes.begin(), bytes.end(), 0);

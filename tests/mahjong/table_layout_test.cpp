@@ -2,6 +2,7 @@
 // advances, records, mirrored widths), not recomputed by the code under test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -95,17 +96,18 @@ TEST(TableLayout, HandSlotsOfEverySide) {
         {0, 8, 0, kRedT, 73, Faced(357, 470, 1.0, 8, 8009, kOwn, S::kUprightBody, F::kUpright, 33, 8, 26, 0.0)},
         {0, 16, 1, kBamboo6, 73, Faced(715, 478, 1.0, 16, 8001, kOwn, S::kLyingFaceUp, F::kLying, 23, 14, 4, 1.7)},
         {0, 10, 2, kBamboo6, 73, Bare(444, 478, 1.0, 10, 8007, kOwn, S::kLyingFaceDown)},
-        // Right: record 16 - slot, mirrored x = 800 - x - floor(73 x rate); backs mirrored, face-up not.
-        {1, 0, 0, k1Char, 73, Mirrored(Bare(760, 456, 1.0, kNo, 1150, 0, S::kSideBack))},
+        // Right: row place 16 - slot, mirrored x = 800 - x - floor(73 x rate); backs mirrored, face-up not.
+        // Place 16 is record 13's: 800 - 30 - floor(62.05).
+        {1, 0, 0, k1Char, 73, Mirrored(Bare(708, 396, 0.85, kNo, 1150, 0, S::kSideBack))},
         {1, 16, 1, kBamboo6, 73, Bare(560, 218, 0.57, kNo, 990, 16, S::kRightWhole, 23)},
-        {1, 6, 2, kBamboo6, 73, Mirrored(Bare(666, 346, 0.74, kNo, 1090, 6, S::kSideLyingBack))},
+        {1, 6, 2, kBamboo6, 73, Mirrored(Bare(643, 318, 0.67, kNo, 1090, 6, S::kSideLyingBack))},
         // A narrower body: 0.57 x 60 = 34.2.
         {1, 16, 0, k1Char, 60, Mirrored(Bare(567, 218, 0.57, kNo, 990, 16, S::kSideBack))},
         {-3, 16, 0, k1Char, 60, Mirrored(Bare(567, 218, 0.57, kNo, 990, 16, S::kSideBack))},
-        // Left: record = slot, unmirrored.
+        // Left: row place = slot, unmirrored; the drawn slot at record 13's place, on the screen.
         {3, 0, 0, k1Char, 73, Bare(199, 218, 0.57, kNo, 990, 16, S::kSideBack)},
-        {3, 15, 1, kRedT, 73, Bare(-12, 434, 0.97, kNo, 1140, 1, S::kLeftWhole, 33)},
-        {3, 16, 2, kRedT, 73, Bare(-33, 456, 1.0, kNo, 1150, 0, S::kSideLyingBack)},
+        {3, 15, 1, kRedT, 73, Bare(45, 381, 0.81, kNo, 1140, 1, S::kLeftWhole, 33)},
+        {3, 16, 2, kRedT, 73, Bare(30, 396, 0.85, kNo, 1150, 0, S::kSideLyingBack)},
         // Top: x 223 + 20 (16 - slot), view 16 - slot, small faces at floor(0.45 x lying face x).
         {2, 0, 0, k1Char, 73, Bare(543, 216, 0.45, 16, 1001, 15, S::kTopBack)},
         {2, 16, 1, k1Char, 73, Faced(223, 220, 0.45, 0, 1001, 15, S::kLyingFaceUp, F::kSmall, 0, 11, 2, -1.7)},
@@ -179,15 +181,17 @@ TEST(TableLayout, MeldTilesAndKongFourthTilesOfEverySide) {
          Faced(34, 443, 1.0, 1, 8502, kOwn, S::kLyingFaceUp, F::kLying, 31, 23, 4, -1.9)},
         {"bottom kong in slot 2, 4th", 0, 2, 3, kong,
          Faced(298, 443, 1.0, 7, 8508, kOwn, S::kLyingFaceUp, F::kLying, 28, 11, 4, -8.3)},
-        {"right pong, 1st (record 14, 14 px down)", 1, 0, 0, pong,
-         Bare(725, 429, 0.90, kNo, 1130, 2, S::kRightWhole, 28)},
-        {"right pong, 3rd (record 16)", 1, 0, 2, pong, Bare(760, 472, 1.0, kNo, 1150, 0, S::kRightWhole, 28)},
-        {"right concealed kong, back 0 (record 11)", 1, 1, 0, hidden,
-         Mirrored(Bare(680, 373, 0.78, kNo, 1100, 5, S::kSideLyingBack))},
-        {"right concealed kong, 4th (record 12, less dx)", 1, 1, 3, hidden,
-         Mirrored(Bare(697, 376, 0.80, kNo, 1110, 4, S::kSideLyingBack))},
-        {"right kong in slot 4, 4th (record 3)", 1, 4, 3, kongRed,
-         Bare(594, 243, 0.59, kNo, 1020, 13, S::kRightWhole, 33)},
+        // Right: row place 14 - 3 m + t, moved down by the record the place lies at (13 p / 16, rounded).
+        {"right pong, 1st (place 14, 11 px down)", 1, 0, 0, pong,
+         Bare(685, 379, 0.79, kNo, 1130, 2, S::kRightWhole, 28)},
+        {"right pong, 3rd (place 16, 13 px down)", 1, 0, 2, pong,
+         Bare(708, 409, 0.85, kNo, 1150, 0, S::kRightWhole, 28)},
+        {"right concealed kong, back 0 (place 11)", 1, 1, 0, hidden,
+         Mirrored(Bare(652, 339, 0.70, kNo, 1100, 5, S::kSideLyingBack))},
+        {"right concealed kong, 4th (place 12, less dx)", 1, 1, 3, hidden,
+         Mirrored(Bare(671, 336, 0.73, kNo, 1110, 4, S::kSideLyingBack))},
+        {"right kong in slot 4, 4th (place 3)", 1, 4, 3, kongRed,
+         Bare(588, 234, 0.58, kNo, 1020, 13, S::kRightWhole, 33)},
         {"top chow claimed highest, 1st", 2, 0, 0, chowHigh,
          Faced(545, 220, 0.45, 16, 1001, 15, S::kLyingFaceUp, F::kSmall, 18, 6, 2, 1.7)},
         {"top chow claimed highest, 2nd", 2, 0, 1, chowHigh,
@@ -199,11 +203,10 @@ TEST(TableLayout, MeldTilesAndKongFourthTilesOfEverySide) {
         {"top concealed kong, back 1", 2, 1, 1, hidden, Bare(465, 220, 0.45, 12, 1005, 15, S::kLyingFaceDown)},
         {"top concealed kong, 4th back", 2, 1, 3, hidden, Bare(465, 206, 0.45, 12, 1055, 15, S::kLyingFaceDown)},
         {"left pong, 1st", 3, 0, 0, pong, Bare(199, 218, 0.57, kNo, 990, 16, S::kLeftWhole, 28)},
-        {"left kong in slot 2, 3rd (record 8)", 3, 2, 2, kongRed,
-         Bare(111, 316, 0.66, kNo, 1070, 8, S::kLeftWhole, 33)},
-        {"left kong in slot 2, 4th (record 7 plus dx, dy)", 3, 2, 3, kongRed,
-         Bare(118, 287, 0.64, kNo, 1060, 9, S::kLeftWhole, 33)},
-        {"left concealed kong, 4th back", 3, 2, 3, hidden, Bare(118, 287, 0.64, kNo, 1060, 9, S::kSideLyingBack)},
+        {"left kong in slot 2, 3rd (place 8)", 3, 2, 2, kongRed, Bare(130, 296, 0.64, kNo, 1070, 8, S::kLeftWhole, 33)},
+        {"left kong in slot 2, 4th (place 7 plus dx, dy)", 3, 2, 3, kongRed,
+         Bare(136, 270, 0.62, kNo, 1060, 9, S::kLeftWhole, 33)},
+        {"left concealed kong, 4th back", 3, 2, 3, hidden, Bare(136, 270, 0.62, kNo, 1060, 9, S::kSideLyingBack)},
         {"a pong has no 4th", 0, 0, 3, pong, Want{}},
         {"empty meld slot", 1, 0, 0, kNoMeld, Want{}},
         {"meld slot past the five", 0, 5, 0, pong, Want{}},
@@ -211,6 +214,33 @@ TEST(TableLayout, MeldTilesAndKongFourthTilesOfEverySide) {
     for (const Case &c : cases)
         Check(c.t == 3 ? KongFourthPlace(c.side, c.m, c.meld) : MeldTilePlace(c.side, c.m, c.t, c.meld), c.want,
               c.what);
+}
+
+// The side row is the records' line from record 0 to record 13: place p lies between the records round
+// 13 p / 16, its values within rounding of the line through them, farther places never nearer.
+TEST(TableLayout, TheSideRowRunsAlongTheRecordsToRecord13) {
+    for (int p = 0; p < kSideRecords; ++p) {
+        SCOPED_TRACE("place " + std::to_string(p));
+        const double c = 13.0 * p / 16;
+        const SideRecord &a = kSideRecordTable[static_cast<int>(c)];
+        const SideRecord &b = kSideRecordTable[std::min(static_cast<int>(c) + 1, kSideRecords - 1)];
+        const double f = c - static_cast<int>(c);
+        const SideRecord &r = kSideRowTable[p];
+        EXPECT_NEAR(r.x, a.x + f * (b.x - a.x), 0.5);
+        EXPECT_NEAR(r.y, a.y + f * (b.y - a.y), 0.5);
+        EXPECT_NEAR(r.rate, a.rate + f * (b.rate - a.rate), 0.005 + 1e-9);
+        EXPECT_NEAR(r.dx, a.dx + f * (b.dx - a.dx), 0.5);
+        EXPECT_NEAR(r.dy, a.dy + f * (b.dy - a.dy), 0.5);
+        if (p > 0) {
+            EXPECT_LT(r.x, kSideRowTable[p - 1].x);
+            EXPECT_GT(r.y, kSideRowTable[p - 1].y);
+            EXPECT_GE(r.rate, kSideRowTable[p - 1].rate);
+        }
+    }
+    EXPECT_EQ(SideRowRecord(0), 0);
+    EXPECT_EQ(SideRowRecord(5), 4); // 4.06
+    EXPECT_EQ(SideRowRecord(8), 7); // 6.5 rounds up
+    EXPECT_EQ(SideRowRecord(16), 13);
 }
 
 TEST(TableLayout, MeldSlotOrder) {
@@ -420,8 +450,8 @@ TEST(TableLayout, DrawFlightTargets) {
     const Case cases[] = {
         {kRuleTaiwan, 0, 0, {726, 438, 1.0}},     {kRuleTaiwan, 35, 0, {726, 438, 1.0}},
         {kRuleTaiwan, 36, 0, {726, 438, 1.8}},    {kRuleTaiwan, 71, 1, {576, 205, 0.864}},
-        {kRuleTaiwan, 72, 2, {222, 193, 0.5}},    {kRuleTaiwan, 108, 3, {-23, 447, 1.71}},
-        {kRuleTaiwan, 143, 3, {-23, 447, 1.71}},  {kRuleHongKong, 34, 0, {726, 438, 1.8}},
+        {kRuleTaiwan, 72, 2, {222, 193, 0.5}},    {kRuleTaiwan, 108, 3, {40, 387, 1.71}},
+        {kRuleTaiwan, 143, 3, {40, 387, 1.71}},   {kRuleHongKong, 34, 0, {726, 438, 1.8}},
         {kRuleHongKong, 101, 0, {726, 438, 1.0}}, {kRuleHongKong, 102, 0, {726, 438, 1.8}},
         {kRuleTaiwan, 36, -3, {576, 205, 0.864}},
     };

@@ -552,6 +552,28 @@ Seen SeenOf(int display) {
     return {FrameDifference(shown, hidden), FrameDifference(lifted, hidden)};
 }
 
+// The screen pixels that a set of displays draws (those that change when the displays, lifted above
+// everything, are hidden), one flag a pixel.
+std::vector<char> DrawnPixels(const std::vector<int> &displays) {
+    std::vector<int32_t> priorities;
+    for (int d : displays) {
+        priorities.push_back(g_displays[d].priority);
+        DisplayShow(d, 0);
+    }
+    const std::vector<uint32_t> hidden = FrameNow();
+    for (int d : displays) {
+        DisplayPriority(d, 1 << 30);
+        DisplayShow(d, 1);
+    }
+    const std::vector<uint32_t> lifted = FrameNow();
+    for (size_t i = 0; i < displays.size(); ++i)
+        DisplayPriority(displays[i], priorities[i]);
+    std::vector<char> drawn(hidden.size());
+    for (size_t i = 0; i < hidden.size(); ++i)
+        drawn[i] = hidden[i] != lifted[i];
+    return drawn;
+}
+
 // Every seat's things, with the dealer marker and a two-digit count at each side in turn: the panels and
 // name plates, the dealer marker and the count, the flowers, the ready markers, the thinking bubbles and
 // the local portrait lie wholly on the screen; what the right, top and left seats show stays clear of
@@ -630,16 +652,26 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
         ASSERT_FALSE(bubble.empty());
         for (int d : bubble)
             if (!(g_displays[d].flags & kDrawHidden)) things.push_back(DisplayRect(d));
+        if (s == 0) { // the local bubble is seen whole beside the full table and the local drawn tile
+            for (int d : bubble) {
+                const Seen seen = SeenOf(d);
+                EXPECT_GT(seen.total, 500);
+                EXPECT_EQ(seen.visible, seen.total) << "the local bubble is covered";
+            }
+            KeepTable(dir, "local_bubble");
+        }
         ThinkingShow(s, false);
         const SeatScreen &screen = g_tableScreen.seats[s];
         for (int32_t h : screen.flowerSprites)
             if (h > 0 && s != 0) things.push_back(DisplayRect(h - 1));
         for (const Rect &t : things) {
             EXPECT_TRUE(onScreen(t)) << "seat " << s << ": a thing at " << describe(t);
-            if (s == 0) continue;
             for (const Rect &h : hand)
                 EXPECT_FALSE(t.Meets(h)) << "seat " << s << ": " << describe(t) << " over the local hand's "
                                          << describe(h);
+            if (s != 0) continue;
+            for (const Rect &w : words) // the local bubble shares the bottom strip with the panel and titles
+                EXPECT_FALSE(t.Meets(w)) << "the local " << describe(t) << " over a word at " << describe(w);
         }
         marks.insert(marks.end(), things.begin(), things.end() - (s != 0 ? kFlowerSlots : 0));
     }
@@ -685,6 +717,123 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
         KeepTable(dir, kNames[side]);
     }
     g_play.continuationCount = 0;
+
+    // Every other seat's hand and melds on the screen, clear of the local hand (its drawn tile included),
+    // whether the local seat holds melds or not: five melds a side (kongs with their fourth tile, a
+    // concealed one among them) with the pair's tile and a drawn one, and a hand of seventeen laid open.
+    auto fiveMelds = [](Seat &st) {
+        for (Tile &t : st.hand)
+            t = kNoTile;
+        st.hand[15] = MakeTile(2, 4);
+        st.hand[16] = MakeTile(0, 7);
+        st.melds[0] = MakeMeld(kMeldKong, MakeTile(3, 1));
+        st.melds[1] = MakeMeld(kMeldConcealedKong, MakeTile(1, 2));
+        st.melds[2] = MakeMeld(kMeldPong, MakeTile(3, 5));
+        st.melds[3] = MakeMeld(kMeldChow, MakeTile(2, 3), 2);
+        st.melds[4] = MakeMeld(kMeldKong, MakeTile(0, 8));
+        st.faceUp = 0;
+    };
+    auto openHand = [](Seat &st) {
+        for (int i = 0; i < kHandSlots; ++i)
+            st.hand[i] = MakeTile(i % 3, (i * 4) % 9);
+        for (Meld &m : st.melds)
+            m = kNoMeld;
+        st.faceUp = 1;
+    };
+    const Seat ownWithMelds = g_seats[0];
+    Seat ownWithout = ownWithMelds;
+    openHand(ownWithout);
+    ownWithout.faceUp = 0;
+    struct Table {
+        const char *name;
+        const Seat &own;
+        bool melds;
+    };
+    // A seat holds five melds late in a hand, when the wall is nearly gone: the wall and the rivers are
+    // cleared, so what covers a meld tile is its own seat's tiles, the flowers and the menu.
+    WallFree();
+    HandSpritesFree();
+    const Table tables[] = {{"five_melds_a_side", ownWithMelds, true},
+                            {"five_melds_a_side_own_hand_without_melds", ownWithout, true},
+                            {"hands_laid_open_own_hand_without_melds", ownWithout, false}};
+    for (const Table &table : tables) {
+        SCOPED_TRACE(table.name);
+        g_seats[0] = table.own;
+        for (int s = 1; s < kSeats; ++s)
+            table.melds ? fiveMelds(g_seats[s]) : openHand(g_seats[s]);
+        for (int s = 0; s < kSeats; ++s)
+            HandRender(s);
+        std::vector<int> own;
+        const SeatScreen &ownScreen = g_tableScreen.seats[0];
+        ASSERT_GT(ownScreen.handSprites[16], 0) << "the local seat holds a drawn tile";
+        for (int32_t h : ownScreen.handSprites)
+            if (h > 0) own.push_back(h - 1);
+        for (int32_t h : ownScreen.flowerSprites)
+            if (h > 0) own.push_back(h - 1);
+        for (int i = 0; i < ownScreen.meldSpriteCount; ++i)
+            own.push_back(ownScreen.meldSprites[i] - 1);
+        const std::vector<char> ownPixels = DrawnPixels(own);
+        for (int s = 1; s < kSeats; ++s) {
+            const SeatScreen &screen = g_tableScreen.seats[s];
+            std::vector<int> tiles;
+            for (int32_t h : screen.handSprites)
+                if (h > 0) tiles.push_back(h - 1);
+            for (int i = 0; i < screen.meldSpriteCount; ++i)
+                tiles.push_back(screen.meldSprites[i] - 1);
+            ASSERT_EQ(tiles.size(), table.melds ? 2u + 15u + 3u : 17u) << "seat " << s;
+            for (int d : tiles)
+                EXPECT_TRUE(onScreen(DisplayRect(d))) << "seat " << s << ": a tile at " << describe(DisplayRect(d));
+            // Clear of the local hand pixel by pixel: the tiles' boxes may meet where neither draws.
+            const std::vector<char> seatPixels = DrawnPixels(tiles);
+            int shared = 0, firstShared = -1;
+            for (size_t i = 0; i < seatPixels.size(); ++i)
+                if (seatPixels[i] && ownPixels[i]) {
+                    ++shared;
+                    if (firstShared < 0) firstShared = static_cast<int>(i);
+                }
+            EXPECT_EQ(shared, 0) << "seat " << s << " draws over the local hand, first at "
+                                 << firstShared % kScreenWidth << "," << firstShared / kScreenWidth;
+            if (!table.melds) continue;
+            // The meld tiles lie in a row, each partly under its nearer neighbour and a kong's fourth tile
+            // over its own: every meld shows one tile well enough to be read, and a chow all three.
+            view_->MenuToggle(); // put away: at its home place the menu covers the left seat's nearest tiles
+            const Seat &st = g_seats[s];
+            int order[kMeldSlots];
+            const int melds = MeldSlotOrder(s, st.melds, order);
+            ASSERT_EQ(melds, kMeldSlots);
+            for (int i = 0, next = 0; i < melds; ++i) {
+                const Meld meld = st.melds[order[i]];
+                const int count = IsKongMeld(meld) ? 4 : 3;
+                int best = 0;
+                for (int t = 0; t < count; ++t, ++next) {
+                    const int d = screen.meldSprites[next] - 1;
+                    const Seen seen = SeenOf(d);
+                    SCOPED_TRACE("seat " + std::to_string(s) + " meld " + std::to_string(order[i]) + " tile " +
+                                 std::to_string(t) + " at " + describe(DisplayRect(d)) + ": " +
+                                 std::to_string(seen.visible) + " of " + std::to_string(seen.total) + " show");
+                    EXPECT_GT(seen.total, 100);
+                    best = std::max(best, 300 * seen.visible / seen.total);
+                    if (MeldKind(meld) == kMeldChow) {
+                        EXPECT_GE(2 * seen.visible, seen.total);
+                    }
+                }
+                EXPECT_GE(best, 200) << "seat " << s << " meld " << order[i] << ": its best tile shows";
+            }
+            view_->MenuToggle();
+        }
+        // The right seat's nearest meld tile (its first meld's third, drawn last of that meld's three
+        // before the fourth) lies above the local drawn tile and is seen whole.
+        const SeatScreen &right = g_tableScreen.seats[1];
+        if (table.melds) {
+            const int nearest = right.meldSprites[right.meldSpriteCount - 2] - 1;
+            const Seen seen = SeenOf(nearest);
+            EXPECT_EQ(seen.visible, seen.total) << "the right seat's nearest meld tile is seen whole";
+            const Rect r = DisplayRect(nearest), drawn = DisplayRect(ownScreen.handSprites[16] - 1);
+            EXPECT_LE(r.y1, drawn.y0);
+            EXPECT_GE(r.x1, drawn.x0);
+        }
+        KeepTable(dir, table.name);
+    }
 }
 
 // The shown discard's pointer points at the tile from above: through every step of its bob, on every
@@ -749,7 +898,8 @@ TEST_F(TableSessionTest, TheVenueEmblemStandsInTheCornerOfAGameAtATable) {
                     out.push_back(d);
         return out;
     };
-    for (int mode : {0, 1, 2, 3, kModeKingLadder, kModeStory, kModeNetwork}) {
+    for (GameMode mode : {SingleGameMode(0), SingleGameMode(1), SingleGameMode(2), SingleGameMode(3), kModeKingLadder,
+                          kModeStory, kModeNetwork}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         g_play.mode = mode;
         view_ = std::make_unique<TableViewScreen>(options_);
@@ -783,7 +933,7 @@ TEST_F(TableSessionTest, TheVenueEmblemStandsInTheCornerOfAGameAtATable) {
         view_->SessionClose();
         EXPECT_TRUE(emblems().empty()) << "freed with the session";
     }
-    g_play.mode = 0;
+    g_play.mode = SingleGameMode(0);
 }
 
 // A kong's fourth tile stands in the bottom flower row's band. With kongs in the first melds and four

@@ -212,6 +212,82 @@ TEST_F(SdlBackendTest, OnlyChangedPicturesAreSentAndAnExposeSendsTheKeptOne) {
     EXPECT_EQ(plat::PicturesSent(), sent + 2) << "an exposed window was not given its picture again";
 }
 
+// A window sized otherwise, with no graphics processor to scale for it: the picture is stretched into the
+// window's own surface (twice here), letterboxed and centred; only the window rows of changed picture
+// rows are sent, nothing for an unchanged picture; the pointer comes back in picture pixels.
+TEST_F(SdlBackendTest, AScaledPictureGoesIntoTheWindowSurfaceAndOnlyChangedRowsAreSent) {
+    SDL_Window *window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 1600, 1300); // twice the picture, 50 rows of bar above and below
+    Drain();
+    std::vector<uint16_t> frame(800 * 600, 0x03E0);
+    frame[0] = 0x7C00;
+    frame[800 * 600 - 1] = 0x001F;
+    ASSERT_EQ(plat::Present(frame.data(), 800, 600), 600);
+    if (SDL_GetRenderer(window) != nullptr) GTEST_SKIP() << "a graphics device here: a renderer scales";
+    SDL_Surface *surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, 1600);
+    ASSERT_EQ(surface->h, 1300);
+    auto pixel = [&](int x, int y) {
+        return *reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(surface->pixels) + y * surface->pitch +
+                                                   x * 4) &
+               0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(0, 49), 0u) << "the bar above";
+    EXPECT_EQ(pixel(0, 50), 0xFF0000u);
+    EXPECT_EQ(pixel(1, 51), 0xFF0000u);
+    EXPECT_EQ(pixel(2, 50), 0x00FF00u);
+    EXPECT_EQ(pixel(1599, 1249), 0x0000FFu);
+    EXPECT_EQ(pixel(1598, 1248), 0x0000FFu);
+    EXPECT_EQ(pixel(1599, 1250), 0u) << "the bar below";
+    const uint64_t sent = plat::PicturesSent();
+
+    plat::Present(frame.data(), 800, 600);
+    EXPECT_EQ(plat::PicturesSent(), sent) << "the same picture went out again";
+
+    frame[300 * 800 + 400] = 0x7FFF;
+    plat::Present(frame.data(), 800, 600);
+    EXPECT_EQ(plat::PicturesSent(), sent + 1);
+    for (int y : {650, 651})
+        for (int x : {800, 801})
+            EXPECT_EQ(pixel(x, y), 0xFFFFFFu) << x << ", " << y;
+    EXPECT_EQ(pixel(802, 650), 0x00FF00u);
+
+    g_seen.clear();
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 801;
+    e.motion.y = 651;
+    SDL_PushEvent(&e);
+    Drain();
+    e = SDL_Event{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20; // on the bar: the picture's nearest edge
+    SDL_PushEvent(&e);
+    Drain();
+    std::vector<plat::LParam> at;
+    for (const plat::Msg &m : g_seen)
+        if (m.message == plat::kWmMouseMove || m.message == plat::kWmLButtonDown) at.push_back(m.lparam);
+    // The press moves the pointer first.
+    EXPECT_EQ(at, (std::vector<plat::LParam>{plat::MakeMouseLParam(400, 300), plat::MakeMouseLParam(5, 0),
+                                             plat::MakeMouseLParam(5, 0)}));
+
+    // Back to 800 x 600: pixel for pixel again, the whole picture sent.
+    SDL_SetWindowSize(window, 800, 600);
+    Drain();
+    plat::Present(frame.data(), 800, 600);
+    EXPECT_EQ(plat::PicturesSent(), sent + 2);
+    surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(pixel(400, 300), 0xFFFFFFu);
+    EXPECT_EQ(pixel(0, 0), 0xFF0000u);
+}
+
 // MJ_WINDOWED=1 keeps a player's window a window: every full-screen request is refused.
 TEST(SdlBackendWindowed, EveryFullScreenRequestIsRefused) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
