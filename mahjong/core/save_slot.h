@@ -55,6 +55,13 @@ void SaveSlotRestoreGame(const uint8_t *slot);
 void SaveSlotRestoreRound(const uint8_t *slot);
 void SaveSlotRestoreHand(const uint8_t *slot);
 
+// The label of a used slot in the save lists, drawn with a digit glyph table whose pictures 10-16 are
+// the letters 'a' to 'g': the month and the day of the saving time in local time with 'a' between
+// them, `gap` blanks, and the mark of the slot's game mode, 'b' + the mode (a mode past the table's
+// marks picks no picture and shows blank). false when the C library cannot break the time down; the
+// date then reads 00a00.
+bool SaveSlotLabelFormat(const uint8_t *slot, int gap, char text[16]);
+
 // Plain readers of single fields.
 GameMode SaveSlotMode(const uint8_t *slot); // as stored: a damaged slot may hold any value
 bool SaveSlotUsed(const uint8_t *slot);
