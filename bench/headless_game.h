@@ -19,7 +19,7 @@ inline void SetUpGame(int rule, uint32_t seed, int controller) {
     for (Seat &s : g_seats)
         s = Seat{};
     RandomSeed(seed);
-    g_play.mode = static_cast<int32_t>(seed % 4);
+    g_play.mode = SingleGameMode(static_cast<int>(seed % kSingleGameModes));
     g_play.venue = g_play.level = g_play.mode;
     g_play.ruleSet = rule;
     g_play.basePoints = 1000;

@@ -179,19 +179,8 @@ void Click(Home &h, int x, int y) {
 
 std::string SaveSlotLabel(const uint8_t *slot) {
     if (!SaveSlotUsed(slot)) return "";
-    const std::time_t t = static_cast<std::time_t>(SaveSlotTime(slot));
-    std::tm parts{};
-    tzset();
-    int month = 0, day = 0;
-    if (localtime_r(&t, &parts) != nullptr) {
-        month = parts.tm_mon + 1;
-        day = parts.tm_mday;
-    }
-    // A damaged mode shows as a letter past the glyph table, which the display leaves blank.
-    const int mode = SaveSlotMode(slot);
-    const char mark = mode >= 0 && mode < 24 ? static_cast<char>('b' + mode) : ' ';
-    char text[32];
-    std::snprintf(text, sizeof text, "%02da%02d %c", month, day, mark);
+    char text[16];
+    SaveSlotLabelFormat(slot, 1, text);
     return text;
 }
 

@@ -10,6 +10,7 @@
 
 void HomeMenu();
 
-// The label of a save slot in the list: "%02da%02d %c" (month, day of the save time, 'b' + the game
-// mode) for a used slot, empty for an unused one. A time the C library cannot break down shows zeros.
+// The label of a save slot in the list: SaveSlotLabelFormat's with one blank before the mode's mark
+// ("%02da%02d %c") for a used slot, empty for an unused one. A time the C library cannot break down
+// shows zeros.
 std::string SaveSlotLabel(const uint8_t *slot);

@@ -63,8 +63,8 @@ void Resume() {
     g_play.resumeFlag = 1;
     const int32_t mode = SelectedSlotMode();
     const uint8_t *slot = mode >= 0 ? g_settings.saveSlot[g_play.slotIndex].bytes : nullptr;
-    if (mode >= 0 && mode <= 3) {
-        g_play.mode = mode;
+    if (IsSingleGameMode(mode)) {
+        g_play.mode = SingleGameMode(mode);
         g_flowState = kFlowSingleGame;
     } else if (mode == kModeKingLadder && king::SlotValid(slot)) {
         g_flowState = kFlowKingLadder;

@@ -211,7 +211,7 @@ void ItemClicked(int item) {
         MainMenuHide(entry);
         if (screens.gameSetup()) {
             g_play.resumeFlag = 0;
-            g_play.mode = item;
+            g_play.mode = SingleGameMode(item);
             g_flowState = kFlowSingleGame;
         } else {
             Back(entry, true);
@@ -411,7 +411,7 @@ void MainMenu() {
         }
         if (TimerFired(timer)) {
             g_play.resumeFlag = 0;
-            g_play.mode = Random() % 4;
+            g_play.mode = SingleGameMode(Random() % kSingleGameModes);
             g_flowState = kFlowDemoGame;
         }
     }

@@ -539,12 +539,11 @@ void PlayMenuSetHooks(const PlayMenuHooks &hooks) { s_hooks = hooks; }
 bool SlotLabelText(const uint8_t *bytes, char text[16]) {
     text[0] = '\0';
     if (bytes == nullptr || !SaveSlotUsed(bytes) || SaveSlotValidate(bytes) != nullptr) return false;
-    // The saving time is unsigned seconds: past 2038 it stays a date.
-    const time_t when = static_cast<time_t>(SaveSlotTime(bytes));
     const int mode = SaveSlotMode(bytes);
-    std::tm local{};
-    if (localtime_r(&when, &local) == nullptr || mode < 0 || mode > 5) return false;
-    std::snprintf(text, 16, "%02da%02d%c", (local.tm_mon + 1) % 100, local.tm_mday % 100, 98 + mode);
+    if (mode < 0 || mode > kModeStory || !SaveSlotLabelFormat(bytes, 0, text)) {
+        text[0] = '\0';
+        return false;
+    }
     return true;
 }
 

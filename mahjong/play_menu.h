@@ -84,8 +84,9 @@ layout::Point PlayMenuPoint();
 // The open page's box (empty when no page is open).
 layout::Box PlayMenuPageBox();
 void SlotLabelSet(int slot);
-// A save slot's label: "MMaDD" and the mode's symbol ('b' + mode) from its saving time in local time.
-// false and an empty text for an unused slot, one that fails the slot check, or a time that is no date.
+// A save slot's label: SaveSlotLabelFormat's with no blank before the mode's mark ("MMaDDm"). false
+// and an empty text for an unused slot, one that fails the slot check, a mode without a mark, or a
+// time that is no date.
 bool SlotLabelText(const uint8_t *slotBytes, char text[16]);
 
 void BannerShow(const char *text);

@@ -221,12 +221,12 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
     TableSetupClamp(setup);
     g_play.netKind = kNetNone;
     s_resumeSlot = nullptr;
-    if (g_play.mode < 0 || g_play.mode > 3) {
+    if (!IsSingleGameMode(g_play.mode)) {
         g_play.resumeFlag = 0;
         return 0;
     }
     if (g_play.resumeFlag != 0) {
-        if (slot == nullptr || SaveSlotMode(slot) > 3 || !GameResumeFrom(slot)) {
+        if (slot == nullptr || !IsSingleGameMode(SaveSlotMode(slot)) || !GameResumeFrom(slot)) {
             g_play.resumeFlag = 0;
             return 0;
         }
@@ -262,7 +262,7 @@ int DemoGameStart(const TableSetup &settings, int mode) {
     TableSetupClamp(setup);
     s_resumeSlot = nullptr;
     g_play.resumeFlag = 0;
-    g_play.mode = std::clamp(mode, 0, 3);
+    g_play.mode = SingleGameMode(std::clamp(mode, 0, kSingleGameModes - 1));
     g_play.ruleSet = Random() % 2;
     g_play.roleVariant = g_play.ruleSet == kRuleHongKong ? 1 : 0;
     g_play.level = g_play.venue = g_play.mode;

@@ -61,6 +61,15 @@ constexpr int32_t kStepChowed = 4;
 constexpr int32_t kStepPonged = 5;
 constexpr int32_t kStepKong = 6;
 
+// The game mode: a single game at one of four venues (modes 0-3, the mode is the venue), the king
+// ladder, the story, a network match.
+enum GameMode : int32_t { kModeSingleGame = 0, kModeKingLadder = 4, kModeStory = 5, kModeNetwork = 6 };
+constexpr int kSingleGameModes = 4;
+constexpr bool IsSingleGameMode(int32_t mode) { return mode >= kModeSingleGame && mode < kSingleGameModes; }
+// The single game at `venue` (0-3).
+constexpr GameMode SingleGameMode(int venue) { return static_cast<GameMode>(kModeSingleGame + venue); }
+static_assert(sizeof(GameMode) == 4);
+
 // The network kind of the table: no network match, a LAN match, a match set up in the online lobby.
 enum NetKind : uint8_t { kNetNone = 0, kNetLan = 1, kNetOnline = 2 };
 static_assert(sizeof(NetKind) == 1);
@@ -74,7 +83,7 @@ struct PlayState {
     int32_t resumeFlag;
     int32_t saveRequested;
     int32_t slotIndex;
-    int32_t mode; // GameMode: 0-3 single game, 4 king ladder, 5 story, 6 network match
+    GameMode mode;
     int32_t ruleSet;
     int32_t basePoints;
     int32_t pointsPerTai;

@@ -1,7 +1,9 @@
 #include "mahjong/core/save_slot.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/wall.h"
@@ -57,7 +59,7 @@ bool InRange(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 } // namespace
 
-int32_t SaveSlotMode(const uint8_t *slot) { return Get32(slot, kMode); }
+GameMode SaveSlotMode(const uint8_t *slot) { return static_cast<GameMode>(Get32(slot, kMode)); }
 bool SaveSlotUsed(const uint8_t *slot) { return Get8(slot, kUsed) == 1; }
 uint32_t SaveSlotTime(const uint8_t *slot) { return static_cast<uint32_t>(Get32(slot, kTime)); }
 
@@ -313,4 +315,17 @@ void SaveSlotRestoreHand(const uint8_t *slot) {
     for (const Seat &st : g_seats)
         if (st.riverCount != 0) p.firstGoRound = 0;
     p.shownDiscard = 0;
+}
+
+bool SaveSlotLabelFormat(const uint8_t *slot, int gap, char text[16]) {
+    // The saving time is unsigned seconds: past 2038 it stays a date.
+    const std::time_t when = static_cast<std::time_t>(SaveSlotTime(slot));
+    std::tm local{};
+    tzset();
+    const bool dated = localtime_r(&when, &local) != nullptr;
+    const int month = dated ? local.tm_mon + 1 : 0, day = dated ? local.tm_mday : 0;
+    const int32_t mode = SaveSlotMode(slot);
+    const char mark = mode >= 0 && mode < 24 ? static_cast<char>('b' + mode) : ' ';
+    std::snprintf(text, 16, "%02da%02d%*s%c", month % 100, day % 100, gap, "", mark);
+    return dated;
 }

@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+#include "mahjong/core/play_state.h" // GameMode
+
 constexpr int kSaveSlotSize = 1228;
 
 // Offsets of the stored fields.
@@ -36,10 +38,6 @@ constexpr int kFlowers = 364, kWinds = 428, kNoDiscardYet = 432, kAfterKong = 44
 constexpr int kConcealedReady = 480, kRiverCounts = 496, kRivers = 500, kFaceUp = 1180, kKingRoles = 1184;
 constexpr int kKingStage = 1208, kKingTotal = 1212, kStoryLap = 1216, kStorySquare = 1220, kStoryRoll = 1224;
 } // namespace slot_offset
-
-constexpr int32_t kModeKingLadder = 4;
-constexpr int32_t kModeStory = 5;
-constexpr int32_t kModeNetwork = 6;
 
 // Stores the running game (game record, seats, wall counts) into the slot: used 1, the time, the mode,
 // and, except in a story game, the whole table snapshot. A story game stores seat 0's money only.
@@ -57,7 +55,14 @@ void SaveSlotRestoreGame(const uint8_t *slot);
 void SaveSlotRestoreRound(const uint8_t *slot);
 void SaveSlotRestoreHand(const uint8_t *slot);
 
+// The label of a used slot in the save lists, drawn with a digit glyph table whose pictures 10-16 are
+// the letters 'a' to 'g': the month and the day of the saving time in local time with 'a' between
+// them, `gap` blanks, and the mark of the slot's game mode, 'b' + the mode (a mode past the table's
+// marks picks no picture and shows blank). false when the C library cannot break the time down; the
+// date then reads 00a00.
+bool SaveSlotLabelFormat(const uint8_t *slot, int gap, char text[16]);
+
 // Plain readers of single fields.
-int32_t SaveSlotMode(const uint8_t *slot);
+GameMode SaveSlotMode(const uint8_t *slot); // as stored: a damaged slot may hold any value
 bool SaveSlotUsed(const uint8_t *slot);
 uint32_t SaveSlotTime(const uint8_t *slot);

@@ -1,5 +1,7 @@
 #include "mahjong/core/venue.h"
 
+#include "mahjong/core/play_state.h"
+
 namespace {
 constexpr VenueRow kVenues[kVenueCount] = {
     {0, {2, 5, 7, 21}, "taipei.wav"},    {1, {3, 8, 12, 25}, "ks.wav"},        {2, {0, 6, 9, 10}, "newyear.wav"},
@@ -8,9 +10,9 @@ constexpr VenueRow kVenues[kVenueCount] = {
     {9, {1, 6, 11, 16}, "newyear.wav"},  {10, {3, 7, 19, 23}, "empire.wav"},   {11, {0, 10, 20, 28}, "dragon.wav"},
     {12, {4, 12, 22, 26}, "empire.wav"}, {13, {2, 14, 18, 24}, "newyear.wav"},
 };
-constexpr const char *kModeMusic[4] = {"newyear.wav", "dragon.wav", "ks.wav", "empire.wav"};
+constexpr const char *kModeMusic[kSingleGameModes] = {"newyear.wav", "dragon.wav", "ks.wav", "empire.wav"};
 } // namespace
 
 const VenueRow &VenueGet(int venue) { return kVenues[venue >= 0 && venue < kVenueCount ? venue : 0]; }
 
-const char *ModeMusic(int mode) { return kModeMusic[mode >= 0 && mode < 4 ? mode : 0]; }
+const char *ModeMusic(int mode) { return kModeMusic[IsSingleGameMode(mode) ? mode : 0]; }

@@ -67,12 +67,12 @@ TEST_F(HiddenKeyEffectsTest, LadderWinOnlyInTheKingLadder) {
     for (Seat &s : g_seats)
         s.money = 5000;
     g_flowState = kFlowInPlay;
-    g_play.mode = 0;
+    g_play.mode = SingleGameMode(0);
     Type(kLadderWin);
     EXPECT_EQ(g_play.handResult, 0);
     EXPECT_EQ(g_seats[1].money, 5000);
 
-    g_play.mode = 4;
+    g_play.mode = kModeKingLadder;
     Type(kLadderWin);
     EXPECT_EQ(g_play.handResult, 1);
     EXPECT_EQ(g_seats[0].money, 5000);

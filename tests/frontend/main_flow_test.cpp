@@ -217,7 +217,7 @@ TEST_F(MainFlowTest, ResumingASaveSlotByItsStoredMode) {
             std::memcpy(g_settings.saveSlot[c.slot].bytes + 8, &c.storedMode, 4);
         }
         g_play.slotIndex = c.slot;
-        g_play.mode = 99;
+        g_play.mode = static_cast<GameMode>(99);
         g_flowState = kFlowResume;
         FlowStep();
         EXPECT_TRUE(g_calls.empty());

@@ -87,7 +87,7 @@ void WriteSettings(const std::string &dir, int unlockPoints) {
     Settings s{};
     SettingsRecordDefault(s);
     s.unlockPoints = unlockPoints;
-    g_play.mode = 2;
+    g_play.mode = SingleGameMode(2);
     SaveSlotStoreGame(s.saveSlot[2].bytes, static_cast<uint32_t>(std::time(nullptr)));
     const std::vector<uint8_t> bytes = SettingsSerialize(s);
     std::FILE *f = std::fopen((dir + kSettingsFileName).c_str(), "wb");

@@ -92,7 +92,7 @@ TEST(SaveSlotLabel, UsedSlotsShowTheirDateAndModeAndUnusedOnesNothing) {
     setenv("TZ", "UTC", 1);
     uint8_t slot[kSaveSlotSize] = {};
     EXPECT_EQ(SaveSlotLabel(slot), "");
-    g_play.mode = 2;
+    g_play.mode = SingleGameMode(2);
     SaveSlotStoreGame(slot, 0x90000000u); // 2046-07-23
     EXPECT_EQ(SaveSlotLabel(slot), "07a23 d");
     g_play.mode = kModeKingLadder;

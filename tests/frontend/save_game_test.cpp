@@ -25,7 +25,7 @@ protected:
             s = Seat{};
         WallSetRule(kRuleTaiwan);
         WallReset();
-        g_play.mode = 1;
+        g_play.mode = SingleGameMode(1);
         g_play.ruleSet = kRuleTaiwan;
         g_play.slotIndex = 3;
         g_seats[2].money = 4321;

@@ -56,7 +56,7 @@ void PlayAndSave(int rule, int venue, int slot, int draws, uint32_t seed) {
     g_play = PlayState{};
     for (Seat &s : g_seats)
         s = Seat{};
-    g_play.mode = venue;
+    g_play.mode = SingleGameMode(venue);
     g_play.slotIndex = slot;
     TableSetup setup = TableSetupFromSettings();
     setup.ruleSet = rule;

@@ -79,7 +79,7 @@ void QuickSettings(int ruleSet) {
     g_play.hintOption = 0;
     g_play.autoPlayOption = 0;
     g_play.resumeFlag = 0;
-    g_play.mode = 0;
+    g_play.mode = SingleGameMode(0);
 }
 
 layout::Point ResultPanelPoint() { return layout::result_panel::kPanel.Centre(); }

@@ -260,7 +260,7 @@ void WalkOneGame(bool hongKong, const char *tag) {
                 break;
             }
             if (answer != 1) break;
-            g_play.mode = 0;
+            g_play.mode = SingleGameMode(0);
             g_play.resumeFlag = 0;
             g_flowState = kFlowSingleGame;
             FlowStep();

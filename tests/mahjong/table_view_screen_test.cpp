@@ -898,7 +898,8 @@ TEST_F(TableSessionTest, TheVenueEmblemStandsInTheCornerOfAGameAtATable) {
                     out.push_back(d);
         return out;
     };
-    for (int mode : {0, 1, 2, 3, kModeKingLadder, kModeStory, kModeNetwork}) {
+    for (GameMode mode : {SingleGameMode(0), SingleGameMode(1), SingleGameMode(2), SingleGameMode(3), kModeKingLadder,
+                          kModeStory, kModeNetwork}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         g_play.mode = mode;
         view_ = std::make_unique<TableViewScreen>(options_);
@@ -932,7 +933,7 @@ TEST_F(TableSessionTest, TheVenueEmblemStandsInTheCornerOfAGameAtATable) {
         view_->SessionClose();
         EXPECT_TRUE(emblems().empty()) << "freed with the session";
     }
-    g_play.mode = 0;
+    g_play.mode = SingleGameMode(0);
 }
 
 // A kong's fourth tile stands in the bottom flower row's band. With kongs in the first melds and four

@@ -65,7 +65,7 @@ TEST(GameDriver, ASingleGameSeatsTheHumanAtSeatZeroWithTheSettingsStakes) {
     CheckingView view;
     ViewScope scope(&view);
     RandomSeed(5);
-    g_play.mode = 2;
+    g_play.mode = SingleGameMode(2);
     TableSetup setup;
     setup.ruleSet = kRuleHongKong;
     setup.pointsPerTai = 0; // damaged settings: brought to the least stake
@@ -79,7 +79,7 @@ TEST(GameDriver, ASingleGameSeatsTheHumanAtSeatZeroWithTheSettingsStakes) {
     EXPECT_STREQ(g_play.musicName, "ks.wav");
     EXPECT_TRUE(view.errors.empty());
 
-    g_play.mode = 6; // not a single game
+    g_play.mode = kModeNetwork; // not a single game
     EXPECT_EQ(GameStart(setup, nullptr), 0);
 }
 
@@ -173,7 +173,7 @@ TEST(GameDriver, ANetworkMatchOnOneMachineKeepsEveryTileAndEndsLikeALocalOne) {
             struct Net : LoopbackMatch {
                 void SessionOpen() override {
                     g_play.netKind = kNetLan;
-                    g_play.mode = 6;
+                    g_play.mode = kModeNetwork;
                     LoopbackMatch::SessionOpen();
                 }
             } net;
@@ -197,7 +197,7 @@ TEST(GameDriver, ANetworkMatchSendsItsActionsAndMeetsItsSyncPointsInOrder) {
         struct Net : LoopbackMatch {
             void SessionOpen() override {
                 g_play.netKind = kNetLan;
-                g_play.mode = 6;
+                g_play.mode = kModeNetwork;
                 LoopbackMatch::SessionOpen();
             }
         } net;
@@ -289,7 +289,7 @@ TEST(GameDriver, TheHiddenTestHooksLastOneGame) {
     DealSetScreenHooks(MenuAnswersFirstRow, PickerAnswersNone);
     s_screensAsked = 0;
     RandomSeed(7);
-    g_play.mode = 1;
+    g_play.mode = SingleGameMode(1);
     g_play.dealPatternHook = g_play.tilePickerHook = 1;
     EXPECT_EQ(GameStart(TableSetup{}, nullptr), 1);
     EXPECT_EQ(view.shown, 1);

@@ -10,7 +10,7 @@ int RunComputerGame(int ruleSet, uint32_t seed, TableView &view, int roundLimit)
     ClearTable();
     RandomSeed(seed);
     RandomSeed2(seed);
-    g_play.mode = static_cast<int32_t>(seed % 4);
+    g_play.mode = SingleGameMode(static_cast<int>(seed % kSingleGameModes));
     g_play.venue = g_play.level = g_play.mode;
     g_play.ruleSet = ruleSet;
     g_play.basePoints = 1000;

@@ -87,7 +87,7 @@ void PlaySavedGame(int rule, int minimum, uint32_t seed, Tally &tally) {
     TableSetup setup;
     setup.ruleSet = rule;
     setup.minimumTai = minimum;
-    g_play.mode = static_cast<int32_t>(seed % 4);
+    g_play.mode = SingleGameMode(static_cast<int>(seed % kSingleGameModes));
     MinimumView view;
     TableViewSet(&view);
     int result = GameStart(setup, nullptr);

@@ -26,7 +26,7 @@ struct Field {
 void FillRecord() {
     ClearTable();
     PlayState &p = g_play;
-    p.mode = 2;
+    p.mode = SingleGameMode(2);
     p.ruleSet = kRuleTaiwan;
     p.basePoints = 1500;
     p.pointsPerTai = 700;
@@ -170,7 +170,7 @@ TEST(SaveSlot, SnapshotLandsAtItsOffsetsAndLeavesTheRestAlone) {
     SaveSlotRestoreRound(first.data());
     WallSetRule(g_play.ruleSet);
     SaveSlotRestoreHand(first.data());
-    g_play.mode = 2;
+    g_play.mode = SingleGameMode(2);
     g_play.round = g_play.firstRound; // the driver's round loop starts there
     EXPECT_EQ(g_seats[0].flowers[5], 0x45);
     EXPECT_EQ(g_seats[2].flowers[7], 0x47);
@@ -252,7 +252,7 @@ std::vector<uint8_t> SavedMidHand(int rule) {
     RandomSeed(4242 + rule);
     TableSetup setup;
     setup.ruleSet = rule;
-    g_play.mode = 1;
+    g_play.mode = SingleGameMode(1);
     GameStart(setup, nullptr);
     TableViewSet(nullptr);
     saved[rule] = slot;
@@ -373,7 +373,7 @@ TEST(SaveSlot, DamagedSlotsAreRefusedAndStartNothing) {
             std::memcpy(slot.data() + d.offset, &d.value, d.size);
             EXPECT_NE(SaveSlotValidate(slot.data()), nullptr) << d.what << " (rule " << rule << ")";
             ClearTable();
-            g_play.mode = 1;
+            g_play.mode = SingleGameMode(1);
             g_play.resumeFlag = 1;
             CheckingView view;
             TableViewSet(&view);
