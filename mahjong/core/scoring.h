@@ -7,10 +7,12 @@
 // Choices made where the rules leave room or would score wrongly:
 // - Melded pongs and kongs are never read as chows: the chows of "all chows" and of the Hong Kong chow
 //   patterns are the melded chows plus chows found greedily in the concealed tiles less the pair.
-// - The Hong Kong rows that rest on particular chows (straight, identical chows, old and young, closed
-//   five) hold only when the hand slots, winning tile included, still split into a pair and sets with
-//   those chows taken out (a melded chow is not in the hand to be taken out). A greedy reading alone can
-//   name chows no split holds. When the straight is refused, old and young is checked as usual.
+// - The Hong Kong rows that rest on particular sets found in the concealed tiles (the chow rows such as
+//   straight, identical chows, old and young, closed five; the concealed-pong rows; four of a kind spread
+//   over a pong and a chow) hold only when the hand slots, winning tile included, still split into a pair
+//   and sets with those sets taken out (a meld is not in the hand to be taken out). A greedy reading alone
+//   can name sets no split holds. A refused row leaves the rows after it checked as usual. The rows and
+//   the reason for each are listed in docs/rules.md ("Hong Kong rows read from sets").
 // - Three-colour pongs are looked for at every rank, 8s and 9s included.
 // - All green holds when every tile of the hand is green, kongs included.
 // - Heavenly and earthly ready also score for a seat that declared ready right after its first discard

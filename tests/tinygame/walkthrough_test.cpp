@@ -702,4 +702,46 @@ TEST(TinyGameWalk, TheTableRunsEachGameAndNothingElse) {
     }
 }
 
+// Each game's background covers the whole window, its top row included: started over a screen left
+// in a colour none of the backgrounds holds, no pixel of that colour is left in row 0 once it is up.
+TEST(TinyGameWalk, EachGamesBackgroundCoversTheTopRow) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    constexpr Colour kLeftover = RgbColour(255, 0, 255);
+    int item = -1, passes = 0;
+    std::map<int, int> leftoverInRowZero;
+    h.OnPass([&](uint64_t pass) {
+        if (g_tinyStatus.game < 0) {
+            if (item == 3 && pass % 30 == 0) h.Click(layout::who::kChoice13Place);
+            return;
+        }
+        if (++passes < 60) return;
+        const uint32_t *frame = h.LastFrame();
+        int n = 0;
+        for (int x = 0; x < 800; ++x)
+            n += (frame[x] & 0xF8F8F8) == 0xF800F8;
+        leftoverInRowZero[item] = n;
+        g_app.quit = 1;
+    });
+    h.Run([&] {
+        WithCommonAssets([&] {
+            for (int i = 0; i < 4; ++i) {
+                item = i;
+                passes = 0;
+                g_tinyStatus.game = -1;
+                g_app.quit = 0;
+                std::fill(g_screen.drawBuffer, g_screen.drawBuffer + 800 * 600, kLeftover);
+                ScreenPresent();
+                TinyGameRun(i);
+            }
+            g_app.quit = 0;
+        });
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(leftoverInRowZero.count(i), 1u) << "game " << i << " came up";
+        EXPECT_EQ(leftoverInRowZero[i], 0) << "game " << i << ": leftover pixels in row 0";
+    }
+}
+
 } // namespace

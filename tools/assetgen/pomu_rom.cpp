@@ -130,7 +130,7 @@ MJ_ASSET_GENERATOR(pomu_rom) {
     using namespace assetgen;
     ActionFile f;
     const int pal = f.Palette(PomuPalette());
-    TinyStill(f, "background", f.Picture(Background(), HotSpot::kBottomCentre), pal);
+    TinyStill(f, "background", f.Picture(Background(), HotSpot::kBelowBottomCentre), pal);
     // Actions 1-4 are not used by the game; they keep the numbers of the stills and rolls in place.
     for (int n = 1; n <= 4; ++n) {
         Canvas dot(4, 4, kInkOutline);

@@ -190,7 +190,7 @@ MJ_ASSET_GENERATOR(puzzle_rom) {
     using namespace assetgen;
     ActionFile f;
     const int pal = f.Palette(TinyPalette({240, 190, 90}, {30, 60, 50}, {20, 30, 60}));
-    TinyStill(f, "background", f.Picture(Background(), HotSpot::kBottomCentre), pal);
+    TinyStill(f, "background", f.Picture(Background(), HotSpot::kBelowBottomCentre), pal);
     std::vector<mjw::ActionPictureEntry> labels;
     for (int n = 2; n <= 5; ++n) {
         Canvas l(64, 30);

@@ -115,7 +115,7 @@ MJ_ASSET_GENERATOR(stone_rom) {
     using namespace assetgen;
     ActionFile f;
     const int pal = f.Palette(StonePalette());
-    TinyStill(f, "background", f.Picture(Background(), HotSpot::kBottomCentre), pal);
+    TinyStill(f, "background", f.Picture(Background(), HotSpot::kBelowBottomCentre), pal);
     for (int set = 0; set < ls::kStoneSets; ++set) {
         std::vector<mjw::ActionPictureEntry> stones;
         for (int k = 0; k < 7; ++k)

@@ -68,7 +68,7 @@ MJ_ASSET_GENERATOR(who_rom) {
     ActionFile f;
     const int pal = f.Palette(TinyPalette({240, 150, 110}, {50, 30, 60}, {20, 50, 60}));
     const int tiles = f.Palette(TilePalette(0));
-    TinyStill(f, "background", f.Picture(Background(), HotSpot::kBottomCentre), pal);
+    TinyStill(f, "background", f.Picture(Background(), HotSpot::kBelowBottomCentre), pal);
     std::vector<mjw::ActionPictureEntry> bodies, faces;
     for (int i = 0; i < lw::kBodies; ++i)
         bodies.push_back(f.Picture(Body(i)));
