@@ -78,7 +78,7 @@ public:
 
 // Microseconds the recorder spends per recorded hand: three patterns tallied, a report every 600.
 double RecorderPerHand(int rule) {
-    g_play.ruleSet = rule;
+    g_play.ruleSet = static_cast<RuleSet>(rule);
     constexpr int kHands = 6000;
     const auto t0 = Clock::now();
     for (int i = 0; i < kHands; ++i) {

@@ -21,7 +21,7 @@ inline void SetUpGame(int rule, uint32_t seed, int controller) {
     RandomSeed(seed);
     g_play.mode = SingleGameMode(static_cast<int>(seed % kSingleGameModes));
     g_play.venue = g_play.level = g_play.mode;
-    g_play.ruleSet = rule;
+    g_play.ruleSet = static_cast<RuleSet>(rule);
     g_play.basePoints = 1000;
     g_play.pointsPerTai = 500;
     g_play.roundLimit = 4;

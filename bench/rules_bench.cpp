@@ -144,7 +144,7 @@ void SetUpTable(int rule) {
     g_play = PlayState{};
     for (Seat &s : g_seats)
         s = Seat{};
-    g_play.ruleSet = rule;
+    g_play.ruleSet = static_cast<RuleSet>(rule);
     g_play.tilesLeft = 60;
     g_play.currentSeat = 2;
     WallSetRule(rule);

@@ -69,7 +69,7 @@ bool EngineUp() {
 // A full table on the view, as a session shows it (the caller closes the view's session).
 void FullTableShow(TableViewScreen &view, int ruleSet) {
     g_play = PlayState{};
-    g_play.ruleSet = ruleSet;
+    g_play.ruleSet = static_cast<RuleSet>(ruleSet);
     FullTableSeats(4);
     view.SessionOpen();
     WallShowAll();

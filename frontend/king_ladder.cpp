@@ -307,7 +307,7 @@ void StageSetUp(int stage) {
     g_play.roleVariant = row.variant;
     g_play.level = row.level;
     g_play.venue = row.map;
-    g_play.ruleSet = row.ruleSet;
+    g_play.ruleSet = static_cast<RuleSet>(row.ruleSet);
     g_play.basePoints = row.basePoints;
     g_play.pointsPerTai = row.pointsPerTai;
     g_play.minimumTai = row.minimumTai;

@@ -375,7 +375,7 @@ void Hand() {
     s_story.helpButton = Sprite(S::kHelp.x, S::kHelp.y, S::kHelpButton, 9500);
     MouseSetClickTaker(HelpClickTaker);
 
-    g_play.ruleSet = sq.ruleSet;
+    g_play.ruleSet = static_cast<RuleSet>(sq.ruleSet);
     WallSetRule(sq.ruleSet);
     GameSetStoryPattern(sq.preset);
     const int points = sq.ruleSet == kRuleTaiwan ? ScoreValueTw(sq.pattern) : ScoreValueHk(sq.pattern);
@@ -551,7 +551,7 @@ void StoryMode() {
     g_play.roleVariant = g_settings.ruleSet == 0 ? 1 : (Random() % 2 == 0 ? 0 : 2);
     g_play.level = 0;
     g_play.venue = 13;
-    g_play.ruleSet = 1;
+    g_play.ruleSet = kRuleTaiwan;
     g_play.basePoints = 1000;
     g_play.pointsPerTai = 500;
     g_play.minimumTai = 0;

@@ -128,7 +128,7 @@ void HandleSettings(const uint8_t *m, int seat) {
     if (seat == 0) {
         // Venues 0-13 have rows; anything else (only 4-6 are ever sent) is read as 4 on every client.
         g_play.venue = ms.venue >= 0 && ms.venue <= 13 ? ms.venue : 4;
-        g_play.ruleSet = ms.ruleSet;
+        g_play.ruleSet = static_cast<RuleSet>(ms.ruleSet);
         g_play.basePoints = std::clamp(ms.basePoints, 500, 5500);
         g_play.pointsPerTai = std::clamp(ms.pointsPerTai, 200, 5200);
         g_play.minimumTai = std::clamp(ms.minimumTai, 0, 10);

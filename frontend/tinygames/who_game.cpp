@@ -78,7 +78,7 @@ void RuleChoice() {
         const int x = MouseGetX(), y = MouseGetY();
         for (int i = 0; i < 2 && !chosen; ++i) {
             if (ActionHitTestAny(choice[i], x, y)) {
-                g_play.ruleSet = i;
+                g_play.ruleSet = static_cast<RuleSet>(i);
                 ActionShow(choice[i], 1);
                 chosen = true;
             }

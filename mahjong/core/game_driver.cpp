@@ -231,7 +231,7 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
             return 0;
         }
     } else {
-        g_play.ruleSet = setup.ruleSet;
+        g_play.ruleSet = static_cast<RuleSet>(setup.ruleSet);
         g_play.basePoints = setup.basePoints;
         g_play.pointsPerTai = setup.pointsPerTai;
         g_play.minimumTai = setup.minimumTai;
@@ -263,7 +263,7 @@ int DemoGameStart(const TableSetup &settings, int mode) {
     s_resumeSlot = nullptr;
     g_play.resumeFlag = 0;
     g_play.mode = SingleGameMode(std::clamp(mode, 0, kSingleGameModes - 1));
-    g_play.ruleSet = Random() % 2;
+    g_play.ruleSet = static_cast<RuleSet>(Random() % 2);
     g_play.roleVariant = g_play.ruleSet == kRuleHongKong ? 1 : 0;
     g_play.level = g_play.venue = g_play.mode;
     g_play.basePoints = setup.basePoints;

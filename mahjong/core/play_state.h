@@ -88,7 +88,7 @@ struct PlayState {
     int32_t saveRequested;
     int32_t slotIndex;
     GameMode mode;
-    int32_t ruleSet;
+    RuleSet ruleSet;
     int32_t basePoints;
     int32_t pointsPerTai;
     int32_t minimumTai;

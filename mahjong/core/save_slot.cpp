@@ -252,7 +252,7 @@ void SaveSlotRestoreGame(const uint8_t *slot) {
     p.roleVariant = Get32(slot, kRoleVariant);
     p.level = Get32(slot, kLevel);
     p.venue = Get32(slot, kVenue);
-    p.ruleSet = Get32(slot, kRuleSet);
+    p.ruleSet = static_cast<RuleSet>(Get32(slot, kRuleSet)); // checked by SaveSlotValidate
     p.basePoints = Get32(slot, kBasePoints);
     p.pointsPerTai = Get32(slot, kPointsPerTai);
     p.minimumTai = Get32(slot, kMinimumTai);

@@ -341,7 +341,7 @@ TEST(StoryModel, TheFivePongDealOfSquareSixteenScoresAllPongs) {
         g_play = PlayState{};
         for (Seat &s : g_seats)
             s = Seat{};
-        g_play.ruleSet = sq.ruleSet;
+        g_play.ruleSet = static_cast<RuleSet>(sq.ruleSet);
         g_play.lastDiscard = kNoTile;
         WallSetRule(sq.ruleSet);
         WallReset();

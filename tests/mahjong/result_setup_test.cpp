@@ -55,7 +55,7 @@ TEST(ResultArt, PatternTextsAreThePatternTablesOwn) {
 
 void Flags(int rule, std::initializer_list<std::pair<int, int>> set) {
     std::memset(PatternFlags, 0, sizeof PatternFlags);
-    g_play.ruleSet = rule;
+    g_play.ruleSet = static_cast<RuleSet>(rule);
     for (auto [row, value] : set)
         PatternFlags[row] = static_cast<uint8_t>(value);
 }

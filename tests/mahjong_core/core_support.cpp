@@ -13,7 +13,7 @@ void ClearTable() {
 
 void ResetTable(int ruleSet) {
     ClearTable();
-    g_play.ruleSet = ruleSet;
+    g_play.ruleSet = static_cast<RuleSet>(ruleSet);
     g_play.tilesLeft = 60;
     g_play.lastDiscard = kNoTile;
     WallSetRule(ruleSet);

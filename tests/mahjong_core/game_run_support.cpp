@@ -12,7 +12,7 @@ int RunComputerGame(int ruleSet, uint32_t seed, TableView &view, int roundLimit)
     RandomSeed2(seed);
     g_play.mode = SingleGameMode(static_cast<int>(seed % kSingleGameModes));
     g_play.venue = g_play.level = g_play.mode;
-    g_play.ruleSet = ruleSet;
+    g_play.ruleSet = static_cast<RuleSet>(ruleSet);
     g_play.basePoints = 1000;
     g_play.pointsPerTai = 500;
     g_play.minimumTai = 0;
