@@ -536,6 +536,8 @@ void ActionBlink(int action, int on, int onFrames, int offFrames) {
     DisplayBlink(Taken(action, "ActionBlink").display, on, onFrames, offFrames);
 }
 
+void ActionResume(int action) { DisplayResume(Taken(action, "ActionResume").display); }
+
 void ActionSetShadow(int action, int dx, int dy) {
     if (Action *a = Quiet(action)) DisplaySetShadow(a->display, dx, dy);
 }

@@ -104,6 +104,7 @@ void ActionHyaline(int action, int level);
 void ActionHyalineFade(int action, int modeWord, int from, int to, int step);
 int ActionGetFadeMode(int action);
 void ActionBlink(int action, int on, int onFrames, int offFrames);
+void ActionResume(int action);
 void ActionSetShadow(int action, int dx, int dy); // quiet
 // 1 when the screen point lies on the current picture of an active action (any state for the Any form).
 int ActionHitTest(int action, int x, int y);

@@ -158,6 +158,7 @@ int MouseGetY() { return g_mouseState.y; }
 int MouseMoved() { return std::exchange(g_mouseState.moved, 0); }
 
 int MouseIsMoved() { return g_mouseState.moved; }
+void MouseClearMove() { g_mouseState.moved = 0; }
 
 int MouseLButtonDown(int clear) {
     if (!clear) return g_mouseState.leftDown;

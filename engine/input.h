@@ -54,6 +54,7 @@ int MouseGetX();
 int MouseGetY();
 int MouseMoved();   // read and cleared
 int MouseIsMoved(); // read, kept
+void MouseClearMove();
 int MouseLButtonDown(int clear);
 int MouseRButtonDown(int clear);
 int MouseLButtonUp();

@@ -215,6 +215,11 @@ bool MultiCommunicatorImpl::OnLibraryThread() const {
            replyTask_.OnDispatchThread();
 }
 
+ACE_INET_Addr MultiCommunicatorImpl::ServerAddress() const {
+    std::lock_guard<std::mutex> lock(linkMutex_);
+    return address_;
+}
+
 bool MultiCommunicatorImpl::Connect(const std::string &host, int port) {
     // On the reactor thread a connect would stall every connection (and could wait on its own close).
     if (connected_.load() || !singleton_ || singleton_->OnReactorThread()) return false;
@@ -251,6 +256,7 @@ bool MultiCommunicatorImpl::Connect(const std::string &host, int port) {
     {
         std::lock_guard<std::mutex> lock(linkMutex_);
         link_ = link;
+        address_ = addr;
     }
     tail_.clear(); // no reactor upcall runs for this connection yet
     ++generation_;

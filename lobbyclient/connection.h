@@ -117,6 +117,7 @@ public:
     uint64_t Generation() const override { return generation_.load(); }
     void SetConnectTimeout(int seconds) override { connectTimeout_.store(seconds); }
     bool OnLibraryThread() const override;
+    ACE_INET_Addr ServerAddress() const;
 
     // Raw-line level under the messages (also used by tests and the benchmark).
     enum class AnswerStatus { kOk, kSendError, kTimeout, kClosed, kBroken };
@@ -174,6 +175,7 @@ private:
 
     mutable std::mutex linkMutex_;
     LineLink *link_ = nullptr;
+    ACE_INET_Addr address_;
 
     std::mutex ledgerMutex_;
     std::condition_variable ledgerCv_;

@@ -191,6 +191,13 @@ TEST_F(ActionTest, FlagsFromPictureOperationAndOtherFlags) {
     EXPECT_EQ(DisplayGetFlag(g_actions[a].display), 0x06u | 0x10u | 0x20u);
     ActionPalette(a, -1);
     EXPECT_EQ(DisplayGetPalette(g_actions[a].display), g_actionGroups[g].palettes[0]);
+    // A paused screen's action shows again once resumed, the others staying paused.
+    const int other = Start(g, 0, kEndHold);
+    DisplayPauseAll();
+    ActionResume(a);
+    EXPECT_EQ(g_displays[g_actions[a].display].state, kDisplayActive);
+    EXPECT_EQ(g_displays[g_actions[other].display].state, kDisplayPaused);
+    DisplayResumeAll();
 }
 
 TEST_F(ActionTest, FollowUpSpawnAndJumpsToOtherGroups) {

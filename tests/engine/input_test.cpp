@@ -95,6 +95,12 @@ TEST_F(InputTest, MouseMessagesReachTheState) {
     EXPECT_EQ(MouseLButtonUp(), 1);
     EXPECT_EQ(MouseLButtonUp(), 0);
     EXPECT_EQ(MouseIsMoved(), 0); // buttons at the same place do not move the pointer
+
+    plat::InputMouseMove(31, 40);
+    Drain();
+    MouseClearMove();
+    EXPECT_EQ(MouseIsMoved(), 0) << "a cleared move is not seen";
+    EXPECT_EQ(MouseGetX(), 31) << "clearing the move keeps the place";
 }
 
 // A press whose release comes before any read (a key tapped or a button clicked within one frame, or

@@ -113,6 +113,8 @@ TEST(Connection, GreetingThenRequestsGetTheirOwnReplies) {
     Fixture f;
     ASSERT_TRUE(f.conn->Connect("127.0.0.1", server.Port()));
     EXPECT_FALSE(f.conn->Connect("127.0.0.1", server.Port())) << "connect while connected";
+    EXPECT_EQ(f.conn->ServerAddress().get_port_number(), server.Port());
+    EXPECT_TRUE(f.conn->ServerAddress().is_loopback());
     auto greeting = f.conn->Receive(5);
     ASSERT_TRUE(greeting);
     EXPECT_EQ(greeting->Code(), "220");
