@@ -179,10 +179,10 @@ void HandleAction(const uint8_t *m) {
         if (!MaySpeakFor(sender, actor)) return Drop(m, "an act for a seat the sender does not play");
         g_net.actor = actor;
         if (type == kActDiscard) {
-            g_net.actionKind = 3;
+            g_net.actionKind = kActedDiscard;
             g_net.value = p[1];
         } else {
-            g_net.actionKind = type == kActWin ? 8 : 6;
+            g_net.actionKind = type == kActWin ? kActedWin : kActedKong;
             g_net.actTile = GetU16(p);
         }
         g_net.actReceived = true;

@@ -26,6 +26,9 @@
 #include "platform/messages.h"
 #include "platform/sockets.h"
 
+// What a received act of the seat to act is: a discard, a concealed or added kong, a self-drawn win.
+enum NetActedKind : int { kActedDiscard = 3, kActedKong = 6, kActedWin = 8 };
+
 struct NetSeat {
     int32_t claim;     // -1: not yet on this discard
     int32_t lastClaim; // the claim of the last claim round
@@ -53,9 +56,9 @@ struct NetClient {
     uint16_t tile;    // the drawn tile (type 13)
     uint16_t actTile; // the tile of a win or kong (types 17, 18): kept apart, as the next draw may
                       // arrive before the act is carried out
-    int actionKind;   // 3 discard, 6 concealed or added kong, 8 win
-    int actor;        // -1: none
-    int value;        // the hand slot of a discard
+    NetActedKind actionKind;
+    int actor; // -1: none
+    int value; // the hand slot of a discard
     int ready[4];
     int resolvedKind; // -1: none
     int resolvedSeat;

@@ -35,7 +35,7 @@ int DepartedDiscardSlot(int seat) {
 
 void TakeDepartedDiscard(int seat) {
     g_net.actor = seat;
-    g_net.actionKind = 3;
+    g_net.actionKind = kActedDiscard;
     g_net.value = DepartedDiscardSlot(seat);
     g_net.actReceived = true;
 }
@@ -102,12 +102,12 @@ void ApplyAct() {
     if (seat != SeatMod(g_play.currentSeat) || g_play.turnPhase != kPhaseAct) return Refuse("an act out of turn", seat);
     const Tile *hand = g_seats[seat].hand;
     switch (g_net.actionKind) {
-    case 3:
+    case kActedDiscard:
         if (g_net.value < 0 || g_net.value > kDrawnSlot || hand[g_net.value] == kNoTile)
             return Refuse("a discard of an empty slot", seat);
         HandDiscard(seat, g_net.value, 1);
         return;
-    case 8:
+    case kActedWin:
         // A self-drawn win is checked as the local win test checks it: right after a draw, with the drawn
         // tile, a complete hand that reaches the minimum tai. Refused, the seat is still to act.
         if (CountOf(hand, g_net.actTile) < 1) return Refuse("a win with a tile not held", seat);
@@ -116,7 +116,7 @@ void ApplyAct() {
         if (!HandCanWin(seat, hand, g_net.actTile)) return Refuse("a win the hand does not make", seat);
         HandWin(seat, g_net.actTile, 1);
         return;
-    case 6: {
+    case kActedKong: {
         const int held = CountOf(hand, g_net.actTile);
         if (held != 4 && !(held == 1 && HasPong(seat, g_net.actTile))) return Refuse("a kong of tiles not held", seat);
         HandKongSelf(seat, g_net.actTile, 1);
