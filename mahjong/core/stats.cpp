@@ -144,7 +144,7 @@ void PerHandSection(std::string &out, int hands) {
         for (int i = from; i < kStatsPatterns; ++i)
             Cell(out, s.patternPoints[k][i]);
         Add(out, "(%1x)  %s (%1x)  %s ", r.winner, r.onDiscard != 0 ? onDiscard : selfDrawn, r.discarder,
-            r.payer == 2 ? allPay : discarderPays);
+            r.payer == kPayerAll ? allPay : discarderPays);
         Cell(out, r.total);
         Add(out, "   %3x   %3d   %3d \n", r.arrangedSeat, r.kind, r.code);
     }
@@ -271,7 +271,7 @@ void StatsScoreRecord() {
     r.winner = static_cast<uint8_t>(winner & 0xFF);
     r.onDiscard = self ? 0 : 1;
     r.discarder = self ? kNoSeat : static_cast<uint8_t>(g_play.currentSeat & 0xFF);
-    r.payer = self ? 2 : 3;
+    r.payer = self ? kPayerAll : kPayerDiscarder;
     r.total = static_cast<uint16_t>(std::clamp(total, 0, static_cast<int>(UINT16_MAX)));
     Count(s.totalDistribution[Column(total)]);
     s.handCounter = k + 1;

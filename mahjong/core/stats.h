@@ -24,11 +24,15 @@ constexpr int kStatsHandsPerReport = 600;
 constexpr int kStatsPatterns = 70; // pattern indices kept per hand
 constexpr int kStatsColumns = 100; // counters per table
 
+// Who pays a recorded hand: everybody (self-drawn) or the discarder.
+enum StatsPayer : uint8_t { kPayerAll = 2, kPayerDiscarder = 3 };
+static_assert(sizeof(StatsPayer) == 1);
+
 struct StatsHandRecord {
     uint8_t winner;
-    uint8_t onDiscard;    // 1 won on a discard, 0 self-drawn
-    uint8_t discarder;    // 15 when self-drawn
-    uint8_t payer;        // 3 the discarder pays, 2 all pay (self-drawn)
+    uint8_t onDiscard; // 1 won on a discard, 0 self-drawn
+    uint8_t discarder; // 15 when self-drawn
+    StatsPayer payer;
     uint16_t total;       // the hand's points total
     uint8_t arrangedSeat; // 15 when the deal was not arranged
     uint8_t kind;
