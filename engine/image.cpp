@@ -453,7 +453,7 @@ Image *TextImageBlank() {
 
 void TextImageRender(Image *image, const char *text, int colourIndex) {
     if (image == nullptr || image->kind != kImageIndexed || image->bytes < kTextImageBytes)
-        FatalError(mjtext::Big5("資源使用錯誤(TextImageRender)"));
+        FatalError("%s", mjtext::Big5("資源使用錯誤(TextImageRender)"));
     int w, h;
     TextRender(text, &w, &h);
     TextFill(image, w, h, colourIndex);

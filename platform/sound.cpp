@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMinRate = 100;
 constexpr int kMaxRate = 200000;
-constexpr uint64_t kOne = uint64_t{1} << 32; // one source frame in 32.32 fixed point
 
 struct Buffer {
     bool used = false;
