@@ -768,6 +768,17 @@ constexpr Point SeatName(int desk, int seat) {
     constexpr int dx[4] = {0, 70, 0, -70}, dy[4] = {30, 5, -70, 5};
     return {155 + 230 * (desk % 2) + dx[seat], 125 + 133 * (desk / 2) + dy[seat]};
 }
+// The table's rule-set word (台 or 港, 22 pixels high) stands in the table's upper half, its baseline this
+// far below the desk picture's top: the front seat's role picture covers the table's lower half.
+constexpr int kTableLabelHeight = 22;
+constexpr int kTableLabelBaseline = 38;
+constexpr int FrontRolePictureTop() {
+    return SeatName(0, 0).y - kNameHeight / 2 - kRoleSmall - 1 - (DeskCentre(0).y - kDeskHeight / 2);
+}
+static_assert(kTableLabelBaseline + kTableLabelHeight / 5 < FrontRolePictureTop(),
+              "the rule-set word lies above the front seat's role picture");
+static_assert(kTableLabelBaseline - kTableLabelHeight >= (kDeskHeight - kTableHeight) / 2,
+              "the rule-set word lies on the table");
 constexpr Box kDeskBox(int desk) {
     return {DeskCentre(desk).x - kDeskWidth / 2, DeskCentre(desk).y - kDeskHeight / 2, kDeskWidth, kDeskHeight};
 }

@@ -63,7 +63,7 @@ bool LocalNetFile(const std::string &gameDir) {
             c.Fill(tx, ty, L::kTableWidth, L::kTableHeight, kInkOutline)
                 .Fill(tx + 3, ty + 3, L::kTableWidth - 6, L::kTableHeight - 6,
                       static_cast<uint8_t>(kInkRampFirst + (rules ? 6 : 2)));
-            c.Label(rules ? "台" : "港", 22, kInkWhite);
+            c.Label(rules ? "台" : "港", L::kTableLabelHeight, kInkWhite, -1, L::kTableLabelBaseline);
             desks.push_back(f.Picture(c));
         }
         f.Animation("tables", desks, 0, 255);
