@@ -47,7 +47,7 @@ constexpr Point kTotal = {600, 285};
 constexpr int kTotalGlyphTable = 1, kLabelGlyphTable = 6;
 constexpr Point kLabel = {30, 560};
 constexpr int kStandingsX = 800, kStandingsY = 282, kStandingsStep = 50, kPortraitDx = 60;
-constexpr int kStandingsSpacing = 3; // added between the standings line's characters
+constexpr int kStandingsSpacing = 6; // added between the standings line's characters: six-digit money stands clear of the name
 constexpr int kSlideStep = 40, kSlideFrames = 20;
 constexpr Point kSignStart = {400, 300};
 constexpr int kWalkFrames = 24; // the walk scripts' length in ticks
