@@ -383,9 +383,9 @@ TEST(MatchClient, ASelfDrawnWinIsCheckedAsALocalOne) {
         g_play.ruleSet = kRuleTaiwan;
         g_play.minimumTai = c.minimum;
         g_play.tilesLeft = 40;
-        HandSpec spec;
-        ASSERT_TRUE(ParseHand(std::string("123m 456m 789m 55p 67p 123s | win ") + c.drawn, spec));
-        ASSERT_TRUE(LoadSeatHand(2, spec));
+        HandSpec hand;
+        ASSERT_TRUE(ParseHand(std::string("123m 456m 789m 55p 67p 123s | win ") + c.drawn, hand));
+        ASSERT_TRUE(LoadSeatHand(2, hand));
         g_seats[2].lastStep = c.lastStep;
         g_play.currentSeat = 2;
         g_play.turnPhase = kPhaseAct;
