@@ -20,7 +20,7 @@
 // - The Taiwan rows "八仙過海" and "七搶一" and the Hong Kong rows "全么", "全帶" are in the tables but no
 //   check sets them; "立直" (Taiwan) and "屁胡" are never set by scoring either.
 // - When no kind works as the pair (seven pairs, thirteen orphans), the hand remainder is the hand
-//   counts and every condition on "the first pair candidate" is false.
+//   counts and every condition on the first pair candidate (pairCandidates[0]) is false.
 #pragma once
 
 #include <cstdint>
