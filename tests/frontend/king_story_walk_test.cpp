@@ -35,6 +35,7 @@
 #include "mahjong/core/seat_decider.h"
 #include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
 #include "resources/king_story_layout.h"
@@ -702,14 +703,29 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
             h.Keep("story_ending");
         },
         200);
-    // The ending waits for a click; then the name entry (Enter), the ranking (its close button) and the
-    // credits (a click), in that order.
+    // The ending waits for a click, however long: 40 seconds on, its last picture still asks for it. Then
+    // the name entry (Enter), the ranking (its close button) and the credits (a click), in that order.
     static uint64_t now = 0, endingAt = 0, nameAt = 0, rankingAt = 0, creditsAt = 0;
+    static uint32_t waitingSince = 0;
     now = endingAt = nameAt = rankingAt = creditsAt = 0;
+    waitingSince = 0;
     steps.Add(
-        "the ending's last picture", [] { return g_storyTrace.completed != 0; },
+        "the ending's last picture, 40 seconds on",
+        [] { return waitingSince != 0 && plat::TickMs() - waitingSince > 40000; },
         [&] {
             h.Keep("story_ending_end");
+            EXPECT_NE(g_storyTrace.endingWaiting, 0);
+            EXPECT_NE(plat::TextEntryPoll(), plat::EntryState::kEditing) << "the name entry came by itself";
+            // 故事完成 in gold over the middle of the screen, and the line asking for the click below it.
+            int title = 0, words = 0;
+            for (int y = 220; y < 300; ++y)
+                for (int x = 250; x < 550; ++x)
+                    title += (h.LastFrame()[y * 800 + x] & 0xFFFFFF) == 0xF7CE5A;
+            for (int y = 345; y < 365; ++y)
+                for (int x = 300; x < 500; ++x)
+                    words += (h.LastFrame()[y * 800 + x] & 0xFFFFFF) > 0xC0C0C0;
+            EXPECT_GT(title, 1500) << "故事完成";
+            EXPECT_GT(words, 150) << "按一下滑鼠繼續";
             // The board stands under the ending, darkened: the goal square's gold, dimmed, and the
             // squares' white words, grey.
             const layout::Point goal = S::LayerPlace(0, 1);
@@ -766,6 +782,7 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
     creditFrames = wordsOnTheLine = 0;
     h.OnPass([&](uint64_t pass) {
         now = pass;
+        if (g_storyTrace.endingWaiting != 0 && waitingSince == 0) waitingSince = plat::TickMs();
         if (g_storyTrace.endingShown != 0 && endingAt == 0) endingAt = pass;
         if (g_flowState == kFlowOpening && g_rankingTrace.creditsAt != 0) {
             ++creditFrames;
