@@ -66,7 +66,8 @@ extern KingTrace g_kingTrace;
 struct RankingTrace {
     int shown, open;
     int step, nameAt, rankingAt, creditsAt;
-    int creditsHeld; // the credits' last line stands held at the top
+    int creditsHeld;                   // the credits' last line stands held at the top
+    int creditsRunning, creditsFirstY; // the credits' loop runs; the first line's top in the frame shown
 };
 extern RankingTrace g_rankingTrace;
 
