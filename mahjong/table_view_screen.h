@@ -1,14 +1,14 @@
 // The play screen's table view: the engine-backed TableView that the game driver reports to. It opens
 // the play session (music, the table sounds and the two voice sets, the venue's map, the tile file
 // with its shaded palettes, the table and claim-effect groups, the four seats' role files), draws and
-// animates what the rules tell it through the table sprites (table_sprites.h) and the seat panels
+// animates what the rules core reports through the table sprites (table_sprites.h) and the seat panels
 // (seat_panels.h), paces the game with play frames, and closes the session again, giving back every
 // display, action, sound and byte of memory it took.
 //
 // Install it for a game's duration with TableViewScreenInstall and take it away with
 // TableViewScreenRemove (the null view comes back).
 //
-// Behaviour kept sound where the rules would go wrong, and choices made:
+// Choices made:
 // - A missing sound archive or music file makes the calls on it do nothing: no other sound plays in
 //   its place (the music handle and every base stay "none" unless the load really added sounds). A
 //   missing action file (tiles, table group, claim effects, role pictures) is named once on stderr and
@@ -18,8 +18,8 @@
 //   the back-mark palette, the expressions, the voices and the idle seat. The same seed gives the
 //   same game with this view and with the null view.
 // - The play frames run on the shell's frame timer; the session makes no second one.
-// - The deal's wall stacks, which the rules take off at once, come off two by two as the tiles reach
-//   the hands.
+// - The deal's wall stacks, which the rules core takes off the wall at once, come off two by two as the
+//   tiles reach the hands.
 // - Fades: the session fades the table in once it is set up and out (from the table as it stands)
 //   before it releases anything; each hand start fades the last hand's picture out and the cleared
 //   table in before the title and the wall build, except the session's first hand, whose empty table

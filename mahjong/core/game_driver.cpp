@@ -393,7 +393,7 @@ HandPayment HandPaymentsCompute() {
     facts.discarder = winner == g_play.currentSeat ? -1 : SeatMod(g_play.currentSeat);
     facts.dealer = g_play.dealer;
     facts.totalTai = any ? ScoreTotal() : (taiwan ? ScoreValueTw(kTwChickenHand) : ScoreValueHk(kHkChickenHand));
-    // The dealer row's own points, only when that row is flagged: never "whatever row came first".
+    // The dealer row's own points, and only when that row is flagged.
     facts.dealerRowTai = taiwan && ScoreFlag(kTwDealer) != 0 ? ScorePoints(kTwDealer) : 0;
     facts.basePoints = g_play.basePoints;
     facts.pointsPerTai = g_play.pointsPerTai;
