@@ -18,6 +18,8 @@ struct PlayerPlan {
 struct PlayerOutcome {
     std::vector<std::string> digests; // "hand result digest" per hand
     std::vector<std::string> chats;   // "<seat> <text>" per chat line shown, UTF-8
+    std::vector<size_t> chatHands;    // per chat line: the hands whose digests came before it
+    int departed = -1;                // the seats (bit per seat) taken as departed by the last hand's end
     std::vector<std::string> boxes;   // the message boxes shown, "caption|text", UTF-8
     std::string end;                  // the END line ("" when the process vanished or was killed)
     int exitCode = -1;
