@@ -89,13 +89,6 @@ void EmblemFree() {
     s_emblem = -1;
 }
 
-// Fades the whole screen in from black, from the picture the display list draws now.
-void TableFadeIn() {
-    if (g_app.quit != 0) return; // the window is closing: nobody would see it
-    DisplayFrame();
-    ScreenFade(0, kFadeInFromBlack, kFadePresentsPerStep, kFadeSteps, kFadeSteps);
-}
-
 // Fades the picture last drawn (the draw buffer as it stands) out to black.
 void TableFadeOut() {
     if (g_app.quit != 0) return;
@@ -103,6 +96,12 @@ void TableFadeOut() {
 }
 
 } // namespace
+
+void TableFadeIn() {
+    if (g_app.quit != 0) return; // the window is closing: nobody would see it
+    DisplayFrame();
+    ScreenFade(0, kFadeInFromBlack, kFadePresentsPerStep, kFadeSteps, kFadeSteps);
+}
 
 int SessionGroupLoad(const std::string &path) {
     if (!DataFileExists(path)) {

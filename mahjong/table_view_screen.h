@@ -134,3 +134,7 @@ int SessionGroupLoad(const std::string &path);
 int SessionArchiveLoad(const std::string &path);
 // Play goes on: no quit, the screen's flow state still in play, no demo ended by the player.
 bool TableViewInPlay();
+// Fades the whole screen in from black to the picture the display list draws now (8 steps of two
+// presents, about a quarter of a second; nothing once the window is closing): the table's fade, and the
+// final ranking's.
+void TableFadeIn();
