@@ -9,7 +9,7 @@
 // the roll button waits) and resumed from the home menu's slot list: on a hand square the hand is
 // played again, on an event square the player rolls.
 //
-// Behaviour kept sound: the resume flag is cleared as soon as the story's fields are read, so no hand
+// Safeguards: the resume flag is cleared as soon as the story's fields are read, so no hand
 // start takes a story slot for a saved table hand and a story that ends before its first hand cannot
 // send the flow back to the same slot for ever; a slot whose lap or square is out of range starts
 // nothing.

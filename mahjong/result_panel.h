@@ -10,14 +10,15 @@
 // goes.
 //
 // The ranking screen (RankingScreenShow) is the final standings of a single game or a network match
-// from "play\result.rom".
+// from "play\result.rom": its backdrop fades in from black, then its opening plays and the four lines
+// slide in. A network player's name there ends with its last whole character before the line's money.
 //
-// Choices where the rules leave the look open, and behaviour kept sound:
+// Choices made:
 // - In a demo game the panel does not wait for a click (a click ends the demo): it goes on by itself
 //   90 frames after the count-up.
-// - The winning hand's places (resources/result_layout.h) keep the given meld row, meld spacing and
-//   flower start, with the concealed tiles in a row of their own below the melds so the two never
-//   overlap; tiles are drawn at their table size.
+// - The winning hand (places in resources/result_layout.h) lies at its table size: the flowers along the
+//   top, the melds in one row, and the concealed tiles in a row of their own below the melds, so the two
+//   never overlap.
 // - While the lines are listed the list scrolls by itself so its last line stays in view. Waiting for
 //   the player, a list longer than its window scrolls by hand: a click in the window's upper half (up
 //   mark) or the up arrow key moves it up a line, its lower half (down mark) or the down arrow key down

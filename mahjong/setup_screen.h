@@ -6,7 +6,7 @@
 // The screen draws from "menu\setting.rom" and speaks the roles' selection voices from
 // "wav\selrole.rom"; a missing file leaves out what it would show or say.
 //
-// Behaviour kept sound: values that arrive out of their ranges (a damaged settings file) are brought
+// Safeguard: values that arrive out of their ranges (a damaged settings file) are brought
 // into them before the screen shows them, so no slider, rule knob or portrait is ever placed or looked
 // up from a value the game would not accept, and no such value is ever started with.
 #pragma once

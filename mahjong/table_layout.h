@@ -9,7 +9,7 @@
 // modulo 4 (a true modulo). Every display of a table tile is drawn keyed; TilePlace::mirrored adds the
 // mirror flag.
 //
-// Choices where the rules of the layout leave a gap:
+// Choices made:
 // - A river holds up to 85 discards but each side has 25 places. A 26th and later discard lies on the
 //   side's last place, stacked on the tiles already there (the place lists end by stacking their own
 //   last two discards the same way; a later display of equal priority is drawn on top).

@@ -10,7 +10,7 @@
 // rivers of 25) stays well inside the pool. Freeing a sprite frees its display and drops its image's
 // reference.
 //
-// Choices made where the rules of the table leave the look open:
+// Choices made for the tiles' look and the table's motion:
 // - The 17 shaded palettes darken the tile palette by 1 - level x 0.2 / 8 (level 0 unshaded, level
 //   16 at 60 %): the farther a tile, the darker, and the bottom wall (level 0) looks like the hand.
 // - A lying face on a tile drawn below full size (rivers) is scaled with the tile: face place and

@@ -1,14 +1,14 @@
 // The play screen's table view: the engine-backed TableView that the game driver reports to. It opens
 // the play session (music, the table sounds and the two voice sets, the venue's map, the tile file
 // with its shaded palettes, the table and claim-effect groups, the four seats' role files), draws and
-// animates what the rules tell it through the table sprites (table_sprites.h) and the seat panels
+// animates what the rules core reports through the table sprites (table_sprites.h) and the seat panels
 // (seat_panels.h), paces the game with play frames, and closes the session again, giving back every
 // display, action, sound and byte of memory it took.
 //
 // Install it for a game's duration with TableViewScreenInstall and take it away with
 // TableViewScreenRemove (the null view comes back).
 //
-// Behaviour kept sound where the rules would go wrong, and choices made:
+// Choices made:
 // - A missing sound archive or music file makes the calls on it do nothing: no other sound plays in
 //   its place (the music handle and every base stay "none" unless the load really added sounds). A
 //   missing action file (tiles, table group, claim effects, role pictures) is named once on stderr and
@@ -18,8 +18,13 @@
 //   the back-mark palette, the expressions, the voices and the idle seat. The same seed gives the
 //   same game with this view and with the null view.
 // - The play frames run on the shell's frame timer; the session makes no second one.
-// - The deal's wall stacks, which the rules take off at once, come off two by two as the tiles reach
-//   the hands.
+// - The deal's wall stacks, which the rules core takes off the wall at once, come off two by two as the
+//   tiles reach the hands.
+// - The flower replacement's notice (補花) and cue come when the driver says the replacement starts
+//   and the notice goes when it says it ended. In a network match, where the driver does not pace the
+//   replacement and the exchange of the hands can take a frame or two, the notice stays up on every
+//   copy for its own length (its script once through, three seconds at most) in local frames: nothing
+//   is sent, so the copies stay alike.
 // - Fades: the session fades the table in once it is set up and out (from the table as it stands)
 //   before it releases anything; each hand start fades the last hand's picture out and the cleared
 //   table in before the title and the wall build, except the session's first hand, whose empty table
@@ -70,6 +75,8 @@ public:
     void HandOpening(bool resumed) override;
     void DiceShown(const int *faces, int count, int sum) override;
     void DealShown() override;
+    void FlowerReplacementStart() override;
+    void FlowerReplacementEnd() override;
     void HandOpened() override;
     void HandEnded(int result) override;
     void WallStackRemoved(int position) override;
@@ -99,12 +106,12 @@ public:
     void OptionsChange(int speed, bool characterReactions, bool callVoices);
 
 private:
-    enum class DealStage { kNone, kWallStanding, kDealt, kFlowers };
+    enum class DealStage { kNone, kWallStanding, kDealt };
     TableViewOptions options_;
     DealStage deal_ = DealStage::kNone;
     int dealtPositions_[kWallPositions] = {};
     int dealtCount_ = 0;
-    int handChanges_ = 0;
+    int flowerNoticeFrom_ = 0; // the play frame the flower replacement's notice came up at
     int backPalette_ = -1;
     bool fadedIn_ = false; // the session has just faded in and no hand has opened since
 };
@@ -127,3 +134,7 @@ int SessionGroupLoad(const std::string &path);
 int SessionArchiveLoad(const std::string &path);
 // Play goes on: no quit, the screen's flow state still in play, no demo ended by the player.
 bool TableViewInPlay();
+// Fades the whole screen in from black to the picture the display list draws now (8 steps of two
+// presents, about a quarter of a second; nothing once the window is closing): the table's fade, and the
+// final ranking's.
+void TableFadeIn();

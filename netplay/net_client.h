@@ -5,7 +5,7 @@
 // claims, the resolution) and waits at the numbered sync points. The rules reach it through the match
 // link (net_match.h); the game's frame step polls it and its socket's events reach NetSocketEvent.
 //
-// Sound behaviour kept where the plain protocol would go wrong (docs/netplay.md):
+// Safeguards on top of the protocol (docs/netplay.md):
 // - A received message whose fields are out of range, or that speaks for a seat its sender does not
 //   play, is dropped and logged; every client checks the same stream the same way, so they stay alike.
 // - Departures are a set (several may come at once) kept from the join on; every client makes a departed

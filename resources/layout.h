@@ -133,7 +133,7 @@ constexpr int kPalettePlate = 0, kPaletteGold = 1, kPaletteRed = 2, kPaletteBlue
               kPaletteGreen = 5;
 constexpr int kPalettes = 6;
 
-// Screen places by side (0 bottom, 1 right, 2 top, 3 left) that the table's rules leave to the art. The
+// The seat panels' and the ready markers' screen places by side (0 bottom, 1 right, 2 top, 3 left). The
 // claim words' and the hand title's places are in mahjong/table_layout.h. The bottom panel sits just
 // left of its dealer marker, the left and right panels in the top corners. The top panel stands right of the top
 // character, below the hand title's row (y 10-110 across x 175-620), which would otherwise cover it while the title

@@ -6,8 +6,9 @@
 // one before the deal), the story's preset hands and the hidden pattern menu. The draw assist may hand
 // seat 0 a tile that completes a two-tile partial run or a pair.
 //
-// How strongly both assists help follows the game record's level: above 5 neither acts. Choices made
-// where the rules would go wrong:
+// How strongly both assists help follows the game record's level: above 5 neither acts.
+//
+// Choices made:
 // - Neither assist acts in a network match (taken as a level above 5): they favour seat 0, the table
 //   host, and every machine would arrange its own local deal.
 // - No luck assist when points per tai is 0 or less (the seat scores divide by it).

@@ -12,10 +12,11 @@
 // under the Hong Kong rules). The cheapest candidate goes, preferring among equals the one that leaves
 // the most waiting kinds.
 //
-// Choices where the rules leave room:
+// Choices made:
 // - A self-drawn win is declared only right after a draw (the seat's last step is a draw): after a pong
 //   or chow slot 16 holds a tile of the hand, not a drawn one.
-// - A single's value starts at 1 and the single-value rules add to it.
+// - A single's value starts at 1, and the singles' valuation adds to it (a dragon 1; a suit tile its
+//   rank's worth and the suit's other tiles held, more when they run up to it).
 // - The dragon and wind bonuses count the seat's pongs and kongs of dragons and of winds as melds.
 // - There is no all-pongs preference: as measured it would never apply.
 // - Unseen counts are whole numbers kept within 0-4, so no accounting slip can index past a table.

@@ -144,6 +144,9 @@ void NewHandStart() {
     }
 
     if (g_play.ruleSet == kRuleTaiwan) {
+        // The view is told when the replacement starts and ends in every game; only the pacing between
+        // is left out in a network match, where every copy waits for the hands of the machine in seat 0.
+        View().FlowerReplacementStart();
         if (!IsNetworkMatch()) View().Wait(15);
         const int replaced = WallReplaceFlowers();
         if (IsNetworkMatch()) ExchangeHands(kNetActionFlowerHand);
@@ -154,6 +157,7 @@ void NewHandStart() {
             HandSort(g_seats[s].hand, g_seats[s].flowers);
             View().HandChanged(s);
         }
+        View().FlowerReplacementEnd();
     }
 
     if (IsNetworkMatch()) RecountWall();
@@ -393,7 +397,7 @@ HandPayment HandPaymentsCompute() {
     facts.discarder = winner == g_play.currentSeat ? -1 : SeatMod(g_play.currentSeat);
     facts.dealer = g_play.dealer;
     facts.totalTai = any ? ScoreTotal() : (taiwan ? ScoreValueTw(kTwChickenHand) : ScoreValueHk(kHkChickenHand));
-    // The dealer row's own points, only when that row is flagged: never "whatever row came first".
+    // The dealer row's own points, and only when that row is flagged.
     facts.dealerRowTai = taiwan && ScoreFlag(kTwDealer) != 0 ? ScorePoints(kTwDealer) : 0;
     facts.basePoints = g_play.basePoints;
     facts.pointsPerTai = g_play.pointsPerTai;

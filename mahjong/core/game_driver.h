@@ -10,7 +10,7 @@
 // the demo's rule set, the deal and every draw) comes from the game stream; palettes, which only change the look, from
 // the presentation stream, so a game plays the same with or without a screen.
 //
-// Sound behaviour kept where the rules would go wrong:
+// Choices made:
 // - Stakes, roles and levels are brought into their ranges before a game starts, and a save slot is
 //   checked whole before a resume; a slot that fails starts nothing.
 // - A Taiwan self-drawn win by a non-dealer lowers the other losers' payment by the dealer row's tai

@@ -238,7 +238,9 @@ void ScoreTwPatterns() {
     ScoreWork &w = g_work;
     const Seat &s = *w.seat;
 
-    // 1. Flowers: a full set of either four, else one point per flower of the seat's own wind.
+    // Rows 6 花牌, 7 梅蘭竹菊 and 8 春夏秋冬: ranks 0-3 make 梅蘭竹菊 and 4-7 春夏秋冬; a full set of four
+    // scores its row, and each flower of the seat's own wind (rank = wind, or wind + 4) outside a full set is a
+    // point of row 6.
     int low = 0, high = 0;
     for (Tile fl : s.flowers) {
         if (fl == kNoTile) break;
@@ -251,13 +253,15 @@ void ScoreTwPatterns() {
         if (f[kTwFourFlowers] == 0 && TileRank(fl) == w.seatWind) ++f[kTwOwnFlowers];
         if (f[kTwFourSeasons] == 0 && TileRank(fl) == w.seatWind + 4) ++f[kTwOwnFlowers];
     }
+    // Rows 9 八仙過海 and 10 七搶一: set by no check; a hand flagged with either would score nothing more.
     if (f[kTwEightFlowers] != 0 || f[kTwSevenFlowersRobOne] != 0) return;
 
-    // 2. Dealer: also on every self-drawn win, since the self-draw payment reads this row.
+    // Row 0 莊家: the dealer's win or a win on the dealer's discard; also every self-drawn win, since the
+    // self-draw payment reads this row.
     if (w.dealer || w.selfDrawn || g_play.dealer == g_play.currentSeat)
         f[kTwDealer] = static_cast<uint8_t>(g_play.continuationCount + 1);
 
-    // 3. Self-draw and concealed.
+    // Rows 1 自摸, 2 門清 and 3 門清自摸, which takes the place of both.
     if (w.selfDrawn) f[kTwSelfDrawn] = 1;
     if (AiMeldsAllType3(w.winner)) f[kTwConcealed] = 1;
     if (f[kTwSelfDrawn] != 0 && f[kTwConcealed] != 0) {
@@ -265,18 +269,19 @@ void ScoreTwPatterns() {
         f[kTwConcealedSelfDrawn] = 1;
     }
 
-    // 4, 5. Round and seat wind.
+    // Rows 4 圈風 and 5 門風: a pong of the round's or the seat's wind; the flag is the wind + 1.
     if (w.all[kFirstWind + w.roundWind] >= 3) f[kTwRoundWind] = static_cast<uint8_t>(w.roundWind + 1);
     if (w.all[kFirstWind + w.seatWind] >= 3) f[kTwSeatWind] = static_cast<uint8_t>(w.seatWind + 1);
 
-    // 6. Dragons.
+    // Rows 11 白板, 12 青發, 13 紅中, 14 小三元 and 15 大三元.
     ScoreDragons(f, w.all, {kTwWhiteDragon, kTwGreenDragon, kTwRedDragon, kTwLittleThreeDragons, kTwBigThreeDragons});
 
-    // 7, 8. Last tile and kong replacement.
+    // Rows 16 海底撈月 and 17 槓上開花: the last tile, self-drawn; a kong's replacement.
     if ((f[kTwSelfDrawn] != 0 || f[kTwConcealedSelfDrawn] != 0) && g_play.tilesLeft < 1) f[kTwLastTile] = 1;
     if (w.selfDrawn && g_play.replacementDraw != 0) f[kTwKongReplacement] = 1;
 
-    // 9. All chows.
+    // Row 18 平胡: five set chows and no flower, unless self-drawn, won on the pair, the pair an honour or a
+    // wait on one tile alone.
     if (!AnyFlower(w.winner)) {
         Tile chows[8];
         if (SetChows(chows, 8) == 5) f[kTwAllChows] = 1;
@@ -288,7 +293,8 @@ void ScoreTwPatterns() {
         }
     }
 
-    // 10, 11. Concealed pongs and the set count.
+    // Rows 19 三暗刻, 20 四暗刻, 21 五暗刻 and 22 碰碰胡: concealed kongs and hand pongs (not one completed
+    // by the winning discard), and the pongs or kongs among the five sets.
     int concealed = 0, sets = 0;
     for (Meld m : s.melds) {
         if (m == kNoMeld) continue;
@@ -306,14 +312,14 @@ void ScoreTwPatterns() {
     if (concealed == 5) f[kTwFiveConcealedPongs] = 1;
     if (sets == 5) f[kTwAllPongs] = 1;
 
-    // 12, 13. All melded; four kongs.
+    // Rows 23 全求 and 26 四槓: five melds; four kongs.
     if (s.melds[4] != kNoMeld) f[kTwAllMelded] = 1;
     int kongs = 0;
     for (Meld m : s.melds)
         if (IsKongMeld(m)) ++kongs;
     if (kongs >= 4) f[kTwFourKongs] = 1;
 
-    // 14. One suit, or one suit with honours.
+    // Rows 24 清一色 and 25 混一色: one suit, or one suit with honours.
     bool groups[4] = {};
     for (int k = 0; k < kKinds; ++k)
         if (w.all[k] > 0) groups[k < kSuitKinds ? KindSuit(k) : 3] = true;
@@ -321,14 +327,14 @@ void ScoreTwPatterns() {
     if (groupCount == 1) f[kTwOneSuit] = 1;
     if (groupCount == 2 && groups[3]) f[kTwOneSuitWithHonours] = 1;
 
-    // 15. Winds.
+    // Rows 27 小四喜 and 28 大四喜; either clears rows 4 and 5.
     ScoreFourWinds(f, w.all, kTwLittleFourWinds, kTwBigFourWinds, kTwRoundWind, kTwSeatWind);
 
-    // 16, 17. Heavenly and earthly win and ready.
+    // Rows 29 天胡, 30 地胡, 31 天聽 and 32 地聽: won or ready in the first go-round, by the dealer or another seat.
     if (g_play.firstGoRound == 1) f[w.dealer ? kTwHeavenlyWin : kTwEarthlyWin] = 1;
     if (ReadyInFirstGoRound()) f[w.dealer ? kTwHeavenlyReady : kTwEarthlyReady] = 1;
 
-    // 18. Single wait.
+    // Row 33 獨聽: a wait on one tile alone, unless all melded.
     if (f[kTwAllMelded] == 0 && WaitsOfWinner() == 1) f[kTwSingleWait] = 1;
 
     ScoreTally();

@@ -1,10 +1,10 @@
 // Scoring: which named patterns a won hand shows, as a row of flags indexed like the rule set's pattern
 // table (36 Taiwan rows, 63 Hong Kong rows, named in pattern_tables.h), and the tai each flag is worth. Run for real
 // when a hand is won (ScoreHand) and on trial when the win test needs to know whether a hand reaches the minimum tai
-// (ScoreTrial). The checks run in a fixed order and some clear flags set before them: the order is part
-// of the rules.
+// (ScoreTrial). The checks run in a fixed order and some clear flags set before them, so the order is part
+// of the scoring.
 //
-// Choices made where the rules leave room or would score wrongly:
+// Choices made:
 // - Melded pongs and kongs are never read as chows: the chows of "all chows" and of the Hong Kong chow
 //   patterns are the melded chows plus chows found greedily in the concealed tiles less the pair.
 // - The Hong Kong rows that rest on particular sets found in the concealed tiles (the chow rows such as
@@ -20,7 +20,7 @@
 // - The Taiwan rows "八仙過海" and "七搶一" and the Hong Kong rows "全么", "全帶" are in the tables but no
 //   check sets them; "立直" (Taiwan) and "屁胡" are never set by scoring either.
 // - When no kind works as the pair (seven pairs, thirteen orphans), the hand remainder is the hand
-//   counts and every condition on "the first pair candidate" is false.
+//   counts and every condition on the first pair candidate (pairCandidates[0]) is false.
 #pragma once
 
 #include <cstdint>

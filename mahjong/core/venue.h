@@ -1,6 +1,8 @@
-// The venue table: per venue the background map, four tile-back palettes and the music of a network
-// match. Venues 0-5 are the single-game and network venues; 6-13 cover the king ladder's stages (7-12)
-// and the story (13), so every game mode's venue number has its row.
+// The venue table: per venue the background map (the row's own number) and four tile-back palettes, so
+// every venue a game mode sets has its row: a single game and the demo take their mode's 0-3, a network
+// match 4-6 (seat 0 picks one for all), the king ladder its stage's map 7-12, the story 13. A row's music
+// is played by no mode: single games play their mode's music (ModeMusic), the king ladder its stage's,
+// the story its own, and a network match none.
 #pragma once
 
 constexpr int kVenueCount = 14;

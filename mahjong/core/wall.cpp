@@ -21,7 +21,7 @@ SuitCount s_suits[kSuits] = {
 int s_ruleSet = kRuleTaiwan;
 const RuleConstants *s_rule = &kRules[kRuleTaiwan];
 
-// Misses allowed before the pick falls back to the weighted choice. With any real wall the classic loop
+// Misses allowed before the pick falls back to the weighted choice. With any real wall the redraw loop
 // ends long before this.
 constexpr int kPickAttempts = 256;
 

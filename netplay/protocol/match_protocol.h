@@ -105,8 +105,9 @@ const char *ValidateReceived(const uint8_t *m, int players);
 // 1 when the type is one of the action types that are sent; the others are ignored on receipt.
 bool IsKnownActionType(int32_t type);
 
-// A valid tile value on the wire: a playing tile or a flower (suit in the high byte, rank 1.. in the
-// low byte), or 0xFFFF for an empty slot where `allowEmpty`.
+// A valid tile value on the wire: a playing tile or a flower, each suit * 16 + rank in the low byte
+// with the high byte 0 (a flower is suit 4, ranks 0-7; mahjong/core/tile.h), or 0xFFFF for an empty
+// slot where `allowEmpty`.
 bool ValidWireTile(uint16_t tile, bool allowEmpty);
 
 // Splits a byte stream into 64-byte messages across partial and coalesced reads, in a fixed buffer.

@@ -1,4 +1,4 @@
-// Table layout: every place below was worked out by hand from the layout's rules and tables (sums of x
+// Table layout: every place below was worked out by hand from the layout's formulas and tables (sums of x
 // advances, records, mirrored widths), not recomputed by the code under test.
 #include <gtest/gtest.h>
 

@@ -169,7 +169,8 @@ struct GeneratorCase {
 // The Hong Kong scoring takes the highest kind that works as the pair and reads pongs from the rest, and
 // reads chows greedily from the lowest rank. So four consecutive pongs with the single just below them
 // (1s 222s 333s 444s 555s + 1s) read as chows, and 三相逢 runs with the pong just below one of them (333m
-// 456m) read the pong into a chow. Those hands still win; the generators deal them as the rules say.
+// 456m) read the pong into a chow. The generators deal such hands too: they must still win, and fewer than a
+// quarter of the seeds may give one.
 bool SingleBelowThePongs(const std::vector<Tile> &d) { return d[12] + 1 == d[0]; }
 bool PongBelowItsRun(const std::vector<Tile> &d) { return TileRank(d[9]) + 1 == TileRank(d[0]) && TileSuit(d[9]) < 3; }
 

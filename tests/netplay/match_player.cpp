@@ -1,7 +1,8 @@
 // One game client of a network match, for the loopback match tests: the rules core with a view that
 // shows nothing, the match client, and the computer player answering for every seat this machine
 // decides (the local player's seat as on auto-play). Writes one line per hand with a digest of the
-// table, so the test can compare clients.
+// table, so the test can compare clients, and before it a "FLOWERS hand starts ends at-start
+// left-in-hands in-rows" line: the flower replacement as the view was told of it in that hand.
 //
 //   match_player PORT SEAT PLAYERS RULESET SEED DIGEST_FILE [LEAVE_AT [AFTER_HANDS]] [standin=HOW] [stall=MS]
 // LEAVE_AT makes the client vanish (the process ends without closing anything first): "ready" before
@@ -66,6 +67,18 @@ void Vanish(const char *where) {
     }
 }
 
+// Flower tiles in the four seats' hands, or in their flower rows.
+int FlowersIn(bool hands) {
+    int n = 0;
+    for (const Seat &st : g_seats) {
+        for (Tile t : st.hand)
+            n += hands && IsFlowerTile(t) ? 1 : 0;
+        for (Tile t : st.flowers)
+            n += !hands && IsFlowerTile(t) ? 1 : 0;
+    }
+    return n;
+}
+
 class PlayerView : public TableView {
 public:
     bool InPlay() override { return !s_leftToMenu; }
@@ -90,6 +103,18 @@ public:
         if (pending && seat == g_net.ownSeat) Vanish("claims");
     }
     void HandResultShow(const HandPayment &) override { Vanish("end"); }
+    // The flower replacement as this copy is told of it: how often it starts and ends in a hand, the
+    // flowers standing in the hands when it starts, and those left in the hands and lying in the flower
+    // rows when it ends.
+    void FlowerReplacementStart() override {
+        ++flowerStarts_;
+        flowersAtStart_ = FlowersIn(true);
+    }
+    void FlowerReplacementEnd() override {
+        ++flowerEnds_;
+        flowersLeftInHands_ = FlowersIn(true);
+        flowersInRows_ = FlowersIn(false);
+    }
     // A player looking at the final ranking: the others see this seat still taken while it does.
     void ResultShow(const GameRanking &) override {
         if (s_lingerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s_lingerMs));
@@ -97,10 +122,16 @@ public:
     void HandEnded(int result) override {
         if (g_net.ended) return; // a hand cut short where this client happened to be: nothing to compare
         ++s_hands;
+        std::fprintf(s_digest, "FLOWERS %d %d %d %d %d %d\n", s_hands, flowerStarts_, flowerEnds_, flowersAtStart_,
+                     flowersLeftInHands_, flowersInRows_);
+        flowerStarts_ = flowerEnds_ = flowersAtStart_ = flowersLeftInHands_ = flowersInRows_ = 0;
         std::fprintf(s_digest, "%d %d %016llx\n", s_hands, result, static_cast<unsigned long long>(TableDigest()));
         std::fflush(s_digest);
         if (result <= 0) Vanish("end");
     }
+
+private:
+    int flowerStarts_ = 0, flowerEnds_ = 0, flowersAtStart_ = 0, flowersLeftInHands_ = 0, flowersInRows_ = 0;
 };
 
 plat::LResult Proc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {

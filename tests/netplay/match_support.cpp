@@ -92,6 +92,8 @@ std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const st
                 out[i].chats.push_back(line.substr(5));
             else if (line.rfind("BOX ", 0) == 0)
                 out[i].boxes.push_back(line.substr(4));
+            else if (line.rfind("FLOWERS ", 0) == 0)
+                out[i].flowers.push_back(line.substr(8));
             else
                 out[i].digests.push_back(line);
         }

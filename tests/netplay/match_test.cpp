@@ -1,6 +1,7 @@
 // Whole network matches over loopback: the match server stand-in and two to four game clients, each its
 // own process, every seat played by the computer. Every client must end with the same table after every
-// hand; departures at each phase and seat 0 leaving must let the others finish or end cleanly.
+// hand, its view told of the flower replacement in every Taiwan hand; departures at each phase and seat 0 leaving must
+// let the others finish or end cleanly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,38 @@ void ExpectSameDigests(const std::vector<PlayerOutcome> &out, const std::string 
 
 int Hands(const PlayerOutcome &o) { return static_cast<int>(o.digests.size()); }
 
+// Every copy's view is told of the flower replacement once in every Taiwan hand (its start while the
+// dealt flowers still stand in the hands, its end with every flower gone to the flower rows) and never
+// under Hong Kong rules; the copies agree on what stood where. At least one hand of a Taiwan match
+// deals flowers.
+void ExpectFlowerReplacementShown(const std::vector<PlayerOutcome> &out, int ruleSet, const std::string &what) {
+    int dealtFlowers = 0;
+    for (size_t c = 0; c < out.size(); ++c) {
+        const PlayerOutcome &o = out[c];
+        ASSERT_EQ(o.flowers.size(), o.digests.size()) << what << ": client " << c;
+        for (size_t h = 0; h < o.flowers.size(); ++h) {
+            int hand = 0, starts = -1, ends = -1, atStart = -1, leftInHands = -1, inRows = -1;
+            ASSERT_EQ(std::sscanf(o.flowers[h].c_str(), "%d %d %d %d %d %d", &hand, &starts, &ends, &atStart,
+                                  &leftInHands, &inRows),
+                      6)
+                << o.flowers[h];
+            SCOPED_TRACE(what + ": client " + std::to_string(c) + ", hand " + std::to_string(hand));
+            const int once = ruleSet == 1 ? 1 : 0;
+            EXPECT_EQ(starts, once);
+            EXPECT_EQ(ends, once);
+            EXPECT_EQ(leftInHands, 0);
+            EXPECT_GE(inRows, atStart) << "every flower standing at the start lies in a flower row at the end";
+            if (c == 0) dealtFlowers += atStart;
+            if (c > 0 && h < out[0].flowers.size()) {
+                EXPECT_EQ(o.flowers[h], out[0].flowers[h]);
+            }
+        }
+    }
+    if (ruleSet == 1) {
+        EXPECT_GT(dealtFlowers, 0) << what;
+    }
+}
+
 } // namespace
 
 TEST(LoopbackMatch, TwoThreeAndFourClientsAgreeAfterEveryHandInBothRuleSets) {
@@ -55,6 +88,7 @@ TEST(LoopbackMatch, TwoThreeAndFourClientsAgreeAfterEveryHandInBothRuleSets) {
                 EXPECT_EQ(Hands(o), Hands(out[0])) << what;
             }
             ExpectSameDigests(out, what);
+            ExpectFlowerReplacementShown(out, rule, what);
             ++matches;
             hands += Hands(out[0]);
             clients += players;

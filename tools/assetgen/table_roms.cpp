@@ -1,6 +1,8 @@
 // The table's action files: "play\play.rom" (the table group: seat panels, name plate parts, dice, the
 // hand title, claim words, ready markers, the drawn-hand notice, the flower replacement, the turn and
-// dealer markers, the corner title and the win hint) and "play\effect.rom" (the thinking bubbles).
+// dealer markers, the corner title and the win hint) and "play\effect.rom" (the human turn controls: the
+// claim and pass buttons in their looks, the hover markers, the choice bursts and the hint mark; and the
+// thinking bubbles).
 // Numbers, places and palettes come from resources/layout.h; actions that a wait plays to its end are
 // short finite scripts, the ones nothing waits for loop.
 #include <array>

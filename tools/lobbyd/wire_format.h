@@ -1,5 +1,5 @@
-// How the lobby server lays out the answer and event lines whose fields the protocol leaves open.
-// Every such choice lives here, and docs/lobby-protocol.md describes the same list for people.
+// How the lobby server lays out the fields of its answer and event lines: what follows each code, in
+// which order and form. Every such layout lives here, and docs/lobby-protocol.md describes the same list for people.
 //
 //   greeting  220 <major> <minor> :<banner>
 //   110       110 <player> <player properties, paren form, "()" when none> GM=<game|NONE>,LB=<lobby>,SS=<session
