@@ -16,6 +16,9 @@
 //   act is used.
 // - Every wait is bounded (kNetStallMs): nothing it needs for that long ends the match with a box.
 // - Seat 0 leaving ends the match on every client, as the server closing does.
+// - A client never takes its own seat as departed: a "left" notice naming it arrives through its own
+//   open connection, so it is dropped (a server that let a stranger join with this seat says so when the
+//   stranger goes).
 // - A ready declaration is carried out where the act it follows is (after sync point 14), or at point
 //   15 when declared alone, so every client carries it out at the same place of the hand.
 #pragma once

@@ -12,7 +12,8 @@
 // each of its acts; short: every seat's money is 1 from the first turn on, so the first won hand ends
 // the match (every client of the match must be told); linger=MS: real time it stays at the match's
 // final ranking before it leaves. The file also gets a "CHAT seat text"
-// line per chat line shown and a "BOX caption|text" line per message box (UTF-8).
+// line per chat line shown, a "BOX caption|text" line per message box (UTF-8) and, before the END line,
+// "LEFT mask": the seats (bit per seat) it had taken as departed by the end of the last hand it played.
 //
 //   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE [SEE]
 // takes the launch text from the online lobby instead: it logs in to the lobby server stand-in, the host
@@ -54,9 +55,10 @@ bool s_leftToMenu = false; // the match ended under this client (the server or s
 int s_dialogSteps = 0;
 int s_leaveAfter = 0;
 int s_hands = 0;
-int s_slowActMs = 0;  // real time this player thinks before each of its acts
-bool s_short = false; // every seat's money 1 from the first turn on
-int s_lingerMs = 0;   // real time it stays in the match once the match has ended
+int s_slowActMs = 0;          // real time this player thinks before each of its acts
+bool s_short = false;         // every seat's money 1 from the first turn on
+int s_lingerMs = 0;           // real time it stays in the match once the match has ended
+uint8_t s_departedInPlay = 0; // the seats this client took as departed by the end of a hand it played
 FILE *s_digest = nullptr;
 
 void Vanish(const char *where) {
@@ -120,6 +122,7 @@ public:
         if (s_lingerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s_lingerMs));
     }
     void HandEnded(int result) override {
+        s_departedInPlay |= g_net.departed;
         if (g_net.ended) return; // a hand cut short where this client happened to be: nothing to compare
         ++s_hands;
         std::fprintf(s_digest, "FLOWERS %d %d %d %d %d %d\n", s_hands, flowerStarts_, flowerEnds_, flowersAtStart_,
@@ -325,6 +328,7 @@ int main(int argc, char **argv) {
     }
     std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, s_hands,
                  s_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);
+    std::fprintf(s_digest, "LEFT %d\n", s_departedInPlay);
     std::fprintf(s_digest, "END %s %d %d%s\n", s_leftToMenu ? "ended" : (ran ? "finished" : "not started"), s_hands,
                  g_net.dropped, lobbyEnd.c_str());
     std::fclose(s_digest);

@@ -21,6 +21,8 @@ struct PlayerOutcome {
     // left-in-hands in-rows" (match_player.cpp).
     std::vector<std::string> flowers;
     std::vector<std::string> chats; // "<seat> <text>" per chat line shown, UTF-8
+    std::vector<size_t> chatHands;  // per chat line: the hands whose digests came before it
+    int departed = -1;              // the seats (bit per seat) taken as departed by the last hand's end
     std::vector<std::string> boxes; // the message boxes shown, "caption|text", UTF-8
     std::string end;                // the END line ("" when the process vanished or was killed)
     int exitCode = -1;
