@@ -254,6 +254,7 @@ bool Roll() {
     const int button = Sprite(S::kRoll.x, S::kRoll.y, S::kRollButton, 9000);
     ActionHyalineFade(button, kFadePulse, 128, 256, 16);
     g_storyTrace.waitingRoll = 1;
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (Playing()) {
@@ -301,6 +302,7 @@ void HelpPages(int square) {
     g_storyTrace.helpShown = 1;
     const int close = Sprite(400, y + page->height, S::kHelpClose, 10000);
     ActionBlink(close, 1, 10, 5);
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (Playing()) {
@@ -468,6 +470,7 @@ void Ending() {
     }
     ActionHyalineFade(parts[2], kFadeOut, 256, 0, 16);
     ActionChangeAction(parts[1], group, 5);
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     for (int i = 0; i < 30 * 60 && !g_app.quit && !MouseLButtonDown(1); ++i)
         FrameStep();
@@ -498,6 +501,7 @@ int StoryIntro() {
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
     int answer = 0;
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (!g_app.quit) {

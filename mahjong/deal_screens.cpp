@@ -100,6 +100,7 @@ int DealPatternMenuScreen() {
     }
 
     s_showing = DealScreen::kPatternMenu;
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     int lit = -1, answer = -1;
     do {
@@ -159,6 +160,7 @@ int DealTilePickerScreen() {
     }
 
     s_showing = DealScreen::kTilePicker;
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     int answer = -1;
     do {
