@@ -20,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
+#include "platform/process_end.h"
 #include "platform/shown_frame.h"
 #include "platform/x11_shm_window.h"
 
@@ -288,6 +289,11 @@ public:
         // The window's surface is a plain picture in memory (shared with X where it can be), never a
         // texture SDL would draw through OpenGL behind our back.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SIGTERM and SIGINT are the layer's own (platform/process_end.h): SDL's handlers only queue a
+        // quit event, which a run stuck in a window-system call never reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        EndOnTerminationSignals();
+        EndWhenDisplayLost();
         // Unless a driver is asked for by name (SDL_VIDEODRIVER), only drivers that show a window are
         // tried: when no window system answers (an X server that does not accept connections yet, say)
         // SDL would fall back to its offscreen driver, and the game would run with no window anywhere.
@@ -313,6 +319,8 @@ public:
     }
 
     void PumpEvents() override {
+        // A termination signal closes the window as its close button does (once there is a window).
+        if (InputWindow() != 0 && TakeTerminationRequest()) InputClose();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             switch (e.type) {
