@@ -14,6 +14,10 @@
 #include "platform/window.h"
 #include "platform_test_support.h"
 
+// Trying the video drivers that show a window opens D-Bus, whose library keeps a read buffer to the
+// end of the process; LeakSanitizer is told it is theirs.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 using plattest::g_seen;
 
