@@ -656,6 +656,18 @@ void ActionCopy(int from, int to) {
     Place(target);
 }
 
+ActionScriptLength ActionScriptLengthOf(const ActionRecord &record) {
+    ActionScriptLength l;
+    for (int s = 0; s < record.stepCount; ++s)
+        for (uint32_t o = 0; o + kActionOpBytes <= record.steps[s].length; o += kActionOpBytes) {
+            const uint8_t *op = record.steps[s].ops + o;
+            if (op[0] == 0) l.ticks += std::max<int>(op[2], 1) * std::max<int>(op[4] & 0x1F, 1);
+            if (op[0] == 1 || op[0] == 2) l.endless = true;
+            if (op[0] == 6 && (op[8] | op[9] << 8) != 0) l.endless = true;
+        }
+    return l;
+}
+
 int ActionGetSound(int action) {
     Action *a = Quiet(action);
     return a != nullptr ? a->lastSound : 0;

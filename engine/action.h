@@ -123,3 +123,12 @@ int ActionGetSound(int action); // 0 for a bad handle
 void ActionFrame();
 // Runs the script up to and including the next picture.
 void ActionStep(int action);
+
+// How long a script runs once through, in frame-timer ticks (each picture operation's delay times its
+// repeat count, a 0 counted as 1), and whether it can run for ever (a loop operation, or a follow-up to
+// another action).
+struct ActionScriptLength {
+    int ticks = 0;
+    bool endless = false;
+};
+ActionScriptLength ActionScriptLengthOf(const ActionRecord &record);

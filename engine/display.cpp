@@ -199,28 +199,38 @@ void DrawImage(Display &d) {
     ImageDrawRate(d.viewport, x, y, d.image, d.flags, d.palette, d.rate, d.level);
 }
 
+// The picture a character of a line of sprite text is drawn with (digits 0-9, then letters a-z), or
+// null: the character leaves a gap.
+const Image *TextGlyph(const Display &d, char c) {
+    int glyph = -1;
+    if (c >= '0' && c <= '9') glyph = c - '0';
+    if (c >= 'a' && c <= 'z') glyph = 10 + c - 'a';
+    return glyph >= 0 && glyph < d.glyphCount ? d.glyphs[glyph] : nullptr;
+}
+
+// How far the line moves on after a character other than the line break ']'.
+int TextAdvance(const Display &d, char c) {
+    if (const Image *g = TextGlyph(d, c)) return static_cast<int>(g->width * d.rate) + d.width;
+    if (c == '[') return 4;
+    return d.height + d.width;
+}
+
 void DrawText(Display &d) {
     int x = d.x, y = d.y;
     for (const char *c = d.text; *c != '\0'; ++c) {
-        int glyph = -1;
-        if (*c >= '0' && *c <= '9') glyph = *c - '0';
-        if (*c >= 'a' && *c <= 'z') glyph = 10 + *c - 'a';
-        if (glyph >= 0 && glyph < d.glyphCount && d.glyphs[glyph] != nullptr) {
-            const Image *g = d.glyphs[glyph];
+        if (const Image *g = TextGlyph(d, *c)) {
             int gx = x, gy = y;
             if (d.centreZoom && d.rate != 1.0) {
                 gx += CentreOffset(g->width, d.rate);
                 gy += CentreOffset(g->height, d.rate);
             }
             ImageDrawRate(d.viewport, gx, gy, g, d.flags, d.palette, d.rate, d.level);
-            x += static_cast<int>(g->width * d.rate) + d.width;
-        } else if (*c == '[') {
-            x += 4;
-        } else if (*c == ']') {
+        }
+        if (*c == ']') {
             x = d.x;
             if (d.glyphCount > 1 && d.glyphs[1] != nullptr) y += static_cast<int>(d.glyphs[1]->height * d.rate);
         } else {
-            x += d.height + d.width;
+            x += TextAdvance(d, *c);
         }
         y += d.step;
     }
@@ -413,6 +423,14 @@ void DisplayMoveXY(int display, int dx, int dy) {
     Display &d = Taken(display, "DisplayMoveXY");
     d.x += dx;
     d.y += dy;
+}
+
+int DisplayTextX(int display, int at) {
+    const Display &d = ListedText(display, "DisplayTextX");
+    int x = d.x;
+    for (int i = 0; i < at && i < kDisplayTextMax && d.text[i] != '\0'; ++i)
+        x = d.text[i] == ']' ? d.x : x + TextAdvance(d, d.text[i]);
+    return x;
 }
 
 void DisplayWidth(int display, int spacing) { ListedText(display, "DisplayWidth").width = spacing; }

@@ -94,6 +94,9 @@ double DisplayGetRate(int display);
 void DisplayRate(int display, double rate);
 void DisplayPrintf(int display, const char *format, ...) __attribute__((format(printf, 2, 3)));
 void DisplayNumber(int display, const char *text);
+// The x at which a line of sprite text draws its character at index `at` (0 the first), from where the
+// display stands now.
+int DisplayTextX(int display, int at);
 void DisplayHyaline(int display, int level);
 // Mode word: the mode in the low byte (1 in, 2 out, 5 pulse), hold frames - 1 in the high byte.
 void DisplayHyalineFade(int display, int modeWord, int from, int to, int step);

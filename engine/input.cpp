@@ -215,3 +215,13 @@ void InputFrameTick() {
     AgeReleased(&g_mouseState.leftDown, g_mouseState.leftDownAge);
     AgeReleased(&g_mouseState.rightDown, g_mouseState.rightDownAge);
 }
+
+void InputScreenOpens() {
+    KeyState &k = g_keyState;
+    std::memset(k.pressed, 0, sizeof k.pressed);
+    std::memset(k.pressedAge, 0, sizeof k.pressedAge);
+    std::memset(k.downAge, 0, sizeof k.downAge);
+    MouseState &m = g_mouseState;
+    m.leftDown = m.leftUp = m.leftDblClk = m.leftDownAge = 0;
+    m.rightDown = m.rightUp = m.rightDblClk = m.rightDownAge = 0;
+}

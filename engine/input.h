@@ -72,6 +72,11 @@ void MouseRepost();     // feeds the current position back as a move
 // Called by the frame step on every frame-timer tick: a released press nobody read is forgotten on the
 // second tick after its release.
 void InputFrameTick();
+// A screen opens: every press, release and double-click made before now is forgotten (keys and both
+// buttons), so the screen counts only presses made on it. The pointer's place and what is held stay; a
+// button held since before is no press of the new screen's until it is pressed again. The main flow
+// calls it before each screen it runs.
+void InputScreenOpens();
 
 // The hidden sequences' effects live with the modules they touch (game record, settings, play
 // screen, ending), which install them here; an effect not installed does nothing (the cue still

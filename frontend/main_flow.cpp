@@ -1,6 +1,7 @@
 #include "frontend/main_flow.h"
 
 #include "engine/frame_step.h"
+#include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
@@ -91,6 +92,9 @@ FlowScreens g_flowScreens = FlowScreensDefault();
 
 void FlowStep() {
     const FlowScreens &screens = g_flowScreens;
+    // A click made on the screen before (the in-play menu's 離開牌局, say, whose release comes as the
+    // match ends) is no click of the next one's.
+    InputScreenOpens();
     switch (g_flowState) {
     case kFlowOpening:
         screens.titleDemo();

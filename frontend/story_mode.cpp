@@ -359,7 +359,7 @@ bool HelpClickTaker(uint32_t message, int x, int y) {
 // The hand of a hand square; the story goes on unless the money ran out or play was left.
 void Hand() {
     const story::Square &sq = story::kSquares[s_story.at.square];
-    const int voiceBase = g_tableScreen.voiceSetBases[sq.ruleSet == 0 ? 0 : 1];
+    const int voiceBase = g_tableScreen.voiceSetBases[sq.ruleSet == kRuleHongKong ? 0 : 1];
     if (sq.voice != 0 && voiceBase >= 0) {
         SoundPlay(voiceBase + sq.voice, 0);
         VoiceWait(voiceBase + sq.voice);
@@ -395,7 +395,7 @@ void Hand() {
     HandEnd();
     g_storyTrace.handMoney = g_seats[0].money;
     // The flags of the winning hand stand until the next scoring.
-    const bool passed = result == 1 && ScoreFlag(sq.pattern) != 0;
+    const bool passed = HandWinner(result) == 0 && ScoreFlag(sq.pattern) != 0;
     HelpFree();
     BoardBuild();
     if (!Playing()) return;

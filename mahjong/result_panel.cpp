@@ -594,6 +594,8 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
         backdrop = Use();
         DisplayActive(backdrop, 0, 0, b, kDrawKey, 100, GroupPalette(group, 1), 1.0, 0);
     }
+    // The table has faded out to black: the backdrop fades in from it.
+    TableFadeIn();
     auto playToEnd = [&](int action, CommonSound sound) {
         CommonSoundPlay(sound);
         int a = ActionUse();
@@ -617,29 +619,35 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
     for (int r = 0; r < kSeats; ++r) {
         const int seat = SeatMod(ranking.seat[r]);
         const int y = lr::kLineFirstY + lr::kLineStep * r;
+        // " 1     00020800", or " 1    a00020800" for money below 0 (a the minus sign).
+        char text[32];
+        const int32_t m = ranking.money[r];
+        const int moneyIndex = std::snprintf(text, sizeof text, m >= 0 ? " %d     " : " %d    ", r + 1);
+        std::snprintf(text + moneyIndex, sizeof text - static_cast<size_t>(moneyIndex), m >= 0 ? "%08lld" : "a%08lld",
+                      std::llabs(static_cast<long long>(m)));
+        lines[r] = Use();
+        DisplayActiveNumber(lines[r], lr::kLineX, y, glyphs, 11, 300, palette, 1.0, 0, text);
         names[r] = -1;
         if (const char *player = SeatPlayerName(seat)) {
-            // Outlined as on the name plates, in the ranking's palette (it holds the plates' text inks).
+            // Outlined as on the name plates, in the ranking's palette (it holds the plates' text inks). The
+            // name has the room up to the money (its minus sign or first digit) and ends with the last
+            // whole character that fits there, as on the plates and the hand result panel.
             static_assert(lr::kPlayerNameWidth == plat::kTextSurfaceWidth &&
                               lr::kPlayerNameHeight == plat::kTextSurfaceHeight,
                           "a player's name on the ranking is a text picture");
-            Image *name = TextImageBlank();
-            FontNameToImage(name, 0, lr::kPlayerNameTextY, player);
-            names[r] = Use();
-            DisplayActive(names[r], lr::kNameX, y, name, kDrawKey, 300, palette, 1.0, 0);
+            const int room = std::min(DisplayTextX(lines[r], moneyIndex) - lr::kNameX, lr::kPlayerNameWidth);
+            if (room > 0) {
+                Image *name = TextImageBlank();
+                name->width = static_cast<int16_t>(room);
+                FontNameToImage(name, 0, lr::kPlayerNameTextY, player);
+                names[r] = Use();
+                DisplayActive(names[r], lr::kNameX, y, name, kDrawKey, 300, palette, 1.0, 0);
+            }
         } else if (const Image *plate = GroupImage(commonGroup, layout::common::kRoleNames, g_seats[seat].role)) {
             names[r] = Use();
             DisplayActive(names[r], lr::kNameX, y, plate, kDrawKey, 300,
                           GroupPalette(commonGroup, layout::common::kRoleNamePalette), 1.0, 0);
         }
-        char text[32];
-        const int32_t m = ranking.money[r];
-        if (m >= 0)
-            std::snprintf(text, sizeof text, " %d     %08d", r + 1, m);
-        else
-            std::snprintf(text, sizeof text, " %d    a%08lld", r + 1, std::llabs(static_cast<long long>(m)));
-        lines[r] = Use();
-        DisplayActiveNumber(lines[r], lr::kLineX, y, glyphs, 11, 300, palette, 1.0, 0, text);
         CommonSoundPlay(CommonSound::kPop);
         for (int f = 0; f < lr::kSlideFrames && TableViewInPlay(); ++f) {
             if (names[r] >= 0) DisplayMoveXY(names[r], -lr::kSlideStep, 0);

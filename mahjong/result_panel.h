@@ -10,7 +10,8 @@
 // goes.
 //
 // The ranking screen (RankingScreenShow) is the final standings of a single game or a network match
-// from "play\result.rom".
+// from "play\result.rom": its backdrop fades in from black, then its opening plays and the four lines
+// slide in. A network player's name there ends with its last whole character before the line's money.
 //
 // Choices made:
 // - In a demo game the panel does not wait for a click (a click ends the demo): it goes on by itself

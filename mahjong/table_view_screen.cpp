@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/action.h"
 #include "engine/action_group.h"
 #include "engine/blit.h"
 #include "engine/common_sound.h"
@@ -44,6 +45,17 @@ TableViewScreen *s_installed = nullptr; // the last view made (kept until the ne
 bool s_demoEnded = false;
 int s_background = -1; // the map's display
 bool s_sessionOpen = false;
+int s_playFrames = 0; // play frames run so far (the notices' own clock)
+
+// The flower replacement notice's own length in play frames: its script once through. A notice that
+// would run for ever, or longer than three seconds, is held no longer than that.
+constexpr int kFlowerNoticeFramesMost = 90;
+int FlowerNoticeFrames() {
+    const ActionRecord *notice = GroupAction(g_tableArt.playGroup, lp::kFlowerReplacement);
+    if (notice == nullptr) return 0;
+    const ActionScriptLength length = ActionScriptLengthOf(*notice);
+    return length.endless ? kFlowerNoticeFramesMost : length.ticks;
+}
 
 std::string GamePath(const char *name) { return g_app.gameDirectory + name; }
 
@@ -77,13 +89,6 @@ void EmblemFree() {
     s_emblem = -1;
 }
 
-// Fades the whole screen in from black, from the picture the display list draws now.
-void TableFadeIn() {
-    if (g_app.quit != 0) return; // the window is closing: nobody would see it
-    DisplayFrame();
-    ScreenFade(0, kFadeInFromBlack, kFadePresentsPerStep, kFadeSteps, kFadeSteps);
-}
-
 // Fades the picture last drawn (the draw buffer as it stands) out to black.
 void TableFadeOut() {
     if (g_app.quit != 0) return;
@@ -91,6 +96,12 @@ void TableFadeOut() {
 }
 
 } // namespace
+
+void TableFadeIn() {
+    if (g_app.quit != 0) return; // the window is closing: nobody would see it
+    DisplayFrame();
+    ScreenFade(0, kFadeInFromBlack, kFadePresentsPerStep, kFadeSteps, kFadeSteps);
+}
 
 int SessionGroupLoad(const std::string &path) {
     if (!DataFileExists(path)) {
@@ -136,6 +147,7 @@ bool ClickTaken() {
 
 int PlayTick() {
     const int fired = FrameStep();
+    s_playFrames += fired ? 1 : 0;
     if (fired) SeatIdle();
     if (fired) WaitSweepStep();
     if (g_play.demoFlag == 0) {
@@ -187,15 +199,7 @@ TableViewScreen::~TableViewScreen() {
 
 bool TableViewScreen::InPlay() { return TableViewInPlay(); }
 
-void TableViewScreen::Wait(int frames) {
-    if (deal_ == DealStage::kDealt && handChanges_ >= 2 * kSeats && g_play.ruleSet == kRuleTaiwan) {
-        // The hands are sorted and the flowers go out: the replacement's notice and cue.
-        deal_ = DealStage::kFlowers;
-        if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + ts::kFlowerCue, 0);
-        TableAnimShow(lp::kFlowerReplacement);
-    }
-    PlayWait(frames);
-}
+void TableViewScreen::Wait(int frames) { PlayWait(frames); }
 
 void TableViewScreen::SessionOpen() {
     s_view = this;
@@ -297,7 +301,6 @@ void TableViewScreen::HandOpening(bool resumed) {
     backPalette_ = g_play.tileBackPalette;
     g_tableScreen.voiceSetBase = g_tableScreen.voiceSetBases[g_play.ruleSet == kRuleTaiwan ? 1 : 0];
     dealtCount_ = 0;
-    handChanges_ = 0;
     if (fade) TableFadeIn();
     HandTitleShow(false);
     if (resumed) {
@@ -343,6 +346,23 @@ void TableViewScreen::DealShown() {
     deal_ = DealStage::kDealt;
 }
 
+void TableViewScreen::FlowerReplacementStart() {
+    if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + ts::kFlowerCue, 0);
+    TableAnimShow(lp::kFlowerReplacement);
+    flowerNoticeFrom_ = s_playFrames;
+}
+
+void TableViewScreen::FlowerReplacementEnd() {
+    // A network match does not pace the replacement: the exchange of the hands may take no more than a
+    // frame or two. The notice then stays up on this copy for its own length, in local frames.
+    if (IsNetworkMatch()) {
+        const int shown = s_playFrames - flowerNoticeFrom_;
+        const int length = std::min(FlowerNoticeFrames(), kFlowerNoticeFramesMost);
+        if (shown < length) PlayWait(length - shown);
+    }
+    TableAnimHide();
+}
+
 void TableViewScreen::HandOpened() {
     SeatPanelsDraw(); // a resumed hand deals nothing: its winds come from the slot
     TableAnimHide();
@@ -384,10 +404,7 @@ void TableViewScreen::WallBackMarked(int from, int to) {
     WallBackMark(from, to, index);
 }
 
-void TableViewScreen::HandChanged(int seat) {
-    if (deal_ == DealStage::kDealt || deal_ == DealStage::kFlowers) ++handChanges_;
-    HandRender(seat);
-}
+void TableViewScreen::HandChanged(int seat) { HandRender(seat); }
 
 void TableViewScreen::DrawShown(int seat, int wallPosition) {
     DrawFly(wallPosition, ScreenSide(seat, g_play.localSeat));

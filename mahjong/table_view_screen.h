@@ -20,6 +20,11 @@
 // - The play frames run on the shell's frame timer; the session makes no second one.
 // - The deal's wall stacks, which the rules core takes off the wall at once, come off two by two as the
 //   tiles reach the hands.
+// - The flower replacement's notice (補花) and cue come when the driver says the replacement starts
+//   and the notice goes when it says it ended. In a network match, where the driver does not pace the
+//   replacement and the exchange of the hands can take a frame or two, the notice stays up on every
+//   copy for its own length (its script once through, three seconds at most) in local frames: nothing
+//   is sent, so the copies stay alike.
 // - Fades: the session fades the table in once it is set up and out (from the table as it stands)
 //   before it releases anything; each hand start fades the last hand's picture out and the cleared
 //   table in before the title and the wall build, except the session's first hand, whose empty table
@@ -70,6 +75,8 @@ public:
     void HandOpening(bool resumed) override;
     void DiceShown(const int *faces, int count, int sum) override;
     void DealShown() override;
+    void FlowerReplacementStart() override;
+    void FlowerReplacementEnd() override;
     void HandOpened() override;
     void HandEnded(int result) override;
     void WallStackRemoved(int position) override;
@@ -99,12 +106,12 @@ public:
     void OptionsChange(int speed, bool characterReactions, bool callVoices);
 
 private:
-    enum class DealStage { kNone, kWallStanding, kDealt, kFlowers };
+    enum class DealStage { kNone, kWallStanding, kDealt };
     TableViewOptions options_;
     DealStage deal_ = DealStage::kNone;
     int dealtPositions_[kWallPositions] = {};
     int dealtCount_ = 0;
-    int handChanges_ = 0;
+    int flowerNoticeFrom_ = 0; // the play frame the flower replacement's notice came up at
     int backPalette_ = -1;
     bool fadedIn_ = false; // the session has just faded in and no hand has opened since
 };
@@ -127,3 +134,7 @@ int SessionGroupLoad(const std::string &path);
 int SessionArchiveLoad(const std::string &path);
 // Play goes on: no quit, the screen's flow state still in play, no demo ended by the player.
 bool TableViewInPlay();
+// Fades the whole screen in from black to the picture the display list draws now (8 steps of two
+// presents, about a quarter of a second; nothing once the window is closing): the table's fade, and the
+// final ranking's.
+void TableFadeIn();

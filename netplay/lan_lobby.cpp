@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/common_sound.h"
 #include "engine/fade.h"
@@ -34,7 +35,12 @@ struct Lobby {
     bool seatView = false;
     bool leave = false;
     uint32_t randomState = 1;
-    bool pressed = false;
+    // A press made while one of the lobby's own waits ran passes (the greeting, a join's pause, a host
+    // standing up), kept with the pointer's place for the loop after the wait.
+    struct Kept {
+        bool left = false, right = false;
+        int x = 0, y = 0;
+    } kept;
 } s_lobby;
 
 char s_name[lanproto::kNameBytes]; // kept between visits
@@ -115,12 +121,21 @@ void Draw() {
     s_lobby.chat.Draw();
 }
 
+// In a wait of the lobby's own: a press is taken and kept for the loop after the wait (the engine
+// forgets a released press nobody read within two ticks, and the wait reads no input).
+void KeepPress() {
+    const bool left = MouseLButtonDown(1) != 0, right = MouseRButtonDown(1) != 0;
+    if (!left && !right) return;
+    s_lobby.kept = {left, right, MouseGetX(), MouseGetY()};
+}
+
 // One pass of the lobby: the engine's update, the lobby drawn over it, a message, the present and the
 // session's tick.
 void Frame() {
     FrameUpdate();
     Draw();
     PumpMessage();
+    KeepPress();
     ScreenPresent();
     LanTick();
 }
@@ -131,6 +146,7 @@ void Ticks(int n, void (*pass)()) {
         fired += FrameUpdate();
         pass();
         PumpMessage();
+        KeepPress();
         ScreenPresent();
         LanTick();
     }
@@ -216,19 +232,18 @@ void Click(int x, int y, bool right) {
 }
 
 void Input() {
-    // A press; or a release whose press this pass never saw (a release clears the press, so both may
-    // arrive between two passes).
-    const bool down = MouseLButtonDown(1) != 0;
+    // A press counts; a release only ends a drag. A press and its release between two passes still
+    // leave the press to read (engine/input.h), so a release alone is the end of a press made before
+    // this screen, or taken by another loop (the in-play menu's 離開牌局, a message box's OK): no click.
+    const bool left = MouseLButtonDown(1) != 0;
     const bool up = MouseLButtonUp() != 0;
-    bool left = down;
-    if (down) s_lobby.pressed = true;
-    if (up) {
-        if (!s_lobby.pressed && !down) left = true;
-        s_lobby.pressed = false;
-    }
     if (s_lobby.stakes.dragging >= 0) s_lobby.stakes.Drag(MouseGetX(), !up);
     const bool right = MouseRButtonDown(1) != 0;
-    if (left || right) Click(MouseGetX(), MouseGetY(), right);
+    const Lobby::Kept kept = std::exchange(s_lobby.kept, Lobby::Kept{});
+    if (left || right)
+        Click(MouseGetX(), MouseGetY(), right);
+    else if (kept.left || kept.right)
+        Click(kept.x, kept.y, kept.right);
     std::string text;
     if (s_lobby.chat.Poll(&text)) LanChatSubmit(text);
 }

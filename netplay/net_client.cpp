@@ -93,11 +93,14 @@ void HandleStatus(const uint8_t *m) {
     }
     if (status != kStatusLeft) return;
     const int seat = GetI32(m + 8);
+    // The notice came through this client's own connection, which is open: its own seat has not left.
+    // (A server that took a stranger's join for this seat reports the stranger's leaving so.)
+    if (seat == g_net.ownSeat) return Drop(m, "the own seat reported left while its connection is open");
     NetSeat &s = g_net.seats[seat];
     if (s.left != 0) return;
     s.left = 1;
     g_net.departed |= static_cast<uint8_t>(1u << seat);
-    if (!g_net.ended && seat != g_net.ownSeat) {
+    if (!g_net.ended) {
         char text[64];
         std::snprintf(text, sizeof text, "%s %s", s.name, mjtext::Big5("離線了!!"));
         NetSendChat(text, g_net.ownSeat);

@@ -5,7 +5,7 @@
 // claims, the resolution) and waits at the numbered sync points. The rules reach it through the match
 // link (net_match.h); the game's frame step polls it and its socket's events reach NetSocketEvent.
 //
-// Sound behaviour kept where the plain protocol would go wrong (docs/netplay.md):
+// Safeguards on top of the protocol (docs/netplay.md):
 // - A received message whose fields are out of range, or that speaks for a seat its sender does not
 //   play, is dropped and logged; every client checks the same stream the same way, so they stay alike.
 // - Departures are a set (several may come at once) kept from the join on; every client makes a departed
@@ -16,6 +16,9 @@
 //   act is used.
 // - Every wait is bounded (kNetStallMs): nothing it needs for that long ends the match with a box.
 // - Seat 0 leaving ends the match on every client, as the server closing does.
+// - A client never takes its own seat as departed: a "left" notice naming it arrives through its own
+//   open connection, so it is dropped (a server that let a stranger join with this seat says so when the
+//   stranger goes).
 // - A ready declaration is carried out where the act it follows is (after sync point 14), or at point
 //   15 when declared alone, so every client carries it out at the same place of the hand.
 #pragma once

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/text/big5.h"
@@ -37,6 +38,7 @@ struct Entry {
 
 struct Box {
     bool open = false;
+    bool pressed = false; // the button went down on OK while the box was open: its release there closes it
     BoxIcon icon = BoxIcon::kInformation;
     std::string caption;
     std::vector<std::string> lines;
@@ -247,8 +249,14 @@ bool DialogKey(int scanCode, bool down) {
 
 bool DialogClick(int x, int y, bool down) {
     if (s_box.open) {
+        // OK is pressed and released on the button, as a window system's button is: the release of a
+        // press made before the box opened (a click on the table as the box came up) closes nothing.
         const EntryBox ok = OkButton();
-        if (!down && x >= ok.x && x < ok.x + ok.width && y >= ok.y && y < ok.y + ok.height) s_box.open = false;
+        const bool onOk = x >= ok.x && x < ok.x + ok.width && y >= ok.y && y < ok.y + ok.height;
+        if (down)
+            s_box.pressed = onOk;
+        else if (std::exchange(s_box.pressed, false) && onOk)
+            s_box.open = false;
         return true;
     }
     if (s_entry.state == EntryState::kEditing && Inside(s_entry.box, x, y)) {
@@ -287,6 +295,7 @@ void InputText(const char *utf8) {
 
 void MessageBoxShow(std::string_view big5Text, BoxIcon icon, std::string_view captionBig5) {
     s_box.open = true;
+    s_box.pressed = false;
     s_box.icon = icon;
     s_box.caption = std::string(captionBig5);
     s_box.lines.clear();

@@ -12,8 +12,9 @@
 // state once a pass and ends the entry when it has read the text.
 //
 // Message box. A centred panel with lines of Big5 text and an OK button; while it is shown it takes
-// every key and click. Enter, Escape or a click on OK closes it; the caller polls MessageBoxOpen. An
-// error box has a red edge, an information box a gold one.
+// every key and click. Enter, Escape or a click on OK (pressed and released there while the box is
+// open) closes it; the caller polls MessageBoxOpen. An error box has a red edge, an information box a
+// gold one.
 //
 // Status panel. A modeless panel with a caption, two status lines (what is happening, a count) and a
 // Cancel button: the network match's "Net Game" dialog. It takes Escape and the clicks inside it; every

@@ -61,7 +61,7 @@ constexpr int kLineFirstY = 200, kLineStep = 60;
 constexpr int kNameX = 860, kLineX = 800; // both slide in by 40 a frame for 15 frames
 constexpr int kSlideStep = 40, kSlideFrames = 15;
 // A human player of a network match is named by outlined text in the 24-pixel fonts, as high as the
-// role's name picture that names every other seat, in a picture of this size; the glyphs' top row at
-// kPlayerNameTextY, so the name stands where a role's name would.
+// role's name picture that names every other seat, in a picture at most this size, cut where the line's
+// money begins; the glyphs' top row at kPlayerNameTextY, so the name stands where a role's name would.
 constexpr int kPlayerNameWidth = 300, kPlayerNameHeight = 30, kPlayerNameTextY = 1;
 } // namespace layout::result

@@ -8,7 +8,7 @@
 // ever shown to the player: a share that cannot be written loses the report (a line on stderr), never the
 // game, and the counter restarts in any case. The process's current directory is never changed.
 //
-// Choices made where the tallies would go wrong:
+// Choices made:
 // - A hand total of 100 or more is counted in the last column (99) of the total distribution, and a
 //   pattern worth 100 or more in the last column of the points distribution; the hand record keeps the
 //   full total (16 bits).

@@ -50,6 +50,11 @@ public:
     virtual void HandOpening(bool /*resumed*/) {}
     virtual void DiceShown(const int * /*faces*/, int /*count*/, int /*sum*/) {}
     virtual void DealShown() {}
+    // Taiwan rules, after the deal: the flower replacement starts while the dealt flowers still stand in
+    // the hands, and ends once they lie in the flower rows and the replacement tiles are in the sorted
+    // hands. Told in every game, network matches included.
+    virtual void FlowerReplacementStart() {}
+    virtual void FlowerReplacementEnd() {}
     // The hand is set up and play begins: the title goes to its corner, the dice go.
     virtual void HandOpened() {}
     // The hand ended (HandResult); money has moved and the deal has moved on.

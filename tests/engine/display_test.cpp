@@ -135,6 +135,11 @@ TEST_F(DisplayTest, SpriteTextLayout) {
     EXPECT_EQ(At(16 + 4, 20), art.grey.entry[3]); // 2, four pixels further right
     EXPECT_EQ(At(16, 20), 0);                     // the gap "[" left
     EXPECT_EQ(At(10, 28), art.grey.entry[4]);     // 3 at the start x, one glyph height lower
+    // Where each character is drawn, as the layout reads it: after "1" and the gap, then back at the
+    // start after the line break.
+    EXPECT_EQ(DisplayTextX(d, 0), 10);
+    EXPECT_EQ(DisplayTextX(d, 2), 16 + 4);
+    EXPECT_EQ(DisplayTextX(d, 4), 10);
     // Spacing, the space width of other characters, a letter beyond the table and a vertical step.
     ScreenClear(0);
     DisplayWidth(d, 2);
@@ -144,6 +149,8 @@ TEST_F(DisplayTest, SpriteTextLayout) {
     EXPECT_EQ(At(10, 20), art.grey.entry[11]);                // a at 10..15
     EXPECT_EQ(At(10 + 8 + 8 + 8, 23), 0);                     // "c" has no glyph here: it only advances
     EXPECT_EQ(At(10 + 8 + 8 + 8 + 8, 24), art.grey.entry[1]); // 0 after three advances of 6 + 2
+    EXPECT_EQ(DisplayTextX(d, 4), 10 + 8 + 8 + 8 + 8);
+    EXPECT_EQ(DisplayTextX(d, 99), 10 + 8 + 8 + 8 + 8 + 8) << "past the text: where the next would go";
     // Rate 2: glyphs twice as large, the space width follows.
     DisplayRate(d, 2.0);
     EXPECT_EQ(g_displays[d].height, 12);

@@ -388,6 +388,48 @@ TEST_F(InputTest, WaitClickIgnoresAnEarlierPress) {
     EXPECT_EQ(g_mouseState.leftDown, 0);
 }
 
+// A screen opens: what was pressed, released or double-clicked before is gone for it; the pointer's
+// place and the keys held stay, and a button held across is a press again only when pressed again.
+TEST_F(InputTest, AScreenOpeningForgetsThePressesMadeBefore) {
+    const int a = 0x1E, b = 0x30;
+    plat::InputMouseMove(120, 80);
+    plat::InputMouseButton(0, true, 120, 80);
+    plat::InputMouseButton(0, false, 120, 80);
+    plat::InputMouseButton(0, true, 120, 80); // a double-click
+    plat::InputMouseButton(1, true, 120, 80); // the right button, still held
+    Key(a, true);
+    Key(a, false);
+    Key(b, true); // still held
+    Drain();
+    ASSERT_TRUE(g_mouseState.leftDblClk && g_mouseState.rightDown && g_keyState.pressed[a] && g_keyState.held[b]);
+    InputScreenOpens();
+    EXPECT_EQ(MouseLButtonDown(1), 0);
+    EXPECT_EQ(MouseLButtonUp(), 0);
+    EXPECT_EQ(MouseLButtonDblClk(), 0);
+    EXPECT_EQ(MouseRButtonDown(1), 0);
+    EXPECT_EQ(KeyPressed(a), 0);
+    EXPECT_EQ(KeyDown(a), 0);
+    EXPECT_EQ(KeyPressed(b), 0);
+    EXPECT_EQ(MouseGetX(), 120);
+    EXPECT_EQ(MouseGetY(), 80);
+    // The held key auto-repeats: no new press. The held button's release is no press either; the next
+    // press of each is.
+    Key(b, true, true);
+    plat::InputMouseButton(1, false, 120, 80);
+    plat::InputMouseButton(0, false, 120, 80);
+    Drain();
+    EXPECT_EQ(KeyPressed(b), 0);
+    EXPECT_EQ(KeyDown(b), 1);
+    EXPECT_EQ(MouseRButtonDown(1), 0);
+    EXPECT_EQ(MouseLButtonDown(1), 0);
+    Key(b, false);
+    Key(b, true);
+    plat::InputMouseButton(1, true, 300, 300);
+    Drain();
+    EXPECT_EQ(KeyPressed(b), 1);
+    EXPECT_EQ(MouseRButtonDown(1), 1);
+}
+
 TEST_F(InputTest, WaitDblClkEndsAtOnceOnAnUnreadDoubleClick) {
     g_mouseState.leftDblClk = 1;
     uint64_t passes = plat::PassCount();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/frame_step.h"
+#include "engine/input.h"
 #include "frontend/home_menu.h"
 #include "frontend/main_flow.h"
 #include "frontend/main_menu.h"
@@ -15,6 +16,7 @@
 #include "frontend/settings_file.h"
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
+#include "platform/messages.h"
 #include "temp_dir.h"
 
 namespace {
@@ -23,11 +25,31 @@ std::vector<std::string> g_calls;
 int32_t g_stubSets; // what a stub screen writes into the flow state (-1: nothing)
 int g_lobbyResult;  // what the stub lobbies return
 int g_lobbyArgument;
-bool g_stubClearsDemo; // the demo stub ends as if by the player's input
-bool g_stubQuits;      // a stub screen sets the quit flag
+bool g_stubClearsDemo;                  // the demo stub ends as if by the player's input
+bool g_stubQuits;                       // a stub screen sets the quit flag
+bool g_stubClicks;                      // a stub screen ends with a click, a right press and a key press nobody read
+std::vector<std::string> g_sawOldInput; // the screens that opened with input left from before
+
+// A press, release or double-click of either button, or a key press, not read yet.
+bool InputPending() {
+    const MouseState &m = g_mouseState;
+    return m.leftDown || m.leftUp || m.leftDblClk || m.rightDown || m.rightUp || m.rightDblClk ||
+           g_keyState.pressed[0x1C] || g_keyState.pressedAge[0x1C];
+}
 
 void Screen(const char *name) {
     g_calls.push_back(name);
+    if (InputPending()) g_sawOldInput.push_back(name);
+    if (g_stubClicks) {
+        // The screen's last click: its press read (the in-play menu's 離開牌局), its release not; a right
+        // press and Enter not read at all.
+        MouseMessage(plat::kWmLButtonDown, 0, 0);
+        MouseLButtonDown(1);
+        MouseMessage(plat::kWmLButtonUp, 0, 0);
+        MouseMessage(plat::kWmRButtonDown, 0, 0);
+        KeyMessage(plat::kWmKeyDown, 0x1C << 16);
+        KeyMessage(plat::kWmKeyUp, 0x1C << 16);
+    }
     if (g_stubSets >= 0) g_flowState = g_stubSets;
     if (g_stubQuits) g_app.quit = 1;
 }
@@ -77,6 +99,10 @@ protected:
         g_lobbyArgument = -1;
         g_stubClearsDemo = false;
         g_stubQuits = false;
+        g_stubClicks = false;
+        g_sawOldInput.clear();
+        g_mouseState = MouseState{};
+        KeyInit();
         g_flowScreens = Stubs();
         SettingsSetDirectory(dir_.path());
         Settings s{};
@@ -170,6 +196,32 @@ TEST_F(MainFlowTest, LobbiesAfterAMatch) {
         EXPECT_EQ(g_play.netKind, c.netKind);
         EXPECT_EQ(g_prevFlowState, -7);
     }
+}
+
+// A click made on one screen (its release left unread as the screen ends), a right press and a key
+// press nobody read: the next screen the flow opens sees none of them. From a match to the LAN lobby,
+// from there to the main menu, from the online lobby after a match, and on through the menus.
+TEST_F(MainFlowTest, EveryScreenOpensWithoutTheInputOfTheOneBefore) {
+    g_stubClicks = true;
+    g_play.netKind = kNetLan;
+    g_flowState = kFlowNetMatch;
+    std::vector<std::string> ran;
+    for (int step = 0; step < 8 && g_flowState != kFlowQuit; ++step) {
+        if (g_flowState == kFlowMainMenu) g_stubSets = step < 4 ? kFlowOnlineLobby : kFlowHomeMenu;
+        if (g_flowState == kFlowHomeMenu) g_stubSets = kFlowQuit;
+        if (g_flowState == kFlowOnlineLobby) g_stubSets = -1;
+        if (g_flowState == kFlowOnlineLobby && step < 4) {
+            g_lobbyResult = 1; // a match again, online this time
+        } else {
+            g_lobbyResult = 0;
+        }
+        FlowStep();
+    }
+    const std::vector<std::string> expected = {"NetGamePlay", "LanLobby",    "MainMenu", "OnlineLobby",
+                                               "NetGamePlay", "OnlineLobby", "MainMenu", "HomeMenu"};
+    EXPECT_EQ(g_calls, expected);
+    EXPECT_TRUE(g_sawOldInput.empty()) << g_sawOldInput[0];
+    EXPECT_TRUE(InputPending()) << "the last screen's input is forgotten only when the next one opens";
 }
 
 TEST_F(MainFlowTest, DemoGameLeadsToTheOpeningUnlessInputEndedIt) {

@@ -1025,19 +1025,10 @@ public:
     void DiceShown(const int *faces, int count, int sum) override {
         Snap("01_wall_built");
         TableViewScreen::DiceShown(faces, count, sum);
-        afterDeal_ = 0;
     }
-    void DealShown() override {
-        TableViewScreen::DealShown();
-        afterDeal_ = 1;
-    }
-    void Wait(int frames) override {
-        if (afterDeal_ > 0 && ++afterDeal_ == 3) KeepSoon("02_flower_replacement", 6);
-        TableViewScreen::Wait(frames);
-    }
-    void HandOpened() override {
-        afterDeal_ = 0;
-        TableViewScreen::HandOpened();
+    void FlowerReplacementStart() override {
+        KeepSoon("02_flower_replacement", 6);
+        TableViewScreen::FlowerReplacementStart();
     }
     void RiverAdded(int seat, int index, bool fromShown) override {
         TableViewScreen::RiverAdded(seat, index, fromShown);
@@ -1073,7 +1064,6 @@ public:
     int hands_ = 0;
 
 private:
-    int afterDeal_ = 0;
     int kongSeat_ = -1;
 };
 

@@ -35,8 +35,8 @@ public:
     }
     bool InPlay() override { return !stopped; }
     void HandChanged(int seat) override {
-        if (g_play.handResult > 0 && trialTotal < 0) {
-            const int winner = g_play.handResult - 1;
+        const int winner = HandWinner(g_play.handResult);
+        if (winner >= 0 && trialTotal < 0) {
             ScoreTrial(winner, g_seats[winner].hand[kDrawnSlot]);
             trialTotal = ScoreTotal();
             KindCounts c = CountHand(g_seats[winner].hand, kHandSlots);

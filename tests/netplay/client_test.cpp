@@ -251,6 +251,35 @@ TEST(MatchClient, DeparturesAreKeptAsASetAndCountAsReady) {
     EXPECT_TRUE(NetWaitAll(12));
 }
 
+// A "left" notice naming the client's own seat came through its own open connection: it is dropped.
+// The seat stays the player's, no wait stops counting it, and the host's own copy does not end its match.
+TEST(MatchClient, ANoticeThatTheOwnSeatLeftIsDropped) {
+    static int lost = 0;
+    NetHooks hooks;
+    hooks.matchLost = [](const char *) { ++lost; };
+    NetSetHooks(hooks);
+    for (int seat : {0, 2}) {
+        lost = 0;
+        Launch(3, seat);
+        const int dropped = g_net.dropped;
+        ReceiveStatus(kStatusLeft, seat);
+        EXPECT_EQ(g_net.dropped, dropped + 1) << "seat " << seat;
+        EXPECT_EQ(g_net.seats[seat].left, 0) << "seat " << seat;
+        EXPECT_EQ(g_net.departed, 0) << "seat " << seat;
+        EXPECT_EQ(NetDepartedTake(), 0) << "seat " << seat;
+        EXPECT_EQ(g_seats[seat].controller, kControllerHuman) << "seat " << seat;
+        EXPECT_FALSE(g_net.hostGone) << "seat " << seat;
+        // A sync point still needs the own acknowledgement.
+        for (int s = 0; s < 3; ++s)
+            if (s != seat) Receive(kActAck, 12, s, {static_cast<uint8_t>(s)});
+        NetSetStallLimit(200);
+        EXPECT_FALSE(NetWaitAll(12)) << "seat " << seat;
+        NetSetStallLimit(0);
+        EXPECT_EQ(lost, 1) << "seat " << seat << ": the wait ends only at its bound";
+    }
+    NetSetHooks(NetHooks{});
+}
+
 // Seat 0 leaving: whatever it sent before still counts, and the next wait that needs more ends the match.
 TEST(MatchClient, SeatZeroLeavingEndsTheMatchAtTheNextWaitItWouldHoldUp) {
     static int hostLost = 0;

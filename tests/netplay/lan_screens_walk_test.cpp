@@ -14,8 +14,10 @@
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/frame_step.h"
+#include "engine/input.h"
 #include "engine/sound_manager.h"
 #include "frontend/common_assets.h"
 #include "frontend/flow_state.h"
@@ -32,6 +34,7 @@
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "platform/dialog.h"
+#include "platform/message_queue.h"
 #include "platform/text/big5.h"
 #include "resources/role_table.h"
 #include "tests/harness/screen_harness.h"
@@ -311,6 +314,88 @@ TEST(LanScreens, BackFromAMatchTheLobbyLoopsItsMusicUntilLeft) {
     EXPECT_TRUE(h.Finished()) << h.FatalMessage();
     EXPECT_TRUE(heard) << "no menu music back in the lobby";
     EXPECT_EQ(g_lobbyResult, 0);
+}
+
+// Back from a match left with an ordinary click (the in-play menu read the press of 離開牌局; its
+// release came as the match ended and nobody read it), the pointer still over desk A-4: the lobby takes
+// the release for no click, so no desk opens. The desk shows as free, as before the match. (A click the
+// player makes on the lobby while its greeting waits still counts.)
+TEST(LanScreens, AClickLeftOverFromTheMatchOpensNoDesk) {
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    h.Config().lanBroadcast = "127.255.255.255";
+    h.Config().lanAddress = "127.0.0.1";
+    h.Config().lanUdpPort = FreePort(SOCK_DGRAM);
+    h.Config().lanTcpPort = FreePort(SOCK_STREAM);
+    constexpr int kDesk = 3;
+    const layout::Point desk = L::DeskCentre(kDesk);
+    const layout::Box box = L::kDeskBox(kDesk);
+    int visit = 0, areaAfterGreeting = -1;
+    bool named = false, leftSeen = false, notBrowsing = false;
+    uint64_t browsingAt = 0;
+    std::vector<uint32_t> before, after; // desk A-4 and the leave control, in each visit
+    auto grab = [&](std::vector<uint32_t> *out) {
+        out->clear();
+        for (const layout::Box &b : {box, L::kLeave})
+            for (int y = b.y; y < b.y + b.height; ++y)
+                for (int x = b.x; x < b.x + b.width; ++x)
+                    out->push_back(h.LastFrame()[y * 800 + x]);
+    };
+    h.OnPass([&](uint64_t pass) {
+        if (!named && plat::TextEntryPoll() == plat::EntryState::kEditing) {
+            h.Type("Tester");
+            h.Key(0x1C);
+            named = true;
+        }
+        if (visit == 0 || g_lan.state == kLanOff) return;
+        if (g_lan.state != kLanBrowsing) notBrowsing = true;
+        if (browsingAt == 0) browsingAt = pass;
+        // A click during the greeting's two seconds is the lobby's too: area B comes once the wait is over.
+        if (visit == 1 && pass == browsingAt + 10) h.Click(L::AreaButton(1).Centre());
+        if (visit == 1 && pass == browsingAt + 200) {
+            areaAfterGreeting = LanLobbyNow().area;
+            h.Click(L::AreaButton(0).Centre());
+        }
+        if (pass == browsingAt + 250) h.Move(desk.x, desk.y);
+        if (pass == browsingAt + 300) { // well past the greeting's two seconds
+            grab(visit == 1 ? &before : &after);
+            h.Keep(visit == 1 ? "before_the_match" : "back_after_the_match");
+            h.Click(L::kLeave.Centre());
+        }
+    });
+    h.SetPassLimit(4000);
+    h.Run([&] {
+        visit = 1;
+        g_flowScreens.lanLobby(0);
+        ASSERT_FALSE(notBrowsing);
+        // The match: 離開牌局 clicked with the pointer where desk A-4 lies in the lobby; the menu reads the
+        // press, the release comes 0.1 s later and is left unread.
+        plat::InputMouseMove(desk.x, desk.y);
+        plat::InputMouseButton(0, true, desk.x, desk.y);
+        for (int i = 0; i < 4; ++i)
+            FrameStep();
+        EXPECT_TRUE(MouseLButtonDown(1));
+        for (int i = 0; i < 6; ++i)
+            FrameStep();
+        plat::InputMouseButton(0, false, desk.x, desk.y);
+        for (int i = 0; i < 4; ++i)
+            FrameStep();
+        leftSeen = g_mouseState.leftUp != 0;
+        visit = 2;
+        browsingAt = 0;
+        g_lobbyResult = g_flowScreens.lanLobby(1);
+    });
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    EXPECT_TRUE(leftSeen) << "the release was to be left unread";
+    EXPECT_FALSE(notBrowsing) << "a desk was opened or joined";
+    EXPECT_EQ(g_lobbyResult, 0);
+    EXPECT_EQ(areaAfterGreeting, 1) << "the click made during the greeting was lost";
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(after.size(), before.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        differing += after[i] != before[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "desk A-4 and the leave control look as before the match";
 }
 
 TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {

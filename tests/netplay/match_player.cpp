@@ -1,7 +1,8 @@
 // One game client of a network match, for the loopback match tests: the rules core with a view that
 // shows nothing, the match client, and the computer player answering for every seat this machine
 // decides (the local player's seat as on auto-play). Writes one line per hand with a digest of the
-// table, so the test can compare clients.
+// table, so the test can compare clients, and before it a "FLOWERS hand starts ends at-start
+// left-in-hands in-rows" line: the flower replacement as the view was told of it in that hand.
 //
 //   match_player PORT SEAT PLAYERS RULESET SEED DIGEST_FILE [LEAVE_AT [AFTER_HANDS]] [standin=HOW] [stall=MS]
 // LEAVE_AT makes the client vanish (the process ends without closing anything first): "ready" before
@@ -11,7 +12,8 @@
 // each of its acts; short: every seat's money is 1 from the first turn on, so the first won hand ends
 // the match (every client of the match must be told); linger=MS: real time it stays at the match's
 // final ranking before it leaves. The file also gets a "CHAT seat text"
-// line per chat line shown and a "BOX caption|text" line per message box (UTF-8).
+// line per chat line shown, a "BOX caption|text" line per message box (UTF-8) and, before the END line,
+// "LEFT mask": the seats (bit per seat) it had taken as departed by the end of the last hand it played.
 //
 //   match_player lobby LOBBY_PORT NAME host|join DESK PLAYERS RELAY_PORT RULESET SEED DIGEST_FILE [SEE]
 // takes the launch text from the online lobby instead: it logs in to the lobby server stand-in, the host
@@ -53,9 +55,10 @@ bool s_leftToMenu = false; // the match ended under this client (the server or s
 int s_dialogSteps = 0;
 int s_leaveAfter = 0;
 int s_hands = 0;
-int s_slowActMs = 0;  // real time this player thinks before each of its acts
-bool s_short = false; // every seat's money 1 from the first turn on
-int s_lingerMs = 0;   // real time it stays in the match once the match has ended
+int s_slowActMs = 0;          // real time this player thinks before each of its acts
+bool s_short = false;         // every seat's money 1 from the first turn on
+int s_lingerMs = 0;           // real time it stays in the match once the match has ended
+uint8_t s_departedInPlay = 0; // the seats this client took as departed by the end of a hand it played
 FILE *s_digest = nullptr;
 
 void Vanish(const char *where) {
@@ -64,6 +67,18 @@ void Vanish(const char *where) {
         std::fflush(nullptr);
         _exit(0);
     }
+}
+
+// Flower tiles in the four seats' hands, or in their flower rows.
+int FlowersIn(bool hands) {
+    int n = 0;
+    for (const Seat &st : g_seats) {
+        for (Tile t : st.hand)
+            n += hands && IsFlowerTile(t) ? 1 : 0;
+        for (Tile t : st.flowers)
+            n += !hands && IsFlowerTile(t) ? 1 : 0;
+    }
+    return n;
 }
 
 class PlayerView : public TableView {
@@ -90,17 +105,36 @@ public:
         if (pending && seat == g_net.ownSeat) Vanish("claims");
     }
     void HandResultShow(const HandPayment &) override { Vanish("end"); }
+    // The flower replacement as this copy is told of it: how often it starts and ends in a hand, the
+    // flowers standing in the hands when it starts, and those left in the hands and lying in the flower
+    // rows when it ends.
+    void FlowerReplacementStart() override {
+        ++flowerStarts_;
+        flowersAtStart_ = FlowersIn(true);
+    }
+    void FlowerReplacementEnd() override {
+        ++flowerEnds_;
+        flowersLeftInHands_ = FlowersIn(true);
+        flowersInRows_ = FlowersIn(false);
+    }
     // A player looking at the final ranking: the others see this seat still taken while it does.
     void ResultShow(const GameRanking &) override {
         if (s_lingerMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s_lingerMs));
     }
     void HandEnded(int result) override {
+        s_departedInPlay |= g_net.departed;
         if (g_net.ended) return; // a hand cut short where this client happened to be: nothing to compare
         ++s_hands;
+        std::fprintf(s_digest, "FLOWERS %d %d %d %d %d %d\n", s_hands, flowerStarts_, flowerEnds_, flowersAtStart_,
+                     flowersLeftInHands_, flowersInRows_);
+        flowerStarts_ = flowerEnds_ = flowersAtStart_ = flowersLeftInHands_ = flowersInRows_ = 0;
         std::fprintf(s_digest, "%d %d %016llx\n", s_hands, result, static_cast<unsigned long long>(TableDigest()));
         std::fflush(s_digest);
         if (result <= 0) Vanish("end");
     }
+
+private:
+    int flowerStarts_ = 0, flowerEnds_ = 0, flowersAtStart_ = 0, flowersLeftInHands_ = 0, flowersInRows_ = 0;
 };
 
 plat::LResult Proc(plat::Hwnd, uint32_t message, plat::WParam w, plat::LParam l) {
@@ -294,6 +328,7 @@ int main(int argc, char **argv) {
     }
     std::fprintf(stderr, "player %d: %d hands, %s, %d dropped\n", seat, s_hands,
                  s_leftToMenu ? "ended" : (ran ? "finished" : "not started"), g_net.dropped);
+    std::fprintf(s_digest, "LEFT %d\n", s_departedInPlay);
     std::fprintf(s_digest, "END %s %d %d%s\n", s_leftToMenu ? "ended" : (ran ? "finished" : "not started"), s_hands,
                  g_net.dropped, lobbyEnd.c_str());
     std::fclose(s_digest);

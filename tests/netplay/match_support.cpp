@@ -86,14 +86,20 @@ std::vector<PlayerOutcome> CollectPlayers(const std::vector<int> &pids, const st
         std::ifstream in(files[i]);
         std::string line;
         while (std::getline(in, line)) {
-            if (line.rfind("END", 0) == 0)
+            if (line.rfind("END", 0) == 0) {
                 out[i].end = line;
-            else if (line.rfind("CHAT ", 0) == 0)
+            } else if (line.rfind("CHAT ", 0) == 0) {
                 out[i].chats.push_back(line.substr(5));
-            else if (line.rfind("BOX ", 0) == 0)
+                out[i].chatHands.push_back(out[i].digests.size());
+            } else if (line.rfind("LEFT ", 0) == 0) {
+                out[i].departed = std::atoi(line.c_str() + 5);
+            } else if (line.rfind("BOX ", 0) == 0) {
                 out[i].boxes.push_back(line.substr(4));
-            else
+            } else if (line.rfind("FLOWERS ", 0) == 0) {
+                out[i].flowers.push_back(line.substr(8));
+            } else {
                 out[i].digests.push_back(line);
+            }
         }
     }
     return out;

@@ -17,9 +17,14 @@ struct PlayerPlan {
 
 struct PlayerOutcome {
     std::vector<std::string> digests; // "hand result digest" per hand
-    std::vector<std::string> chats;   // "<seat> <text>" per chat line shown, UTF-8
-    std::vector<std::string> boxes;   // the message boxes shown, "caption|text", UTF-8
-    std::string end;                  // the END line ("" when the process vanished or was killed)
+    // The flower replacement per hand as the copy's view was told of it: "hand starts ends at-start
+    // left-in-hands in-rows" (match_player.cpp).
+    std::vector<std::string> flowers;
+    std::vector<std::string> chats; // "<seat> <text>" per chat line shown, UTF-8
+    std::vector<size_t> chatHands;  // per chat line: the hands whose digests came before it
+    int departed = -1;              // the seats (bit per seat) taken as departed by the last hand's end
+    std::vector<std::string> boxes; // the message boxes shown, "caption|text", UTF-8
+    std::string end;                // the END line ("" when the process vanished or was killed)
     int exitCode = -1;
     bool killed = false; // ran out of time
 };

@@ -1,12 +1,17 @@
 // Whole network matches over loopback: the match server stand-in and two to four game clients, each its
 // own process, every seat played by the computer. Every client must end with the same table after every
-// hand; departures at each phase and seat 0 leaving must let the others finish or end cleanly.
+// hand, its view told of the flower replacement in every Taiwan hand; departures at each phase and seat 0
+// leaving must let the others finish or end cleanly; a stranger's join for a player's seat, and a "left"
+// notice naming a client's own seat, change nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +23,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <thread>
 
@@ -38,6 +44,38 @@ void ExpectSameDigests(const std::vector<PlayerOutcome> &out, const std::string 
 
 int Hands(const PlayerOutcome &o) { return static_cast<int>(o.digests.size()); }
 
+// Every copy's view is told of the flower replacement once in every Taiwan hand (its start while the
+// dealt flowers still stand in the hands, its end with every flower gone to the flower rows) and never
+// under Hong Kong rules; the copies agree on what stood where. At least one hand of a Taiwan match
+// deals flowers.
+void ExpectFlowerReplacementShown(const std::vector<PlayerOutcome> &out, int ruleSet, const std::string &what) {
+    int dealtFlowers = 0;
+    for (size_t c = 0; c < out.size(); ++c) {
+        const PlayerOutcome &o = out[c];
+        ASSERT_EQ(o.flowers.size(), o.digests.size()) << what << ": client " << c;
+        for (size_t h = 0; h < o.flowers.size(); ++h) {
+            int hand = 0, starts = -1, ends = -1, atStart = -1, leftInHands = -1, inRows = -1;
+            ASSERT_EQ(std::sscanf(o.flowers[h].c_str(), "%d %d %d %d %d %d", &hand, &starts, &ends, &atStart,
+                                  &leftInHands, &inRows),
+                      6)
+                << o.flowers[h];
+            SCOPED_TRACE(what + ": client " + std::to_string(c) + ", hand " + std::to_string(hand));
+            const int once = ruleSet == 1 ? 1 : 0;
+            EXPECT_EQ(starts, once);
+            EXPECT_EQ(ends, once);
+            EXPECT_EQ(leftInHands, 0);
+            EXPECT_GE(inRows, atStart) << "every flower standing at the start lies in a flower row at the end";
+            if (c == 0) dealtFlowers += atStart;
+            if (c > 0 && h < out[0].flowers.size()) {
+                EXPECT_EQ(o.flowers[h], out[0].flowers[h]);
+            }
+        }
+    }
+    if (ruleSet == 1) {
+        EXPECT_GT(dealtFlowers, 0) << what;
+    }
+}
+
 } // namespace
 
 TEST(LoopbackMatch, TwoThreeAndFourClientsAgreeAfterEveryHandInBothRuleSets) {
@@ -55,6 +93,7 @@ TEST(LoopbackMatch, TwoThreeAndFourClientsAgreeAfterEveryHandInBothRuleSets) {
                 EXPECT_EQ(Hands(o), Hands(out[0])) << what;
             }
             ExpectSameDigests(out, what);
+            ExpectFlowerReplacementShown(out, rule, what);
             ++matches;
             hands += Hands(out[0]);
             clients += players;
@@ -295,4 +334,215 @@ TEST(LoopbackMatch, AClientSendingInvalidMessagesHarmsNobody) {
     EXPECT_EQ(dropped[0], dropped[1]);
     EXPECT_EQ(dropped[0], sent);
     ExpectSameDigests(out, "invalid messages");
+}
+
+namespace {
+
+// True when some client showed a departure notice while hands were still being played (after the
+// match's last hand the first client to leave is announced to the others, as any leaver is).
+bool NoticeDuringPlay(const PlayerOutcome &o) {
+    for (size_t i = 0; i < o.chats.size(); ++i)
+        if (o.chats[i].find("離線了!!") != std::string::npos && o.chatHands[i] < o.digests.size()) return true;
+    return false;
+}
+
+// Every client finished the match it began, with the same tables, no box, no departure taken or told.
+void ExpectUntouchedMatch(const std::vector<PlayerOutcome> &out, size_t players, const std::string &what) {
+    ASSERT_EQ(out.size(), players) << what;
+    for (size_t s = 0; s < out.size(); ++s) {
+        EXPECT_FALSE(out[s].killed) << what << ": seat " << s;
+        EXPECT_EQ(out[s].end.rfind("END finished", 0), 0u) << what << ": seat " << s << " " << out[s].end;
+        EXPECT_TRUE(out[s].boxes.empty()) << what << ": seat " << s << " " << out[s].boxes[0];
+        EXPECT_EQ(out[s].departed, 0) << what << ": seat " << s;
+        EXPECT_FALSE(NoticeDuringPlay(out[s])) << what << ": seat " << s;
+        EXPECT_GE(Hands(out[s]), 4) << what;
+        EXPECT_EQ(Hands(out[s]), Hands(out[0])) << what;
+    }
+    ExpectSameDigests(out, what);
+}
+
+// Waits (at most timeoutMs) until the file holds a hand's digest: the match is under way.
+bool WaitForFirstHand(const std::string &file, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] >= '1' && line[0] <= '9') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+int ConnectLoopback(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+}
+
+// Sits between one client and the match server and passes every byte both ways, except that once the
+// server has sent the client `afterDraws` drawn tiles it slips in, between two messages, a "left" status
+// naming `seat`: what a server that took a stranger's join for that seat tells the seat's own client
+// when the stranger goes. Bounded: it gives up after `timeoutMs`.
+class StatusSlipper {
+public:
+    StatusSlipper(uint16_t serverPort, int seat, int afterDraws, int timeoutMs)
+        : server_(serverPort), seat_(seat), afterDraws_(afterDraws),
+          until_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(listen_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(listen_, 1) == 0 &&
+            ::getsockname(listen_, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+            port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~StatusSlipper() {
+        stop_ = true;
+        thread_.join();
+        ::close(listen_);
+    }
+    uint16_t Port() const { return port_; }
+    bool Slipped() const { return slipped_; }
+
+private:
+    bool TimeLeft() const { return !stop_ && std::chrono::steady_clock::now() < until_; }
+
+    void Run() {
+        using namespace matchproto;
+        int client = -1;
+        while (client < 0 && TimeLeft()) {
+            pollfd p{listen_, POLLIN, 0};
+            if (::poll(&p, 1, 100) > 0) client = ::accept(listen_, nullptr, nullptr);
+        }
+        const int server = client >= 0 ? ConnectLoopback(server_) : -1;
+        const int one = 1; // each piece goes on at once, as the server sends it
+        for (int fd : {client, server})
+            if (fd >= 0) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::string fromServer; // bytes of a message not yet whole
+        int draws = 0;
+        for (bool open = client >= 0 && server >= 0; open && TimeLeft();) {
+            pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            if (::poll(p, 2, 100) <= 0) continue;
+            char bytes[4096];
+            if (p[0].revents != 0) {
+                const ssize_t n = ::recv(client, bytes, sizeof bytes, 0);
+                open = n > 0 && ::send(server, bytes, static_cast<size_t>(n), MSG_NOSIGNAL) == n;
+            }
+            if (open && p[1].revents != 0) {
+                const ssize_t n = ::recv(server, bytes, sizeof bytes, 0);
+                open = n > 0;
+                if (open) fromServer.append(bytes, static_cast<size_t>(n));
+                // Whole messages go on at once, the slipped status among them.
+                std::string toClient;
+                size_t whole = 0;
+                for (; fromServer.size() - whole >= kMessageSize; whole += kMessageSize) {
+                    const auto *m = reinterpret_cast<const uint8_t *>(fromServer.data() + whole);
+                    toClient.append(fromServer, whole, kMessageSize);
+                    if (Code(m) == kCodeAction && GetI32(m + 4) == kActDraw) ++draws;
+                    if (draws == afterDraws_ && !slipped_) {
+                        Message left;
+                        EncodeStatus(left, kStatusLeft, seat_);
+                        toClient.append(reinterpret_cast<const char *>(left), kMessageSize);
+                        slipped_ = true;
+                    }
+                }
+                open = open && ::send(client, toClient.data(), toClient.size(), MSG_NOSIGNAL) ==
+                                   static_cast<ssize_t>(toClient.size());
+                fromServer.erase(0, whole);
+            }
+        }
+        if (client >= 0) ::close(client);
+        if (server >= 0) ::close(server);
+    }
+
+    uint16_t server_ = 0, port_ = 0;
+    int seat_, afterDraws_;
+    std::chrono::steady_clock::time_point until_;
+    int listen_ = -1;
+    std::atomic<bool> stop_{false}, slipped_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+// A stranger on the match port sends a join naming a live game and a seat a player holds (or a seat no
+// table has), then closes: the server refuses it and tells nobody, so the match goes on untouched.
+TEST(LoopbackMatch, AStrangersJoinForAHeldSeatChangesNothingInALiveMatch) {
+    using namespace matchproto;
+    std::string error;
+    const auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+    ASSERT_NE(relay, nullptr) << error;
+    const plattest::ScratchDirectory scratch("mj_match_");
+    ASSERT_TRUE(scratch.ok());
+    std::vector<int> pids;
+    std::vector<std::string> files;
+    PlayerPlan plan;
+    plan.lingerMs = 2000; // the last hand's digests are written before anyone leaves
+    for (int s = 0; s < 3; ++s) {
+        files.push_back(scratch.path() + "/digest" + std::to_string(s));
+        pids.push_back(StartPlayer(relay->Port(), s, 3, 1, 23, files.back(), plan));
+    }
+    ASSERT_TRUE(WaitForFirstHand(files[0], kTimeoutMs));
+    const int seats[] = {0, 1, 2, 4, -1};
+    for (int seat : seats) {
+        const int fd = ConnectLoopback(relay->Port());
+        ASSERT_GE(fd, 0);
+        Message join;
+        EncodeJoin(join, 1, seat, "player0", 1);
+        EXPECT_EQ(::send(fd, join, kMessageSize, MSG_NOSIGNAL), kMessageSize);
+        // Refused: the server closes the connection without a word.
+        uint8_t in[kMessageSize];
+        EXPECT_EQ(::recv(fd, in, sizeof in, MSG_WAITALL), 0) << "seat " << seat;
+        ::close(fd);
+    }
+    const auto out = CollectPlayers(pids, files, kTimeoutMs);
+    EXPECT_EQ(relay->GetStats().refused, std::size(seats));
+    relay->Stop();
+    ExpectUntouchedMatch(out, 3, "a stranger's joins");
+}
+
+// A server that did take a stranger's join for a held seat reports the seat as left when the stranger
+// goes, to the seat's own client too. That client drops the notice (its connection is open, so its
+// seat has not left) and keeps its seat; the match goes on alike, for the host's seat and a member's.
+TEST(LoopbackMatch, AClientNeverTakesItsOwnSeatAsDeparted) {
+    for (int seat : {0, 1}) {
+        const std::string what = "seat " + std::to_string(seat) + " told it left";
+        std::string error;
+        const auto relay = matchrelay::StartLoopbackRelay(1 << 20, &error);
+        ASSERT_NE(relay, nullptr) << error;
+        StatusSlipper slipper(relay->Port(), seat, 3, kTimeoutMs);
+        ASSERT_NE(slipper.Port(), 0);
+        const plattest::ScratchDirectory scratch("mj_match_");
+        ASSERT_TRUE(scratch.ok());
+        std::vector<int> pids;
+        std::vector<std::string> files;
+        PlayerPlan plan;
+        plan.lingerMs = 2000;
+        for (int s = 0; s < 3; ++s) {
+            files.push_back(scratch.path() + "/digest" + std::to_string(s));
+            pids.push_back(
+                StartPlayer(s == seat ? slipper.Port() : relay->Port(), s, 3, 0, 29 + seat, files.back(), plan));
+        }
+        const auto out = CollectPlayers(pids, files, kTimeoutMs);
+        relay->Stop();
+        EXPECT_TRUE(slipper.Slipped()) << what;
+        ExpectUntouchedMatch(out, 3, what);
+        for (int s = 0; s < 3; ++s) {
+            int hands = 0, dropped = -1;
+            std::sscanf(out[s].end.c_str(), "END finished %d %d", &hands, &dropped);
+            EXPECT_EQ(dropped, s == seat ? 1 : 0) << what << ": seat " << s;
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/action.h"
 #include "engine/action_group.h"
 #include "engine/frame_step.h"
 #include "engine/image.h"
@@ -22,6 +23,7 @@
 #include "mahjong/play_menu.h"
 #include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
+#include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
 #include "match_support.h"
 #include "netplay/net_client.h"
@@ -51,12 +53,16 @@ bool PanelShown(const uint32_t *frame) {
 
 uint16_t g_port = 0;
 char g_launch[128];
+int g_ruleSet = -1;
 
-// Runs the program's network match screen with the launch text, against the relay at g_port.
-void RunMatchScreen(harness::ScreenHarness &h, uint16_t port, const char *launch) {
+// Runs the program's network match screen with the launch text, against the relay at g_port; with a
+// rule set of 0 or 1 this copy (seat 0, which sets the table up) asks for those rules.
+void RunMatchScreen(harness::ScreenHarness &h, uint16_t port, const char *launch, int ruleSet = -1) {
     g_port = port;
+    g_ruleSet = ruleSet;
     std::snprintf(g_launch, sizeof g_launch, "%s", launch);
     h.Run([] {
+        if (g_ruleSet >= 0) g_settings.ruleSet = static_cast<uint8_t>(g_ruleSet);
         // The common pictures and sounds, as the main flow holds them while it runs its screens (the role
         // names of the computer seats among them).
         CommonAssetsLoad(g_app.gameDirectory);
@@ -350,6 +356,80 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
         EXPECT_GE(inkPixels[r], 20) << "rank " << r + 1 << "'s name";
         EXPECT_GE(inkSpan[r], 9) << "rank " << r + 1 << "'s name's height"; // "me": 9 rows (the face's: 6)
     }
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_FALSE(out[0].killed);
+}
+
+// The flower replacement on this copy of a Taiwan match: in each hand the 補花 notice comes up once,
+// while the flower rows are still empty (the dealt flowers stand in the hands), and plays through to its
+// last picture before it goes, although the match exchanges the replaced hands in a frame or two; by
+// then the flowers lie in their rows. Two hands are watched.
+TEST(NetGameScreen, EachTaiwanHandShowsTheFlowerReplacementNoticeForItsLength) {
+    namespace lp = layout::play;
+    harness::ScreenHarness h;
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    const OtherPlayer other = StartOther(PlayerPlan{});
+    if (other.pid <= 0) return;
+    struct Shown {
+        int handsEnded = 0;           // hands ended before it came up
+        bool rowsEmptyAtStart = true; // no flower drawn in any flower row as it came up
+        bool rowsFilledAtEnd = false; // a flower drawn in a flower row as it went
+        int lastStep = -1, steps = 0; // the furthest picture step seen, of its script's steps
+        uint64_t from = 0, to = 0;    // passes
+    };
+    auto flowersDrawn = [] {
+        for (const SeatScreen &s : g_tableScreen.seats)
+            for (int32_t sprite : s.flowerSprites)
+                if (sprite != 0) return true;
+        return false;
+    };
+    std::vector<Shown> shown;
+    int handsEnded = 0, lastResult = kHandRunning;
+    bool up = false;
+    h.OnPass([&](uint64_t pass) {
+        if (g_flowState == kFlowInPlay) g_play.autoPlayOption = 1;
+        // A click takes a hand's result panel away; one made meanwhile would cut a wait short.
+        if (pass % 45 == 0 && ResultStageNow() == ResultStage::kWaiting) h.Click(400, 330);
+        if (lastResult == kHandRunning && g_play.handResult != kHandRunning) ++handsEnded;
+        lastResult = g_play.handResult;
+        const Action *notice = nullptr;
+        for (const Action &a : g_actions)
+            if (a.state != kActionFree && a.group == g_tableArt.playGroup && a.actionNumber == lp::kFlowerReplacement)
+                notice = &a;
+        if (notice != nullptr && !up) {
+            Shown s;
+            s.handsEnded = handsEnded;
+            s.from = pass;
+            s.steps = notice->record != nullptr ? notice->record->stepCount : 0;
+            s.rowsEmptyAtStart = !flowersDrawn();
+            shown.push_back(s);
+            if (shown.size() == 1) h.Keep("flower_notice");
+        }
+        if (notice != nullptr) shown.back().lastStep = std::max(shown.back().lastStep, notice->step);
+        if (notice == nullptr && up) {
+            shown.back().to = pass;
+            shown.back().rowsFilledAtEnd = flowersDrawn();
+        }
+        up = notice != nullptr;
+        // Two hands' notices seen and gone: this player leaves (the other sees seat 0 go).
+        if (shown.size() >= 2 && !up && g_flowState == kFlowInPlay) g_flowState = kFlowMainMenu;
+    });
+    h.SetPassLimit(20000);
+    RunMatchScreen(h, other.relay->Port(), "127.0.0.1 0 1 me 1 other 2", kRuleTaiwan);
+    const auto out = CollectPlayers({other.pid}, {other.file}, 60000);
+    EXPECT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_GE(shown.size(), 2u) << "the notice showed in the match's first two hands";
+    bool anyFlowers = false;
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("notice " + std::to_string(i));
+        EXPECT_EQ(shown[i].handsEnded, static_cast<int>(i)) << "once a hand";
+        EXPECT_TRUE(shown[i].rowsEmptyAtStart);
+        EXPECT_GT(shown[i].steps, 1);
+        EXPECT_EQ(shown[i].lastStep, shown[i].steps - 1) << "played to its last picture";
+        EXPECT_GT(shown[i].to, shown[i].from);
+        anyFlowers = anyFlowers || shown[i].rowsFilledAtEnd;
+    }
+    EXPECT_TRUE(anyFlowers) << "the flowers lay in their rows as it went";
     ASSERT_EQ(out.size(), 1u);
     EXPECT_FALSE(out[0].killed);
 }

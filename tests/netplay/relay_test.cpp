@@ -1,6 +1,6 @@
-// The match server stand-in: joins and their statuses, relaying in one total order with each sender's
-// messages in order, framing across partial and coalesced writes, departures, and a client that stops
-// reading.
+// The match server stand-in: joins and their statuses, joins refused for a held seat or no seat,
+// relaying in one total order with each sender's messages in order, framing across partial and
+// coalesced writes, departures, and a client that stops reading.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -272,4 +272,48 @@ TEST(MatchRelay, AClientThatStopsReadingIsDisconnectedWithoutStallingTheOthers) 
     EXPECT_GT(actions, 0);
     // (the reader stops here, so the relay may cut it off too afterwards)
     EXPECT_GE(f.relay->GetStats().dropped, 1u);
+}
+
+// A join for a seat a connected client of the game holds, or for a seat outside 0-3, is refused: the
+// connection is closed and nobody hears of it (neither a join nor, when it goes, a departure). A seat
+// is free again once its holder has gone, and the same seat of another game is another seat.
+TEST(MatchRelay, AJoinForAHeldSeatOrNoSeatIsRefusedAndToldToNobody) {
+    RelayFixture f;
+    Raw a(f.relay->Port()), b(f.relay->Port());
+    JoinTwo(a, b, 1);
+    struct Case {
+        int game, seat;
+        bool refused;
+    } cases[] = {{1, 0, true}, {1, 1, true}, {1, 4, true}, {1, -1, true}, {1, 1 << 30, true}, {2, 0, false}};
+    uint64_t refused = 0;
+    for (const Case &c : cases) {
+        Raw stranger(f.relay->Port());
+        stranger.Join(c.game, c.seat, 9);
+        if (c.refused) {
+            uint8_t byte;
+            EXPECT_EQ(::recv(stranger.fd, &byte, 1, 0), 0) << "game " << c.game << " seat " << c.seat;
+            ++refused;
+        } else {
+            EXPECT_EQ(Status(stranger.Next()), kStatusJoined) << "game " << c.game << " seat " << c.seat;
+        }
+        stranger.Close();
+        EXPECT_TRUE(a.Quiet(100)) << "game " << c.game << " seat " << c.seat;
+        EXPECT_TRUE(b.Quiet(0));
+    }
+    EXPECT_EQ(f.relay->GetStats().refused, refused);
+    // The game goes on for its players.
+    const auto m = Action(kActAck, 4, 2);
+    b.Send(m.data(), m.size());
+    EXPECT_EQ(a.Next(), m);
+    EXPECT_EQ(b.Next(), m);
+    // Seat 1's player goes: its seat is told left and may be joined again.
+    b.Close();
+    const auto left = a.Next();
+    EXPECT_EQ(Status(left), kStatusLeft);
+    EXPECT_EQ(GetI32(left.data() + 8), 1);
+    Raw again(f.relay->Port());
+    again.Join(1, 1, 2);
+    EXPECT_EQ(Status(again.Next()), kStatusJoined);
+    EXPECT_EQ(Status(again.Next()), kStatusJoined);
+    EXPECT_EQ(Status(a.Next()), kStatusJoined);
 }

@@ -232,6 +232,24 @@ TEST_F(DialogTest, MessageBoxTakesInputUntilClosedAndIsDrawnIntoThePresentedPict
     EXPECT_TRUE(plat::MessageBoxOpen()); // a click beside OK does not close it
 
     const plat::EntryBox ok = plat::MessageBoxOkButton();
+    // Pressed beside OK and let go on it, or pressed on it and let go beside it: no click on OK.
+    plat::InputMouseButton(0, true, ok.x - 20, ok.y + 4);
+    plat::InputMouseButton(0, false, ok.x + 4, ok.y + 4);
+    plat::InputMouseButton(0, true, ok.x + 4, ok.y + 4);
+    plat::InputMouseButton(0, false, ok.x + 4, ok.y + 60);
+    EXPECT_TRUE(plat::MessageBoxOpen());
+    plat::InputMouseButton(0, true, ok.x + 4, ok.y + 4);
+    plat::InputMouseButton(0, false, ok.x + 4, ok.y + 4);
+    EXPECT_FALSE(plat::MessageBoxOpen());
+
+    // A press made before the box opened (on the table, where OK then comes up): its release there
+    // closes nothing; the box waits for a click of its own.
+    Drain();
+    plat::InputMouseButton(0, true, ok.x + 4, ok.y + 4);
+    Drain();
+    plat::MessageBoxShow("x");
+    plat::InputMouseButton(0, false, ok.x + 4, ok.y + 4);
+    EXPECT_TRUE(plat::MessageBoxOpen());
     plat::InputMouseButton(0, true, ok.x + 4, ok.y + 4);
     plat::InputMouseButton(0, false, ok.x + 4, ok.y + 4);
     EXPECT_FALSE(plat::MessageBoxOpen());

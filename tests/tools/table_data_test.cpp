@@ -74,24 +74,6 @@ std::vector<double> ArchiveSeconds(const std::string &path) {
     return out;
 }
 
-// Frame-timer ticks an action's script lasts once through, and whether it can run forever (a loop
-// operation or a follow-up to another action).
-struct ScriptLength {
-    int ticks = 0;
-    bool endless = false;
-};
-ScriptLength LengthOf(const ActionRecord &a) {
-    ScriptLength l;
-    for (int s = 0; s < a.stepCount; ++s)
-        for (uint32_t o = 0; o + kActionOpBytes <= a.steps[s].length; o += kActionOpBytes) {
-            const uint8_t *op = a.steps[s].ops + o;
-            if (op[0] == 0) l.ticks += std::max<int>(op[2], 1) * std::max<int>(op[4] & 0x1F, 1);
-            if (op[0] == 1 || op[0] == 2) l.endless = true;
-            if (op[0] == 6 && (op[8] | op[9] << 8) != 0) l.endless = true;
-        }
-    return l;
-}
-
 // The palette the action's first picture step names.
 int FirstPalette(const ActionRecord &a) {
     for (int s = 0; s < a.stepCount; ++s)
@@ -178,7 +160,7 @@ TEST_F(TableDataTest, ActionsPlayedToTheirEndAreShortAndFinite) {
         SCOPED_TRACE(what + " action " + std::to_string(number));
         const ActionRecord *a = ActionGroupAction(group, number);
         ASSERT_NE(a, nullptr);
-        const ScriptLength l = LengthOf(*a);
+        const ActionScriptLength l = ActionScriptLengthOf(*a);
         EXPECT_FALSE(l.endless);
         EXPECT_GT(l.ticks, 0);
         EXPECT_LE(l.ticks, kMostTicks);

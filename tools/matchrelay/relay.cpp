@@ -91,7 +91,22 @@ struct Relay::Impl {
         }
     }
 
+    // A join for a seat outside 0-3, or for a seat a connected client of that game already holds, is
+    // refused: the connection is closed and nobody is told (it never joined, so its end is no departure).
+    bool JoinRefused(const Client &c, int32_t game, int32_t seat) const {
+        if (seat < 0 || seat > 3) return true;
+        for (const auto &[fd, other] : clients)
+            if (&other != &c && other.joined && other.game == game && other.seat == seat) return true;
+        return false;
+    }
+
     void Join(Client &c, const uint8_t *m) {
+        if (JoinRefused(c, JoinGame(m), JoinSeat(m))) {
+            c.closing = true;
+            std::lock_guard<std::mutex> lock(statsMutex);
+            ++stats.refused;
+            return;
+        }
         c.joined = true;
         c.game = JoinGame(m);
         c.seat = JoinSeat(m);

@@ -2,6 +2,10 @@
 // poll loop.
 //
 // - Accepts TCP connections; a connection's first message must be a join (anything else closes it).
+// - A join is refused, the connection closed and nobody told, when its seat is outside 0-3 or a connected
+//   client of that game already holds it: a stranger on the port cannot take a player's seat, and so
+//   cannot make the server report that player as gone. (The port has no other authentication: a join
+//   for a free seat of a game is taken as the player of that seat; docs/netplay.md.)
 // - Games are keyed by the game number of the joins. Each client gets one "joined" status for every
 //   player of its game that has joined, itself and earlier players included.
 // - Every chat and action message is relayed byte for byte to every client of the sender's game, the
@@ -42,6 +46,7 @@ struct Stats {
     uint64_t relayed = 0; // messages relayed (counted once per message read)
     uint64_t skipped = 0; // messages with another code, or joins after the first
     uint64_t dropped = 0; // clients disconnected for a full queue
+    uint64_t refused = 0; // joins refused (a seat outside 0-3, or one a client of the game holds)
 };
 
 class Relay {
