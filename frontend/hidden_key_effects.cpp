@@ -33,7 +33,7 @@ void LadderWin() {
     if (g_flowState != kFlowInPlay || g_play.mode != kModeKingLadder) return;
     for (int seat = 1; seat < kSeats; ++seat)
         g_seats[seat].money = 0;
-    g_play.handResult = 1;
+    g_play.handResult = HandWonBy(0);
 }
 
 int NetKindNow() { return g_play.netKind; }

@@ -189,7 +189,8 @@ void HomeMenu() {
     g_homeMenuTrace = HomeMenuTrace{0, -1, 0, -1, 0};
     const int save = MemorySavePoint();
     const int mark = SoundMark();
-    h.voices = SoundLoadArchive(GameFile(g_settings.ruleSet == 0 ? "wav\\homemenu.hk" : "wav\\homemenu.tw").c_str());
+    h.voices = SoundLoadArchive(
+        GameFile(g_settings.ruleSet == kRuleHongKong ? "wav\\homemenu.hk" : "wav\\homemenu.tw").c_str());
     const int music = SoundLoadWav(GameFile(layout::opening::kMenuMusic).c_str());
     g_menuMusic = music;
     MusicPlay(music, 1);

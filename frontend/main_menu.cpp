@@ -342,8 +342,8 @@ void MainMenu() {
     g_mainMenuTrace = MainMenuTrace{0, -1, -1, 0, 0, -1, 0, -1};
     const int save = MemorySavePoint();
     const int mark = SoundMark();
-    s_menu.voices =
-        SoundLoadArchive(GameFile(g_settings.ruleSet == 0 ? "wav\\mainmenu.hk" : "wav\\mainmenu.tw").c_str());
+    s_menu.voices = SoundLoadArchive(
+        GameFile(g_settings.ruleSet == kRuleHongKong ? "wav\\mainmenu.hk" : "wav\\mainmenu.tw").c_str());
     s_menu.music = SoundLoadWav(GameFile(layout::opening::kMenuMusic).c_str());
     MusicPlay(s_menu.music, 1);
     s_menu.group = ActionGroupLoad(GameFile(L::kFile).c_str());

@@ -1,5 +1,7 @@
 #include "frontend/settings.h"
 
+#include "mahjong/core/play_state.h"
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
@@ -48,7 +50,7 @@ void SettingsRecordDefault(Settings &s) {
 }
 
 void SettingsClamp(Settings &s) {
-    if (s.ruleSet > 1) s.ruleSet = 1;
+    if (s.ruleSet > kRuleTaiwan) s.ruleSet = kRuleTaiwan;
     s.baseStake = Clamp(s.baseStake, kBaseStakeMin, kBaseStakeMax);
     s.stakePerPoint = Clamp(s.stakePerPoint, kStakePerPointMin, kStakePerPointMax);
     s.minPoints = Clamp(s.minPoints, kMinPointsMin, kMinPointsMax);

@@ -361,7 +361,7 @@ bool HelpClickTaker(uint32_t message, int x, int y) {
 // The hand of a hand square; the story goes on unless the money ran out or play was left.
 void Hand() {
     const story::Square &sq = story::kSquares[s_story.at.square];
-    const int voiceBase = g_tableScreen.voiceSetBases[sq.ruleSet == 0 ? 0 : 1];
+    const int voiceBase = g_tableScreen.voiceSetBases[sq.ruleSet == kRuleHongKong ? 0 : 1];
     if (sq.voice != 0 && voiceBase >= 0) {
         SoundPlay(voiceBase + sq.voice, 0);
         VoiceWait(voiceBase + sq.voice);
@@ -397,7 +397,7 @@ void Hand() {
     HandEnd();
     g_storyTrace.handMoney = g_seats[0].money;
     // The flags of the winning hand stand until the next scoring.
-    const bool passed = result == 1 && ScoreFlag(sq.pattern) != 0;
+    const bool passed = HandWinner(result) == 0 && ScoreFlag(sq.pattern) != 0;
     HelpFree();
     BoardBuild();
     if (!Playing()) return;
@@ -470,10 +470,14 @@ void Ending() {
     }
     ActionHyalineFade(parts[2], kFadeOut, 256, 0, 16);
     ActionChangeAction(parts[1], group, 5);
-    // A press made before now is dropped (read and cleared): only a new one answers.
+    // 故事完成 asks for a click and waits for it however long that takes: the name entry comes next, and a
+    // click meant for this picture must never land in an entry the player has not seen. A press made
+    // before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
-    for (int i = 0; i < 30 * 60 && !g_app.quit && !MouseLButtonDown(1); ++i)
+    g_storyTrace.endingWaiting = 1;
+    while (!g_app.quit && !MouseLButtonDown(1))
         FrameStep();
+    g_storyTrace.endingWaiting = 0;
     for (int a : parts)
         ActionFree(a);
     ActionFree(film);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mahjong/core/play_state.h"
 #include "mahjong/core/save_slot.h"
 
 namespace story {
@@ -27,7 +28,7 @@ int32_t ReadI32(const uint8_t *slot, int offset) {
 bool IsEvent(int square) {
     if (square < 0 || square >= kSquareCount) return true;
     const Square &s = kSquares[square];
-    return s.ruleSet == 0 && s.voice == 0 && s.preset == 0 && s.pattern == 0;
+    return s.ruleSet == kRuleHongKong && s.voice == 0 && s.preset == 0 && s.pattern == 0;
 }
 
 int32_t SavedRollFlag(int square) { return square < 1 || square >= kSquareCount || IsEvent(square) ? 1 : 0; }

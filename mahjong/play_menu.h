@@ -43,11 +43,6 @@ struct PlayMenuHooks {
 };
 void PlayMenuSetHooks(const PlayMenuHooks &hooks);
 
-// The menu, its pages and the banner draw at these priorities; the claim buttons stand above them, so a
-// menu dragged over the claim row never hides a button.
-constexpr int kPlayMenuPriority = 12000;
-constexpr int kPlayMenuPriorityTop = kPlayMenuPriority + 9;
-
 void PlayMenuInit();
 void PlayMenuFree();
 void PlayMenuUpdate();

@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/memory_arena.h"
 #include "engine/sound_manager.h"
+#include "mahjong/core/play_state.h"
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "resources/role_count.h"
@@ -223,7 +224,7 @@ int SetupRoleStep(int role, int direction) {
 }
 
 void SetupFieldsClamp(const SetupFields &f) {
-    if (f.ruleSet != nullptr && *f.ruleSet > 1) *f.ruleSet = 1;
+    if (f.ruleSet != nullptr && *f.ruleSet > kRuleTaiwan) *f.ruleSet = kRuleTaiwan;
     for (int i = 0; i < ls::kSliders; ++i)
         if (f.stake[i] != nullptr) *f.stake[i] = SetupSliderClamp(i, *f.stake[i]);
     if (f.roles != nullptr)

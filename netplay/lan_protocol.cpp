@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mahjong/core/play_state.h"
 #include "netplay/protocol/match_protocol.h"
 #include "platform/sockets.h"
 #include "platform/text/big5.h"
@@ -52,7 +53,7 @@ bool DecodeAnnouncement(const uint8_t *d, size_t size, Announcement *out) {
     a.count = d[36];
     a.table = d[37];
     a.ruleSet = d[38];
-    if (a.count < 1 || a.count > 4 || a.table >= kTables || a.ruleSet > 1) return false;
+    if (a.count < 1 || a.count > 4 || a.table >= kTables || a.ruleSet > kRuleTaiwan) return false;
     for (int i = 0; i < 4; ++i) {
         if (!FieldText(d + 39 + kNameBytes * i, kNameBytes, &a.names[i])) return false;
         a.roles[i] = d[119 + i];

@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <strings.h>
 
+#include "mahjong/core/play_state.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/text/big5.h"
@@ -510,7 +511,7 @@ void LanSessionEnd() {
 void LanSetPlayer(const std::string &name, int role, int ruleSet) {
     g_lan.playerName = Cut(name, kNameBytes - 1);
     g_lan.role = role >= 0 && role < roles::kRoleCount ? role : 0;
-    g_lan.ruleSet = ruleSet == 1 ? 1 : 0;
+    g_lan.ruleSet = ruleSet == kRuleTaiwan ? kRuleTaiwan : kRuleHongKong;
 }
 
 bool LanOwnsSocket(plat::SocketId socket) {

@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/sound_manager.h"
 #include "engine/viewport.h"
+#include "mahjong/core/play_state.h"
 #include "platform/dialog.h"
 #include "resources/layout.h"
 #include "resources/role_table.h"
@@ -130,7 +131,8 @@ void LobbyArt::DrawIn(int viewport, int action, int picture, int x, int y, int l
 
 void LobbyDeskDraw(const LobbyArt &art, int desk, const LobbyDesk &d, int offsetX, int level) {
     const layout::Box box = L::kDeskBox(desk);
-    art.Draw(L::kDeskAction, d.ruleSet == 1 ? 1 : 0, box.x + offsetX, box.y, (d.free ? 96 : 256) * level / 256);
+    art.Draw(L::kDeskAction, d.ruleSet == kRuleTaiwan ? 1 : 0, box.x + offsetX, box.y,
+             (d.free ? 96 : 256) * level / 256);
     if (d.free) return;
     for (int s = 0; s < d.count && s < 4; ++s) {
         if (d.names[s].empty()) continue; // a seat left empty between others (online desks)
@@ -221,7 +223,7 @@ int LobbyRuleSetAt(int x, int y) {
 }
 
 void LobbyRuleSetDraw(const LobbyArt &art, int ruleSet) {
-    const layout::Point m = L::MarkerAt(ruleSet == 1 ? 1 : 0);
+    const layout::Point m = L::MarkerAt(ruleSet == kRuleTaiwan ? 1 : 0);
     art.Draw(L::kMarkerAction, 0, m.x, m.y);
 }
 

@@ -389,7 +389,7 @@ bool NetMatchPrepare(const NetLocalSettings &local, void (*frameFunction)()) {
     MatchSettings ms;
     ms.venue = Random() % 3 + 4;
     ms.role = local.role <= 13 ? local.role : 13;
-    ms.ruleSet = local.ruleSet == 0 ? 0 : 1;
+    ms.ruleSet = local.ruleSet == kRuleHongKong ? kRuleHongKong : kRuleTaiwan;
     ms.basePoints = local.basePoints;
     ms.pointsPerTai = local.pointsPerTai;
     ms.minimumTai = local.minimumTai;

@@ -17,6 +17,7 @@
 #include "engine/screen.h"
 #include "engine/sound_manager.h"
 #include "lobbyclient/client_state.h"
+#include "mahjong/core/play_state.h"
 #include "netplay/lobby_widgets.h"
 #include "netplay/net_game.h"
 #include "netplay/net_game_box.h"
@@ -90,7 +91,7 @@ void FreeDisplay(int &d) {
 }
 
 bool Seated() {
-    const int st = Session().state;
+    const LobbyState st = Session().state;
     return st == kLobbyHost || st == kLobbyJoined;
 }
 bool InLobby() { return Session().state == kLobbyInLobby; }
@@ -446,7 +447,7 @@ void OnlineLobbyBuild(OnlineLobbyParts &parts) {
         *stakes[i] = LobbyStakes::ValueAt(i, LobbyStakes::OffsetOf(i, *stakes[i]));
     }
     parts.settings.role = LobbyNextRole(parts.settings.role, 0);
-    parts.settings.ruleSet = parts.settings.ruleSet == 1 ? 1 : 0;
+    parts.settings.ruleSet = parts.settings.ruleSet == kRuleTaiwan ? kRuleTaiwan : kRuleHongKong;
 }
 
 // The pictures and sounds of the screen go (the voice that plays stops).

@@ -60,8 +60,9 @@ struct OnlineDesk {
     bool playing = false;
 };
 
-// LobbyState values.
-enum : int {
+// Where this player stands in the lobby: idle, host of a desk, joined at another's desk, in the lobby
+// with no desk, the own desk's match has started.
+enum LobbyState : int {
     kLobbyIdle = 0,
     kLobbyHost = 1,
     kLobbyJoined = 2,
@@ -77,8 +78,10 @@ enum : int {
     kDeskShowsPlaying = 50,
 };
 
-// LobbyErrorKind values.
-enum : int {
+// How the last log-in ended, so the log-out closes only what was opened: logged in and joined; the
+// client did not start or the lobby's address was not found (nothing to close); the connection failed
+// (the client is only uninitialized).
+enum LobbyErrorKind : int {
     kLobbyOk = 0,
     kLobbyNothingToClose = 1,
     kLobbyConnectFailed = 2,
@@ -136,9 +139,9 @@ public:
     lobby::TAVOClient *(*clientMaker)() = nullptr;
 
     OnlineDesk desks[kDesks];
-    int state = kLobbyIdle;
+    LobbyState state = kLobbyIdle;
     int ownSessionId = 0; // the session of the own desk while seated (0 = none)
-    int errorKind = kLobbyOk;
+    LobbyErrorKind errorKind = kLobbyOk;
     char serverAddress[256] = {};
     char launchText[128] = {};
 

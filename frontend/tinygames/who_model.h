@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "mahjong/core/play_state.h"
 #include "mahjong/core/tile.h"
 
 namespace who {
@@ -32,7 +33,7 @@ struct Deal {
 };
 
 // Sets of the rule choice: 5 for rule set 1 (16 tiles), else 4 (13 tiles).
-constexpr int SetsOfRuleSet(int ruleSet) { return ruleSet == 1 ? 5 : 4; }
+constexpr int SetsOfRuleSet(int ruleSet) { return ruleSet == kRuleTaiwan ? 5 : 4; }
 constexpr int HandTiles(int sets) { return sets * 3 + 1; }
 
 // The kinds that complete a hand of these counts (HandIsWinShape on the suit's kinds); their number.

@@ -384,8 +384,8 @@ void HandStart() {
 }
 
 HandPayment HandPaymentsCompute() {
-    const int winner = g_play.handResult - 1;
-    if (winner < 0 || winner >= kSeats) return HandPayment{};
+    const int winner = HandWinner(g_play.handResult);
+    if (winner < 0) return HandPayment{};
     const bool taiwan = g_play.ruleSet == kRuleTaiwan;
     const int rows = taiwan ? ScoreCountTw() : ScoreCountHk();
     bool any = false;
@@ -418,10 +418,10 @@ void HandPaymentsApply(const HandPayment &payment) {
 void HandEnd() {
     DiscardMarkRemove();
     const int result = g_play.handResult;
+    const int winner = HandWinner(result);
     if (View().InPlay()) {
         if (g_seats[SeatMod(g_play.localSeat)].ready) View().ReadyTune(false);
-        if (result > 0) {
-            const int winner = result - 1;
+        if (winner >= 0) {
             View().MenuToggle();
             g_play.firstGoRound = ScoreFirstGoRound(winner);
             ScoreHand();
@@ -433,7 +433,7 @@ void HandEnd() {
                 if (s.money < 1) g_play.gameOver = 1;
         }
     }
-    if (result > 0 && result - 1 != g_play.dealer) {
+    if (winner >= 0 && winner != g_play.dealer) {
         g_play.dealer = static_cast<uint8_t>(SeatMod(g_play.dealer + 1));
         g_play.continuationCount = 0;
         ++g_play.dealerPasses;

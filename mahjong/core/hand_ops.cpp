@@ -162,7 +162,7 @@ void HandWin(int seat, Tile tile, int fromNetwork) {
     }
     View().MenuToggle();
     DiscardMarkRemove();
-    g_play.handResult = seat + 1;
+    g_play.handResult = HandWonBy(seat);
     s.hand[kDrawnSlot] = tile;
     View().HandChanged(seat);
     const int discarder = g_play.currentSeat;

@@ -18,10 +18,15 @@ constexpr int kWallPositions = 144;
 
 enum RuleSet : int32_t { kRuleHongKong = 0, kRuleTaiwan = 1 };
 
-// HandResult values.
+// HandResult values: the hand runs, a seat won it (seat + 1, HandWonBy), the wall ran out, it ended
+// otherwise.
 constexpr int32_t kHandRunning = 0;
 constexpr int32_t kHandWallExhausted = -1;
 constexpr int32_t kHandOtherEnd = -2;
+// The hand result of a win by `seat`.
+constexpr int32_t HandWonBy(int seat) { return seat + 1; }
+// The seat that won a hand with this result; -1 while it runs or when it ended without a winner.
+constexpr int HandWinner(int32_t handResult) { return handResult >= 1 && handResult <= kSeats ? handResult - 1 : -1; }
 
 // A seat's claim on the current discard. A win beats pong and kong, which beat chow.
 enum ClaimKind : int32_t { kClaimNone = 0, kClaimChow = 4, kClaimPong = 5, kClaimKong = 6, kClaimWin = 8 };
@@ -166,6 +171,9 @@ int FlowerAdd(Tile flowers[kFlowerSlots], Tile tile);
 // Whether a seat that declares ready now does so on its first discard of the first go-round (no discard
 // has passed unclaimed and nobody has claimed yet). The ready operation stores the answer in earlyReady.
 bool IsEarlyReady(int seat);
+// The same for a ready the seat would declare with the discard it has still to make (the ready tests
+// ask before the discard).
+bool IsEarlyReadyWithNextDiscard(int seat);
 
 // True modulo for seat arithmetic (never negative).
 constexpr int SeatMod(int s) { return ((s % kSeats) + kSeats) % kSeats; }

@@ -161,8 +161,8 @@ int ScoreRecordSwitch() { return s_recordSwitch; }
 
 void ScoreHand() {
     std::memset(PatternFlags, 0, sizeof PatternFlags);
-    const int winner = g_play.handResult - 1;
-    if (winner < 0 || winner >= kSeats) return; // no winner: nothing to score
+    const int winner = HandWinner(g_play.handResult);
+    if (winner < 0) return; // no winner: nothing to score
     BuildWork(winner);
     if (g_play.ruleSet == kRuleTaiwan)
         ScoreTwPatterns();
@@ -177,7 +177,7 @@ void ScoreTrial(int seat, Tile tile) {
     }
     const int32_t savedResult = g_play.handResult;
     const Tile savedTile = g_seats[seat].hand[kDrawnSlot];
-    g_play.handResult = seat + 1;
+    g_play.handResult = HandWonBy(seat);
     g_seats[seat].hand[kDrawnSlot] = tile;
     const int32_t savedFirstGoRound = g_play.firstGoRound;
     g_play.firstGoRound = ScoreFirstGoRound(seat);

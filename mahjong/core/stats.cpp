@@ -266,7 +266,7 @@ void StatsScoreRecord() {
         total += p;
     }
     StatsHandRecord &r = s.hands[k];
-    const int winner = g_play.handResult - 1;
+    const int winner = HandWinner(g_play.handResult);
     const bool self = winner == g_play.currentSeat;
     r.winner = static_cast<uint8_t>(winner & 0xFF);
     r.onDiscard = self ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "mahjong/core/play_state.h"
 #include "mahjong/core/tile.h"
 
 namespace matchproto {
@@ -144,7 +145,7 @@ const char *ValidateAction(const uint8_t *m, int players) {
         if (!InRange(arg, 0, players - 1)) return "settings: seat out of range";
         const MatchSettings s = DecodeSettings(p);
         if (s.role > 13) return "settings: role out of range";
-        if (s.ruleSet > 1) return "settings: rule set out of range";
+        if (s.ruleSet > kRuleTaiwan) return "settings: rule set out of range";
         if (s.dealer > 3) return "settings: dealer out of range";
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "mahjong/core/play_state.h"
 #include "netplay/lan_protocol.h"
 #include "netplay/lan_session.h"
 #include "netplay/net_client.h"
@@ -83,7 +84,8 @@ void CheckSession() {
     for (int t = 0; t < kTables; ++t) {
         const LanTable &table = g_lan.tables[t];
         if (table.address.empty()) continue;
-        Check(table.table == t && table.count >= 1 && table.count <= 4 && table.ruleSet >= 0 && table.ruleSet <= 1);
+        Check(table.table == t && table.count >= 1 && table.count <= 4 && table.ruleSet >= kRuleHongKong &&
+              table.ruleSet <= kRuleTaiwan);
         Check(table.address.size() < kAddressBytes && !table.names[0].empty());
         for (int i = 0; i < 4; ++i)
             Check(NameFits(table.names[i]) && table.roles[i] >= 0 && table.roles[i] < roles::kRoleCount);

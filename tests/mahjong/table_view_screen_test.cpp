@@ -37,12 +37,14 @@
 #include "platform/png_writer.h"
 #include "platform/window.h"
 #include "resources/layout.h"
+#include "resources/table_layers.h"
 #include "tests/mahjong/full_table.h"
 #include "tests/platform/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace tl = layout::table_layer;
 
 const std::string kGame = std::string(MJ_BINARY_DIR) + "/game/";
 int g_common = -1; // the common action group (discard pointer, role names)
@@ -410,7 +412,7 @@ TEST_F(TableSessionTest, AnEndedReactionFadesItsEffectOut) {
     Frames(2);
     // The bottom seat shows both effects: the small portrait's expression effect and the panel's.
     ASSERT_TRUE(SeatExpression(0, kReactPong)) << "the role has pong voices";
-    const std::vector<int> effects = ActiveDisplaysAt(9021);
+    const std::vector<int> effects = ActiveDisplaysAt(tl::kLocalPortraitFlash);
     ASSERT_EQ(effects.size(), 1u);
     const int effect = effects[0];
     Frames(1);
@@ -427,12 +429,12 @@ TEST_F(TableSessionTest, AnEndedReactionFadesItsEffectOut) {
     EXPECT_LT(levels[1], 256);
     for (size_t i = 1; i < levels.size(); ++i)
         EXPECT_LE(levels[i], levels[i - 1]);
-    EXPECT_TRUE(ActiveDisplaysAt(9021).empty());
+    EXPECT_TRUE(ActiveDisplaysAt(tl::kLocalPortraitFlash).empty());
     // A new reaction during a fade replaces the fading effects at once.
     ASSERT_TRUE(SeatExpression(0, kReactPong));
     SeatReactEnd(0);
     ASSERT_TRUE(SeatExpression(0, kReactChow));
-    EXPECT_EQ(ActiveDisplaysAt(9021).size(), 1u);
+    EXPECT_EQ(ActiveDisplaysAt(tl::kLocalPortraitFlash).size(), 1u);
 }
 
 // While a seat is asked for its claim its portrait blinks (6 frames drawn, 3 not), through the idle
@@ -442,14 +444,14 @@ TEST_F(TableSessionTest, ASeatAskedForItsClaimBlinksAndThinksUntilItAnswers) {
     view_->SessionOpen();
     auto portraitOf = [](int side) {
         // The bottom's small portrait; the right's and the left's large ones (the left mirrored); the top's.
-        const int32_t priority = side == 0 ? 9020 : side == 2 ? 100 : 500;
+        const int32_t priority = side == 0 ? tl::kLocalPortrait : side == 2 ? tl::kTopPortrait : tl::kSidePortraits;
         for (int d : ActiveDisplaysAt(priority))
             if (side == 0 || side == 2 || ((g_displays[d].flags & kDrawMirror) != 0) == (side == 3)) return d;
         return -1;
     };
     for (int seat = 0; seat < kSeats; ++seat)
         view_->ClaimPending(seat, true);
-    EXPECT_EQ(ActiveDisplaysAt(9500).size(), 4u) << "a thinking bubble a seat";
+    EXPECT_EQ(ActiveDisplaysAt(tl::kThinking).size(), 4u) << "a thinking bubble a seat";
     std::vector<int> hiddenFrames(kSeats, 0);
     for (int f = 0; f < 240; ++f) { // long enough for the side portraits to change expression
         Frames(1);
@@ -465,7 +467,7 @@ TEST_F(TableSessionTest, ASeatAskedForItsClaimBlinksAndThinksUntilItAnswers) {
         EXPECT_NEAR(hiddenFrames[side], 240 / 3, 6) << "3 of every 9 frames not drawn, side " << side;
     for (int seat = 0; seat < kSeats; ++seat)
         view_->ClaimPending(seat, false);
-    EXPECT_TRUE(ActiveDisplaysAt(9500).empty());
+    EXPECT_TRUE(ActiveDisplaysAt(tl::kThinking).empty());
     for (int side = 0; side < kSeats; ++side)
         EXPECT_EQ(g_displays[portraitOf(side)].blinkState, 0) << "side " << side;
     KeepTable(dir, "05_claims_stated");
@@ -510,10 +512,10 @@ TEST_F(TableSessionTest, MarkersAndTheTitleCoverNothingOfAFullTable) {
     Frames(8);
     KeepTable(dir, "07_title_over_plates");
     std::vector<int> plates;
-    for (int side = 0; side < kSeats; ++side) // the name plates, 9010 + side
-        for (int d : ActiveDisplaysAt(9010 + side))
+    for (int side = 0; side < kSeats; ++side) // the name plates
+        for (int d : ActiveDisplaysAt(tl::PlateLayer(side)))
             plates.push_back(d);
-    const std::vector<int> titles = ActiveDisplaysAt(9500); // the four title pictures
+    const std::vector<int> titles = ActiveDisplaysAt(tl::kHandTitle); // the four title pictures
     ASSERT_EQ(plates.size(), 4u);
     ASSERT_EQ(titles.size(), 4u);
     for (int p : plates)
@@ -612,28 +614,29 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
     // The words: the hand title's four at rest, the corner title, the panels.
     HandTitleShow(false);
     std::vector<Rect> words;
-    for (int d : ActiveDisplaysAt(9500))
+    for (int d : ActiveDisplaysAt(tl::kHandTitle))
         words.push_back(DisplayRect(d));
     ASSERT_EQ(words.size(), 4u);
     std::vector<Rect> panels;
     const Image *emblem = GroupImage(g_common, layout::common::kVenueEmblem, g_play.mode);
     ASSERT_NE(emblem, nullptr);
     for (int side = 0; side < kSeats; ++side) {
-        for (int d : ActiveDisplaysAt(9000 + side))
+        for (int d : ActiveDisplaysAt(tl::PanelLayer(side)))
             (g_displays[d].image == emblem ? words : panels).push_back(DisplayRect(d)); // the emblem is a word
-        for (int d : ActiveDisplaysAt(9010 + side))
+        for (int d : ActiveDisplaysAt(tl::PlateLayer(side)))
             panels.push_back(DisplayRect(d));
     }
     ASSERT_EQ(panels.size(), 8u) << "a panel and a name plate a side";
     ASSERT_EQ(words.size(), 5u) << "the title's four words and the venue emblem";
-    const size_t before = ActiveDisplaysAt(9000).size();
+    const size_t before = ActiveDisplaysAt(tl::kCornerTitle).size();
     HandTitleShow(true);
-    ASSERT_EQ(ActiveDisplaysAt(9000).size(), before + 1);
-    words.push_back(DisplayRect(ActiveDisplaysAt(9000).back())); // the corner title, the newest at 9000
+    ASSERT_EQ(ActiveDisplaysAt(tl::kCornerTitle).size(), before + 1);
+    // The corner title shares the bottom panel's layer: it is the newest display there.
+    words.push_back(DisplayRect(ActiveDisplaysAt(tl::kCornerTitle).back()));
     words.insert(words.end(), panels.begin(), panels.end());
     for (const Rect &p : panels)
         EXPECT_TRUE(onScreen(p)) << "panel or plate at " << describe(p);
-    for (int d : ActiveDisplaysAt(9020))
+    for (int d : ActiveDisplaysAt(tl::kLocalPortrait))
         EXPECT_TRUE(onScreen(DisplayRect(d))) << "the local portrait at " << describe(DisplayRect(d));
 
     // Each seat's markers and bubble, one seat at a time (the bubbles share a priority with the title).
@@ -648,7 +651,7 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
             things.push_back(DisplayRect(g_actions[marker - 1].display));
         }
         ThinkingShow(s, true); // the title's words are gone: the bubble is the only display at its priority
-        const std::vector<int> bubble = ActiveDisplaysAt(9500);
+        const std::vector<int> bubble = ActiveDisplaysAt(tl::kThinking);
         ASSERT_FALSE(bubble.empty());
         for (int d : bubble)
             if (!(g_displays[d].flags & kDrawHidden)) things.push_back(DisplayRect(d));
@@ -1005,7 +1008,7 @@ void AfterFrame() {
     if (g_pending == "04_claim") {
         // With character reactions off, the claim shows its word picture at the claimer's side.
         for (const Display &d : g_displays)
-            g_claimWordSeen |= d.state == kDisplayActive && d.priority == kClaimWordPriority;
+            g_claimWordSeen |= d.state == kDisplayActive && d.priority == tl::kClaimWords;
     }
     Keep(g_pending);
     g_pending.clear();

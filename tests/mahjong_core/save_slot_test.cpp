@@ -369,7 +369,7 @@ TEST(SaveSlot, DamagedSlotsAreRefusedAndStartNothing) {
     for (int rule = 0; rule < 2; ++rule) {
         for (const Damage &d : damages) {
             std::vector<uint8_t> slot = SavedMidHand(rule);
-            if (std::string(d.what) == "draw position" && rule == 0) continue; // 144 is beyond 136 anyway
+            if (std::string(d.what) == "draw position" && rule == kRuleHongKong) continue; // 144 is beyond 136 anyway
             std::memcpy(slot.data() + d.offset, &d.value, d.size);
             EXPECT_NE(SaveSlotValidate(slot.data()), nullptr) << d.what << " (rule " << rule << ")";
             ClearTable();

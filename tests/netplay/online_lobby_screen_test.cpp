@@ -13,6 +13,7 @@
 
 #include "engine/frame_step.h"
 #include "lobby_support.h"
+#include "mahjong/core/play_state.h"
 #include "netplay/net_game.h"
 #include "netplay/online_lobby.h"
 #include "platform/dialog.h"
@@ -317,7 +318,7 @@ TEST(OnlineLobbyScreen, RoleRuleSetFullDeskRefreshFailedJoinKickStandUpAndLeave)
                 h.Click(L::kRuleSet[0].Centre());
             }
             if (pass == since + 45) {
-                ruleSetChosen = g_parts->settings.ruleSet == 0;
+                ruleSetChosen = g_parts->settings.ruleSet == kRuleHongKong;
                 h.Click(L::DeskCentre(4)); // full: nothing happens
             }
             if (pass == since + 60) {
