@@ -529,11 +529,6 @@ constexpr int kCreditLines = 18;
 constexpr int kLineGap = 50;
 constexpr int kLineY = 440; // the white line the drifting pictures walk on
 constexpr Point kDriftStart = {950, 440};
-constexpr int kDrifterHeight = 80;
-// The credit lines rise above the walking line and its pictures: a line shows (fading in) once it has
-// risen whole above kTextBottom, so neither the line nor a picture ever runs through its words. The
-// first line starts there, the others below it, hidden until they rise clear.
-constexpr int kTextBottom = kLineY - kDrifterHeight - 4;
 constexpr int kDriftNextX = 400;
 constexpr int kDrifters = 6; // actions 1-6
 constexpr int kActions = 1 + kDrifters;
