@@ -36,6 +36,7 @@
 #include "resources/layout.h"
 #include "resources/pattern_art.h"
 #include "resources/result_layout.h"
+#include "resources/table_layers.h"
 #include "tests/mahjong/full_table.h"
 
 namespace {
@@ -116,11 +117,12 @@ void BM_ResultPanelPass(benchmark::State &state) {
     FullTableShow(view, static_cast<int>(state.range(0)));
     // The panel over the table: the dimming box, the backdrop and every row of the table listed.
     const int dim = DisplayUse();
-    DisplayActiveHyaline(dim, 0, 0, 800, 600, 0, rp::kPriority - 10, 1.0, 150, 0);
+    DisplayActiveHyaline(dim, 0, 0, 800, 600, 0, layout::table_layer::kResultDim, 1.0, 150, 0);
     const int backdrop = DisplayUse();
     DisplayActive(backdrop, rp::kPanel.x, rp::kPanel.y,
-                  ActionGroupImage(g_tableArt.playGroup, layout::play::kResultBackdrop, 0), kDrawKey, rp::kPriority,
-                  GroupPalette(g_tableArt.playGroup, layout::play::kPalettePlate), 1.0, 0);
+                  ActionGroupImage(g_tableArt.playGroup, layout::play::kResultBackdrop, 0), kDrawKey,
+                  layout::table_layer::kResultPanel, GroupPalette(g_tableArt.playGroup, layout::play::kPalettePlate),
+                  1.0, 0);
     const bool tw = g_play.ruleSet == kRuleTaiwan;
     const int rows = tw ? pattern_art::kRowsTw : pattern_art::kRowsHk;
     ResultLine lines[kResultLinesMax];

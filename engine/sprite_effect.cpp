@@ -7,6 +7,7 @@
 #include "engine/fade.h"
 #include "engine/timer.h"
 #include "resources/common_files.h"
+#include "resources/table_layers.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ constexpr int kCountdownAction = 16;
 constexpr int kCountdownEndAction = 17;
 constexpr int kCountdownDigitsAction = 18;
 constexpr int kCountdownPalette = 8;
-constexpr int kCountdownPriority = 9000;
 constexpr int kSparkleAction = 27;
 constexpr int kSparklePriority = 12000;
 constexpr double kSparkleRates[4] = {0.3, 0.5, 0.8, 1.0};
@@ -68,7 +68,7 @@ void CountdownStart(int x, int y, int count, int framesPerTick, const CountdownR
     if (rule.demoGame || rule.autoPlay) count = 3;
     Countdown &c = s_countdown;
     c.action = ActionUse();
-    ActionActive(c.action, x, y, group, kCountdownAction, 0, kCountdownPriority, kEndLoop, 1.0, 0);
+    ActionActive(c.action, x, y, group, kCountdownAction, 0, layout::table_layer::kTurnCountdown, kEndLoop, 1.0, 0);
     const ActionRecord *digits = ActionGroupAction(group, kCountdownDigitsAction);
     c.digitCount = digits->pictureCount < kGlyphTableMax ? digits->pictureCount : kGlyphTableMax;
     for (int i = 0; i < c.digitCount; ++i)
@@ -76,7 +76,8 @@ void CountdownStart(int x, int y, int count, int framesPerTick, const CountdownR
     c.display = DisplayUse();
     const Palette *palette =
         g_actionGroups[group].paletteCount > kCountdownPalette ? ActionGroupPalette(group, kCountdownPalette) : nullptr;
-    DisplayActiveNumber(c.display, x - 4, y - 44, c.digits, c.digitCount, kCountdownPriority, palette, 1.0, 0, "");
+    DisplayActiveNumber(c.display, x - 4, y - 44, c.digits, c.digitCount, layout::table_layer::kTurnCountdown, palette,
+                        1.0, 0, "");
     DisplayPrintf(c.display, "%d", count);
     c.count = count;
     c.framesPerTick = framesPerTick;

@@ -41,30 +41,17 @@ void EndingScreen(int flag) {
         drifters.push_back(d);
     }
     const Palette *palette = ActionGroupPalette(group, 0);
+    // The lines start below the screen and rise through the darkened lower rows. Each picture carries a
+    // black plate behind its words, so where a line crosses the walking line the walking line passes
+    // under the words and leaves them whole.
     int lines[L::kCreditLines];
-    int heights[L::kCreditLines];
-    bool shownLine[L::kCreditLines] = {};
-    int y = L::kTextBottom - ActionGroupImage(group, 0, 0)->height;
+    int y = kScreenHeight;
     for (int i = 0; i < L::kCreditLines; ++i) {
         const Image *image = ActionGroupImage(group, 0, i);
         lines[i] = DisplayUse();
-        heights[i] = image->height;
         DisplayActive(lines[i], (kScreenWidth - image->width) / 2, y, image, kDrawKey, 100, palette, 1.0, 0);
-        DisplayShow(lines[i], 0);
         y += image->height + L::kLineGap;
     }
-    // A line shows, fading in, once it stands whole above the walking line's pictures.
-    auto revealRisen = [&] {
-        for (int i = 0; i < L::kCreditLines; ++i) {
-            int lx = 0, ly = 0;
-            DisplayGetXY(lines[i], &lx, &ly);
-            if (shownLine[i] || ly + heights[i] > L::kTextBottom) continue;
-            shownLine[i] = true;
-            DisplayShow(lines[i], 1);
-            DisplayHyalineFade(lines[i], kFadeIn, 0, 256, 32);
-        }
-    };
-    revealRisen();
     MusicPlay(music, 1);
     size_t shown = 0;
     if (!drifters.empty()) {
@@ -92,7 +79,6 @@ void EndingScreen(int flag) {
             if (ly > kHoldTop) {
                 for (int d : lines)
                     DisplayMoveXY(d, 0, -2);
-                revealRisen();
             } else {
                 --hold;
                 g_rankingTrace.creditsHeld = 1;
@@ -102,11 +88,15 @@ void EndingScreen(int flag) {
             ScreenBlendLine(0, row, 0, kScreenWidth - 1, 0, 256 - row);
             ScreenBlendLine(0, kScreenHeight - 1 - row, 0, kScreenWidth - 1, 0, 256 - row);
         }
+        int firstX = 0;
+        DisplayGetXY(lines[0], &firstX, &g_rankingTrace.creditsFirstY);
+        g_rankingTrace.creditsRunning = 1;
         PumpMessage();
         ScreenPresent();
         if (MouseLButtonDown(1)) break;
     }
     g_rankingTrace.creditsHeld = 0;
+    g_rankingTrace.creditsRunning = 0;
     for (int d : lines)
         DisplayFree(d);
     for (int d : drifters)

@@ -469,9 +469,13 @@ void Ending() {
     }
     ActionHyalineFade(parts[2], kFadeOut, 256, 0, 16);
     ActionChangeAction(parts[1], group, 5);
+    // 故事完成 asks for a click and waits for it however long that takes: the name entry comes next, and a
+    // click meant for this picture must never land in an entry the player has not seen.
     MouseLButtonDown(1);
-    for (int i = 0; i < 30 * 60 && !g_app.quit && !MouseLButtonDown(1); ++i)
+    g_storyTrace.endingWaiting = 1;
+    while (!g_app.quit && !MouseLButtonDown(1))
         FrameStep();
+    g_storyTrace.endingWaiting = 0;
     for (int a : parts)
         ActionFree(a);
     ActionFree(film);

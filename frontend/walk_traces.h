@@ -66,7 +66,8 @@ extern KingTrace g_kingTrace;
 struct RankingTrace {
     int shown, open;
     int step, nameAt, rankingAt, creditsAt;
-    int creditsHeld; // the credits' last line stands held at the top
+    int creditsHeld;                   // the credits' last line stands held at the top
+    int creditsRunning, creditsFirstY; // the credits' loop runs; the first line's top in the frame shown
 };
 extern RankingTrace g_rankingTrace;
 
@@ -80,11 +81,12 @@ struct StoryTrace {
     int handsPassed;   // hands won with their pattern
     int events;        // event squares resolved (money or moves)
     int lastDie;
-    int waitingRoll;  // the roll button waits for a click
-    int helpShown;    // a help page shows
-    int helpToggles;  // the help button's answers during hands
-    int outcomeShown; // an event square's outcome picture (or a card's face) shows
-    int endingShown;  // the ending animation ran to its end
+    int waitingRoll;   // the roll button waits for a click
+    int helpShown;     // a help page shows
+    int helpToggles;   // the help button's answers during hands
+    int outcomeShown;  // an event square's outcome picture (or a card's face) shows
+    int endingShown;   // the ending animation ran to its end
+    int endingWaiting; // the ending's last picture waits for the click
     int completed, broke;
     int markerX, markerY; // where the marker was placed last
     int moneyCounting;    // the money count shows

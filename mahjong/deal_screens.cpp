@@ -16,6 +16,7 @@
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "resources/layout.h"
+#include "resources/table_layers.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ Palette RowPalette(unsigned ink) {
 
 int GroundShow(const layout::Box &box) {
     const int d = DisplayUse();
-    DisplayActiveHyaline(d, box.x, box.y, box.width, box.height, 0, ds::kGroundPriority, 1.0, ds::kGroundAlpha, 0);
+    DisplayActiveHyaline(d, box.x, box.y, box.width, box.height, 0, layout::table_layer::kDealScreenGround, 1.0,
+                         ds::kGroundAlpha, 0);
     return d;
 }
 
@@ -96,7 +98,7 @@ int DealPatternMenuScreen() {
         std::memset(text->pixels, 0, text->bytes);
         TextToImage(text, ds::kMenuText.x, ds::kMenuText.y, DealMenuRowText(i));
         shown[i] = DisplayUse();
-        DisplayActive(shown[i], box.x, box.y, text, kDrawKey, ds::kPriority, &s_rowPalette, 1.0, 0);
+        DisplayActive(shown[i], box.x, box.y, text, kDrawKey, layout::table_layer::kDealScreen, &s_rowPalette, 1.0, 0);
     }
 
     s_showing = DealScreen::kPatternMenu;
@@ -153,7 +155,7 @@ int DealTilePickerScreen() {
             c.image = slot;
             c.box = {at.x, at.y, image->width, image->height};
             c.display = DisplayUse();
-            DisplayActive(c.display, at.x, at.y, image, kDrawKey, ds::kPriority,
+            DisplayActive(c.display, at.x, at.y, image, kDrawKey, layout::table_layer::kDealScreen,
                           WallRemaining(tile) > 0 ? g_tableArt.tilePalette : &s_dimPalette, 1.0, 0);
         }
     }

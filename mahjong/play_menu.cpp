@@ -27,13 +27,14 @@
 #include "mahjong/table_view_screen.h"
 #include "platform/text/big5.h"
 #include "resources/layout.h"
+#include "resources/table_layers.h"
 
 namespace {
 
 namespace pm = layout::play_menu;
 
 constexpr int kMenuSlots = 8; // the settings file's save slots
-constexpr int kPriority = kPlayMenuPriority;
+namespace tl = layout::table_layer;
 constexpr int kMoveFrames = 8;
 constexpr int kBannerStep = 20, kBannerHold = 90;
 
@@ -182,14 +183,14 @@ void KnobsPlace() {
         GroupActionRelease(s_menu.knobs[r]);
         s_menu.knobs[r] =
             Show(pm::kKnob, s_menu.anchor.x + pm::kSliderX + 2 + std::clamp(levels[r], 0, 9) * pm::kSliderStep,
-                 s_menu.anchor.y + pm::kSliderY[r], kPriority + 3);
+                 s_menu.anchor.y + pm::kSliderY[r], tl::kPlayMenuMarks);
     }
     const bool pairs[2] = {o.reactions, o.callVoices};
     for (int r = 0; r < 2; ++r) {
         GroupActionRelease(s_menu.pairMarkers[r]);
         const int x = s_menu.anchor.x + (pairs[r] ? pm::kPairOnX : pm::kPairOffX) - 2;
         s_menu.pairMarkers[r] =
-            Show(pm::kOnOffMarker, x, s_menu.anchor.y + pm::kPairY[r] - pm::kOnOffHeight / 2, kPriority + 3);
+            Show(pm::kOnOffMarker, x, s_menu.anchor.y + pm::kPairY[r] - pm::kOnOffHeight / 2, tl::kPlayMenuMarks);
     }
 }
 
@@ -198,7 +199,7 @@ void OptionMarkerPlace(int page) {
     const int value = page == 2 ? g_play.autoPlayOption : g_play.hintOption;
     const int x = s_menu.anchor.x + pm::kOptionAnchor.x - (value != 0 ? pm::kOnOffWidth : 0);
     s_menu.marker =
-        Show(pm::kOnOffMarker, x, s_menu.anchor.y + pm::kOptionAnchor.y - pm::kOnOffHeight / 2, kPriority + 3);
+        Show(pm::kOnOffMarker, x, s_menu.anchor.y + pm::kOptionAnchor.y - pm::kOnOffHeight / 2, tl::kPlayMenuMarks);
 }
 
 void PageOpen(int item) {
@@ -214,8 +215,8 @@ void PageOpen(int item) {
     const int y = std::clamp(band.y, 0, (overRow ? row.y : 600) - s.h);
     s_menu.anchor = {x, y};
     s_menu.state = kPageSave + item;
-    s_menu.page = Show(pm::kPageFirst + item, x, y, kPriority + 1);
-    s_menu.hover = Show(pm::kItemHover, band.x, band.y, kPriority + 2);
+    s_menu.page = Show(pm::kPageFirst + item, x, y, tl::kPlayMenuPage);
+    s_menu.hover = Show(pm::kItemHover, band.x, band.y, tl::kPlayMenuHover);
     CommonSoundPlay(CommonSound::kChime);
     if (item == 0 || item == 1) {
         for (int k = 0; k < kMenuSlots; ++k) {
@@ -234,7 +235,7 @@ void PageOpen(int item) {
 }
 
 void Confirm(int x, int y) {
-    Show(pm::kConfirm, x, y, kPriority + 5, kEndFree, 0.5);
+    Show(pm::kConfirm, x, y, tl::kPlayMenuConfirm, kEndFree, 0.5);
     TableSound(layout::table_sound::kConfirm);
 }
 
@@ -351,7 +352,7 @@ void SlotPageStep(int page, const Pointer &p, bool click) {
         s_menu.highlighted = lit;
         if (lit >= 0) {
             if (page == 1 || usable) CommonSoundPlay(CommonSound::kBlip);
-            s_menu.highlight = Show(pm::kSlotHighlight, SlotBox(lit).x, SlotBox(lit).y, kPriority + 2);
+            s_menu.highlight = Show(pm::kSlotHighlight, SlotBox(lit).x, SlotBox(lit).y, tl::kPlayMenuHover);
         }
     }
     if (!click || IsNetworkMatch() || over < 0) return;
@@ -556,7 +557,7 @@ void SlotLabelSet(int slot) {
     if (d < 0) {
         if (s_menu.glyphCount == 0) return;
         d = DisplayUse();
-        DisplayActiveNumber(d, 0, 0, s_menu.glyphs, s_menu.glyphCount, kPriority + 4, GroupPalette(s_menu.group, 0),
+        DisplayActiveNumber(d, 0, 0, s_menu.glyphs, s_menu.glyphCount, tl::kPlayMenuText, GroupPalette(s_menu.group, 0),
                             1.0, 0, text);
         DisplayShow(d, 0);
     } else {
@@ -570,10 +571,15 @@ void PlayMenuInit() {
     s_menu.group = SessionGroupLoad(g_app.gameDirectory + pm::kFile);
     s_menu.made = true;
     GlyphsLoad();
+    // A session starts with the menu folded at the left edge: only its handle shows, clear of every seat's
+    // tiles, and a click on it unfolds the menu at its home place.
+    s_menu.state = kFolded;
+    s_menu.at = s_menu.target = FoldedPoint();
     const layout::Point p = s_menu.at;
-    s_menu.bar = Show(pm::kBar, p.x, p.y, kPriority);
-    s_menu.handle = Show(pm::kHandle, HandleBox(p).x, HandleBox(p).y, kPriority + 1);
-    s_menu.itemColumn = Show(pm::kItems, ItemBox(p, 0).x, ItemBox(p, 0).y, kPriority);
+    s_menu.bar = Show(pm::kBar, p.x, p.y, tl::kPlayMenu);
+    s_menu.handle = Show(pm::kHandle, HandleBox(p).x, HandleBox(p).y, tl::kPlayMenuHandle);
+    s_menu.itemColumn = Show(pm::kItems, ItemBox(p, 0).x, ItemBox(p, 0).y, tl::kPlayMenu);
+    ItemsShow(false);
     for (int k = 0; k < kMenuSlots; ++k)
         SlotLabelSet(k);
     s_banner = Banner{};
@@ -650,13 +656,14 @@ void BannerShow(const char *text) {
     const int top = pm::kBannerY - pm::kBannerMargin / 2, height = pm::kBannerHeight + pm::kBannerMargin;
     b.frame = DisplayUse();
     DisplayActiveHyaline(b.frame, 800 - pm::kBannerFrame, top - pm::kBannerFrame, b.width + 2 * pm::kBannerFrame,
-                         height + 2 * pm::kBannerFrame, BannerColour(pm::kBannerFrameRgb), kPriority + 7, 1.0, 256, 0);
-    b.strip = DisplayUse();
-    DisplayActiveHyaline(b.strip, 800, top, b.width, height, BannerColour(pm::kBannerStripRgb), kPriority + 8, 1.0, 256,
+                         height + 2 * pm::kBannerFrame, BannerColour(pm::kBannerFrameRgb), tl::kBannerFrame, 1.0, 256,
                          0);
+    b.strip = DisplayUse();
+    DisplayActiveHyaline(b.strip, 800, top, b.width, height, BannerColour(pm::kBannerStripRgb), tl::kBannerStrip, 1.0,
+                         256, 0);
     // Keyed: the surface's background (index 0) is not drawn, only the ink.
     b.display = DisplayUse();
-    DisplayActive(b.display, 800 + pm::kBannerMargin, pm::kBannerY, b.image, kDrawKey, kPriority + 9,
+    DisplayActive(b.display, 800 + pm::kBannerMargin, pm::kBannerY, b.image, kDrawKey, tl::kBannerWords,
                   GroupPalette(s_menu.group, 0), 1.0, 0);
     b.state = 1;
     b.moved = 0;

@@ -20,15 +20,14 @@
 #include "mahjong/table_sprites.h"
 #include "mahjong/table_view_screen.h"
 #include "resources/layout.h"
+#include "resources/table_layers.h"
 
 namespace {
 
 namespace le = layout::effect;
 
-// Above the in-play menu wherever it is dragged, and the choice effects above the buttons.
-constexpr int kButtonPriority = kPlayMenuPriorityTop + 100;
-constexpr int kEffectPriority = kButtonPriority + 100;
-constexpr int kHintPriority = 8100; // above every hand tile (8000 + at most 9)
+namespace tl = layout::table_layer;
+
 constexpr int kCountdownTicks = 9, kCountdownFrames = 30;
 constexpr layout::Point kCountdownAt = {740, 450};
 constexpr int kRaiseDy = -20, kRaiseFrames = 20;
@@ -153,7 +152,7 @@ void HintMarksMake() {
     for (int slot = 0; slot < kHandSlots; ++slot) {
         GroupActionRelease(s_hint[slot]);
         const SlotMark m = HintMarkPlace(slot);
-        s_hint[slot] = GroupActionShow(Group(), le::kHintHighlight, m.x, m.y, kHintPriority + m.layer, kEndLoop);
+        s_hint[slot] = GroupActionShow(Group(), le::kHintHighlight, m.x, m.y, tl::HintLayer(m.layer), kEndLoop);
         if (s_hint[slot] >= 0) ActionShow(s_hint[slot], 0);
     }
 }
@@ -234,15 +233,15 @@ void ClaimButtonsShow(int seat, bool withPass) {
     for (int b = 0; b < kClaimButtons; ++b) {
         GroupActionRelease(s_row.button[b]);
         const layout::Box &box = le::kButtonBox[b];
-        s_row.button[b] = GroupActionShow(Group(), le::kButtonLitFirst + b, box.x, box.y, kButtonPriority, kEndHold);
+        s_row.button[b] = GroupActionShow(Group(), le::kButtonLitFirst + b, box.x, box.y, tl::kClaimButtons, kEndHold);
         ClaimButtonLight(b, s.claimButtons[b] != 0);
     }
     GroupActionRelease(s_row.pass);
-    s_row.pass = GroupActionShow(Group(), le::kPassFrame, le::kPassBox.x, le::kPassBox.y, kButtonPriority, kEndHold);
+    s_row.pass = GroupActionShow(Group(), le::kPassFrame, le::kPassBox.x, le::kPassBox.y, tl::kClaimButtons, kEndHold);
     if (s_row.pass >= 0 && !withPass) ActionShow(s_row.pass, 0);
     for (int m = 0; m < 2; ++m) {
         GroupActionRelease(s_row.marker[m]);
-        s_row.marker[m] = GroupActionShow(Group(), le::kHoverMarkerFirst + m, 0, 0, kButtonPriority + 1, kEndLoop);
+        s_row.marker[m] = GroupActionShow(Group(), le::kHoverMarkerFirst + m, 0, 0, tl::kClaimButtonMarkers, kEndLoop);
         if (s_row.marker[m] >= 0) ActionShow(s_row.marker[m], 0);
     }
     s_row.hovered = -1;
@@ -271,7 +270,7 @@ void ClaimButtonSelect(int seat, int button) {
         GroupActionRelease(m);
     const layout::Point c = le::kButtonBox[button].Centre();
     const int effect = GroupActionShow(Group(), button == kButtonWin ? le::kWinChoiceEffect : le::kChoiceEffect, c.x,
-                                       c.y, kEffectPriority, kEndFree);
+                                       c.y, tl::kChoiceEffects, kEndFree);
     (void)effect;
     s_row.hovered = -1;
 }
@@ -460,7 +459,7 @@ void TurnDiscard(Turn &t, int slot) {
     const int d = TileDisplay(t.seat, slot);
     int x = 0, y = 0;
     if (d >= 0) DisplayGetXY(d, &x, &y);
-    GroupActionShow(Group(), le::kChoiceEffect, x + 20, y + 30, kEffectPriority, kEndFree, 0.5);
+    GroupActionShow(Group(), le::kChoiceEffect, x + 20, y + 30, tl::kChoiceEffects, kEndFree, 0.5);
     t.choice = DiscardChoice(t.seat, slot, t.readyMark);
     t.done = true;
 }
@@ -500,8 +499,8 @@ void TurnReadyToggle(Turn &t) {
     GroupActionRelease(s_readyMark);
     if (t.readyMark) {
         const layout::Point c = le::kButtonBox[kButtonReady].Centre();
-        s_readyMark =
-            GroupActionShow(g_tableArt.playGroup, layout::play::kReadyToggle, c.x, c.y - 34, kEffectPriority, kEndLoop);
+        s_readyMark = GroupActionShow(g_tableArt.playGroup, layout::play::kReadyToggle, c.x, c.y - 34,
+                                      tl::kChoiceEffects, kEndLoop);
     }
     if (t.winPossible) ClaimButtonLight(kButtonWin, !t.readyMark);
 }

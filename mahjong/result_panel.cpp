@@ -32,15 +32,14 @@
 #include "platform/text_surface.h"
 #include "resources/pattern_art.h"
 #include "resources/result_layout.h"
+#include "resources/table_layers.h"
 
 namespace {
 
 namespace rp = layout::result_panel;
 namespace lp = layout::play;
 
-constexpr int kDimPriority = rp::kPriority - 10;
-constexpr int kTextPriority = rp::kPriority + 20;
-constexpr int kTilePriority = rp::kPriority + 10;
+namespace tl = layout::table_layer;
 constexpr int kFrameRetries = 200; // passes without a frame before a wait gives up
 constexpr int kReactionWaitFrames = 600;
 constexpr int kBlinkOn = 10, kBlinkOff = 5;
@@ -93,7 +92,7 @@ const Image *SeatNameImage(int seat, const char *name) {
 
 int TextShow(int x, int y, const char *text, int viewport = 0) {
     const int d = Use();
-    DisplayActiveNumber(d, x, y, ScoreGlyphs(), rp::kScoreGlyphs, kTextPriority, Gold(), 1.0, viewport, text);
+    DisplayActiveNumber(d, x, y, ScoreGlyphs(), rp::kScoreGlyphs, tl::kResultText, Gold(), 1.0, viewport, text);
     return d;
 }
 
@@ -227,7 +226,7 @@ void ListingAdd(int ruleSet, const ResultLine &line, int k) {
             if (pic == nullptr) continue;
             s_listing.mark[n] = Use();
             const layout::Point at = rp::kScrollMark[n];
-            DisplayActive(s_listing.mark[n], at.x, at.y, pic, kDrawKey, kTextPriority + 1,
+            DisplayActive(s_listing.mark[n], at.x, at.y, pic, kDrawKey, tl::kResultMarks,
                           GroupPalette(g_tableArt.playGroup, lp::kPalettePlate), 1.0, 0);
             DisplayShow(s_listing.mark[n], 0);
         }
@@ -236,12 +235,12 @@ void ListingAdd(int ruleSet, const ResultLine &line, int k) {
     s_listing.picture[k] = -1;
     if (const Image *pic = GroupImage(g_tableArt.playGroup, action, line.picture)) {
         s_listing.picture[k] = Use();
-        DisplayActive(s_listing.picture[k], 0, 0, pic, kDrawKey, kTextPriority, Gold(), 1.0, s_listing.viewport);
+        DisplayActive(s_listing.picture[k], 0, 0, pic, kDrawKey, tl::kResultText, Gold(), 1.0, s_listing.viewport);
     }
     char tai[16];
     std::snprintf(tai, sizeof tai, "%2d", line.tai);
     s_listing.tai[k] = Use();
-    DisplayActiveNumber(s_listing.tai[k], 0, 0, ScoreGlyphs(), rp::kScoreGlyphs, kTextPriority, Gold(), 1.0,
+    DisplayActiveNumber(s_listing.tai[k], 0, 0, ScoreGlyphs(), rp::kScoreGlyphs, tl::kResultText, Gold(), 1.0,
                         s_listing.viewport, tai);
     s_listing.count = k + 1;
     ListingPlace(ListingBottomTop());
@@ -322,7 +321,7 @@ void WinningHandShow(WinningHand &h, int winner) {
         }
         }
         p.x += rp::kSlideFrames * rp::kSlideStep;
-        p.priority = kTilePriority + (tiles[i].role == SeatTileRole::kKongFourth ? 1 : 0);
+        p.priority = tl::kResultTiles + (tiles[i].role == SeatTileRole::kKongFourth ? 1 : 0);
         p.paletteLevel = kOwnPalette;
         h.sprite[h.count++] = TileSpriteAt(p);
     }
@@ -378,11 +377,11 @@ void PanelOpen(Panel &panel, const HandPayment &payment, const ResultPanelHooks 
     ReactionsWait();
 
     panel.dim = Use();
-    DisplayActiveHyaline(panel.dim, 0, 0, 800, 600, 0, kDimPriority, 1.0, 150, 0);
-    SeatPanelsResultLook(payment.winner, kDimPriority + 1);
+    DisplayActiveHyaline(panel.dim, 0, 0, 800, 600, 0, tl::kResultDim, 1.0, 150, 0);
+    SeatPanelsResultLook(payment.winner, tl::kResultLitPanel);
     if (const Image *b = GroupImage(g_tableArt.playGroup, lp::kResultBackdrop, 0)) {
         panel.backdrop = Use();
-        DisplayActive(panel.backdrop, rp::kPanel.x, rp::kPanel.y, b, kDrawKey, rp::kPriority,
+        DisplayActive(panel.backdrop, rp::kPanel.x, rp::kPanel.y, b, kDrawKey, tl::kResultPanel,
                       GroupPalette(g_tableArt.playGroup, lp::kPalettePlate), 1.0, 0);
         DisplayHyalineFade(panel.backdrop, kFadeIn, 0, 256, rp::kBackdropFadeStep);
     }
@@ -465,7 +464,7 @@ void PaymentsCount(Panel &panel, const HandPayment &payment) {
                                  : GroupImage(g_tableArt.commonGroup, layout::common::kRoleNames, g_seats[s].role);
         if (plate != nullptr) {
             panel.name[s] = Use();
-            DisplayActive(panel.name[s], rp::kSeatX, y, plate, kDrawKey, kTextPriority,
+            DisplayActive(panel.name[s], rp::kSeatX, y, plate, kDrawKey, tl::kResultText,
                           player != nullptr ? GroupPalette(g_tableArt.playGroup, lp::kPalettePlate)
                                             : GroupPalette(g_tableArt.commonGroup, layout::common::kRoleNamePalette),
                           1.0, 0);

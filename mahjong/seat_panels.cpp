@@ -21,19 +21,15 @@
 #include "mahjong/table_view_screen.h"
 #include "resources/layout.h"
 #include "resources/role_table.h"
+#include "resources/table_layers.h"
 
 namespace {
 
 namespace lp = layout::play;
 namespace lr = layout::role;
+namespace tl = layout::table_layer;
 
 constexpr int kIdleFrames = 180;
-constexpr int kPanelPriority = 9000;
-constexpr int kPlatePriority = 9010;
-constexpr int kMoneyPriority = 11000;
-constexpr int kSidePortraitPriority = 500;
-constexpr int kTopPortraitPriority = 100;
-constexpr int kLocalPortraitPriority = 9020;
 constexpr int kMoneyWidth = 120, kMoneyHeight = 20;
 constexpr int kEffectFadeStep = 64; // an ended reaction's effects fade from opaque to nothing in four steps
 constexpr int kClaimBlinkOn = 6, kClaimBlinkOff = 3;
@@ -160,12 +156,12 @@ void PortraitShow(int seat, int expression) {
     GroupActionRelease(a.portrait);
     // Held at its last picture until the next expression replaces it, so the seat never blinks out.
     if (side == 1)
-        a.portrait = GroupActionShow(a.portraitGroup, expression, 0, 0, kSidePortraitPriority, kEndHold);
+        a.portrait = GroupActionShow(a.portraitGroup, expression, 0, 0, tl::kSidePortraits, kEndHold);
     else if (side == 3)
         a.portrait = GroupActionShow(a.portraitGroup, expression, kScreenWidth - RowOf(seat).leftShift, 0,
-                                     kSidePortraitPriority, kEndHold, 1.0, 1);
+                                     tl::kSidePortraits, kEndHold, 1.0, 1);
     else
-        a.portrait = GroupActionShow(a.portraitGroup, expression, 0, lr::kTopPortraitY, kTopPortraitPriority, kEndHold);
+        a.portrait = GroupActionShow(a.portraitGroup, expression, 0, lr::kTopPortraitY, tl::kTopPortrait, kEndHold);
     if (a.claimPending && a.portrait >= 0) ActionBlink(a.portrait, 1, kClaimBlinkOn, kClaimBlinkOff);
     a.portraitExpression = expression;
     a.portraitFrames = std::max(ScriptFrames(a.portraitGroup, expression), 1);
@@ -250,7 +246,7 @@ void SeatSetup(int seat, int /*panel*/) {
     a.voiceBase = RoleVoicesLoad(row.voiceArchive[variant]);
     const int side = SideOf(seat);
     const layout::Point origin = lp::kPanelOrigin[side];
-    a.panel = GroupActionShow(g_tableArt.playGroup, lp::kPanelFirst + side, origin.x, origin.y, kPanelPriority + side,
+    a.panel = GroupActionShow(g_tableArt.playGroup, lp::kPanelFirst + side, origin.x, origin.y, tl::PanelLayer(side),
                               kEndHold);
     a.plateImage = ImageAlloc(kImageIndexed, lp::kPlateWidth, lp::kPlateHeight, lp::kPlateWidth * lp::kPlateHeight);
     std::memset(a.plateImage->Bytes8(), 0, static_cast<size_t>(lp::kPlateWidth) * lp::kPlateHeight);
@@ -258,13 +254,13 @@ void SeatSetup(int seat, int /*panel*/) {
     std::memset(a.moneyImage->Bytes8(), 0, static_cast<size_t>(kMoneyWidth) * kMoneyHeight);
     const Palette *platePalette = GroupPalette(g_tableArt.playGroup, lp::kPalettePlate);
     a.plate = DisplayUse();
-    DisplayActive(a.plate, origin.x, origin.y, a.plateImage, kDrawKey, kPlatePriority + side, platePalette, 1.0, 0);
+    DisplayActive(a.plate, origin.x, origin.y, a.plateImage, kDrawKey, tl::PlateLayer(side), platePalette, 1.0, 0);
     a.money = DisplayUse();
-    DisplayActive(a.money, origin.x + lp::kMoneyAt.x, origin.y + lp::kMoneyAt.y, a.moneyImage, kDrawKey, kMoneyPriority,
+    DisplayActive(a.money, origin.x + lp::kMoneyAt.x, origin.y + lp::kMoneyAt.y, a.moneyImage, kDrawKey, tl::kMoney,
                   platePalette, 1.0, 0);
     if (side == 0) {
         a.portrait = GroupActionShow(a.pictureGroup, lr::kPictureSmallPortrait, lp::kLocalPortrait.x,
-                                     lp::kLocalPortrait.y, kLocalPortraitPriority, kEndHold);
+                                     lp::kLocalPortrait.y, tl::kLocalPortrait, kEndHold);
     } else {
         a.portraitGroup = RoleFileLoad(side == 2 ? row.topPortrait : row.sidePortrait);
         PortraitShow(
@@ -302,7 +298,7 @@ void SeatPanelsDraw() {
     SeatPanelsFree();
     const int side = SideOf(g_play.dealer);
     const ScreenPoint at = kDealerMarkerPoints[side];
-    s_dealerMarker = GroupActionShow(g_tableArt.playGroup, lp::kDealerMarker, at.x, at.y, kMoneyPriority, kEndHold);
+    s_dealerMarker = GroupActionShow(g_tableArt.playGroup, lp::kDealerMarker, at.x, at.y, tl::kDealerMarker, kEndHold);
     const int count = g_play.continuationCount;
     if (count > 0) {
         // The count's digits beside the marker (at most two: the deal passes at ten).
@@ -313,7 +309,7 @@ void SeatPanelsDraw() {
             const Image *glyph = GroupImage(g_tableArt.playGroup, lp::kContinuation, digits[i] - '0');
             if (glyph == nullptr) break;
             s_continuation[i] = DisplayUse();
-            DisplayActive(s_continuation[i], x, lp::kCountAt[side].y, glyph, kDrawKey, kMoneyPriority,
+            DisplayActive(s_continuation[i], x, lp::kCountAt[side].y, glyph, kDrawKey, tl::kContinuationCount,
                           GroupPalette(g_tableArt.playGroup, lp::kPaletteGold), 1.0, 0);
             x += glyph->width;
         }
@@ -348,9 +344,9 @@ void SeatPanelsResultLookEnd() {
     for (int seat = 0; seat < kSeats; ++seat) {
         const SeatArt &a = s_art[seat];
         const int side = SideOf(seat);
-        if (a.panel >= 0) ActionPriority(a.panel, kPanelPriority + side);
-        if (a.plate >= 0) DisplayPriority(a.plate, kPlatePriority + side);
-        if (a.money >= 0) DisplayPriority(a.money, kMoneyPriority);
+        if (a.panel >= 0) ActionPriority(a.panel, tl::PanelLayer(side));
+        if (a.plate >= 0) DisplayPriority(a.plate, tl::PlateLayer(side));
+        if (a.money >= 0) DisplayPriority(a.money, tl::kMoney);
     }
 }
 
@@ -382,11 +378,11 @@ bool SeatExpression(int seat, int event) {
             GroupActionRelease(a.panelEffect);
             a.effectsFading = false;
             const layout::Point origin = lp::kPanelOrigin[side];
-            a.panelEffect = GroupActionShow(a.pictureGroup, lr::kPicturePanelEffect, origin.x, origin.y,
-                                            kPanelPriority + 5, kEndHide);
+            a.panelEffect =
+                GroupActionShow(a.pictureGroup, lr::kPicturePanelEffect, origin.x, origin.y, tl::kPanelFlash, kEndHide);
             if (side == 0)
                 a.expressionEffect = GroupActionShow(a.pictureGroup, lr::kPictureExpressionEffect, lp::kLocalPortrait.x,
-                                                     lp::kLocalPortrait.y, kLocalPortraitPriority + 1, kEndHide);
+                                                     lp::kLocalPortrait.y, tl::kLocalPortraitFlash, kEndHide);
         }
     }
     if (SideOf(seat) != 0) PortraitShow(seat, SeatVariantPick(ExpressionList(seat, event), a.usedExpressions[event]));
@@ -449,7 +445,7 @@ void SeatReact(int seat, int event, bool wait) {
         if (word >= 0) {
             const ScreenPoint at = kClaimWordPoints[SideOf(seat)];
             int shown =
-                GroupActionShow(g_tableArt.playGroup, word, at.x, at.y, kClaimWordPriority, kEndHold, kClaimWordZoom);
+                GroupActionShow(g_tableArt.playGroup, word, at.x, at.y, tl::kClaimWords, kEndHold, kClaimWordZoom);
             PlayWait(SpeedWait());
             GroupActionRelease(shown);
         }

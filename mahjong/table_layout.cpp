@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "resources/table_layers.h"
+
 namespace {
+
+namespace tl = layout::table_layer;
 
 constexpr int kSideBottom = 0;
 constexpr int kSideRight = 1;
 constexpr int kSideTop = 2;
 constexpr int kSideLeft = 3;
-
-// The right side's flowers lie inward of its concealed hand and are drawn above every tile of that
-// hand and its melds (at most 1150), so each is seen whole.
-constexpr int kRightFlowerPriority = 1160;
 
 constexpr double kTopRate = 0.45;
 constexpr int kTopPalette = 15;
@@ -114,14 +114,14 @@ TilePlace HandSlotPlace(int side, int slot, int faceUp, Tile tile, int bodyWidth
         p.x = 0;
         for (int i = 0; i <= slot; ++i)
             p.x += kViewRows[i].xAdvance;
-        p.priority = 8000 + kViewRows[slot].priorityOffset;
+        p.priority = tl::BottomRowLayer(kViewRows[slot].priorityOffset);
         break;
     }
     case kSideRight:
     case kSideLeft: {
         const int place = side == kSideRight ? 16 - slot : slot;
         p = SideTile(side, kSideRowTable[place], shown, !lying, bodyWidth);
-        p.priority = 990 + 10 * place;
+        p.priority = tl::SideRowLayer(place);
         p.paletteLevel = SideLevel(place);
         break;
     }
@@ -138,7 +138,7 @@ TilePlace HandSlotPlace(int side, int slot, int faceUp, Tile tile, int bodyWidth
             p.y = 216;
         }
         p.x = 223 + 20 * (16 - slot);
-        p.priority = 1000 + kViewRows[view].priorityOffset;
+        p.priority = tl::TopRowLayer(kViewRows[view].priorityOffset);
         break;
     }
     }
@@ -180,13 +180,13 @@ TilePlace MeldTilePlace(int side, int m, int t, Meld meld, int bodyWidth) {
         p = Lying(k, shown);
         p.x = 130 * m + 40 * t;
         p.y = 478;
-        p.priority = 8000 + kViewRows[k].priorityOffset;
+        p.priority = tl::BottomRowLayer(kViewRows[k].priorityOffset);
         break;
     case kSideRight: {
         const int place = 14 - 3 * m + t;
         p = SideTile(side, kSideRowTable[place], shown, false, bodyWidth);
         p.y += SideRowRecord(place);
-        p.priority = 990 + 10 * place;
+        p.priority = tl::SideRowLayer(place);
         p.paletteLevel = SideLevel(place);
         break;
     }
@@ -194,11 +194,11 @@ TilePlace MeldTilePlace(int side, int m, int t, Meld meld, int bodyWidth) {
         p = TopLying(16 - k, shown);
         p.x = 545 - 20 * k;
         p.y = 220;
-        p.priority = 1000 + kViewRows[16 - k].priorityOffset;
+        p.priority = tl::TopRowLayer(kViewRows[16 - k].priorityOffset);
         break;
     default: { // left
         p = SideTile(side, kSideRowTable[k], shown, false, bodyWidth);
-        p.priority = 990 + 10 * k;
+        p.priority = tl::SideRowLayer(k);
         p.paletteLevel = SideLevel(k);
         break;
     }
@@ -227,7 +227,7 @@ TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
         p = Lying(view, shown);
         p.x = BottomKongFourthX(m);
         p.y = 443;
-        p.priority = 8500 + kViewRows[view].priorityOffset;
+        p.priority = tl::BottomKongFourthLayer(kViewRows[view].priorityOffset);
         break;
     }
     case kSideRight: {
@@ -236,7 +236,7 @@ TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
         p = SideTile(side, r, shown, false, bodyWidth);
         p.x -= r.dx;
         p.y = r.y + r.dy + SideRowRecord(place);
-        p.priority = 990 + 10 * place;
+        p.priority = tl::SideRowLayer(place);
         p.paletteLevel = SideLevel(place);
         break;
     }
@@ -245,7 +245,7 @@ TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
         p = TopLying(view, shown);
         p.x = 545 - 20 * (3 * m + 1);
         p.y = 206;
-        p.priority = 1050 + kViewRows[view].priorityOffset;
+        p.priority = tl::TopKongFourthLayer(kViewRows[view].priorityOffset);
         break;
     }
     default: { // left
@@ -253,7 +253,7 @@ TilePlace KongFourthPlace(int side, int m, Meld meld, int bodyWidth) {
         p = SideTile(side, r, shown, false, bodyWidth);
         p.x += r.dx;
         p.y += r.dy;
-        p.priority = 1000 + 30 * m;
+        p.priority = tl::LeftKongFourthLayer(m);
         p.paletteLevel = 15 - 3 * m;
         break;
     }
@@ -309,7 +309,7 @@ TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bod
             if (flowers[g] != kNoTile) p.x = FlowerClearOfKongs(p.x, g + 1, melds) + kViewRows[g + 1].xAdvance;
         p.x = FlowerClearOfKongs(p.x, f + 1, melds);
         p.y = 440;
-        p.priority = 7500 + kViewRows[f].priorityOffset;
+        p.priority = tl::BottomFlowerLayer(kViewRows[f].priorityOffset);
         break;
     case kSideRight: { // the left side's row, mirrored: the same records, moved inward
         for (int g = 0; g < f; ++g)
@@ -317,7 +317,7 @@ TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bod
         p = SideTile(side, kSideRecordTable[2 + f], tile, false, bodyWidth);
         p.x -= 28 + f;
         p.y += f;
-        p.priority = kRightFlowerPriority + 11 * f;
+        p.priority = tl::RightFlowerLayer(f);
         p.paletteLevel = 15 - f;
         break;
     }
@@ -325,7 +325,7 @@ TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bod
         p = TopLying(15 - f, tile);
         p.x = 532 - 20 * f;
         p.y = 238;
-        p.priority = 1100 + kViewRows[15 - f].priorityOffset;
+        p.priority = tl::TopFlowerLayer(kViewRows[15 - f].priorityOffset);
         break;
     default: { // left: the row ends at the first empty slot
         for (int g = 0; g < f; ++g)
@@ -333,7 +333,7 @@ TilePlace FlowerPlace(int side, int f, const Tile flowers[kFlowerSlots], int bod
         p = SideTile(side, kSideRecordTable[2 + f], tile, false, bodyWidth);
         p.x += 28 + f;
         p.y += f;
-        p.priority = 1012 + 11 * f;
+        p.priority = tl::LeftFlowerLayer(f);
         p.paletteLevel = 15 - f;
         break;
     }
@@ -360,7 +360,7 @@ TilePlace WallPlace(int ruleSet, int position, int bodyWidth) {
         p.mirrored = o < 18;
         p.y = upper ? 422 : 438;
         p.rate = 0.45;
-        p.priority = (upper ? 7010 : 7000) + i;
+        p.priority = (upper ? tl::kBottomWallUpper : tl::kBottomWallLower) + i;
         p.paletteLevel = 0;
         p.view = i;
         p.set = TileImageSet::kLyingFaceDown;
@@ -372,7 +372,7 @@ TilePlace WallPlace(int ruleSet, int position, int bodyWidth) {
         p.mirrored = o >= 18;
         p.y = upper ? 255 : 265;
         p.rate = 0.31;
-        p.priority = (upper ? 2010 : 2000) + i;
+        p.priority = (upper ? tl::kTopWallUpper : tl::kTopWallLower) + i;
         p.paletteLevel = 15;
         p.view = i;
         p.set = TileImageSet::kLyingFaceDown;
@@ -387,10 +387,10 @@ TilePlace WallPlace(int ruleSet, int position, int bodyWidth) {
         if (right) {
             p.x = kScreenWidth - r.x - TileImageWidth(r.rate, bodyWidth) - (upper ? r.dx : 0);
             p.mirrored = true;
-            p.priority = (upper ? 3000 : 2000) + i;
+            p.priority = (upper ? tl::kRightWallUpper : tl::kRightWallLower) + i;
         } else {
             p.x = upper ? r.x + r.dx : r.x;
-            p.priority = (upper ? 4000 : 3000) + 10 * i;
+            p.priority = (upper ? tl::kLeftWallUpper : tl::kLeftWallLower) + tl::kLeftWallStep * i;
         }
         p.paletteLevel = i == 17 ? 0 : 16 - i;
         p.set = TileImageSet::kSideLyingBack;
@@ -421,7 +421,7 @@ TilePlace RiverGridPlace(int place, Tile tile) {
     p.x = r.startX + column * r.step + (column >= 7 ? static_cast<int>(10 * r.zoom) : 0);
     p.y = r.y;
     p.rate = r.zoom;
-    p.priority = 3000 + 50 * row + kRiverColumnPriority[column];
+    p.priority = tl::RiverLayer(row, kRiverColumnPriority[column]);
     p.paletteLevel = r.paletteLevel;
     return p;
 }

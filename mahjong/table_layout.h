@@ -13,9 +13,9 @@
 // - A river holds up to 85 discards but each side has 25 places. A 26th and later discard lies on the
 //   side's last place, stacked on the tiles already there (the place lists end by stacking their own
 //   last two discards the same way; a later display of equal priority is drawn on top).
-// - The top side's kong fourth tile sits over the middle tile of its meld; it takes priority
-//   1050 + the view's priority offset, above every hand and meld tile of that side (at most 1009) and
-//   below its flower row (1100 and up), which stands in front of it.
+// - The top side's kong fourth tile sits over the middle tile of its meld, above every hand and meld
+//   tile of that side and below its flower row, which stands in front of it (resources/table_layers.h
+//   holds every tile's layer).
 // - The right side's mirrored x needs the composed tile image's width: the body width x rate in whole
 //   pixels, cut to the tile image's buffer width. Each function takes the body width; the default is
 //   that buffer width (73), right for bodies as wide as the buffer.
@@ -261,7 +261,6 @@ constexpr int kClaimWordPong = layout::play::kClaimWordFirst + 1;
 constexpr int kClaimWordKong = layout::play::kClaimWordFirst + 2;
 constexpr int kClaimWordWin = layout::play::kClaimWordFirst + 3;
 constexpr double kClaimWordZoom = 2.0;
-constexpr int kClaimWordPriority = 10000;
 constexpr ScreenPoint kClaimWordPoints[kSides] = {{400, 466}, {644, 300}, {400, 240}, {166, 300}};
 
 // The dealer marker, at the dealer's side (resources/layout.h says why there).

@@ -17,6 +17,7 @@
 #include "mahjong/table_screen.h"
 #include "mahjong/table_view_screen.h"
 #include "resources/layout.h"
+#include "resources/table_layers.h"
 
 TableArt g_tableArt;
 
@@ -26,15 +27,13 @@ namespace mj = layout::mj;
 
 namespace lp = layout::play;
 
-// The shown discard by side (and its priority).
+namespace tl = layout::table_layer;
+
+// The shown discard by side.
 constexpr layout::Point kDiscardPoint[4] = {{372, 392}, {620, 255}, {370, 192}, {115, 272}};
-constexpr int kDiscardPriority = 9600;
-constexpr int kConcealedReadyPriority[4] = {8000, 5000, 1000, 990};
-constexpr int kReadyPriority = 8900;
-constexpr int kFlightPriority = 10000;
+// The concealed-ready marker by side, at the base layer of that seat's row.
+constexpr int kConcealedReadyLayer[4] = {tl::kBottomRow, tl::kRightConcealedReady, tl::kTopRow, tl::kSideRow};
 constexpr int kRiverFlightFrames = 6;
-constexpr int kAnimPriority = 15000;
-constexpr int kThinkingPriority = 9500;
 
 uint32_t s_tableRandom = 1;
 
@@ -348,7 +347,7 @@ void ReadyMarkerShow(int seat, bool concealed) {
     GroupActionRelease(a);
     a = GroupActionShow(g_tableArt.playGroup, (concealed ? lp::kConcealedReadyFirst : lp::kReadyMarkFirst) + side,
                         lp::kReadyPoint[side].x, lp::kReadyPoint[side].y,
-                        concealed ? kConcealedReadyPriority[side] : kReadyPriority, kEndLoop, 1.0);
+                        concealed ? kConcealedReadyLayer[side] : tl::kReadyMarks, kEndLoop, 1.0);
     (concealed ? g_tableScreen.seats[seat].concealedReadyMarker : g_tableScreen.seats[seat].readyMarker) = a + 1;
 }
 
@@ -467,7 +466,7 @@ void DrawFly(int position, int side) {
     if (h <= 0) return;
     const int d = h - 1;
     const TilePlace place = WallPlace(g_play.ruleSet, position);
-    DisplayPriority(d, kFlightPriority);
+    DisplayPriority(d, tl::kFlights);
     const FlightTarget start{place.x, place.y, place.rate};
     const FlightTarget target = DrawFlightTarget(g_play.ruleSet, position, side);
     for (int f = 1; f <= kDrawFlightFrames; ++f) {
@@ -495,12 +494,12 @@ void DiscardShow(int seat, Tile tile) {
     }
     p.x = kDiscardPoint[side].x;
     p.y = kDiscardPoint[side].y;
-    p.priority = kDiscardPriority;
+    p.priority = tl::kShownDiscard;
     g_tableScreen.shownDiscard = TileSpriteMake(p);
     namespace lc = layout::common;
     s_extras.pointer =
         GroupActionShow(g_tableArt.commonGroup, lc::kDiscardPointer, p.x + lc::kDiscardPointerAt.x,
-                        p.y + lc::kDiscardPointerAt.y, kDiscardPriority, kEndLoop, lc::kDiscardPointerRate);
+                        p.y + lc::kDiscardPointerAt.y, tl::kShownDiscard, kEndLoop, lc::kDiscardPointerRate);
 }
 
 void DiscardHide() {
@@ -535,7 +534,7 @@ void RiverAdd(int seat, int index) {
         // Fly from the shown discard (drawn at full size) to the place, in equal steps.
         const int d = h - 1;
         const double r0 = z0 / place.rate, r1 = 1.0;
-        DisplayPriority(d, kFlightPriority);
+        DisplayPriority(d, tl::kFlights);
         for (int f = 0; f < kRiverFlightFrames; ++f) {
             const int x = x0 + (place.x - x0) * f / kRiverFlightFrames;
             const int y = y0 + (place.y - y0) * f / kRiverFlightFrames;
@@ -567,7 +566,7 @@ void DiceRoll(int side, int count, const int *faces, double zoom, bool remove) {
         ly[i] = kDiceLanding[i].y + TableRandom() % kDiceLandingSpread;
         tumble[i] = TableRandom() % kDiceTumbleFrames;
         s_extras.dice[i] =
-            GroupActionShow(g_tableArt.playGroup, lp::kDieTumbling, sx[i], sy[i], kFlightPriority, kEndLoop, 4 * zoom);
+            GroupActionShow(g_tableArt.playGroup, lp::kDieTumbling, sx[i], sy[i], tl::kFlights, kEndLoop, 4 * zoom);
     }
     TableSound(layout::table_sound::kDice);
     for (int step = 1; step <= kDiceSteps; ++step) {
@@ -600,7 +599,7 @@ void HandTitleShow(bool corner) {
             const ActionPicture &pic = rec->pictures[picture];
             const int d = DisplayUse();
             DisplayActive(d, kTitleCorner.x - pic.xOffset, kTitleCorner.y - pic.yOffset,
-                          GroupImage(g_tableArt.playGroup, lp::kCornerTitle, picture), kDrawKey, 9000,
+                          GroupImage(g_tableArt.playGroup, lp::kCornerTitle, picture), kDrawKey, tl::kCornerTitle,
                           GroupPalette(g_tableArt.playGroup, lp::kPaletteGold), 1.0, 0);
             s_extras.cornerTitle = d;
         }
@@ -611,7 +610,8 @@ void HandTitleShow(bool corner) {
     const auto pictures = HandTitlePictures(g_play.round % 4, g_play.dealerPasses % 4);
     for (int i = 0; i < 4; ++i) {
         const TitleFrame f = HandTitleFrame(i, 0);
-        s_extras.title[i] = GroupActionShow(g_tableArt.playGroup, pictures[i], f.x, f.y, 9500, kEndHold, f.zoom);
+        s_extras.title[i] =
+            GroupActionShow(g_tableArt.playGroup, pictures[i], f.x, f.y, tl::kHandTitle, kEndHold, f.zoom);
     }
     for (int frame = 1; frame <= kTitleFrames; ++frame) {
         for (int i = 0; i < 4; ++i) {
@@ -633,14 +633,14 @@ void TitleCornerFree() {
 
 void TableAnimShow(int animation) {
     TableAnimHide();
-    s_extras.anim = GroupActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHold, 1.0);
+    s_extras.anim = GroupActionShow(g_tableArt.playGroup, animation, 400, 300, tl::kTableAnimation, kEndHold, 1.0);
 }
 
 void TableAnimHide() { GroupActionRelease(s_extras.anim); }
 
 void TableAnimPlay(int animation) {
     // Hidden at its end and freed here: a freed handle could meanwhile name another sprite.
-    int a = GroupActionShow(g_tableArt.playGroup, animation, 400, 300, kAnimPriority, kEndHide, 1.0);
+    int a = GroupActionShow(g_tableArt.playGroup, animation, 400, 300, tl::kTableAnimation, kEndHide, 1.0);
     // Bounded: a looping script would otherwise hold the table for ever.
     for (int n = 0; n < 600 && GroupActionRunning(a) && TableViewInPlay(); ++n)
         PlayWait(1);
@@ -651,7 +651,7 @@ void WinHintShow(int seat) {
     const int side = SideOf(seat);
     GroupActionRelease(s_extras.winHint);
     s_extras.winHint = GroupActionShow(g_tableArt.playGroup, lp::kWinHint, kClaimWordPoints[side].x,
-                                       kClaimWordPoints[side].y, kFlightPriority, kEndHide, 1.0);
+                                       kClaimWordPoints[side].y, tl::kWinHint, kEndHide, 1.0);
 }
 
 void TurnMarkerShow(int seat) {
@@ -659,7 +659,7 @@ void TurnMarkerShow(int seat) {
     if (seat < 0) return;
     const int side = SideOf(seat);
     s_extras.turnMarker = GroupActionShow(g_tableArt.playGroup, lp::kTurnMarker, lp::kPanelOrigin[side].x,
-                                          lp::kPanelOrigin[side].y, 9005, kEndLoop, 1.0);
+                                          lp::kPanelOrigin[side].y, tl::kTurnMarker, kEndLoop, 1.0);
 }
 
 void ThinkingShow(int seat, bool shown) {
@@ -669,7 +669,7 @@ void ThinkingShow(int seat, bool shown) {
     const int side = SideOf(seat);
     s_extras.thinking[seat] = GroupActionShow(g_tableArt.effectGroup, layout::effect::kThinkingFirst + side,
                                               layout::effect::kThinkingPoint[side].x,
-                                              layout::effect::kThinkingPoint[side].y, kThinkingPriority, kEndLoop, 1.0);
+                                              layout::effect::kThinkingPoint[side].y, tl::kThinking, kEndLoop, 1.0);
 }
 
 int TileSpriteAt(const TilePlace &place) { return TileSpriteMake(place); }

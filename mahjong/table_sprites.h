@@ -101,7 +101,7 @@ void HandTitleShow(bool corner);
 void TitleCornerFree();
 // The drawn wall tile flies to the seat on `side`.
 void DrawFly(int position, int side);
-// Plays table animation `animation` to its end (priority 15000).
+// Plays table animation `animation` to its end, over the whole play (the table animations' layer).
 void TableAnimPlay(int animation);
 void WinHintShow(int seat);
 void ReadyMarkerShow(int seat, bool concealed);

@@ -29,6 +29,7 @@
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
 #include "resources/layout.h"
+#include "resources/table_layers.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ void EmblemShow() {
     if (rec == nullptr || image == nullptr || g_play.mode >= rec->pictureCount) return;
     const ActionPicture &pic = rec->pictures[g_play.mode];
     s_emblem = DisplayUse();
-    DisplayActive(s_emblem, lc::kEmblemAt.x - pic.xOffset, lc::kEmblemAt.y - pic.yOffset, image, kDrawKey, 9000,
-                  GroupPalette(g_tableArt.commonGroup, lc::kEmblemPalette), 1.0, 0);
+    DisplayActive(s_emblem, lc::kEmblemAt.x - pic.xOffset, lc::kEmblemAt.y - pic.yOffset, image, kDrawKey,
+                  layout::table_layer::kEmblem, GroupPalette(g_tableArt.commonGroup, lc::kEmblemPalette), 1.0, 0);
 }
 
 void EmblemFree() {
@@ -233,7 +234,7 @@ void TableViewScreen::SessionOpen() {
     if (DataFileExists(map)) {
         Image *picture = BmpLoad(map);
         s_background = DisplayUse();
-        DisplayActive(s_background, 0, 0, picture, 0, 0, nullptr, 1.0, 0);
+        DisplayActive(s_background, 0, 0, picture, 0, layout::table_layer::kBackground, nullptr, 1.0, 0);
     } else {
         std::fprintf(stderr, "table: %s is missing; the table has no background\n", map);
     }

@@ -14,6 +14,7 @@
 #include "engine/screen.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "resources/table_layers.h"
 
 namespace co = layout::chat_overlay;
 
@@ -171,8 +172,8 @@ void Place(bool copy) {
         // The strip follows its line in and keeps the table from showing through thin strokes; a blank
         // row has none.
         DisplayActiveHyaline(s_overlay.strips[row], x - co::kStripMargin, y - 1, p.width + 2 * co::kStripMargin,
-                             co::kLineStep - 2, static_cast<Colour>(co::kStripColour), co::kLineLayer - 1, 1.0,
-                             co::kStripAlpha, 0);
+                             co::kLineStep - 2, static_cast<Colour>(co::kStripColour),
+                             layout::table_layer::kChatLineStrip, 1.0, co::kStripAlpha, 0);
         DisplayShow(s_overlay.strips[row], shown && p.width > 1 ? 1 : 0);
     }
 }
@@ -211,12 +212,13 @@ void MatchChatCreate(int commonGroup, void (*send)(const char *text)) {
     const Palette *common = commonGroup >= 0 ? ActionGroupPalette(commonGroup, 0) : nullptr;
     if (const Image *bg = CommonImage(co::kBackgroundAction)) {
         s_overlay.background = DisplayUse();
-        DisplayActive(s_overlay.background, co::kBackground.x, co::kBackground.y, bg, kDrawKey, co::kLayer, common, 1.0,
-                      0);
+        DisplayActive(s_overlay.background, co::kBackground.x, co::kBackground.y, bg, kDrawKey,
+                      layout::table_layer::kChatBackground, common, 1.0, 0);
     }
     if (const Image *b = CommonImage(co::kButtonShownAction)) {
         s_overlay.button = DisplayUse();
-        DisplayActive(s_overlay.button, co::kButton.x, co::kButton.y, b, kDrawKey, co::kLayer + 1, common, 1.0, 0);
+        DisplayActive(s_overlay.button, co::kButton.x, co::kButton.y, b, kDrawKey, layout::table_layer::kChatButton,
+                      common, 1.0, 0);
     }
     // The line inks: the name gold, the text white, the outline dark, each row at its brightness.
     for (int row = 0; row < co::kLines; ++row) {
@@ -232,7 +234,7 @@ void MatchChatCreate(int commonGroup, void (*send)(const char *text)) {
         s_overlay.images[row] = img;
         s_overlay.lines[row] = DisplayUse();
         DisplayActive(s_overlay.lines[row], co::kLineX, co::kLineTop + row * co::kLineStep, img, kDrawKey,
-                      co::kLineLayer, &pal, 1.0, 0);
+                      layout::table_layer::kChatLines, &pal, 1.0, 0);
         s_overlay.strips[row] = DisplayUse();
     }
     g_chatLines = ChatLines{};

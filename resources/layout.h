@@ -529,11 +529,6 @@ constexpr int kCreditLines = 18;
 constexpr int kLineGap = 50;
 constexpr int kLineY = 440; // the white line the drifting pictures walk on
 constexpr Point kDriftStart = {950, 440};
-constexpr int kDrifterHeight = 80;
-// The credit lines rise above the walking line and its pictures: a line shows (fading in) once it has
-// risen whole above kTextBottom, so neither the line nor a picture ever runs through its words. The
-// first line starts there, the others below it, hidden until they rise clear.
-constexpr int kTextBottom = kLineY - kDrifterHeight - 4;
 constexpr int kDriftNextX = 400;
 constexpr int kDrifters = 6; // actions 1-6
 constexpr int kActions = 1 + kDrifters;
@@ -690,8 +685,8 @@ constexpr Point PickerCell(int suit, int rank) {
     return {kPickerOrigin.x + rank * kPickerStep.x, kPickerOrigin.y + suit * kPickerStep.y};
 }
 
-// The dark translucent ground behind each screen (alpha out of 256) and the priorities drawn at; the
-// menu's ground reaches kMenuMargin beyond its rows on every side.
+// The dark translucent ground behind each screen (alpha out of 256); the menu's ground reaches
+// kMenuMargin beyond its rows on every side. Their layers over the table are in resources/table_layers.h.
 constexpr int kMenuMargin = 8;
 constexpr Box MenuGround(int rows) {
     return {kMenuX - kMenuMargin, kMenuY - kMenuMargin, kMenuWidth + 2 * kMenuMargin,
@@ -699,7 +694,6 @@ constexpr Box MenuGround(int rows) {
 }
 constexpr Box kPickerGround = {172, 128, 9 * kPickerStep.x + 24, 4 * kPickerStep.y + 16};
 constexpr int kGroundAlpha = 160;
-constexpr int kGroundPriority = 20000, kPriority = 20001;
 } // namespace layout::deal_screens
 
 // The in-game chat overlay of a network match: its background and show/hide button are actions of the
@@ -723,7 +717,6 @@ constexpr int kSlideStart = 800;
 constexpr int kBrightness[kLines] = {128, 160, 192, 224, 256}; // oldest dimmest
 constexpr int kEditMaxBytes = 40;
 constexpr unsigned char kNameInk = 144, kTextInk = 32, kOutlineInk = 255;
-constexpr int kLayer = 9000, kLineLayer = 9400;
 // The dark strip behind a line (just under it): its margin left and right of the line's picture, its
 // colour and alpha out of 256.
 constexpr int kStripMargin = 4;

@@ -1,5 +1,6 @@
 // The hand result panel (drawn from the table group, "play\play.rom") and the final ranking screen
-// ("play\result.rom"): places, priorities and action numbers for the screens and the generator.
+// ("play\result.rom"): places and action numbers for the screens and the generator. The panel's layers
+// over the table are in resources/table_layers.h.
 #pragma once
 
 #include "resources/layout.h"
@@ -7,7 +8,6 @@
 namespace layout::result_panel {
 // The panel backdrop (table group action 32) covers kPanel; it is shown at its top-left corner.
 constexpr Box kPanel = {16, 24, 768, 552};
-constexpr int kPriority = 20000;
 // The score font (table group action 35): digits 0-9, then 'a' the plus and 'b' the minus glyph.
 constexpr int kScoreFont = 35;
 constexpr int kScoreGlyphs = 12;

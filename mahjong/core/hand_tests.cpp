@@ -25,24 +25,32 @@ private:
     int saved_;
 };
 
-// The seat as it will stand once it has discarded, for a scope: the waits of a hand after a discard are
-// won only after it, so they score without the seat's "no discard yet" (the first go-round of a win).
-class DiscardedScope {
+// The seat as it will stand once it has declared ready with a discard, for a scope: the waits of that
+// hand are won only after the discard, so they score without the seat's "no discard yet" (no heavenly
+// or earthly win), with the ready flag, and with the early ready this declaration will set (heavenly
+// or earthly ready), exactly as a win on them is paid.
+class DeclaredScope {
 public:
-    explicit DiscardedScope(int seat) : seat_(seat >= 0 && seat < kSeats ? &g_seats[seat] : nullptr) {
+    explicit DeclaredScope(int seat) : seat_(seat >= 0 && seat < kSeats ? &g_seats[seat] : nullptr) {
         if (seat_ == nullptr) return;
-        saved_ = seat_->noDiscardYet;
+        saved_ = *seat_;
+        const bool early = IsEarlyReadyWithNextDiscard(seat);
         seat_->noDiscardYet = 0;
+        seat_->ready = 1;
+        seat_->earlyReady = early ? 1 : 0;
     }
-    ~DiscardedScope() {
-        if (seat_ != nullptr) seat_->noDiscardYet = saved_;
+    ~DeclaredScope() {
+        if (seat_ == nullptr) return;
+        seat_->noDiscardYet = saved_.noDiscardYet;
+        seat_->ready = saved_.ready;
+        seat_->earlyReady = saved_.earlyReady;
     }
-    DiscardedScope(const DiscardedScope &) = delete;
-    DiscardedScope &operator=(const DiscardedScope &) = delete;
+    DeclaredScope(const DeclaredScope &) = delete;
+    DeclaredScope &operator=(const DeclaredScope &) = delete;
 
 private:
     Seat *seat_;
-    int32_t saved_ = 0;
+    Seat saved_{};
 };
 
 // A list being built; copied into HandTileList when complete.
@@ -435,7 +443,7 @@ int HandWaits(int seat, const Tile *hand) { return PublishWaits(hand, seat, Wait
 int HandWaitsAvailable(int seat, const Tile *hand) { return PublishWaits(hand, seat, WaitMode::kWinAvailable, 0); }
 
 int HandWaitsOnceDiscarded(int seat, const Tile *hand, bool availableOnly) {
-    DiscardedScope discarded(seat);
+    DeclaredScope declared(seat);
     return PublishWaits(hand, seat, availableOnly ? WaitMode::kWinAvailable : WaitMode::kWin, 0);
 }
 
@@ -454,7 +462,7 @@ int CountsWaits(const KindCounts &counts) {
 int HandReadyDiscard(int seat) {
     if (seat < 0 || seat >= kSeats) return 0;
     SwitchScope off(0);
-    DiscardedScope discarded(seat);
+    DeclaredScope declared(seat);
     Tile hand[16];
     std::memcpy(hand, g_seats[seat].hand, sizeof hand);
     const Tile drawn = g_seats[seat].hand[kDrawnSlot];

@@ -11,9 +11,12 @@
 //   is still being filled.
 // - The win test is told which seat the hand belongs to; it never guesses it from the slot values.
 // - The win test scores a win as the result will (ScoreTrial reads the seat's own "no discard yet" as
-//   the first go-round). The ready tests look at the hand after a discard, so they score its waits as
-//   the seat will stand with that discard made: a seat whose first discard it is would otherwise count
-//   a heavenly or earthly win it can no longer make, and declare ready on waits below the minimum.
+//   the first go-round). The ready tests look at the hand after the discard that goes with the
+//   declaration, so they score its waits as a win on them will be paid: the discard made (no heavenly
+//   or earthly win: a seat's first discard would otherwise count one it can no longer make), the seat
+//   ready, and heavenly or earthly ready when this declaration is early (IsEarlyReadyWithNextDiscard):
+//   a first-discard declaration that only those rows lift to the minimum is offered, since it is paid
+//   with them.
 #pragma once
 
 #include "mahjong/core/tile.h"
@@ -49,8 +52,8 @@ int HandWaitsAny(const Tile *hand, int seat = -1);
 int HandWaits(int seat, const Tile *hand);
 int HandWaitsAvailable(int seat, const Tile *hand);
 // The waits of the hand a seat keeps once it has discarded (hand: slots 0-15 after the discard), each
-// scored as the seat will stand then, its discard made: the waits a ready declared with that discard can
-// win on. availableOnly: only kinds with copies left in the wall (as HandWaitsAvailable).
+// scored as the seat will stand once it has declared ready with that discard: the waits that declaration
+// can win on. availableOnly: only kinds with copies left in the wall (as HandWaitsAvailable).
 int HandWaitsOnceDiscarded(int seat, const Tile *hand, bool availableOnly = false);
 int CountsWaits(const KindCounts &counts);
 int HandReadyDiscard(int seat);

@@ -171,6 +171,9 @@ int FlowerAdd(Tile flowers[kFlowerSlots], Tile tile);
 // Whether a seat that declares ready now does so on its first discard of the first go-round (no discard
 // has passed unclaimed and nobody has claimed yet). The ready operation stores the answer in earlyReady.
 bool IsEarlyReady(int seat);
+// The same for a ready the seat would declare with the discard it has still to make (the ready tests
+// ask before the discard).
+bool IsEarlyReadyWithNextDiscard(int seat);
 
 // True modulo for seat arithmetic (never negative).
 constexpr int SeatMod(int s) { return ((s % kSeats) + kSeats) % kSeats; }

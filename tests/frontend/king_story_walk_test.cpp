@@ -36,6 +36,7 @@
 #include "mahjong/core/venue.h"
 #include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
+#include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/text/big5.h"
 #include "resources/king_story_layout.h"
@@ -661,6 +662,32 @@ bool TheWalkingLineIsBare(const uint32_t *frame) {
     return colours <= 2;
 }
 
+// Where the credits' words cross the walking line (row kLineY). The pictures walking on it end a few
+// rows above it, so anything lit within two rows of the line is words. `words` tells whether any lie
+// there; `lineThroughWords` counts the line's pixels that touch them (a word's ink just above or below
+// a pixel of the line): where the words lie over the line there are none.
+struct Crossing {
+    bool words = false;
+    int lineThroughWords = 0;
+};
+Crossing WordsOnTheWalkingLine(const uint32_t *frame) {
+    const int line = layout::worker::kLineY;
+    const uint32_t lineColour = frame[line * 800 + 799] & 0xFFFFFF;
+    auto ink = [&](int x, int y) {
+        const uint32_t c = frame[y * 800 + x] & 0xFFFFFF;
+        return c != 0 && c != lineColour;
+    };
+    Crossing c;
+    for (int x = 0; x < 800; ++x) {
+        bool near = false;
+        for (int y : {line - 2, line - 1, line, line + 1, line + 2})
+            near = near || ink(x, y);
+        c.words = c.words || near;
+        c.lineThroughWords += near && lineColour != 0 && (frame[line * 800 + x] & 0xFFFFFF) == lineColour;
+    }
+    return c;
+}
+
 // The credits held at their end: the thank-you line (the last, held with its top at 210) shows, lit, and
 // the walking line below is bare.
 void ExpectTheThanksLineShows(const uint32_t *frame) {
@@ -703,14 +730,29 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
             h.Keep("story_ending");
         },
         200);
-    // The ending waits for a click; then the name entry (Enter), the ranking (its close button) and the
-    // credits (a click), in that order.
+    // The ending waits for a click, however long: 40 seconds on, its last picture still asks for it. Then
+    // the name entry (Enter), the ranking (its close button) and the credits (a click), in that order.
     static uint64_t now = 0, endingAt = 0, nameAt = 0, rankingAt = 0, creditsAt = 0;
+    static uint32_t waitingSince = 0;
     now = endingAt = nameAt = rankingAt = creditsAt = 0;
+    waitingSince = 0;
     steps.Add(
-        "the ending's last picture", [] { return g_storyTrace.completed != 0; },
+        "the ending's last picture, 40 seconds on",
+        [] { return waitingSince != 0 && plat::TickMs() - waitingSince > 40000; },
         [&] {
             h.Keep("story_ending_end");
+            EXPECT_NE(g_storyTrace.endingWaiting, 0);
+            EXPECT_NE(plat::TextEntryPoll(), plat::EntryState::kEditing) << "the name entry came by itself";
+            // 故事完成 in gold over the middle of the screen, and the line asking for the click below it.
+            int title = 0, words = 0;
+            for (int y = 220; y < 300; ++y)
+                for (int x = 250; x < 550; ++x)
+                    title += (h.LastFrame()[y * 800 + x] & 0xFFFFFF) == 0xF7CE5A;
+            for (int y = 345; y < 365; ++y)
+                for (int x = 300; x < 500; ++x)
+                    words += (h.LastFrame()[y * 800 + x] & 0xFFFFFF) > 0xC0C0C0;
+            EXPECT_GT(title, 1500) << "故事完成";
+            EXPECT_GT(words, 150) << "按一下滑鼠繼續";
             // The board stands under the ending, darkened: the goal square's gold, dimmed, and the
             // squares' white words, grey.
             const layout::Point goal = S::LayerPlace(0, 1);
@@ -763,14 +805,38 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
             g_app.quit = 1;
         },
         10);
-    static int creditFrames = 0, wordsOnTheLine = 0;
-    creditFrames = wordsOnTheLine = 0;
+    // The credits: the first line starts at the bottom edge (y 600) and every line rises through the
+    // darkened lower rows and across the walking line, which passes under the words; the last line is
+    // held about 31 seconds after the start (the first line's top rising 2 pixels a frame-timer tick from
+    // 600, the last line's from 600 + 17 lines and gaps, until it is at 210).
+    static int creditFrames = 0, crossings = 0, lineThroughWords = 0, firstY = 0, dimWords = 0;
+    static uint32_t creditsStart = 0, heldAfter = 0;
+    creditFrames = crossings = lineThroughWords = firstY = dimWords = 0;
+    creditsStart = heldAfter = 0;
     h.OnPass([&](uint64_t pass) {
         now = pass;
+        if (g_storyTrace.endingWaiting != 0 && waitingSince == 0) waitingSince = plat::TickMs();
         if (g_storyTrace.endingShown != 0 && endingAt == 0) endingAt = pass;
-        if (g_flowState == kFlowOpening && g_rankingTrace.creditsAt != 0) {
-            ++creditFrames;
-            wordsOnTheLine += !TheWalkingLineIsBare(h.LastFrame());
+        if (g_rankingTrace.creditsRunning != 0) {
+            if (creditFrames++ == 0) {
+                creditsStart = plat::TickMs();
+                firstY = g_rankingTrace.creditsFirstY;
+            }
+            if (heldAfter == 0 && g_rankingTrace.creditsHeld != 0) heldAfter = plat::TickMs() - creditsStart;
+            const Crossing c = WordsOnTheWalkingLine(h.LastFrame());
+            if (c.words && crossings++ == 0) h.Keep("credits_across_the_line");
+            if (c.words && crossings == 400) h.Keep("credits_across_the_line_later");
+            lineThroughWords += c.lineThroughWords;
+            // The first line in the lower rows: its words show, dimmed towards the bottom edge.
+            if (g_rankingTrace.creditsFirstY == 520) {
+                h.Keep("credits_in_the_lower_rows");
+                for (int y = 520; y < 580; ++y)
+                    for (int x = 0; x < 800; ++x) {
+                        const uint32_t p = h.LastFrame()[y * 800 + x];
+                        const int r = (p >> 16) & 255, g = (p >> 8) & 255;
+                        dimWords += r > 40 && r < 200 && g > 30;
+                    }
+            }
         }
         PlayerPass(h, pass);
         steps.Pass();
@@ -779,7 +845,14 @@ TEST(KingStoryWalk, StoryCompletedAfterTheSecondLapEntersTheRanking) {
     h.RunProgram();
     EXPECT_TRUE(steps.Done()) << "stuck at: " << steps.Pending();
     EXPECT_GT(creditFrames, 100);
-    EXPECT_EQ(wordsOnTheLine, 0) << "credit frames whose walking line runs through words";
+    // The first frame shows the first line at its start or one step above it.
+    EXPECT_GE(firstY, 598) << "the first credit line starts at the bottom edge";
+    EXPECT_LE(firstY, 600) << "the first credit line starts at the bottom edge";
+    EXPECT_GT(dimWords, 200) << "the first line shows, dimmed, in the lower rows";
+    EXPECT_GT(heldAfter, 30000u);
+    EXPECT_LT(heldAfter, 33000u);
+    EXPECT_GT(crossings, 200) << "frames in which words cross the walking line";
+    EXPECT_EQ(lineThroughWords, 0) << "pixels of the walking line drawn over words";
     EXPECT_NE(endingAt, 0u);
     EXPECT_LT(endingAt, nameAt) << "the ending plays before the name is asked";
     EXPECT_LT(nameAt, rankingAt);

@@ -246,6 +246,68 @@ TEST(MinimumTai, ReadyWaitsAreScoredAsTheSeatStandsOnceItHasDiscarded) {
     }
 }
 
+// A ready declared with the seat's first discard is paid heavenly or earthly ready: the ready tests
+// score its waits with it, so a declaration that only those rows lift to the minimum is offered, and a
+// later declaration of the same waits is not. The dealer (seat 0) or seat 1 holds chows waiting on 5p/8p
+// and has drawn an East to let go, `discards` tiles already in its river; it declares with that discard
+// and wins on 8p, from the next seat or self-drawn: what it pays reaches the minimum exactly when the
+// waits were offered (scored self-drawn, in the seat's own turn). Taiwan, on a discard: dealer 1, concealed 1, all
+// chows 2, heavenly ready 8. Hong Kong: 7 on a discard and 9 self-drawn, the ready row (立直) 1, heavenly ready 8.
+TEST(MinimumTai, AFirstDiscardReadyIsOfferedWithTheEarlyReadyItIsPaid) {
+    struct Case {
+        const char *what;
+        int rule, seat, discards, firstGoRound, minimum;
+        int waits; // offered: 0 none
+        bool selfDrawn;
+        int paid;
+    };
+    const Case cases[] = {
+        {"the dealer's first discard: heavenly ready lifts 4 tai to 12", kRuleTaiwan, 0, 0, 1, 6, 2, false, 12},
+        {"the dealer's second discard", kRuleTaiwan, 0, 1, 0, 6, 0, false, 4},
+        {"seat 1's first discard after the dealer's passed is not early", kRuleTaiwan, 1, 0, 0, 6, 0, false, 3},
+        {"Hong Kong, the dealer's first discard", kRuleHongKong, 0, 0, 1, 12, 2, false, 16},
+        {"Hong Kong, the dealer's second discard", kRuleHongKong, 0, 1, 0, 12, 0, false, 8},
+        {"Hong Kong, a later declaration: 8p self-drawn reaches 10 with the ready row it is paid", kRuleHongKong, 0, 1,
+         0, 10, 1, true, 10},
+    };
+    const Tile win = TilesOf("8p")[0];
+    for (const Case &c : cases) {
+        ResetTable(c.rule);
+        SetSeatHand(c.seat,
+                    c.rule == kRuleTaiwan ? "123m 456m 789m 55p 67p 123s | win E" : "123m 456m 789m 55p 67p | win E");
+        Seat &s = g_seats[c.seat];
+        s.lastStep = kStepDrew;
+        s.noDiscardYet = c.discards == 0 ? 1 : 0;
+        for (int r = 0; r < c.discards; ++r)
+            s.river[s.riverCount++] = TilesOf("9s")[0];
+        if (c.seat != 0) g_seats[0].river[g_seats[0].riverCount++] = TilesOf("9s")[0];
+        g_play.currentSeat = c.seat;
+        g_play.turnPhase = kPhaseAct;
+        g_play.firstGoRound = c.firstGoRound;
+        g_play.minimumTai = c.minimum;
+        EXPECT_EQ(HandReadyDiscard(c.seat), c.waits) << c.what;
+        EXPECT_EQ(HandWaitsOnceDiscarded(c.seat, s.hand), c.waits) << c.what;
+        EXPECT_EQ(HandWaitsOnceDiscarded(c.seat, s.hand, true), c.waits) << c.what;
+        EXPECT_EQ(s.ready, 0) << c.what;
+        EXPECT_EQ(s.earlyReady, 0) << c.what;
+        EXPECT_EQ(s.noDiscardYet, c.discards == 0 ? 1 : 0) << c.what;
+        // Declared all the same, the win pays what the test scored.
+        HandDiscard(c.seat, kDrawnSlot, 0);
+        HandReady(c.seat, 0);
+        if (c.selfDrawn) {
+            s.hand[kDrawnSlot] = win;
+            s.lastStep = kStepDrew;
+        } else {
+            g_play.currentSeat = SeatMod(c.seat + 1);
+        }
+        const TrialAndPaid r = WinAndPay(c.seat, win);
+        EXPECT_EQ(r.wins, c.waits > 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(r.paid >= c.minimum, c.waits > 0) << c.what;
+        EXPECT_EQ(r.trial, r.paid) << c.what;
+        EXPECT_EQ(r.paid, c.paid) << c.what;
+    }
+}
+
 class MinimumGames : public ::testing::TestWithParam<int> {};
 
 TEST_P(MinimumGames, NoWinIsPaidBelowTheMinimumAndEveryTrialIsWhatThePaymentReads) {

@@ -29,12 +29,14 @@
 #include "resources/layout.h"
 #include "resources/pattern_art.h"
 #include "resources/role_table.h"
+#include "resources/table_layers.h"
 #include "tools/writers/byte_writer.h"
 #include "tools/writers/wav_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace tl = layout::table_layer;
 const std::string kGame = std::string(MJ_BINARY_DIR) + "/game/";
 
 // The plates' inks are the ones TextToImage writes, so role names and player names look alike.
@@ -445,16 +447,16 @@ TEST_F(ContactSheets, PicturesOfTheTableWrittenForPeopleToLookAt) {
     const int top = Load(RolePath(roles::kRoleTable[3].topPortrait));
     const int right = Load(RolePath(roles::kRoleTable[5].sidePortrait));
     const int left = Load(RolePath(roles::kRoleTable[8].sidePortrait));
-    show(0, 0, right, layout::role::kExpressionSmile, 0, 500);
-    show(800 - roles::kRoleTable[8].leftShift, 0, left, layout::role::kExpressionSurprised, 1, 500);
-    show(0, layout::role::kTopPortraitY, top, layout::role::kExpressionNeutral, 0, 100);
+    show(0, 0, right, layout::role::kExpressionSmile, 0, tl::kSidePortraits);
+    show(800 - roles::kRoleTable[8].leftShift, 0, left, layout::role::kExpressionSurprised, 1, tl::kSidePortraits);
+    show(0, layout::role::kTopPortraitY, top, layout::role::kExpressionNeutral, 0, tl::kTopPortrait);
     for (int s = 0; s < 4; ++s) {
-        show(lp::kPanelOrigin[s].x, lp::kPanelOrigin[s].y, play, lp::kPanelFirst + s, 0, 9000 + s);
-        show(kClaimWordPoints[s].x, kClaimWordPoints[s].y, play, lp::kClaimWordFirst + s, 0, 10000);
+        show(lp::kPanelOrigin[s].x, lp::kPanelOrigin[s].y, play, lp::kPanelFirst + s, 0, tl::PanelLayer(s));
+        show(kClaimWordPoints[s].x, kClaimWordPoints[s].y, play, lp::kClaimWordFirst + s, 0, tl::kClaimWords);
         show(lp::kReadyPoint[s].x, lp::kReadyPoint[s].y, play,
              s % 2 ? lp::kConcealedReadyFirst + s : lp::kReadyMarkFirst + s, 0, 9000);
         show(layout::effect::kThinkingPoint[s].x, layout::effect::kThinkingPoint[s].y, effect,
-             layout::effect::kThinkingFirst + s, 0, 9500);
+             layout::effect::kThinkingFirst + s, 0, tl::kThinking);
         show(kTitleX[s], kTitleY, play,
              s == 1   ? lp::kTitleWindWord
              : s == 3 ? lp::kTitleHandWord

@@ -23,10 +23,12 @@
 #include "platform/message_queue.h"
 #include "platform/window.h"
 #include "resources/layout.h"
+#include "resources/table_layers.h"
 
 namespace {
 
 namespace mj = layout::mj;
+namespace tl = layout::table_layer;
 
 const std::string kGame = std::string(MJ_BINARY_DIR) + "/game/";
 
@@ -250,14 +252,15 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
     int x = 0;
     for (int s = 0; s < mj::kViews; ++s) {
         x += mj::kViewRows[s].xAdvance;
-        Upright(x, 470, s, hand[s], 1.0, 8000 + mj::kViewRows[s].priorityOffset);
+        Upright(x, 470, s, hand[s], 1.0, tl::BottomRowLayer(mj::kViewRows[s].priorityOffset));
         Lying(x, 370, s, hand[16 - s], 1.0, 7000 + mj::kViewRows[s].priorityOffset);
         const mj::ViewRow &v = mj::kViewRows[s];
         Show(x, 300, 1.0, Picture(mj::kLyingBackBodies, s), nullptr, 0, 0, 0, 6000 + v.priorityOffset);
         // Top side: slot 16 - s at x = 223 + 20 * s, standing backs and lying tiles with small faces.
-        Show(223 + 20 * s, 120, 0.45, Picture(mj::kTopBacks, s), nullptr, 0, 0, 0, 1000 + v.priorityOffset, Pal(0));
+        Show(223 + 20 * s, 120, 0.45, Picture(mj::kTopBacks, s), nullptr, 0, 0, 0, tl::TopRowLayer(v.priorityOffset),
+             Pal(0));
         Show(223 + 20 * s, 220, 0.45, Picture(mj::kLyingBodies, s), Picture(mj::kSmallFaces, (s * 5) % 34),
-             static_cast<int>(0.45 * v.lyingFaceX), mj::kTopFaceY, v.lyingSlant, 1000 + v.priorityOffset);
+             static_cast<int>(0.45 * v.lyingFaceX), mj::kTopFaceY, v.lyingSlant, tl::TopRowLayer(v.priorityOffset));
     }
     Present("bottom_row");
 
@@ -268,18 +271,21 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
     for (int s = 0; s < mj::kViews; ++s) {
         const mj::ViewRow &v = mj::kViewRows[s];
         x += v.xAdvance;
-        Upright(x, 470, s, hand[s], 1.0, 8000 + v.priorityOffset);
-        Show(223 + 20 * s, 216, 0.45, Picture(mj::kTopBacks, s), nullptr, 0, 0, 0, 1000 + v.priorityOffset, Pal(0));
+        Upright(x, 470, s, hand[s], 1.0, tl::BottomRowLayer(v.priorityOffset));
+        Show(223 + 20 * s, 216, 0.45, Picture(mj::kTopBacks, s), nullptr, 0, 0, 0, tl::TopRowLayer(v.priorityOffset),
+             Pal(0));
     }
     for (int i = 0; i < 9; ++i) {
         const Image *down = Picture(mj::kLyingBackBodies, i);
         for (int layer = 0; layer < 2; ++layer) {
-            Show(549 - 19 * i, 438 - 16 * layer, 0.45, down, nullptr, 0, 0, 0, 7000 + 10 * layer + i, nullptr, 1.0,
-                 kDrawKey | kDrawMirror);
-            Show(225 + 19 * i, 438 - 16 * layer, 0.45, down, nullptr, 0, 0, 0, 7000 + 10 * layer + i);
-            Show(287 + 13 * i, 265 - 10 * layer, 0.31, down, nullptr, 0, 0, 0, 2000 + 10 * layer + i, Pal(0));
-            Show(509 - 13 * i, 265 - 10 * layer, 0.31, down, nullptr, 0, 0, 0, 2000 + 10 * layer + i, Pal(0), 1.0,
-                 kDrawKey | kDrawMirror);
+            Show(549 - 19 * i, 438 - 16 * layer, 0.45, down, nullptr, 0, 0, 0,
+                 (layer ? tl::kBottomWallUpper : tl::kBottomWallLower) + i, nullptr, 1.0, kDrawKey | kDrawMirror);
+            Show(225 + 19 * i, 438 - 16 * layer, 0.45, down, nullptr, 0, 0, 0,
+                 (layer ? tl::kBottomWallUpper : tl::kBottomWallLower) + i);
+            Show(287 + 13 * i, 265 - 10 * layer, 0.31, down, nullptr, 0, 0, 0,
+                 (layer ? tl::kTopWallUpper : tl::kTopWallLower) + i, Pal(0));
+            Show(509 - 13 * i, 265 - 10 * layer, 0.31, down, nullptr, 0, 0, 0,
+                 (layer ? tl::kTopWallUpper : tl::kTopWallLower) + i, Pal(0), 1.0, kDrawKey | kDrawMirror);
         }
     }
     const int riverStart[7] = {253, 241, 228, 213, 198, 182, 166}, riverStep[7] = {20, 21, 23, 25, 27, 29, 31};
@@ -290,15 +296,15 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
         for (int c = 0; c < 14; ++c) {
             const int rx = riverStart[row] + c * riverStep[row] + (c >= 7 ? static_cast<int>(10 * riverZoom[row]) : 0);
             Lying(rx, riverY[row], columnView[c], (row * 14 + c) * 5 % 44 == 34 ? 0 : (row * 14 + c) * 5 % 44,
-                  riverZoom[row], 3000 + 50 * row + (c < 7 ? c + 1 : 13 - c));
+                  riverZoom[row], tl::RiverLayer(row, c < 7 ? c + 1 : 13 - c));
         }
     for (int r = 0; r < 17; ++r) {
         const double rate = 0.57 + 0.43 * r / 16;
         const int lx = 199 - 14 * r, ly = 218 + 14 * r;
         const Image *back = Picture(mj::kSideBacks, mj::kSideUprightBack);
         const int rw = static_cast<int>(back->width * rate);
-        Show(lx, ly, rate, back, nullptr, 0, 0, 0, 990 + 10 * r, Pal(0));
-        Show(800 - lx - rw, ly, rate, back, nullptr, 0, 0, 0, 990 + 10 * r, Pal(0), 1.0, kDrawKey | kDrawMirror);
+        Show(lx, ly, rate, back, nullptr, 0, 0, 0, tl::SideRowLayer(r), Pal(0));
+        Show(800 - lx - rw, ly, rate, back, nullptr, 0, 0, 0, tl::SideRowLayer(r), Pal(0), 1.0, kDrawKey | kDrawMirror);
     }
     Present("table");
 
@@ -328,17 +334,17 @@ TEST_F(TileSheetTest, SheetsForPeopleToLookAt) {
         const Palette *pal = Pal(0);
         const Image *back = Picture(mj::kSideBacks, mj::kSideUprightBack);
         const Image *lying = Picture(mj::kLeftLyingTiles, kind);
-        Show(lx, ly, rate, back, nullptr, 0, 0, 0, 990 + 10 * r, pal);
-        Show(lx + 150, ly, rate, lying, nullptr, 0, 0, 0, 990 + 10 * r, pal);
+        Show(lx, ly, rate, back, nullptr, 0, 0, 0, tl::SideRowLayer(r), pal);
+        Show(lx + 150, ly, rate, lying, nullptr, 0, 0, 0, tl::SideRowLayer(r), pal);
         const Image *right = Picture(mj::kRightLyingTiles, kind);
         const int rw = static_cast<int>(back->width * rate), lw = static_cast<int>(right->width * rate);
-        Show(800 - lx - rw, ly, rate, back, nullptr, 0, 0, 0, 990 + 10 * r, pal, 1.0, kDrawKey | kDrawMirror);
-        Show(800 - (lx + 150) - lw, ly, rate, right, nullptr, 0, 0, 0, 990 + 10 * r, pal);
+        Show(800 - lx - rw, ly, rate, back, nullptr, 0, 0, 0, tl::SideRowLayer(r), pal, 1.0, kDrawKey | kDrawMirror);
+        Show(800 - (lx + 150) - lw, ly, rate, right, nullptr, 0, 0, 0, tl::SideRowLayer(r), pal);
         if (r % 4 == 0) {
             const Image *down = Picture(mj::kSideBacks, mj::kSideLyingBack);
-            Show(360 + 0, 60 + 3 * r * 9, rate, down, nullptr, 0, 0, 0, 990 + 10 * r, pal);
-            Show(440 - static_cast<int>(down->width * rate), 60 + 3 * r * 9, rate, down, nullptr, 0, 0, 0, 990 + 10 * r,
-                 pal, 1.0, kDrawKey | kDrawMirror);
+            Show(360 + 0, 60 + 3 * r * 9, rate, down, nullptr, 0, 0, 0, tl::SideRowLayer(r), pal);
+            Show(440 - static_cast<int>(down->width * rate), 60 + 3 * r * 9, rate, down, nullptr, 0, 0, 0,
+                 tl::SideRowLayer(r), pal, 1.0, kDrawKey | kDrawMirror);
         }
     }
     Present("sides");

@@ -1,5 +1,6 @@
 // The ranking screen's file (two column backgrounds, the line font, the place badges) and the credits'
 // file (eighteen credit lines and the pictures that drift along the line).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,10 +73,24 @@ bool WorkerFile(const std::string &gameDir) {
     ActionFile f;
     f.Palette(art::Palette({120, 180, 230}, {0, 0, 0}, {255, 255, 255}));
     std::vector<mjw::ActionPictureEntry> lines;
+    // Each line's words stand on a black plate (the palette's gradient starts at black) a few pixels
+    // wider than they are: the credits rise across the white line the pictures walk on, and the plate
+    // hides that line behind the words instead of letting it run through their strokes.
+    constexpr int kPlateMargin = 6;
     for (int i = 0; i < L::kCreditLines; ++i) {
         const bool heading = i == 0 || i == L::kCreditLines - 1;
-        Canvas c(640, heading ? 60 : 36);
-        art::ShadowLabel(c, kCredits[i], heading ? 44 : 26, heading ? art::kInkGold : kInkText);
+        Canvas words(640, heading ? 60 : 36);
+        art::ShadowLabel(words, kCredits[i], heading ? 44 : 26, heading ? art::kInkGold : kInkText);
+        int left = words.Width(), right = -1;
+        for (int y = 0; y < words.Height(); ++y)
+            for (int x = 0; x < words.Width(); ++x)
+                if (words.At(x, y) != kInkKey) left = std::min(left, x), right = std::max(right, x);
+        Canvas c(words.Width(), words.Height());
+        if (right >= left)
+            c.Fill(left - kPlateMargin, 0, right - left + 1 + 2 * kPlateMargin, c.Height(), art::kGradientFirst);
+        for (int y = 0; y < words.Height(); ++y)
+            for (int x = 0; x < words.Width(); ++x)
+                if (words.At(x, y) != kInkKey) c.Plot(x, y, words.At(x, y));
         lines.push_back(f.Picture(c));
     }
     f.Animation("credit lines", lines, 0, 255);

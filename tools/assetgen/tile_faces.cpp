@@ -256,10 +256,13 @@ void Honour(Sketch &s, int rank) {
     }
 }
 
+// Ranks 0-3 are the flowers 梅 蘭 菊 竹 and ranks 4-7 the seasons 春 夏 秋 冬, the sets the scoring names
+// 梅蘭竹菊 and 春夏秋冬. Each set runs East, South, West, North: the seat whose wind is w owns ranks w and
+// w + 4, the pair numbered w + 1 on the face.
 void Flower(Sketch &s, int rank) {
-    static const char *const kNames[8] = {"春", "夏", "秋", "冬", "梅", "蘭", "竹", "菊"};
-    static const uint8_t kInks[8] = {kGreen, kRed, kOrange, kBlue, kRed, kPurple, kGreen, kOrange};
-    const bool season = rank < 4;
+    static const char *const kNames[8] = {"梅", "蘭", "菊", "竹", "春", "夏", "秋", "冬"};
+    static const uint8_t kInks[8] = {kRed, kPurple, kOrange, kGreen, kGreen, kRed, kOrange, kBlue};
+    const bool season = rank >= 4;
     const uint8_t mark = season ? kRed : kBlue;
     s.Corner(30, 0, 11, true, mark);
     s.Corner(30, 0, 7, true, season ? kOrange : kBlueLight);
