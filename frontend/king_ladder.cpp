@@ -27,8 +27,8 @@
 #include "frontend/walk_traces.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
-#include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/core/table_start.h"
 #include "mahjong/table_view_screen.h"
 #include "resources/king_story_layout.h"
 #include "resources/table_layers.h"
@@ -307,38 +307,35 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
     return complete;
 }
 
+// The table of a stage, from its row.
+TableDescription StageTable(int stage) {
+    const king::Stage &row = king::g_stages[stage];
+    TableDescription t;
+    t.kind = TableKind::kKingStage;
+    t.stage = stage;
+    t.stageLevel = row.level;
+    t.stageVariant = row.variant;
+    t.ruleSet = static_cast<RuleSet>(row.ruleSet);
+    t.basePoints = row.basePoints;
+    t.pointsPerTai = row.pointsPerTai;
+    t.minimumTai = row.minimumTai;
+    for (int s = 0; s < 4; ++s)
+        t.roles[s] = row.roles[s];
+    t.music = row.music;
+    return t;
+}
+
 // The stage's one-round match, new from its row.
 void StageSetUp(int stage) {
-    king::Stage &row = king::g_stages[stage];
-    king::DistinctRoles(row.roles);
-    g_play.roleVariant = row.variant;
-    g_play.level = row.level;
-    g_play.venue = row.map;
-    g_play.ruleSet = static_cast<RuleSet>(row.ruleSet);
-    g_play.basePoints = row.basePoints;
-    g_play.pointsPerTai = row.pointsPerTai;
-    g_play.minimumTai = row.minimumTai;
-    g_play.firstRound = 0;
-    for (int s = 0; s < 4; ++s) {
-        g_play.roles[s] = row.roles[s];
-        Seat &st = g_seats[s];
-        st.role = row.roles[s];
-        st.money = row.pointsPerTai * 100;
-        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
-        st.screenSide = static_cast<uint8_t>(s);
-    }
-    g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
-    g_play.dealer = g_play.roundFirstDealer;
-    g_play.continuationCount = 0;
+    king::DistinctRoles(king::g_stages[stage].roles);
+    TableStart(StageTable(stage));
 }
 
 // Runs the stage's match on the play screen; false when the player left the table or the program quits.
+// A stage resumed from a slot takes the rest of its table from the slot.
 bool StageMatch(int stage) {
     const king::Stage &row = king::g_stages[stage];
-    g_play.netKind = kNetNone;
-    g_play.roundLimit = 1;
-    g_play.localSeat = 0;
-    std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", row.music);
+    TableSession(StageTable(stage));
     TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
     const bool screen = g_screen.drawBuffer != nullptr;

@@ -33,6 +33,7 @@
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/core/scoring.h"
+#include "mahjong/core/table_start.h"
 #include "mahjong/core/turn.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/play_menu.h"
@@ -551,29 +552,19 @@ void StoryHelpButton() {
 }
 
 void StoryMode() {
-    g_play.mode = kModeStory;
     g_flowState = kFlowInPlay;
-    g_play.netKind = kNetNone;
-    g_play.roleVariant = g_settings.ruleSet == 0 ? 1 : (Random() % 2 == 0 ? 0 : 2);
-    g_play.level = 0;
-    g_play.venue = 13;
-    g_play.ruleSet = kRuleTaiwan;
-    g_play.basePoints = 1000;
-    g_play.pointsPerTai = 500;
-    g_play.minimumTai = 0;
-    g_play.firstRound = 0;
-    g_play.roundLimit = 1;
-    g_play.round = 0;
-    g_play.localSeat = 0;
-    g_play.demoFlag = 0;
-    for (int s = 0; s < 4; ++s) {
-        g_play.roles[s] = story::kRoles[s];
-        Seat &st = g_seats[s];
-        st.role = story::kRoles[s];
-        st.money = story::kStartMoney;
-        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
-        st.screenSide = static_cast<uint8_t>(s);
-    }
+    TableDescription table;
+    table.kind = TableKind::kStory;
+    table.playerRuleSet = static_cast<RuleSet>(g_settings.ruleSet);
+    table.ruleSet = kRuleTaiwan;
+    table.basePoints = 1000;
+    table.pointsPerTai = 500;
+    table.minimumTai = 0;
+    for (int s = 0; s < 4; ++s)
+        table.roles[s] = story::kRoles[s];
+    table.startMoney = story::kStartMoney;
+    table.music = "story2.wav";
+    TableStart(table);
     s_story = Story{};
     for (auto &layer : s_story.board)
         for (int &a : layer)
@@ -594,7 +585,6 @@ void StoryMode() {
     }
     SaveSlotSetModeWriter(kModeStory, StorySave);
     Trace();
-    std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", "story2.wav");
 
     TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
