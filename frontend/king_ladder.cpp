@@ -287,6 +287,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
                 }
             }
         }
+        // A press or double-click made before now is dropped (read and cleared): only a new one answers.
         MouseLButtonDown(1);
         MouseLButtonDblClk();
         g_kingTrace.waitingOk = 1;
@@ -369,6 +370,7 @@ int KingSelect() {
     bool hoverShown = false;
     FadeInScreen();
     int answer = 0;
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     g_kingTrace.selectReady = 1;

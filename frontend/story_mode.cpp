@@ -256,6 +256,7 @@ bool Roll() {
     const int button = Sprite(S::kRoll.x, S::kRoll.y, S::kRollButton, S::kSignPriority);
     ActionHyalineFade(button, kFadePulse, 128, 256, 16);
     g_storyTrace.waitingRoll = 1;
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (Playing()) {
@@ -303,6 +304,7 @@ void HelpPages(int square) {
     g_storyTrace.helpShown = 1;
     const int close = Sprite(400, y + page->height, S::kHelpClose, S::kHelpClosePriority);
     ActionBlink(close, 1, 10, 5);
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (Playing()) {
@@ -472,7 +474,8 @@ void Ending() {
     ActionHyalineFade(parts[2], kFadeOut, 256, 0, 16);
     ActionChangeAction(parts[1], group, 5);
     // 故事完成 asks for a click and waits for it however long that takes: the name entry comes next, and a
-    // click meant for this picture must never land in an entry the player has not seen.
+    // click meant for this picture must never land in an entry the player has not seen. A press made
+    // before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     g_storyTrace.endingWaiting = 1;
     while (!g_app.quit && !MouseLButtonDown(1))
@@ -505,6 +508,7 @@ int StoryIntro() {
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
     int answer = 0;
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (!g_app.quit) {

@@ -139,6 +139,7 @@ void TeacherScreen(int item) {
     trace();
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (!g_app.quit) {

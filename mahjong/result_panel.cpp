@@ -658,6 +658,7 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
             DisplayBlink(lines[r], 1, 10, 5);
         }
     }
+    // A press or release made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseRButtonDown(1);
     MouseLButtonUp();
