@@ -31,6 +31,7 @@ void PlayLogo(const char *film, int sound, int holdTicks) {
     FlcInitFile(flc, GameFile(film).c_str(), 1);
     FlcActive(flc, 0, 0, 0, 0, kFlcWrapStop, 1.0, 0);
     if (sound >= 0) SoundPlay(sound, 0);
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     while (FlcGetStatus(flc) == kFlcPlaying && !g_app.quit) {
         FrameStep();
@@ -98,6 +99,7 @@ void TitleLoop() {
     g_titleDemoTrace.cycle = 0;
     g_titleDemoTrace.changes = 0;
     g_titleDemoTrace.endedWhite = 0;
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     while (!done && !g_app.quit && g_flowState == kFlowOpening) {
         const int fired = FrameUpdate();

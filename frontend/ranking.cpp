@@ -123,6 +123,7 @@ void RankingScreen(int column) {
     const int close = ActionUse();
     ActionActive(close, L::kClose.x, L::kClose.y, g_commonAssets.actionGroup, C::kCloseButton, 0, 1000, kEndHold, 1.0,
                  0);
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     while (!g_app.quit) {
         FrameStep();
@@ -156,6 +157,7 @@ int RankingNameDialog(char *dest) {
     }
     // The login name stands selected, so a player who just types replaces it.
     plat::TextEntryBegin(kNameBox, kNameBytes, plat::UserNameBig5(kNameBytes), true);
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     int confirmed = 0;

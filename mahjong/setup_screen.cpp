@@ -262,6 +262,7 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
                 Show(s, d ? ls::kArrowRight : ls::kArrowLeft, 0, ls::kArrow[seat][d].x, ls::kArrow[seat][d].y, 60);
         PortraitShow(s, seat, fields.roles[seat]);
     }
+    // A press or release made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonUp();
 

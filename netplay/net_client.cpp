@@ -103,7 +103,7 @@ void HandleStatus(const uint8_t *m) {
     g_net.departed |= static_cast<uint8_t>(1u << seat);
     if (!g_net.ended) {
         char text[64];
-        std::snprintf(text, sizeof text, "%s %s", s.name, mjtext::Big5("離線了!!"));
+        std::snprintf(text, sizeof text, "%s %s", s.name, mjtext::Big5(kNetDepartedWords));
         NetSendChat(text, g_net.ownSeat);
     }
     if (seat == 0 && g_net.ownSeat != 0) {

@@ -306,6 +306,7 @@ void NetMatchLink::NetWaitClaims() {
     const int discarder = SeatMod(g_play.currentSeat);
     const Tile tile = g_play.lastDiscard;
     s_claimWaitSeats = 0;
+    // AiCanClaim answers for any seat, human or computer: can it claim this tile at all?
     for (int s = 0; s < kSeats; ++s)
         if (s != discarder && AiCanClaim(s, discarder, tile)) s_claimWaitSeats |= static_cast<uint8_t>(1u << s);
     s_inClaimsWait = true;
