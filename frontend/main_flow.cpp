@@ -31,6 +31,8 @@ namespace {
 // The settings as they were before a network match: nothing a match changes in them (rule set, roles,
 // stakes) outlasts it.
 Settings s_keptSettings;
+bool s_inMatch = false;      // a network match runs: g_settings holds the match's values
+bool s_settingsHeld = false; // GameMain loaded the settings and has not saved them at its end yet
 
 // A single game (new, or the selected slot's when the resume flag is set), on the play screen with the
 // player's controls and the in-play menu when the engine is up (the headless rules tests run it with the
@@ -119,7 +121,9 @@ void FlowStep() {
         break;
     case kFlowNetMatch: {
         s_keptSettings = g_settings;
+        s_inMatch = true;
         screens.netGamePlay();
+        s_inMatch = false;
         g_settings = s_keptSettings;
         SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
         g_prevFlowState = kFlowNetMatch;
@@ -175,6 +179,7 @@ int GameMain() {
     g_prevFlowState = kFlowOpening;
     g_flowState = kFlowOpening;
     SettingsLoad();
+    s_settingsHeld = true;
     SoundSetLevels(g_settings.effectsVolume, g_settings.musicVolume);
     HiddenKeyEffectsInstall();
 
@@ -182,5 +187,13 @@ int GameMain() {
         FlowStep();
 
     CommonAssetsFree();
+    s_settingsHeld = false;
+    return SettingsSave();
+}
+
+int MainFlowSaveAtSuddenEnd() {
+    if (!s_settingsHeld) return 0;
+    s_settingsHeld = false;
+    if (s_inMatch) g_settings = s_keptSettings; // what a match changed never outlasts it
     return SettingsSave();
 }

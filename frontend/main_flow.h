@@ -22,3 +22,8 @@ void FlowStep();
 
 // Start-up, the loop and the exit; returns the result of the final settings save (1 written, 0 not).
 int GameMain();
+
+// For a run that ends without leaving the flow (its display lost; the process ends right after):
+// saves the settings as the flow's own end would (a network match's changes undone), but only while
+// GameMain holds them (loaded, not yet saved at its end). 1 written, 0 not.
+int MainFlowSaveAtSuddenEnd();

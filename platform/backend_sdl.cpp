@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
+#include "platform/process_end.h"
 #include "platform/shown_frame.h"
 #include "platform/x11_shm_window.h"
 
@@ -166,6 +168,28 @@ bool TypedOnKeypad(const SDL_Keysym &key) {
     return digitOrPoint && (key.mod & KMOD_NUM) != 0 && TextEntryPoll() == EntryState::kEditing;
 }
 
+// SDL's video drivers that show a window somewhere, in SDL's order, joined by `separator`; the others
+// draw into memory only (offscreen, dummy, and dummy with evdev input).
+std::string DriversThatShow(const char *separator) {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char *name = SDL_GetVideoDriver(i);
+        if (name == nullptr || std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+            std::strcmp(name, "evdev") == 0)
+            continue;
+        if (!list.empty()) list += separator;
+        list += name;
+    }
+    return list;
+}
+
+// `NAME ":0"` or `NAME not set`, for saying where a window system was looked for.
+std::string Described(const char *variable) {
+    const char *value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') return std::string(variable) + " not set";
+    return std::string(variable) + " \"" + value + "\"";
+}
+
 // True unless the window lives on an X display that no window manager runs. There nobody carries out
 // a desktop full screen: SDL takes the request as done and scales the picture for the desktop's size,
 // while the window keeps its own, so only the top left of the picture would show.
@@ -265,14 +289,38 @@ public:
         // The window's surface is a plain picture in memory (shared with X where it can be), never a
         // texture SDL would draw through OpenGL behind our back.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            *error = std::string("cannot open the display: ") + SDL_GetError();
+        // SIGTERM and SIGINT are the layer's own (platform/process_end.h): SDL's handlers only queue a
+        // quit event, which a run stuck in a window-system call never reads.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        EndOnTerminationSignals();
+        EndWhenDisplayLost();
+        // Unless a driver is asked for by name (SDL_VIDEODRIVER), only drivers that show a window are
+        // tried: when no window system answers (an X server that does not accept connections yet, say)
+        // SDL would fall back to its offscreen driver, and the game would run with no window anywhere.
+        const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const bool named = asked != nullptr && *asked != '\0';
+        const std::string showing = DriversThatShow(",");
+        if (!named) {
+            if (showing.empty()) {
+                *error = "cannot open the display: this SDL has no video driver that shows a window";
+                return false;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, showing.c_str());
+        }
+        const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!named) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!opened) {
+            *error = named ? std::string("cannot open the display: ") + SDL_GetError()
+                           : "cannot open the display: no window system answered (tried " + DriversThatShow(", ") +
+                                 "; " + Described("DISPLAY") + ", " + Described("WAYLAND_DISPLAY") + ")";
             return false;
         }
         return true;
     }
 
     void PumpEvents() override {
+        // A termination signal closes the window as its close button does (once there is a window).
+        if (InputWindow() != 0 && TakeTerminationRequest()) InputClose();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             switch (e.type) {

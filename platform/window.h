@@ -88,6 +88,12 @@ double LastPassSeconds();
 using PresentHook = void (*)(uint64_t passes, const uint32_t *frame);
 void SetPresentHook(PresentHook hook);
 
+// What the run keeps when it ends at once because its display was lost (exit code 3, without unwinding
+// the screens; platform/process_end.h): called once, on the main thread, before the process ends. It
+// must not touch the window system. nullptr removes it.
+using DisplayLostHook = void (*)();
+void SetDisplayLostHook(DisplayLostHook hook);
+
 // Full screen for the main window: desktop full screen with the 800 x 600 picture scaled. 0 on
 // success, non-zero when refused (the window then stays as it was).
 int SetFullScreen(Hwnd window);

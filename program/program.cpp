@@ -158,6 +158,8 @@ void FramePoll() {
 
 void ProgramInstall(const plat::Config &config) {
     CoreSetFatalHook(CoreFatalThroughEngine);
+    // A lost display ends the run at once: the settings are saved first, as an orderly end saves them.
+    plat::SetDisplayLostHook([] { MainFlowSaveAtSuddenEnd(); });
     RandomFixSeed(config.seedGiven, config.seed);
     GameSetEndHook(config.printRanking ? RankingPrint : nullptr);
     std::string share = config.shareDir;

@@ -10,7 +10,8 @@
 // configured one, else <game directory>/share/, the game directory being the current directory at
 // start) and the ranking print the configuration asks for; hands the main flow its network match screen
 // and its two lobbies (each only where the flow still has its "no lobby"), and network play the LAN
-// addresses and ports, the match port and the online lobby's port.
+// addresses and ports, the match port and the online lobby's port; and has a lost display save the
+// settings before the run ends.
 void ProgramInstall(const plat::Config &config);
 // The pieces the shell runs: the main flow as the game body (then the online lobby's log-out), the
 // match client's poll with the chat overlay's step, the socket events (the LAN session's, else the

@@ -336,6 +336,55 @@ TEST_F(MainFlowTest, QuittingInsideAScreenEndsTheLoopAndStillSaves) {
     EXPECT_EQ(g_settings.bestStone, 77);
 }
 
+// A run that ends without leaving the flow (its display lost) saves what the flow's own end would:
+// nothing before the settings are loaded or after the final save, the player's changes from inside a
+// screen, and during a network match the settings as they were before it.
+Settings g_atSuddenEnd; // what the settings file held right after the sudden end's save
+int g_suddenWritten;
+
+void SuddenEnd() {
+    g_suddenWritten = MainFlowSaveAtSuddenEnd();
+    const std::vector<uint8_t> file = ReadBytes(SettingsFilePath());
+    SettingsRecordDefault(g_atSuddenEnd);
+    SettingsParse(file.data(), file.size(), g_atSuddenEnd);
+}
+
+TEST_F(MainFlowTest, ASuddenEndSavesWhatTheFlowsEndWouldSave) {
+    EXPECT_EQ(MainFlowSaveAtSuddenEnd(), 0) << "nothing is loaded before GameMain";
+    EXPECT_TRUE(ReadBytes(SettingsFilePath()).empty());
+
+    // Inside a menu screen, after the player changed a setting.
+    g_flowScreens.homeMenu = [] {
+        g_settings.bestStone = 77;
+        SuddenEnd();
+        g_flowState = kFlowQuit;
+    };
+    EXPECT_EQ(GameMain(), 1);
+    EXPECT_EQ(g_suddenWritten, 1);
+    EXPECT_EQ(g_atSuddenEnd.bestStone, 77);
+    EXPECT_EQ(MainFlowSaveAtSuddenEnd(), 0) << "the flow's end has saved";
+
+    // Inside a network match (the run loads what the one before saved): the match's rule set, role and
+    // stake are not kept.
+    g_flowScreens = Stubs();
+    g_flowScreens.homeMenu = [] { g_flowState = kFlowNetMatch; };
+    g_flowScreens.netGamePlay = [] {
+        g_settings.ruleSet ^= 1;
+        g_settings.role[0] = 5;
+        g_settings.baseStake = 4000;
+        SuddenEnd();
+        g_app.quit = 1;
+    };
+    EXPECT_EQ(GameMain(), 1);
+    Settings defaults{};
+    SettingsRecordDefault(defaults);
+    EXPECT_EQ(g_suddenWritten, 1);
+    EXPECT_EQ(g_atSuddenEnd.ruleSet, defaults.ruleSet);
+    EXPECT_EQ(g_atSuddenEnd.role[0], defaults.role[0]);
+    EXPECT_EQ(g_atSuddenEnd.baseStake, defaults.baseStake);
+    EXPECT_EQ(g_atSuddenEnd.bestStone, 77);
+}
+
 TEST_F(MainFlowTest, AFailedFinalSaveIsReported) {
     g_stubSets = kFlowQuit;
     SettingsSetDirectory(dir_.path() + "missing/");

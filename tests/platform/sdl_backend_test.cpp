@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -11,6 +13,10 @@
 #include "platform/text/big5.h"
 #include "platform/window.h"
 #include "platform_test_support.h"
+
+// Trying the video drivers that show a window opens D-Bus, whose library keeps a read buffer to the
+// end of the process; LeakSanitizer is told it is theirs.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 using plattest::g_seen;
@@ -286,6 +292,48 @@ TEST_F(SdlBackendTest, AScaledPictureGoesIntoTheWindowSurfaceAndOnlyChangedRowsA
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(pixel(400, 300), 0xFFFFFFu);
     EXPECT_EQ(pixel(0, 0), 0xFF0000u);
+}
+
+// With no video driver named, a start shows a window or fails and says why: it never falls back to
+// SDL's offscreen or dummy driver, where the game would run with no window anywhere (as it did when it
+// started before its X server accepted connections).
+TEST(SdlBackendStart, WithNoWindowSystemTheStartFailsAndSaysWhereItLooked) {
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("card", 0) == 0)
+            GTEST_SKIP() << "a display device (" << entry.path() << ") could show the window on the console";
+    plat::Shutdown();
+    struct Kept {
+        const char *name;
+        std::string value;
+        bool set;
+    } kept[] = {{"SDL_VIDEODRIVER", "", false},
+                {"DISPLAY", "", false},
+                {"WAYLAND_DISPLAY", "", false},
+                {"XDG_RUNTIME_DIR", "", false}};
+    for (Kept &k : kept) {
+        const char *v = std::getenv(k.name);
+        k.set = v != nullptr;
+        if (k.set) k.value = v;
+        unsetenv(k.name);
+    }
+    setenv("DISPLAY", ":65000", 1); // a display nobody serves
+    plat::Config config;
+    config.headless = false;
+    config.passRate = 0;
+    std::string error;
+    const bool opened = plat::Init(config, &error);
+    const std::string driver = opened ? SDL_GetCurrentVideoDriver() : "";
+    plat::Shutdown();
+    for (const Kept &k : kept) {
+        if (k.set)
+            setenv(k.name, k.value.c_str(), 1);
+        else
+            unsetenv(k.name);
+    }
+    ASSERT_FALSE(opened) << "opened on SDL's '" << driver << "' driver";
+    EXPECT_NE(error.find("no window system answered"), std::string::npos) << error;
+    EXPECT_NE(error.find("DISPLAY \":65000\""), std::string::npos) << error;
 }
 
 // MJ_WINDOWED=1 keeps a player's window a window: every full-screen request is refused.
