@@ -628,7 +628,7 @@ void PlayMenuToggle() {
     ItemsShow(on && s_menu.state != kFolded && s_menu.state != kDragFolded);
 }
 
-bool PlayMenuHidden() { return s_menu.hidden; }
+bool PlayMenuHidden() { return !s_menu.made || s_menu.hidden; }
 
 bool PlayMenuAt(int x, int y) { return s_menu.made && !s_menu.hidden && OnMenu(x, y); }
 

@@ -51,6 +51,8 @@ void PlayMenuUpdate();
 // Every pass, before the controls below the menu read the mouse: a press on the menu is the menu's.
 void PlayMenuInput();
 void PlayMenuToggle();
+// True while the menu is hidden (under a win and the hand result) and while there is no menu: before a
+// play session opens and once it has closed (the final ranking). A network match's chat overlay follows it.
 bool PlayMenuHidden();
 // Whether a press at (x, y) is the menu's: on its bar or handle, its items while they take presses, or
 // its open page (false while it is hidden or not made).

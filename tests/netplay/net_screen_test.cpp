@@ -26,6 +26,7 @@
 #include "mahjong/table_screen.h"
 #include "mahjong/table_sprites.h"
 #include "match_support.h"
+#include "netplay/chat_overlay.h"
 #include "netplay/net_client.h"
 #include "netplay/net_game.h"
 #include "netplay/net_game_box.h"
@@ -287,6 +288,18 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
     if (other.pid <= 0) return;
     bool shortened = false, kept = false, panelKept = false;
     int rankingPasses = 0;
+    // The chat overlay's button as play shows it, and how many of its pixels the ranking still shows: the
+    // overlay goes away with the table, so the ranking shows none of it.
+    namespace co = layout::chat_overlay;
+    std::vector<uint32_t> chatButton;
+    int chatButtonOnRanking = -1;
+    auto buttonPixels = [](const uint32_t *frame) {
+        std::vector<uint32_t> px;
+        for (int y = co::kButton.y; y < co::kButton.y + co::kButton.height; ++y)
+            for (int x = co::kButton.x; x < co::kButton.x + co::kButton.width; ++x)
+                px.push_back(frame[y * 800 + x]);
+        return px;
+    };
     int inkPixels[4] = {}, inkSpan[4] = {}, panelLight[4] = {}, panelSpan[4] = {};
     // Light pixels of a name place and the rows from the first to the last that holds one.
     auto measure = [](const uint32_t *frame, int x0, int y0, int w, int hgt, bool (*lit)(uint32_t), int *span) {
@@ -309,6 +322,9 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
                 s.money = 1;
             shortened = true;
         }
+        if (chatButton.empty() && shortened && pass % 10 == 0 && MatchChatActive() && !PlayMenuHidden() &&
+            h.LastFrame() != nullptr)
+            chatButton = buttonPixels(h.LastFrame());
         if (ResultStageNow() == ResultStage::kWaiting && !panelKept) {
             panelKept = h.Keep("hand_result_panel");
             // The seat lines: the names stand in the panel's light ink (the losers' dimmed).
@@ -327,6 +343,12 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
         // line blinks, so the text is counted over a blink's passes, the most seen in a pass kept.
         ++rankingPasses;
         if (rankingPasses == 80) kept = h.Keep("final_ranking");
+        if (rankingPasses == 80 && h.LastFrame() != nullptr && !chatButton.empty()) {
+            const std::vector<uint32_t> now = buttonPixels(h.LastFrame());
+            chatButtonOnRanking = 0;
+            for (size_t i = 0; i < now.size(); ++i)
+                chatButtonOnRanking += now[i] == chatButton[i] ? 1 : 0;
+        }
         if (rankingPasses >= 80 && rankingPasses < 100) {
             const uint32_t *frame = h.LastFrame();
             for (int r = 0; r < 4 && frame != nullptr; ++r)
@@ -352,6 +374,9 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
     EXPECT_GE(panelSpan[1], 13) << "the player's name's height on the panel";
     EXPECT_GE(panelSpan[1] * 10, std::max(panelSpan[2], panelSpan[3]) * 6) << "beside the role names' height";
     ASSERT_TRUE(kept) << "the match reached its final ranking";
+    ASSERT_FALSE(chatButton.empty()) << "the chat overlay showed during play";
+    EXPECT_LT(chatButtonOnRanking, co::kButton.width * co::kButton.height / 10)
+        << "the chat button over the final ranking";
     for (int r = 0; r < 4; ++r) {
         EXPECT_GE(inkPixels[r], 20) << "rank " << r + 1 << "'s name";
         EXPECT_GE(inkSpan[r], 9) << "rank " << r + 1 << "'s name's height"; // "me": 9 rows (the face's: 6)
