@@ -59,6 +59,7 @@ void EndingScreen(int flag) {
         shown = 1;
     }
     int lineStart = kScreenWidth, hold = kHoldFrames;
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     while (hold > 0 && !g_app.quit) {
         ScreenClear(0);

@@ -34,6 +34,13 @@ namespace {
 namespace L = layout::homemenu;
 constexpr double kIdleSeconds = 10.0;
 
+// The screen's layers, bottom to top: the background; the title, the film beside it, the buttons'
+// captions and the standing decoration; the buttons with their highlight; the slot list's opening effect
+// under the list's panel; the panel; and the slot lines on it.
+constexpr int kBackgroundLayer = 0, kTitleLayer = 1000, kFilmLayer = 1010, kCaptionLayer = 1020,
+              kDecorationLayer = 1050, kButtonLayer = 1100, kListEffectLayer = 1500, kPanelLayer = 2000,
+              kLineLayer = 3000;
+
 struct Home {
     int group;
     int voices;
@@ -98,7 +105,8 @@ void OpenList(Home &h) {
     }
     if (h.used[0]) h.marked = 0;
     const int effect = ActionUse();
-    ActionActive(effect, L::kPanelPlace.x, L::kPanelPlace.y, h.group, L::kListEffect, 0, 1500, kEndFree, 1.0, 0);
+    ActionActive(effect, L::kPanelPlace.x, L::kPanelPlace.y, h.group, L::kListEffect, 0, kListEffectLayer, kEndFree,
+                 1.0, 0);
     WaitKeepingPress(h, 0.5);
 }
 
@@ -199,9 +207,9 @@ void HomeMenu() {
     FlcInitFile(film, GameFile(L::kFilm).c_str(), 0);
 
     const int background = ActionUse();
-    ActionActive(background, 400, 600, h.group, L::kBackground, 0, 0, kEndHold, 1.0, 0);
+    ActionActive(background, 400, 600, h.group, L::kBackground, 0, kBackgroundLayer, kEndHold, 1.0, 0);
     h.panel = ActionUse();
-    ActionActive(h.panel, L::kPanelPlace.x, L::kPanelPlace.y, h.group, L::kPanel, 0, 2000, kEndHold, 1.0, 0);
+    ActionActive(h.panel, L::kPanelPlace.x, L::kPanelPlace.y, h.group, L::kPanel, 0, kPanelLayer, kEndHold, 1.0, 0);
     ActionShow(h.panel, 0);
     const GlyphTable &glyphs = g_commonAssets.glyphs[L::kSlotGlyphTable];
     for (int i = 0; i < kSaveSlots; ++i) {
@@ -209,8 +217,8 @@ void HomeMenu() {
         h.used[i] = SaveSlotUsed(slot);
         h.lines[i] = DisplayUse();
         const layout::Box box = L::SlotBox(i);
-        DisplayActiveNumber(h.lines[i], box.x + 6, box.y + 4, glyphs.picture, glyphs.count, 3000, CommonGlyphPalette(),
-                            1.0, 0, SaveSlotLabel(slot).c_str());
+        DisplayActiveNumber(h.lines[i], box.x + 6, box.y + 4, glyphs.picture, glyphs.count, kLineLayer,
+                            CommonGlyphPalette(), 1.0, 0, SaveSlotLabel(slot).c_str());
         DisplayWidth(h.lines[i], -1);
         DisplayShow(h.lines[i], 0);
     }
@@ -223,15 +231,15 @@ void HomeMenu() {
     }
 
     const int decoration = ActionUse();
-    ActionActive(decoration, L::kDecorationPlace.x, L::kDecorationPlace.y, h.group, L::kDecoration, 0, 1050, kEndLoop,
-                 1.0, 0);
+    ActionActive(decoration, L::kDecorationPlace.x, L::kDecorationPlace.y, h.group, L::kDecoration, 0, kDecorationLayer,
+                 kEndLoop, 1.0, 0);
     const int title = ActionUse();
-    ActionActive(title, L::kTitlePlace.x, L::kTitlePlace.y, h.group, L::kTitle, 0, 1000, kEndHold, 1.0, 0);
+    ActionActive(title, L::kTitlePlace.x, L::kTitlePlace.y, h.group, L::kTitle, 0, kTitleLayer, kEndHold, 1.0, 0);
     ZoomInAndSettle(title, L::kTitle, 2.5, 0.8, 0.2);
     CommonSoundPlay(CommonSound::kThud);
     ScreenDrop(12, 12, 1);
     SetRateInPlace(title, 1.0);
-    FlcActive(film, L::kFilmPlace.x, L::kFilmPlace.y, kDrawKey, 1010, kFlcWrapPlayOn, 1.0, 0);
+    FlcActive(film, L::kFilmPlace.x, L::kFilmPlace.y, kDrawKey, kFilmLayer, kFlcWrapPlayOn, 1.0, 0);
     SoundPlay(h.voices + Random() % L::kVoices, 0);
 
     // The buttons count as soon as they are drawn: a press on one during the build-up ends it (the
@@ -239,7 +247,7 @@ void HomeMenu() {
     MouseLButtonDown(1);
     for (int b = 0; b < L::kButtons && !g_app.quit; ++b) {
         h.buttons[b] = ActionUse();
-        ActionActive(h.buttons[b], L::kButtonPlace[b].x, L::kButtonPlace[b].y, h.group, L::kButton + b, 0, 1100,
+        ActionActive(h.buttons[b], L::kButtonPlace[b].x, L::kButtonPlace[b].y, h.group, L::kButton + b, 0, kButtonLayer,
                      kEndHold, 1.0, 0);
         g_homeMenuTrace.buttonsDrawn = b + 1;
         if (h.pending) continue;
@@ -249,13 +257,13 @@ void HomeMenu() {
     int captions[L::kButtons];
     for (int b = 0; b < L::kButtons; ++b) {
         captions[b] = ActionUse();
-        ActionActive(captions[b], L::kCaptionPlace[b].x, L::kCaptionPlace[b].y, h.group, L::kCaption + b, 0, 1020,
-                     kEndHold, 1.0, 0);
+        ActionActive(captions[b], L::kCaptionPlace[b].x, L::kCaptionPlace[b].y, h.group, L::kCaption + b, 0,
+                     kCaptionLayer, kEndHold, 1.0, 0);
         ActionHyalineFade(captions[b], kFadeIn, 0, 256, 16);
     }
     h.highlight = ActionUse();
-    ActionActive(h.highlight, L::kButtonPlace[0].x, L::kButtonPlace[0].y, h.group, L::kHighlight, 0, 1100, kEndHold,
-                 0.8, 0);
+    ActionActive(h.highlight, L::kButtonPlace[0].x, L::kButtonPlace[0].y, h.group, L::kHighlight, 0, kButtonLayer,
+                 kEndHold, 0.8, 0);
     h.highlighted = -1;
     h.marked = -1;
     PlaceHighlight(h, 0);

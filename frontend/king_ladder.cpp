@@ -27,10 +27,11 @@
 #include "frontend/walk_traces.h"
 #include "mahjong/core/game_driver.h"
 #include "mahjong/core/play_state.h"
-#include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/core/table_start.h"
 #include "mahjong/table_view_screen.h"
 #include "resources/king_story_layout.h"
+#include "resources/table_layers.h"
 
 KingTrace g_kingTrace;
 
@@ -65,22 +66,25 @@ void MapOpen(Map &m, bool withButtons) {
     m.group = ActionGroupLoad(GameFile(K::kFile).c_str());
     for (int i = 0; i < K::kFontPictures; ++i)
         m.font[i] = ActionGroupImage(m.group, K::kFont, i);
-    m.background = Sprite(K::kBackgroundPlace.x, K::kBackgroundPlace.y, m.group, K::kBackground, 0);
-    m.figure = Sprite(K::kFigurePlace.x, K::kFigurePlace.y, m.group, K::kFigure, 1000);
+    m.background =
+        Sprite(K::kBackgroundPlace.x, K::kBackgroundPlace.y, m.group, K::kBackground, K::kBackgroundPriority);
+    m.figure = Sprite(K::kFigurePlace.x, K::kFigurePlace.y, m.group, K::kFigure, K::kButtonPriority);
     if (withButtons) {
-        m.back = Sprite(K::kBack.x, K::kBack.y, g_commonAssets.actionGroup, layout::common::kCloseButton, 1000);
+        m.back = Sprite(K::kBack.x, K::kBack.y, g_commonAssets.actionGroup, layout::common::kCloseButton,
+                        K::kButtonPriority);
         Pulse(m.back);
-        m.play = Sprite(K::kPlay.x, K::kPlay.y, g_commonAssets.actionGroup, layout::common::kOkButton, 1000);
+        m.play =
+            Sprite(K::kPlay.x, K::kPlay.y, g_commonAssets.actionGroup, layout::common::kOkButton, K::kButtonPriority);
         Pulse(m.play);
     }
     for (int i = 0; i < K::kStages; ++i) {
         const layout::Point p = K::kStagePlace[i];
-        m.marker[i] = Sprite(p.x, p.y, m.group, K::kStageMarker + i, 500);
+        m.marker[i] = Sprite(p.x, p.y, m.group, K::kStageMarker + i, K::kMarkerPriority);
         ActionHyalineFade(m.marker[i], kFadeIn, 0, 256, 16);
-        m.picture[i] = Sprite(p.x, p.y, m.group, K::kStagePicture + i, 300);
+        m.picture[i] = Sprite(p.x, p.y, m.group, K::kStagePicture + i, K::kPicturePriority);
         ActionShow(m.picture[i], 0);
         if (i < K::kStages - 1) {
-            m.path[i] = Sprite(p.x, p.y, m.group, K::kPath + i, 400);
+            m.path[i] = Sprite(p.x, p.y, m.group, K::kPath + i, K::kPathPriority);
             ActionShow(m.path[i], 0);
         }
     }
@@ -167,17 +171,18 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
                 ? ActionGroupImage(g_commonAssets.actionGroup, layout::common::kRoleNames, g_seats[seat].role)
                 : nullptr;
         if (face != nullptr)
-            DisplayActive(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, face, kDrawKey, 2500,
+            DisplayActive(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, face, kDrawKey, K::kNumberPriority,
                           ActionGroupPalette(g_commonAssets.actionGroup, layout::common::kRoleNamePalette), 1.0, 0);
         else
-            DisplayActiveHyaline(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, 1, 1, 0, 2500, 1.0, 0, 0);
+            DisplayActiveHyaline(portrait[r], K::kStandingsX + K::kPortraitDx, y - 2, 1, 1, 0, K::kNumberPriority, 1.0,
+                                 0, 0);
         char text[40];
         const int32_t money = g_seats[seat].money;
         if (money < 0)
             std::snprintf(text, sizeof text, " %d    a%6lld", r + 1, -static_cast<long long>(money));
         else
             std::snprintf(text, sizeof text, " %d     %6d", r + 1, money);
-        line[r] = NumberDisplay(m, K::kStandingsX, y, 2500, text);
+        line[r] = NumberDisplay(m, K::kStandingsX, y, K::kNumberPriority, text);
         // Spaced so that the money clears the longest role name standing after the rank.
         DisplayWidth(line[r], K::kStandingsSpacing);
         if (seat == 0) DisplayBlink(line[r], 1, 8, 4);
@@ -191,7 +196,7 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
         }
     }
     const int sign = m.sign =
-        Sprite(K::kSignStart.x, K::kSignStart.y, m.group, passed ? K::kPassedSign : K::kFailedSign, 3000);
+        Sprite(K::kSignStart.x, K::kSignStart.y, m.group, passed ? K::kPassedSign : K::kFailedSign, K::kSignPriority);
     double rate = 10.0;
     ActionRate(sign, rate);
     ActionSetRotary(sign, kRotaryForward, 20);
@@ -219,7 +224,8 @@ void Standings(Map &m, const int order[4], bool passed, int winMusic, int lostMu
 bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int order[4]) {
     Map m;
     MapOpen(m, false);
-    const int ok = Sprite(K::kOk.x, K::kOk.y, g_commonAssets.actionGroup, layout::common::kOkButton, 1000);
+    const int ok =
+        Sprite(K::kOk.x, K::kOk.y, g_commonAssets.actionGroup, layout::common::kOkButton, K::kButtonPriority);
     Pulse(ok);
     king::Run &run = king::g_run;
     for (int i = 0; i <= run.stage && i < K::kStages; ++i) {
@@ -230,15 +236,16 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
     const layout::Point here = K::kStagePlace[run.stage];
     char text[32];
     std::snprintf(text, sizeof text, "a%d", king::g_stages[run.stage].minimumTai);
-    m.stageNumber = NumberDisplay(m, here.x + K::kStageNumberAt.x, here.y + K::kStageNumberAt.y, 2500, text);
-    m.current = Sprite(here.x, here.y, m.group, K::kCurrent, 600);
+    m.stageNumber =
+        NumberDisplay(m, here.x + K::kStageNumberAt.x, here.y + K::kStageNumberAt.y, K::kNumberPriority, text);
+    m.current = Sprite(here.x, here.y, m.group, K::kCurrent, K::kCurrentPriority);
     ActionBlink(m.current, 1, 10, 5);
     SignedText(text, sizeof text, "", run.total);
     std::snprintf(g_kingTrace.totalText, sizeof g_kingTrace.totalText, "%s", text);
     const GlyphTable &glyphs = g_commonAssets.glyphs[K::kTotalGlyphTable];
     m.total = DisplayUse();
-    DisplayActiveNumber(m.total, K::kTotal.x, K::kTotal.y, glyphs.picture, glyphs.count, 2500, CommonGlyphPalette(),
-                        1.0, 0, text);
+    DisplayActiveNumber(m.total, K::kTotal.x, K::kTotal.y, glyphs.picture, glyphs.count, K::kNumberPriority,
+                        CommonGlyphPalette(), 1.0, 0, text);
     DisplayWidth(m.total, -2);
     FadeInScreen();
 
@@ -280,6 +287,7 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
                 }
             }
         }
+        // A press or double-click made before now is dropped (read and cleared): only a new one answers.
         MouseLButtonDown(1);
         MouseLButtonDblClk();
         g_kingTrace.waitingOk = 1;
@@ -300,38 +308,35 @@ bool RunMap(bool firstOfRun, int rank, int winMusic, int lostMusic, const int or
     return complete;
 }
 
+// The table of a stage, from its row.
+TableDescription StageTable(int stage) {
+    const king::Stage &row = king::g_stages[stage];
+    TableDescription t;
+    t.kind = TableKind::kKingStage;
+    t.stage = stage;
+    t.stageLevel = row.level;
+    t.stageVariant = row.variant;
+    t.ruleSet = static_cast<RuleSet>(row.ruleSet);
+    t.basePoints = row.basePoints;
+    t.pointsPerTai = row.pointsPerTai;
+    t.minimumTai = row.minimumTai;
+    for (int s = 0; s < 4; ++s)
+        t.roles[s] = row.roles[s];
+    t.music = row.music;
+    return t;
+}
+
 // The stage's one-round match, new from its row.
 void StageSetUp(int stage) {
-    king::Stage &row = king::g_stages[stage];
-    king::DistinctRoles(row.roles);
-    g_play.roleVariant = row.variant;
-    g_play.level = row.level;
-    g_play.venue = row.map;
-    g_play.ruleSet = static_cast<RuleSet>(row.ruleSet);
-    g_play.basePoints = row.basePoints;
-    g_play.pointsPerTai = row.pointsPerTai;
-    g_play.minimumTai = row.minimumTai;
-    g_play.firstRound = 0;
-    for (int s = 0; s < 4; ++s) {
-        g_play.roles[s] = row.roles[s];
-        Seat &st = g_seats[s];
-        st.role = row.roles[s];
-        st.money = row.pointsPerTai * 100;
-        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
-        st.screenSide = static_cast<uint8_t>(s);
-    }
-    g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
-    g_play.dealer = g_play.roundFirstDealer;
-    g_play.continuationCount = 0;
+    king::DistinctRoles(king::g_stages[stage].roles);
+    TableStart(StageTable(stage));
 }
 
 // Runs the stage's match on the play screen; false when the player left the table or the program quits.
+// A stage resumed from a slot takes the rest of its table from the slot.
 bool StageMatch(int stage) {
     const king::Stage &row = king::g_stages[stage];
-    g_play.netKind = kNetNone;
-    g_play.roundLimit = 1;
-    g_play.localSeat = 0;
-    std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", row.music);
+    TableSession(StageTable(stage));
     TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };
     const bool screen = g_screen.drawBuffer != nullptr;
@@ -343,8 +348,8 @@ bool StageMatch(int stage) {
     const int label = DisplayUse();
     char text[24];
     std::snprintf(text, sizeof text, "%c a %d", 'b' + stage, row.minimumTai);
-    DisplayActiveNumber(label, K::kLabel.x, K::kLabel.y, glyphs.picture, glyphs.count, 9000, CommonGlyphPalette(), 1.0,
-                        0, text);
+    DisplayActiveNumber(label, K::kLabel.x, K::kLabel.y, glyphs.picture, glyphs.count,
+                        layout::table_layer::kKingStageLabel, CommonGlyphPalette(), 1.0, 0, text);
     g_flowState = kFlowInPlay;
     GameRun();
     DisplayFree(label);
@@ -360,11 +365,12 @@ bool StageMatch(int stage) {
 int KingSelect() {
     Map m;
     MapOpen(m, true);
-    m.hover = NumberDisplay(m, 0, 0, 2000, "a0");
+    m.hover = NumberDisplay(m, 0, 0, K::kHoverPriority, "a0");
     DisplayShow(m.hover, 0);
     bool hoverShown = false;
     FadeInScreen();
     int answer = 0;
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     g_kingTrace.selectReady = 1;

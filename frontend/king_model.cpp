@@ -7,9 +7,9 @@
 namespace king {
 
 const Stage kStagesDefault[kStages] = {
-    {1, 0, 7, 1, 500, 200, 0, {8, 0, 13, 8}, "taipei.wav"},   {2, 2, 8, 1, 500, 200, 1, {8, 8, 12, 9}, "ks.wav"},
-    {3, 1, 9, 0, 500, 200, 1, {8, 8, 10, 11}, "newyear.wav"}, {4, 1, 10, 0, 500, 200, 2, {8, 8, 2, 5}, "dragon.wav"},
-    {4, 1, 11, 1, 500, 200, 2, {8, 8, 6, 1}, "shenhei.wav"},  {4, 0, 12, 1, 500, 200, 3, {8, 8, 4, 7}, "empire.wav"},
+    {1, 0, 1, 500, 200, 0, {8, 0, 13, 8}, "taipei.wav"},   {2, 2, 1, 500, 200, 1, {8, 8, 12, 9}, "ks.wav"},
+    {3, 1, 0, 500, 200, 1, {8, 8, 10, 11}, "newyear.wav"}, {4, 1, 0, 500, 200, 2, {8, 8, 2, 5}, "dragon.wav"},
+    {4, 1, 1, 500, 200, 2, {8, 8, 6, 1}, "shenhei.wav"},   {4, 0, 1, 500, 200, 3, {8, 8, 4, 7}, "empire.wav"},
 };
 
 Stage g_stages[kStages] = {kStagesDefault[0], kStagesDefault[1], kStagesDefault[2],

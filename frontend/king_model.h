@@ -20,10 +20,10 @@ namespace king {
 
 constexpr int kStages = 6;
 
+// A stage's row. The stage plays at its own venue, 7 + stage (KingStageVenue, mahjong/core/venue.h).
 struct Stage {
     uint8_t level;   // computer strength and assists
     uint8_t variant; // role-picture variant 0-2
-    int32_t map;     // table picture and venue number
     int32_t ruleSet; // 1 Taiwan 16-tile, 0 Hong Kong 13-tile
     int32_t basePoints;
     int32_t pointsPerTai;

@@ -34,6 +34,11 @@ namespace {
 
 namespace L = layout::mainmenu;
 constexpr double kIdleSeconds = 10.0;
+
+// The screen's layers, bottom to top: the background, the title, the two overlays beside it, the entries
+// on the left, a row's items, and the points over everything.
+constexpr int kBackgroundLayer = 0, kTitleLayer = 80, kOverlayLayer = 90, kEntryLayer = 100, kItemLayer = 200,
+              kPointsLayer = 3000;
 constexpr int kStoryPoints = 150, kKingPoints = 100;
 enum Entry { kSingle = 0, kTiny = 1, kStory = 2, kKing = 3, kTeacher = 4, kNetwork = 5, kBack = 6 };
 
@@ -105,7 +110,8 @@ void StartItems(int entry) {
     const EntryRow &row = s_menu.rows[entry];
     for (int i = 0; i < row.items; ++i) {
         const int a = s_menu.items[i] = ActionUse();
-        ActionActive(a, L::kItemPlace[i].x, L::kItemPlace[i].y, s_menu.group, row.idle[i], 0, 200, kEndHold, 0.1, 0);
+        ActionActive(a, L::kItemPlace[i].x, L::kItemPlace[i].y, s_menu.group, row.idle[i], 0, kItemLayer, kEndHold, 0.1,
+                     0);
         ActionHyaline(a, 192);
         ActionAutoRate(a, kAutoRateGrow, 0.1, 1.0, 0.1, 0);
     }
@@ -266,7 +272,7 @@ void EntranceDrops() {
     for (int e = 0; e < L::kEntries && !g_app.quit; ++e) {
         const int a = s_menu.entries[e] = ActionUse();
         g_mainMenuTrace.entriesDrawn = e + 1;
-        ActionActive(a, L::kEntryPlace[e].x, L::kEntryPlace[e].y - 128, s_menu.group, L::kEntryIdle + e, 0, 100,
+        ActionActive(a, L::kEntryPlace[e].x, L::kEntryPlace[e].y - 128, s_menu.group, L::kEntryIdle + e, 0, kEntryLayer,
                      kEndHold, 3.0, 0);
         for (int tick = 0; tick < 4 && !g_app.quit;) {
             if (FrameStep()) {
@@ -348,17 +354,17 @@ void MainMenu() {
     MusicPlay(s_menu.music, 1);
     s_menu.group = ActionGroupLoad(GameFile(L::kFile).c_str());
     s_menu.background = ActionUse();
-    ActionActive(s_menu.background, 400, 600, s_menu.group, L::kBackground, 0, 0, kEndHold, 1.0, 0);
+    ActionActive(s_menu.background, 400, 600, s_menu.group, L::kBackground, 0, kBackgroundLayer, kEndHold, 1.0, 0);
     s_menu.title = ActionUse();
-    ActionActive(s_menu.title, L::kTitlePlace.x, L::kTitlePlace.y, s_menu.group, L::kTitleIdle, 0, 80, kEndHold, 1.0,
-                 0);
+    ActionActive(s_menu.title, L::kTitlePlace.x, L::kTitlePlace.y, s_menu.group, L::kTitleIdle, 0, kTitleLayer,
+                 kEndHold, 1.0, 0);
     ScreenTransition(0, 0, kTransitionCrossFade, 1, 32, nullptr);
 
     const GlyphTable &glyphs = g_commonAssets.glyphs[L::kPointsGlyphTable];
     char points[32];
     std::snprintf(points, sizeof points, "a %d", g_settings.unlockPoints);
     s_menu.points = DisplayUse();
-    DisplayActiveNumber(s_menu.points, L::kPoints.x, L::kPoints.y, glyphs.picture, glyphs.count, 3000,
+    DisplayActiveNumber(s_menu.points, L::kPoints.x, L::kPoints.y, glyphs.picture, glyphs.count, kPointsLayer,
                         CommonGlyphPalette(), 1.0, 0, points);
     DisplayWidth(s_menu.points, L::kPointsSpacing);
     DisplayBlink(s_menu.points, 1, 10, 5);
@@ -366,11 +372,11 @@ void MainMenu() {
 
     SetLocks();
     s_menu.overlayA = ActionUse();
-    ActionActive(s_menu.overlayA, L::kOverlayAPlace.x, L::kOverlayAPlace.y, s_menu.group, L::kOverlayA, 0, 90, kEndHold,
-                 1.0, 0);
+    ActionActive(s_menu.overlayA, L::kOverlayAPlace.x, L::kOverlayAPlace.y, s_menu.group, L::kOverlayA, 0,
+                 kOverlayLayer, kEndHold, 1.0, 0);
     s_menu.overlayB = ActionUse();
-    ActionActive(s_menu.overlayB, L::kOverlayBPlace.x, L::kOverlayBPlace.y, s_menu.group, L::kOverlayB, 0, 90, kEndHold,
-                 1.0, 0);
+    ActionActive(s_menu.overlayB, L::kOverlayBPlace.x, L::kOverlayBPlace.y, s_menu.group, L::kOverlayB, 0,
+                 kOverlayLayer, kEndHold, 1.0, 0);
     for (int a : {s_menu.overlayA, s_menu.overlayB}) {
         ActionHyaline(a, 128);
         ActionShow(a, 0);

@@ -22,6 +22,10 @@ namespace {
 
 namespace L = layout::title;
 
+// The title demo's layers, bottom to top: the picture set's layers, each over the one before; the strips
+// running across them; and a set change's flash over everything.
+constexpr int kSetLayerStep = 100, kStripLayer = 390, kFlashLayer = 1000;
+
 // Plays a logo film at the top left until it has run once through; a left click ends the opening.
 // Returns when the film is over, after holding for holdTicks (a click ends the hold too).
 void PlayLogo(const char *film, int sound, int holdTicks) {
@@ -31,6 +35,7 @@ void PlayLogo(const char *film, int sound, int holdTicks) {
     FlcInitFile(flc, GameFile(film).c_str(), 1);
     FlcActive(flc, 0, 0, 0, 0, kFlcWrapStop, 1.0, 0);
     if (sound >= 0) SoundPlay(sound, 0);
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     while (FlcGetStatus(flc) == kFlcPlaying && !g_app.quit) {
         FrameStep();
@@ -77,15 +82,15 @@ void TitleLoop() {
     for (int k = 0; k < L::kStripCopies; ++k) {
         for (int a = 0; a < L::kStripActions; ++a) {
             const int s = strips[k][a] = ActionUse();
-            ActionActive(s, L::kStripSpacing * k, L::kStripY[a], group, a, 0, 390, kEndLoop, 1.0, 0);
+            ActionActive(s, L::kStripSpacing * k, L::kStripY[a], group, a, 0, kStripLayer, kEndLoop, 1.0, 0);
             if (a >= 2) ActionChangeStep(s, L::kStripPictureSteps * k);
         }
     }
     int layers[L::kLayers];
     for (int i = 0; i < L::kLayers; ++i) {
         layers[i] = ActionUse();
-        ActionActive(layers[i], L::kLayerPlace.x, L::kLayerPlace.y, group, L::kSetAction[0][i], 0, 100 * i, kEndHold,
-                     1.0, 0);
+        ActionActive(layers[i], L::kLayerPlace.x, L::kLayerPlace.y, group, L::kSetAction[0][i], 0, kSetLayerStep * i,
+                     kEndHold, 1.0, 0);
     }
     ActionOtherFlag(layers[0], 0);
     ActionHyaline(layers[1], 128);
@@ -98,6 +103,7 @@ void TitleLoop() {
     g_titleDemoTrace.cycle = 0;
     g_titleDemoTrace.changes = 0;
     g_titleDemoTrace.endedWhite = 0;
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     while (!done && !g_app.quit && g_flowState == kFlowOpening) {
         const int fired = FrameUpdate();
@@ -116,8 +122,8 @@ void TitleLoop() {
                     g_titleDemoTrace.endedWhite = 1;
                 } else {
                     const int flash = ActionUse();
-                    ActionActive(flash, L::kLayerPlace.x, L::kLayerPlace.y, group, L::kFlash, 0, 1000, kEndFree, 1.0,
-                                 0);
+                    ActionActive(flash, L::kLayerPlace.x, L::kLayerPlace.y, group, L::kFlash, 0, kFlashLayer, kEndFree,
+                                 1.0, 0);
                     ScreenFadeStart(kFadeOutToBlack, 8);
                 }
             } else {

@@ -30,6 +30,9 @@ RankingTrace g_rankingTrace;
 namespace {
 
 namespace L = layout::ranking;
+// The screen's layers, bottom to top: the background, the table's badges, names and lines on it, and the
+// close button and the name banner over everything.
+constexpr int kBackgroundLayer = 0, kLineLayer = 100, kButtonLayer = 1000;
 constexpr int kNameBytes = kRankingNameBytes - 1;
 constexpr char kEmptyName[] = "(HOV)";
 namespace C = layout::common;
@@ -84,7 +87,8 @@ void RankingScreen(int column) {
     const Palette *palette = ActionGroupPalette(group, 0);
 
     const int background = ActionUse();
-    ActionActive(background, L::kCentre.x, L::kCentre.y, group, L::kBackground[column], 0, 0, kEndHold, 1.0, 0);
+    ActionActive(background, L::kCentre.x, L::kCentre.y, group, L::kBackground[column], 0, kBackgroundLayer, kEndHold,
+                 1.0, 0);
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
 
@@ -94,7 +98,8 @@ void RankingScreen(int column) {
     for (int i = 0; i < kRankingEntries && !g_app.quit; ++i) {
         const int y = L::kRowY + L::kRowStep * i;
         badges[i] = ActionUse();
-        ActionActive(badges[i], L::kBadgeX, y + L::kBadgeDy, group, L::kBadgeFirst + i, 0, 100, kEndHold, 1.0, 0);
+        ActionActive(badges[i], L::kBadgeX, y + L::kBadgeDy, group, L::kBadgeFirst + i, 0, kLineLayer, kEndHold, 1.0,
+                     0);
         ActionHyalineFade(badges[i], kFadeIn, 0, 256, 8);
 
         char name[kRankingNameBytes];
@@ -106,13 +111,13 @@ void RankingScreen(int column) {
                                        static_cast<double>(L::kName.height) / std::max<int>(text->height, 1), 1.6});
         names[i] = DisplayUse();
         DisplayActiveRate(names[i], L::kName.x, y + (L::kName.height - static_cast<int>(text->height * scale)) / 2,
-                          text, kDrawKey, 100, palette, static_cast<int>(text->width * scale),
+                          text, kDrawKey, kLineLayer, palette, static_cast<int>(text->width * scale),
                           static_cast<int>(text->height * scale), 0);
         DisplayHyalineFade(names[i], kFadeIn, 0, 256, 8);
 
         lines[i] = DisplayUse();
         const std::string line = RankingLine(table.score[i], static_cast<uint32_t>(table.time[i]));
-        DisplayActiveNumber(lines[i], L::kLineX, y + L::kLineDy, font, L::kFontPictures, 100, palette, 1.0, 0,
+        DisplayActiveNumber(lines[i], L::kLineX, y + L::kLineDy, font, L::kFontPictures, kLineLayer, palette, 1.0, 0,
                             line.c_str());
         DisplayWidth(lines[i], L::kLineSpacing);
         DisplayHyalineFade(lines[i], kFadeIn, 0, 256, 8);
@@ -121,8 +126,9 @@ void RankingScreen(int column) {
     ++g_rankingTrace.shown;
     g_rankingTrace.open = 1;
     const int close = ActionUse();
-    ActionActive(close, L::kClose.x, L::kClose.y, g_commonAssets.actionGroup, C::kCloseButton, 0, 1000, kEndHold, 1.0,
-                 0);
+    ActionActive(close, L::kClose.x, L::kClose.y, g_commonAssets.actionGroup, C::kCloseButton, 0, kButtonLayer,
+                 kEndHold, 1.0, 0);
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     while (!g_app.quit) {
         FrameStep();
@@ -146,8 +152,8 @@ void RankingScreen(int column) {
 
 int RankingNameDialog(char *dest) {
     const int banner = ActionUse();
-    ActionActive(banner, C::kBannerStart.x, C::kBannerStart.y, g_commonAssets.actionGroup, C::kNameBanner, 0, 1000,
-                 kEndHold, 1.0, 0);
+    ActionActive(banner, C::kBannerStart.x, C::kBannerStart.y, g_commonAssets.actionGroup, C::kNameBanner, 0,
+                 kButtonLayer, kEndHold, 1.0, 0);
     for (int i = 0; i < C::kBannerTicks && !g_app.quit;) {
         if (FrameStep()) {
             ActionMoveXY(banner, C::kBannerStep, 0);
@@ -156,6 +162,7 @@ int RankingNameDialog(char *dest) {
     }
     // The login name stands selected, so a player who just types replaces it.
     plat::TextEntryBegin(kNameBox, kNameBytes, plat::UserNameBig5(kNameBytes), true);
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     int confirmed = 0;

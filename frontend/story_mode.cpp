@@ -33,6 +33,7 @@
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/core/scoring.h"
+#include "mahjong/core/table_start.h"
 #include "mahjong/core/turn.h"
 #include "mahjong/core/wall.h"
 #include "mahjong/play_menu.h"
@@ -43,6 +44,7 @@
 #include "mahjong/table_view_screen.h"
 #include "platform/messages.h"
 #include "resources/king_story_layout.h"
+#include "resources/table_layers.h"
 
 StoryTrace g_storyTrace;
 
@@ -141,8 +143,8 @@ void MoneyCount(int32_t amount) {
     const Image *digit = glyphs.count > 0 ? glyphs.picture[0] : nullptr;
     const int width = digit != nullptr ? static_cast<int>(digit->width * S::kMoneyRate) * 8 : 0;
     const int height = digit != nullptr ? static_cast<int>(digit->height * S::kMoneyRate) : 0;
-    DisplayActiveNumber(d, S::kMoney.x - width / 2, S::kMoney.y - height / 2, glyphs.picture, glyphs.count, 9500,
-                        CommonGlyphPalette(), S::kMoneyRate, 0, text);
+    DisplayActiveNumber(d, S::kMoney.x - width / 2, S::kMoney.y - height / 2, glyphs.picture, glyphs.count,
+                        S::kCountPriority, CommonGlyphPalette(), S::kMoneyRate, 0, text);
     CommonSoundPlay(CommonSound::kCoinLoop, 1, 1);
     g_storyTrace.moneyCounting = 1;
     for (int f = 0; f < 60 && Playing(); ++f) {
@@ -167,7 +169,7 @@ void MoneyCount(int32_t amount) {
 
 // A sign over the board (centred at kSign), shown for a while.
 void SignShow(int number, int frames) {
-    const int a = Sprite(S::kSign.x, S::kSign.y, number, 9000);
+    const int a = Sprite(S::kSign.x, S::kSign.y, number, S::kSignPriority);
     ActionAutoRate(a, kAutoRateShrink, 2.0, 1.0, 0.1, 0);
     Frames(frames);
     ActionFree(a);
@@ -175,7 +177,7 @@ void SignShow(int number, int frames) {
 
 // A hand's outcome sign: it stays while its tune plays (30 frames when the tune does not play).
 void OutcomeSignShow(int number, int music) {
-    const int a = Sprite(S::kSign.x, S::kSign.y, number, 9000);
+    const int a = Sprite(S::kSign.x, S::kSign.y, number, S::kSignPriority);
     ActionAutoRate(a, kAutoRateShrink, 2.0, 1.0, 0.1, 0);
     if (music >= 0) SoundPlay(music, 0);
     if (music >= 0 && SoundIsPlaying(music)) {
@@ -193,7 +195,7 @@ void OutcomeShow(int number, int picture) {
     const Image *face = ActionGroupImage(s_story.group, number, picture);
     if (face == nullptr) return;
     const int d = DisplayUse();
-    DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, 9000,
+    DisplayActive(d, S::kCard.x - face->width / 2, S::kCard.y - face->height / 2, face, kDrawKey, S::kSignPriority,
                   ActionGroupPalette(s_story.group, 0), 1.0, 0);
     g_storyTrace.outcomeShown = 1;
     Frames(45);
@@ -209,7 +211,7 @@ void EventSignShow(int number, int outcome) {
 
 // A card falls in (rate 3.0 down to 1.0), holds, fades out; then its face shows.
 void CardShow(int number, int card) {
-    const int a = Sprite(S::kCard.x, S::kCard.y, number, 9000);
+    const int a = Sprite(S::kCard.x, S::kCard.y, number, S::kSignPriority);
     for (double rate = 3.0; rate > 1.0 && Playing(); rate -= 0.2) {
         ActionRate(a, rate);
         Frames(1);
@@ -251,9 +253,10 @@ void WalkBack(int steps) {
 // The roll button, the die and the walk; false when the story ended on the way.
 bool Roll() {
     RandomReseed();
-    const int button = Sprite(S::kRoll.x, S::kRoll.y, S::kRollButton, 9000);
+    const int button = Sprite(S::kRoll.x, S::kRoll.y, S::kRollButton, S::kSignPriority);
     ActionHyalineFade(button, kFadePulse, 128, 256, 16);
     g_storyTrace.waitingRoll = 1;
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (Playing()) {
@@ -295,12 +298,13 @@ void HelpPages(int square) {
     if (s_story.marker >= 0) ActionShow(s_story.marker, 0);
     const int x = 400 - page->width / 2, y = 300 - page->height / 2;
     s_story.helpDisplay = DisplayUse();
-    DisplayActive(s_story.helpDisplay, x, y, page, kDrawTranslucent, 9000, nullptr, 1.0, 0);
+    DisplayActive(s_story.helpDisplay, x, y, page, kDrawTranslucent, S::kSignPriority, nullptr, 1.0, 0);
     DisplayHyalineFade(s_story.helpDisplay, kFadeIn, 0, 192, 16);
     s_story.helpShown = true;
     g_storyTrace.helpShown = 1;
-    const int close = Sprite(400, y + page->height, S::kHelpClose, 10000);
+    const int close = Sprite(400, y + page->height, S::kHelpClose, S::kHelpClosePriority);
     ActionBlink(close, 1, 10, 5);
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (Playing()) {
@@ -372,7 +376,7 @@ void Hand() {
     if (g_tableScreen.musicHandle >= 0) MusicPlay(g_tableScreen.musicHandle, 1);
     ActionShow(s_story.marker, 0);
     BoardFree();
-    s_story.helpButton = Sprite(S::kHelp.x, S::kHelp.y, S::kHelpButton, 9500);
+    s_story.helpButton = Sprite(S::kHelp.x, S::kHelp.y, S::kHelpButton, layout::table_layer::kStoryHelpButton);
     MouseSetClickTaker(HelpClickTaker);
 
     g_play.ruleSet = static_cast<RuleSet>(sq.ruleSet);
@@ -451,13 +455,14 @@ void Ending() {
     // The board stands frozen and darkened under the ending; the film plays to its end first.
     ScreenFreeze(1, 32, 10);
     const int film = ActionUse();
-    ActionActive(film, E::kPlace.x, E::kPlace.y, group, E::kFilm, 0, 10000, kEndHide, 1.0, 0);
+    ActionActive(film, E::kPlace.x, E::kPlace.y, group, E::kFilm, 0, E::kFilmPriority, kEndHide, 1.0, 0);
     for (int ticks = 0; g_actions[film].state == kActionActive && ticks < 30 * 20 && !g_app.quit;)
         ticks += FrameStep();
     int parts[3];
     for (int i = 0; i < 3; ++i) {
         parts[i] = ActionUse();
-        ActionActive(parts[i], E::kPlace.x, E::kPlace.y - E::kDrop, group, i, 0, 11000 + 1000 * i, kEndHold, 1.0, 0);
+        ActionActive(parts[i], E::kPlace.x, E::kPlace.y - E::kDrop, group, i, 0, E::kPartPriority + E::kPartAbove * i,
+                     kEndHold, 1.0, 0);
     }
     ActionHyalineFade(parts[0], kFadeOut, 256, 0, 2);
     for (int f = 0; f < E::kDropFrames && !g_app.quit;) {
@@ -469,7 +474,8 @@ void Ending() {
     ActionHyalineFade(parts[2], kFadeOut, 256, 0, 16);
     ActionChangeAction(parts[1], group, 5);
     // 故事完成 asks for a click and waits for it however long that takes: the name entry comes next, and a
-    // click meant for this picture must never land in an entry the player has not seen.
+    // click meant for this picture must never land in an entry the player has not seen. A press made
+    // before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     g_storyTrace.endingWaiting = 1;
     while (!g_app.quit && !MouseLButtonDown(1))
@@ -502,6 +508,7 @@ int StoryIntro() {
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
     int answer = 0;
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (!g_app.quit) {
@@ -549,29 +556,19 @@ void StoryHelpButton() {
 }
 
 void StoryMode() {
-    g_play.mode = kModeStory;
     g_flowState = kFlowInPlay;
-    g_play.netKind = kNetNone;
-    g_play.roleVariant = g_settings.ruleSet == 0 ? 1 : (Random() % 2 == 0 ? 0 : 2);
-    g_play.level = 0;
-    g_play.venue = 13;
-    g_play.ruleSet = kRuleTaiwan;
-    g_play.basePoints = 1000;
-    g_play.pointsPerTai = 500;
-    g_play.minimumTai = 0;
-    g_play.firstRound = 0;
-    g_play.roundLimit = 1;
-    g_play.round = 0;
-    g_play.localSeat = 0;
-    g_play.demoFlag = 0;
-    for (int s = 0; s < 4; ++s) {
-        g_play.roles[s] = story::kRoles[s];
-        Seat &st = g_seats[s];
-        st.role = story::kRoles[s];
-        st.money = story::kStartMoney;
-        st.controller = s == 0 ? kControllerHuman : kControllerComputer;
-        st.screenSide = static_cast<uint8_t>(s);
-    }
+    TableDescription table;
+    table.kind = TableKind::kStory;
+    table.playerRuleSet = static_cast<RuleSet>(g_settings.ruleSet);
+    table.ruleSet = kRuleTaiwan;
+    table.basePoints = 1000;
+    table.pointsPerTai = 500;
+    table.minimumTai = 0;
+    for (int s = 0; s < 4; ++s)
+        table.roles[s] = story::kRoles[s];
+    table.startMoney = story::kStartMoney;
+    table.music = "story2.wav";
+    TableStart(table);
     s_story = Story{};
     for (auto &layer : s_story.board)
         for (int &a : layer)
@@ -592,7 +589,6 @@ void StoryMode() {
     }
     SaveSlotSetModeWriter(kModeStory, StorySave);
     Trace();
-    std::snprintf(g_play.musicName, sizeof g_play.musicName, "%s", "story2.wav");
 
     TableViewOptions options = TableViewOptionsFromSettings(StillInPlay);
     options.saveGame = [] { return SaveSlotWrite(); };

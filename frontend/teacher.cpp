@@ -23,6 +23,10 @@ namespace {
 
 namespace T = layout::teacher;
 
+// The screen's layers, bottom to top: the background, a page in its window, the page's arrows and scroll
+// thumb over it, the decorations, and the close button over everything.
+constexpr int kBackgroundLayer = 0, kPageLayer = 50, kScrollLayer = 100, kDecorationLayer = 200, kCloseLayer = 1000;
+
 struct Pane {
     T::Pane place;
     int viewport = -1, page = -1, thumb = -1, up = -1, down = -1;
@@ -53,10 +57,11 @@ void Open(Pane &p, int group, int pageAction, int upAction, int downAction) {
     ViewportSet(p.viewport, p.place.view.x, p.place.view.y, p.place.view.width, p.place.view.height);
     p.picture = ActionGroupImage(group, pageAction, 0);
     p.page = DisplayUse();
-    DisplayActive(p.page, 0, 0, p.picture, kDrawKey, 50, ActionGroupPalette(group, 0), 1.0, p.viewport);
-    p.up = Sprite(p.place.up.x, p.place.up.y, group, upAction, 100);
-    p.down = Sprite(p.place.down.x, p.place.down.y, group, downAction, 100);
-    p.thumb = Sprite(p.place.thumb.x, p.place.thumb.y, g_commonAssets.actionGroup, layout::common::kScrollThumb, 100);
+    DisplayActive(p.page, 0, 0, p.picture, kDrawKey, kPageLayer, ActionGroupPalette(group, 0), 1.0, p.viewport);
+    p.up = Sprite(p.place.up.x, p.place.up.y, group, upAction, kScrollLayer);
+    p.down = Sprite(p.place.down.x, p.place.down.y, group, downAction, kScrollLayer);
+    p.thumb = Sprite(p.place.thumb.x, p.place.thumb.y, g_commonAssets.actionGroup, layout::common::kScrollThumb,
+                     kScrollLayer);
     Place(p);
 }
 
@@ -100,8 +105,9 @@ void TeacherScreen(int item) {
     char path[40];
     std::snprintf(path, sizeof path, T::kFile, item + 1);
     const int group = ActionGroupLoad(GameFile(path).c_str());
-    const int background = Sprite(400, 300, group, T::kBackground, 0);
-    const int close = Sprite(T::kClose.x, T::kClose.y, g_commonAssets.actionGroup, layout::common::kCloseButton, 1000);
+    const int background = Sprite(400, 300, group, T::kBackground, kBackgroundLayer);
+    const int close =
+        Sprite(T::kClose.x, T::kClose.y, g_commonAssets.actionGroup, layout::common::kCloseButton, kCloseLayer);
     Pane panes[2];
     int paneCount = 1;
     int decorations[2] = {-1, -1};
@@ -111,8 +117,10 @@ void TeacherScreen(int item) {
         panes[1].place = T::kRight;
         Open(panes[0], group, T::kPage, T::kUp, T::kDown);
         Open(panes[1], group, T::kRightPage, T::kRightUp, T::kRightDown);
-        decorations[0] = Sprite(T::kDecorationAPlace.x, T::kDecorationAPlace.y, group, T::kDecorationA, 200);
-        decorations[1] = Sprite(T::kDecorationBPlace.x, T::kDecorationBPlace.y, group, T::kDecorationB, 200);
+        decorations[0] =
+            Sprite(T::kDecorationAPlace.x, T::kDecorationAPlace.y, group, T::kDecorationA, kDecorationLayer);
+        decorations[1] =
+            Sprite(T::kDecorationBPlace.x, T::kDecorationBPlace.y, group, T::kDecorationB, kDecorationLayer);
         for (int d : decorations)
             ActionSetRotary(d, kRotaryForward, 4);
     } else {
@@ -131,6 +139,7 @@ void TeacherScreen(int item) {
     trace();
     DisplayFrame();
     ScreenFade(0, kFadeInFromBlack, 1, 8, 8);
+    // A press or double-click made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonDblClk();
     while (!g_app.quit) {

@@ -208,8 +208,6 @@ public:
     // Decode + Convert: the reply or event of a line, or none.
     std::unique_ptr<LineMessage> DecodeLine(std::string_view line) const;
 
-    bool HasRequestCodec(const std::string &command) const { return requests_.count(command) != 0; }
-    bool HasIncomingCodec(const std::string &key) const { return incoming_.count(key) != 0; }
     std::size_t RequestCodecCount() const { return requests_.size(); }
     std::size_t IncomingCodecCount() const { return incoming_.size(); }
 

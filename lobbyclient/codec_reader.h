@@ -22,7 +22,6 @@ public:
     int Int();
     // The unread text, from the current position (after the last successful read).
     std::string Rest() const { return text_.substr(pos_); }
-    bool Failed() const { return failed_; }
 
 private:
     void SkipSpace();

@@ -102,6 +102,7 @@ int DealPatternMenuScreen() {
     }
 
     s_showing = DealScreen::kPatternMenu;
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     int lit = -1, answer = -1;
     do {
@@ -161,6 +162,7 @@ int DealTilePickerScreen() {
     }
 
     s_showing = DealScreen::kTilePicker;
+    // A press made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     int answer = -1;
     do {

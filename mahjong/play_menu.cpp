@@ -571,10 +571,15 @@ void PlayMenuInit() {
     s_menu.group = SessionGroupLoad(g_app.gameDirectory + pm::kFile);
     s_menu.made = true;
     GlyphsLoad();
+    // A session starts with the menu folded at the left edge: only its handle shows, clear of every seat's
+    // tiles, and a click on it unfolds the menu at its home place.
+    s_menu.state = kFolded;
+    s_menu.at = s_menu.target = FoldedPoint();
     const layout::Point p = s_menu.at;
     s_menu.bar = Show(pm::kBar, p.x, p.y, tl::kPlayMenu);
     s_menu.handle = Show(pm::kHandle, HandleBox(p).x, HandleBox(p).y, tl::kPlayMenuHandle);
     s_menu.itemColumn = Show(pm::kItems, ItemBox(p, 0).x, ItemBox(p, 0).y, tl::kPlayMenu);
+    ItemsShow(false);
     for (int k = 0; k < kMenuSlots; ++k)
         SlotLabelSet(k);
     s_banner = Banner{};

@@ -16,6 +16,8 @@
 // - The page closes when the pointer leaves the page and its item; a click outside it does nothing.
 // - A drag keeps the whole menu on the screen: the bar with its item column when unfolded, the bar
 //   alone when folded. Hovering an item where a shown claim button lies over it opens no page.
+// - A play session starts with the menu folded at the left edge, only its handle showing: unfolded, the
+//   item column would cover the left seat's nearest tiles (docs/play-controls.md says why there).
 #pragma once
 
 #include <cstdint>

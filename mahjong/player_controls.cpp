@@ -373,6 +373,7 @@ Tile PlayerKongChoice(int seat, int count) {
                     if (candidateOf(slot) == under) Raise(seat, slot, true);
         }
         if (MouseLButtonDown(1) && under >= 0) chosen = candidates[under];
+        // A right press here answers nothing: read (and so cleared) and dropped.
         MouseRButtonDown(1);
     }
     LowerAll(seat);
@@ -417,6 +418,7 @@ int PlayerChowChoice(int seat, Tile tile) {
             }
         }
         if (MouseLButtonDown(1) && under >= 0) chosen = under;
+        // A right press here answers nothing: read (and so cleared) and dropped.
         MouseRButtonDown(1);
     }
     LowerAll(seat);
@@ -478,6 +480,7 @@ void TurnHintFollow(Turn &t) {
 
 // The pointer moved: the buttons follow it and (not ready) the tile under it rises.
 void TurnPointerMove(Turn &t, int x, int y) {
+    // Not selecting: only the hover markers follow the pointer onto the lit button under it.
     ClaimButtonsHit(t.seat, x, y, false);
     const Seat &s = g_seats[t.seat];
     if (s.ready != 0) return;
@@ -631,6 +634,7 @@ ClaimChoice PlayerClaim(int seat, int discarder, Tile tile) {
             break;
         }
         const int x = MouseGetX(), y = MouseGetY();
+        // Not selecting: only the hover markers follow the pointer onto the lit button under it.
         if (MouseMoved()) ClaimButtonsHit(seat, x, y, false);
         if (MouseLButtonDown(1)) {
             const int hit = ClaimButtonsHit(seat, x, y, true);

@@ -591,14 +591,14 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
     int backdrop = -1;
     if (const Image *b = pic(lr::kBackdrop, 0)) {
         backdrop = Use();
-        DisplayActive(backdrop, 0, 0, b, kDrawKey, 100, GroupPalette(group, 1), 1.0, 0);
+        DisplayActive(backdrop, 0, 0, b, kDrawKey, lr::kBackdropPriority, GroupPalette(group, 1), 1.0, 0);
     }
     // The table has faded out to black: the backdrop fades in from it.
     TableFadeIn();
     auto playToEnd = [&](int action, CommonSound sound) {
         CommonSoundPlay(sound);
         int a = ActionUse();
-        ActionActive(a, 400, 300, group, action, 0, 200, kEndHide, 1.0, 0);
+        ActionActive(a, 400, 300, group, action, 0, lr::kFilmPriority, kEndHide, 1.0, 0);
         for (int n = 0; n < 600 && g_actions[a].state == kActionActive && TableViewInPlay(); ++n)
             RankingFrame();
         return a;
@@ -608,7 +608,7 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
     int decor[3];
     for (int i = 0; i < 3; ++i) {
         decor[i] = ActionUse();
-        ActionActive(decor[i], 0, 0, group, lr::kDecorFirst + i, 0, 150, kEndLoop, 1.0, 0);
+        ActionActive(decor[i], 0, 0, group, lr::kDecorFirst + i, 0, lr::kDecorPriority, kEndLoop, 1.0, 0);
     }
 
     Image *glyphs[11];
@@ -625,7 +625,7 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
         std::snprintf(text + moneyIndex, sizeof text - static_cast<size_t>(moneyIndex), m >= 0 ? "%08lld" : "a%08lld",
                       std::llabs(static_cast<long long>(m)));
         lines[r] = Use();
-        DisplayActiveNumber(lines[r], lr::kLineX, y, glyphs, 11, 300, palette, 1.0, 0, text);
+        DisplayActiveNumber(lines[r], lr::kLineX, y, glyphs, 11, lr::kLinePriority, palette, 1.0, 0, text);
         names[r] = -1;
         if (const char *player = SeatPlayerName(seat)) {
             // Outlined as on the name plates, in the ranking's palette (it holds the plates' text inks). The
@@ -640,11 +640,11 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
                 name->width = static_cast<int16_t>(room);
                 FontNameToImage(name, 0, lr::kPlayerNameTextY, player);
                 names[r] = Use();
-                DisplayActive(names[r], lr::kNameX, y, name, kDrawKey, 300, palette, 1.0, 0);
+                DisplayActive(names[r], lr::kNameX, y, name, kDrawKey, lr::kLinePriority, palette, 1.0, 0);
             }
         } else if (const Image *plate = GroupImage(commonGroup, layout::common::kRoleNames, g_seats[seat].role)) {
             names[r] = Use();
-            DisplayActive(names[r], lr::kNameX, y, plate, kDrawKey, 300,
+            DisplayActive(names[r], lr::kNameX, y, plate, kDrawKey, lr::kLinePriority,
                           GroupPalette(commonGroup, layout::common::kRoleNamePalette), 1.0, 0);
         }
         CommonSoundPlay(CommonSound::kPop);
@@ -658,6 +658,7 @@ void RankingScreenShow(const GameRanking &ranking, int commonGroup) {
             DisplayBlink(lines[r], 1, 10, 5);
         }
     }
+    // A press or release made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseRButtonDown(1);
     MouseLButtonUp();

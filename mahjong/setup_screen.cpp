@@ -24,6 +24,10 @@ namespace {
 
 namespace ls = layout::setting;
 
+// The screen's layers, bottom to top: the background; the seats' portraits, each one's name plate over it;
+// the sliders' values; and the controls (buttons, knobs, arrows, the own-seat mark) over them.
+constexpr int kBackgroundLayer = 10, kPortraitLayer = 40, kPlateLayer = 45, kValueLayer = 50, kControlLayer = 60;
+
 constexpr int kPortraitPaletteFirst = 1; // portrait r draws in the file's palette 1 + r
 constexpr int kSlideStep = 14;
 
@@ -110,8 +114,8 @@ void ValueShow(Screen &s, int i, int value) {
     std::snprintf(text, sizeof text, "%4d", value);
     if (s.value[i] < 0) {
         s.value[i] = DisplayUse();
-        DisplayActiveNumber(s.value[i], ls::kSlider[i].text.x, ls::kSlider[i].text.y, s.digits, 10, 50, Pal(s), 1.0, 0,
-                            text);
+        DisplayActiveNumber(s.value[i], ls::kSlider[i].text.x, ls::kSlider[i].text.y, s.digits, 10, kValueLayer, Pal(s),
+                            1.0, 0, text);
     } else {
         DisplayNumber(s.value[i], text);
     }
@@ -133,12 +137,13 @@ void PortraitShow(Screen &s, int seat, int role) {
         s.portrait[seat] = DisplayUse();
         const bool mirrored = seat == 1 || seat == 3;
         DisplayActive(s.portrait[seat], x - p->width / 2, y - p->height / 2, p,
-                      kDrawKey | (mirrored ? kDrawMirror : 0u), 40, Pal(s, kPortraitPaletteFirst + role), 1.0, 0);
+                      kDrawKey | (mirrored ? kDrawMirror : 0u), kPortraitLayer, Pal(s, kPortraitPaletteFirst + role),
+                      1.0, 0);
         bottom = y - p->height / 2 + p->height;
     }
     if (const Image *n = GroupImage(s.commonGroup, layout::common::kRoleNames, role)) {
         s.plate[seat] = DisplayUse();
-        DisplayActive(s.plate[seat], x - n->width / 2, bottom + ls::kPlateDy, n, kDrawKey, 45,
+        DisplayActive(s.plate[seat], x - n->width / 2, bottom + ls::kPlateDy, n, kDrawKey, kPlateLayer,
                       GroupPalette(s.commonGroup, layout::common::kRoleNamePalette), 1.0, 0);
     }
 }
@@ -246,22 +251,24 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
     for (int i = 0; i < 10; ++i)
         s.digits[i] = Pic(s, ls::kDigits, i) != nullptr ? ActionGroupImage(s.group, ls::kDigits, i) : nullptr;
 
-    s.background = Show(s, ls::kBackground, 0, 0, 0, 10);
-    s.back = Show(s, ls::kBackButton, 0, ls::kBackBox.x, ls::kBackBox.y, 60);
-    s.start = Show(s, ls::kStartButton, 0, ls::kStartBox.x, ls::kStartBox.y, 60);
-    s.ruleKnob = Show(s, ls::kRuleKnob, 0, ls::kRuleKnobX, ls::kRuleKnobY + ls::kRuleKnobStep * *fields.ruleSet, 60);
+    s.background = Show(s, ls::kBackground, 0, 0, 0, kBackgroundLayer);
+    s.back = Show(s, ls::kBackButton, 0, ls::kBackBox.x, ls::kBackBox.y, kControlLayer);
+    s.start = Show(s, ls::kStartButton, 0, ls::kStartBox.x, ls::kStartBox.y, kControlLayer);
+    s.ruleKnob =
+        Show(s, ls::kRuleKnob, 0, ls::kRuleKnobX, ls::kRuleKnobY + ls::kRuleKnobStep * *fields.ruleSet, kControlLayer);
     for (int i = 0; i < ls::kSliders; ++i) {
-        s.knob[i] = Show(s, ls::kSliderKnob, 0, 0, 0, 60);
+        s.knob[i] = Show(s, ls::kSliderKnob, 0, 0, 0, kControlLayer);
         KnobPlace(s, i, *fields.stake[i]);
         ValueShow(s, i, *fields.stake[i]);
     }
-    s.ownSeat = Show(s, ls::kOwnSeatMark, 0, ls::kOwnSeatAt.x, ls::kOwnSeatAt.y, 60);
+    s.ownSeat = Show(s, ls::kOwnSeatMark, 0, ls::kOwnSeatAt.x, ls::kOwnSeatAt.y, kControlLayer);
     for (int seat = 0; seat < 4; ++seat) {
         for (int d = 0; d < 2; ++d)
-            s.arrow[seat][d] =
-                Show(s, d ? ls::kArrowRight : ls::kArrowLeft, 0, ls::kArrow[seat][d].x, ls::kArrow[seat][d].y, 60);
+            s.arrow[seat][d] = Show(s, d ? ls::kArrowRight : ls::kArrowLeft, 0, ls::kArrow[seat][d].x,
+                                    ls::kArrow[seat][d].y, kControlLayer);
         PortraitShow(s, seat, fields.roles[seat]);
     }
+    // A press or release made before now is dropped (read and cleared): only a new one answers.
     MouseLButtonDown(1);
     MouseLButtonUp();
 
@@ -307,8 +314,8 @@ int GameSetupScreen(const SetupFields &fields, int commonGroup) {
                 Free(s.start);
                 if (GroupAction(s.group, ls::kStartPressed) != nullptr) {
                     const int a = ActionUse();
-                    ActionActive(a, ls::kStartBox.x, ls::kStartBox.y, s.group, ls::kStartPressed, 0, 60, kEndHide, 1.0,
-                                 0);
+                    ActionActive(a, ls::kStartBox.x, ls::kStartBox.y, s.group, ls::kStartPressed, 0, kControlLayer,
+                                 kEndHide, 1.0, 0);
                     for (int n = 0; n < 600 && g_actions[a].state == kActionActive && g_app.quit == 0; ++n)
                         Frame();
                     ActionFree(a);

@@ -46,7 +46,6 @@ TableViewScreen *s_installed = nullptr; // the last view made (kept until the ne
 bool s_demoEnded = false;
 int s_background = -1; // the map's display
 bool s_sessionOpen = false;
-int s_playFrames = 0; // play frames run so far (the notices' own clock)
 
 // The flower replacement notice's own length in play frames: its script once through. A notice that
 // would run for ever, or longer than three seconds, is held no longer than that.
@@ -55,7 +54,7 @@ int FlowerNoticeFrames() {
     const ActionRecord *notice = GroupAction(g_tableArt.playGroup, lp::kFlowerReplacement);
     if (notice == nullptr) return 0;
     const ActionScriptLength length = ActionScriptLengthOf(*notice);
-    return length.endless ? kFlowerNoticeFramesMost : length.ticks;
+    return length.endless ? kFlowerNoticeFramesMost : std::min(length.ticks, kFlowerNoticeFramesMost);
 }
 
 std::string GamePath(const char *name) { return g_app.gameDirectory + name; }
@@ -148,7 +147,6 @@ bool ClickTaken() {
 
 int PlayTick() {
     const int fired = FrameStep();
-    s_playFrames += fired ? 1 : 0;
     if (fired) SeatIdle();
     if (fired) WaitSweepStep();
     if (g_play.demoFlag == 0) {
@@ -350,19 +348,13 @@ void TableViewScreen::DealShown() {
 void TableViewScreen::FlowerReplacementStart() {
     if (g_tableScreen.tableSoundBase >= 0) SoundPlay(g_tableScreen.tableSoundBase + ts::kFlowerCue, 0);
     TableAnimShow(lp::kFlowerReplacement);
-    flowerNoticeFrom_ = s_playFrames;
+    // A network match does not pace the replacement, and its exchange of the replaced hands may take no
+    // more than a frame or two: the notice plays its own length here, in local frames, while the flowers
+    // still stand in the hands, as the driver's two waits let it in a single game.
+    if (IsNetworkMatch()) PlayWait(FlowerNoticeFrames());
 }
 
-void TableViewScreen::FlowerReplacementEnd() {
-    // A network match does not pace the replacement: the exchange of the hands may take no more than a
-    // frame or two. The notice then stays up on this copy for its own length, in local frames.
-    if (IsNetworkMatch()) {
-        const int shown = s_playFrames - flowerNoticeFrom_;
-        const int length = std::min(FlowerNoticeFrames(), kFlowerNoticeFramesMost);
-        if (shown < length) PlayWait(length - shown);
-    }
-    TableAnimHide();
-}
+void TableViewScreen::FlowerReplacementEnd() { TableAnimHide(); }
 
 void TableViewScreen::HandOpened() {
     SeatPanelsDraw(); // a resumed hand deals nothing: its winds come from the slot

@@ -22,9 +22,9 @@
 //   tiles reach the hands.
 // - The flower replacement's notice (補花) and cue come when the driver says the replacement starts
 //   and the notice goes when it says it ended. In a network match, where the driver does not pace the
-//   replacement and the exchange of the hands can take a frame or two, the notice stays up on every
-//   copy for its own length (its script once through, three seconds at most) in local frames: nothing
-//   is sent, so the copies stay alike.
+//   replacement and the exchange of the hands can take a frame or two, every copy plays the notice for
+//   its own length (its script once through, three seconds at most) as it starts, while the flowers
+//   still stand in the hands, in local frames: nothing is sent, so the copies stay alike.
 // - Fades: the session fades the table in once it is set up and out (from the table as it stands)
 //   before it releases anything; each hand start fades the last hand's picture out and the cleared
 //   table in before the title and the wall build, except the session's first hand, whose empty table
@@ -111,7 +111,6 @@ private:
     DealStage deal_ = DealStage::kNone;
     int dealtPositions_[kWallPositions] = {};
     int dealtCount_ = 0;
-    int flowerNoticeFrom_ = 0; // the play frame the flower replacement's notice came up at
     int backPalette_ = -1;
     bool fadedIn_ = false; // the session has just faded in and no hand has opened since
 };

@@ -1,5 +1,6 @@
 #include "netplay/chat_overlay.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -12,8 +13,11 @@
 #include "engine/input.h"
 #include "engine/memory_arena.h"
 #include "engine/screen.h"
+#include "netplay/lobby_widgets.h"
+#include "netplay/net_client.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "platform/text/big5.h"
 #include "resources/table_layers.h"
 
 namespace co = layout::chat_overlay;
@@ -52,10 +56,29 @@ bool s_work[kWorkHeight][co::kWorkWidth];
 
 } // namespace
 
-void ChatLineRender(const std::string &name, const std::string &text, ChatLinePicture *out) {
+ChatLineText ChatLineFit(const std::string &name, const std::string &text) {
+    static const std::string kSeparator = " : ";
+    static const std::string kDeparted = std::string(" ") + mjtext::Big5(kNetDepartedWords);
+    ChatLineText line{name, text};
+    const int separator = LobbyTextWidth(kSeparator);
+    if (LobbyTextWidth(name) + separator + LobbyTextWidth(text) <= co::kWorkWidth) return line;
+    const int nameRoom = std::max(kChatNameFloor, co::kWorkWidth - separator - LobbyTextWidth(text));
+    line.name = LobbyFitText(name, nameRoom);
+    const int textRoom = co::kWorkWidth - LobbyTextWidth(line.name) - separator;
+    const bool notice = text.size() > kDeparted.size() &&
+                        text.compare(text.size() - kDeparted.size(), kDeparted.size(), kDeparted) == 0;
+    if (notice && LobbyTextWidth(text) > textRoom) {
+        const std::string departed = text.substr(0, text.size() - kDeparted.size());
+        line.text = LobbyFitText(departed, textRoom - LobbyTextWidth(kDeparted)) + kDeparted;
+    }
+    return line;
+}
+
+void ChatLineRender(const std::string &fullName, const std::string &fullText, ChatLinePicture *out) {
     out->width = out->height = 1;
     out->pixels[0] = 0;
-    if (text.empty()) return;
+    if (fullText.empty()) return;
+    const auto [name, text] = ChatLineFit(fullName, fullText);
     auto &work = s_work;
     int bottom = 0;
     const int prefix = WorkText(name + " :", work, &bottom);

@@ -13,6 +13,12 @@
 //
 // A line is drawn from the 24-pixel fonts into a 300 x 30 work picture ("<name> : <text>"); what lies
 // beyond is cut, so a line picture is never written past its 302 x 26 pixels.
+//
+// Choices made: a line too wide for its picture gives way in its names, not in what it says. The
+// sender's name ends at its last whole character (Big5 characters never split) in the room the text
+// leaves, but keeps at least kChatNameFloor pixels (two Chinese characters, three Latin letters) so the
+// speaker can still be told; in a departure notice ("<name> 離線了!!") the departed player's name then
+// gives way the same way, so the words 離線了!! always show.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +34,18 @@ struct ChatLinePicture {
     uint8_t At(int x, int y) const { return pixels[y * width + x]; }
 };
 
-// Renders "<name> : <text>": the name and its " :" in the name ink, the text in the text ink, every
-// empty pixel beside ink (left, right, above, below) in the outline ink. An empty text gives a blank
-// 1 x 1 picture.
+// The sender's name keeps at least this much of a line that does not fit (pixels).
+constexpr int kChatNameFloor = 48;
+// The name and text as a line shows them (Big5): cut as the choices above say so that the line fits
+// its picture; unchanged when it fits.
+struct ChatLineText {
+    std::string name, text;
+};
+ChatLineText ChatLineFit(const std::string &name, const std::string &text);
+
+// Renders "<name> : <text>" (fitted by ChatLineFit): the name and its " :" in the name ink, the text in
+// the text ink, every empty pixel beside ink (left, right, above, below) in the outline ink. An empty
+// text gives a blank 1 x 1 picture.
 void ChatLineRender(const std::string &name, const std::string &text, ChatLinePicture *out);
 
 class ChatLines {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/venue.h"
 #include "netplay/net_game.h"
 #include "netplay/net_match.h"
 #include "platform/message_queue.h"
@@ -102,7 +103,7 @@ void HandleStatus(const uint8_t *m) {
     g_net.departed |= static_cast<uint8_t>(1u << seat);
     if (!g_net.ended) {
         char text[64];
-        std::snprintf(text, sizeof text, "%s %s", s.name, mjtext::Big5("離線了!!"));
+        std::snprintf(text, sizeof text, "%s %s", s.name, mjtext::Big5(kNetDepartedWords));
         NetSendChat(text, g_net.ownSeat);
     }
     if (seat == 0 && g_net.ownSeat != 0) {
@@ -129,8 +130,8 @@ void HandleSettings(const uint8_t *m, int seat) {
     g_play.roles[seat] = ms.role;
     g_seats[seat].role = ms.role;
     if (seat == 0) {
-        // Venues 0-13 have rows; anything else (only 4-6 are ever sent) is read as 4 on every client.
-        g_play.venue = ms.venue >= 0 && ms.venue <= 13 ? ms.venue : 4;
+        // Only 4-6 are ever sent; a venue without a row is read alike on every client.
+        g_play.venue = NetworkVenueTaken(ms.venue);
         g_play.ruleSet = static_cast<RuleSet>(ms.ruleSet);
         g_play.basePoints = std::clamp(ms.basePoints, 500, 5500);
         g_play.pointsPerTai = std::clamp(ms.pointsPerTai, 200, 5200);

@@ -107,6 +107,9 @@ const NetHooks &NetGetHooks();
 constexpr int kNetStallMs = 30000;
 constexpr int kNetResultStallMs = 180000;
 constexpr const char *kNetStallText = "牌友連線逾時 !!"; // UTF-8; shown in Big5
+// The departure notice each remaining client chats: "<name of the seat that left> " and these words
+// (UTF-8; sent in Big5).
+constexpr const char *kNetDepartedWords = "離線了!!";
 // Tests: one limit for every wait instead (0: the constants above).
 void NetSetStallLimit(int ms);
 // Where the socket's events go (the main window, or a test's own window) and the port to use.

@@ -8,6 +8,7 @@
 #include "mahjong/core/play_state.h"
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
+#include "mahjong/core/table_start.h"
 #include "mahjong/core/table_view.h"
 #include "mahjong/core/turn.h"
 #include "netplay/net_client.h"
@@ -305,6 +306,7 @@ void NetMatchLink::NetWaitClaims() {
     const int discarder = SeatMod(g_play.currentSeat);
     const Tile tile = g_play.lastDiscard;
     s_claimWaitSeats = 0;
+    // AiCanClaim answers for any seat, human or computer: can it claim this tile at all?
     for (int s = 0; s < kSeats; ++s)
         if (s != discarder && AiCanClaim(s, discarder, tile)) s_claimWaitSeats |= static_cast<uint8_t>(1u << s);
     s_inClaimsWait = true;
@@ -386,7 +388,7 @@ void NetMatchAssignRoles() {
 bool NetMatchPrepare(const NetLocalSettings &local, void (*frameFunction)()) {
     g_play.mode = kModeNetwork;
     MatchSettings ms;
-    ms.venue = Random() % 3 + 4;
+    ms.venue = NetworkVenueDraw();
     ms.role = local.role <= 13 ? local.role : 13;
     ms.ruleSet = local.ruleSet == kRuleHongKong ? kRuleHongKong : kRuleTaiwan;
     ms.basePoints = local.basePoints;
@@ -399,19 +401,22 @@ bool NetMatchPrepare(const NetLocalSettings &local, void (*frameFunction)()) {
     if (!NetWaitReady(frameFunction)) return false;
 
     NetMatchAssignRoles();
-    g_play.localSeat = g_net.ownSeat;
-    for (int i = 0; i < kSeats; ++i)
-        g_seats[SeatMod(g_net.ownSeat + i)].screenSide = static_cast<uint8_t>(i);
-    for (int s = 0; s < kSeats; ++s) {
+    // The settings exchange left the host's table in the game record (HandleSettings): it is set up from
+    // there, with this copy's seat and the players still at the table.
+    TableDescription table;
+    table.kind = TableKind::kNetworkMatch;
+    table.ruleSet = g_play.ruleSet;
+    table.basePoints = g_play.basePoints;
+    table.pointsPerTai = g_play.pointsPerTai;
+    table.minimumTai = g_play.minimumTai;
+    for (int s = 0; s < kSeats; ++s)
+        table.roles[s] = g_play.roles[s];
+    table.venue = g_play.venue;
+    table.dealer = g_play.dealer;
+    table.localSeat = g_net.ownSeat;
+    for (int s = 0; s < g_net.players && s < kSeats; ++s)
         // A player who left during the set-up is a computer seat from the start.
-        g_seats[s].controller = s < g_net.players && g_net.seats[s].left == 0 ? kControllerHuman : kControllerComputer;
-        g_seats[s].money = g_play.pointsPerTai * 100;
-    }
-    g_play.roleVariant = g_play.ruleSet == kRuleTaiwan ? 0 : 1;
-    g_play.level = 0;
-    g_play.firstRound = 0;
-    g_play.roundLimit = 4;
-    g_play.continuationCount = 0;
-    g_play.musicName[0] = '\0';
+        if (g_net.seats[s].left == 0) table.humanSeats |= static_cast<uint8_t>(1 << s);
+    TableStart(table);
     return true;
 }

@@ -517,6 +517,7 @@ int OnlineLobby(int back, OnlineLobbyParts &parts) {
         session.state = kLobbyInLobby;
         if (ok) session.ChatNotice(Big5("進入大廳"));
         s_lobby.areas.Jump(session.area);
+        // A press or release made before now is dropped (read and cleared): only a new one answers.
         MouseLButtonDown(1);
         MouseLButtonUp();
         MouseRButtonDown(1);

@@ -47,7 +47,8 @@ constexpr Point kTotal = {600, 285};
 constexpr int kTotalGlyphTable = 1, kLabelGlyphTable = 6;
 constexpr Point kLabel = {30, 560};
 constexpr int kStandingsX = 800, kStandingsY = 282, kStandingsStep = 50, kPortraitDx = 60;
-constexpr int kStandingsSpacing = 6; // added between the standings line's characters: six-digit money stands clear of the name
+constexpr int kStandingsSpacing =
+    6; // added between the standings line's characters: six-digit money stands clear of the name
 constexpr int kSlideStep = 40, kSlideFrames = 20;
 constexpr Point kSignStart = {400, 300};
 constexpr int kWalkFrames = 24; // the walk scripts' length in ticks
@@ -67,6 +68,13 @@ constexpr Box StagePinBox(int stage) {
     return {kStagePlace[stage].x - kPinWidth / 2, kStagePlace[stage].y - kPinHeight, kPinWidth, kPinHeight};
 }
 
+// The map's layers, bottom to top: the background; the stage pictures, the paths that lead on from them
+// and the stage markers over both; the blinking current stage over its marker; the figure and the
+// buttons; the stage's minimum under the pointer; the numbers (the current stage's minimum, the total,
+// the standings with their role names); and the passed or failed sign over everything.
+constexpr int kBackgroundPriority = 0, kPicturePriority = 300, kPathPriority = 400, kMarkerPriority = 500,
+              kCurrentPriority = 600, kButtonPriority = 1000, kHoverPriority = 2000, kNumberPriority = 2500,
+              kSignPriority = 3000;
 } // namespace layout::king
 
 // "play\saystory.rom" (the story's introduction page) and "play\story.rom" (the board).
@@ -111,7 +119,13 @@ constexpr int kMoneyGlyphTable = 1;
 constexpr double kMoneyRate = 1.5;
 constexpr Point kCard = {kBoardMiddle, 300};
 constexpr int kHelpWidth = 500, kHelpHeight = 350;
+// The board's layers, bottom to top: the squares (kLayerPriority + kLayerAbove x lap + the square's y, so
+// a nearer square covers the one behind it and the second lap lies on the first), the walking marker over
+// every square, then what stands over the board's middle one at a time (a sign, a card, an outcome
+// picture, the roll button, a help page), the money counting over them, and a help page's close button
+// over the page. During a hand the help button stands on the table (resources/table_layers.h).
 constexpr int kLayerPriority = 4500, kMarkerPriority = 7000;
+constexpr int kSignPriority = 9000, kCountPriority = 9500, kHelpClosePriority = 10000;
 // The second lap's squares lie on the first lap's, kLayerRaise pixels up, so the first layer shows under
 // each square only as the rim of a stack (its outline and the plain bottom rows, below every word), and
 // above it: a layer's priorities are kLayerAbove apart, more than the whole board's spread of y.
@@ -185,6 +199,8 @@ constexpr int kActions = 6;
 constexpr int kFilm = 3; // plays to its end first (it hides itself then)
 constexpr Point kPlace = {400, 300};
 constexpr int kDrop = 336, kDropStep = 3, kDropFrames = 112;
+// Over the frozen board: the film, then the three parts that drop in, each over the one before.
+constexpr int kFilmPriority = 10000, kPartPriority = 11000, kPartAbove = 1000;
 } // namespace layout::story_ending
 
 // "system\teacher1.rom" to "teacher4.rom": the teacher pages.

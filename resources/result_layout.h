@@ -64,4 +64,7 @@ constexpr int kSlideStep = 40, kSlideFrames = 15;
 // role's name picture that names every other seat, in a picture at most this size, cut where the line's
 // money begins; the glyphs' top row at kPlayerNameTextY, so the name stands where a role's name would.
 constexpr int kPlayerNameWidth = 300, kPlayerNameHeight = 30, kPlayerNameTextY = 1;
+// The final ranking's layers, bottom to top: the backdrop, the standing decorations on it, the opening and
+// title films over them, and the ranking's names and money lines over everything.
+constexpr int kBackdropPriority = 100, kDecorPriority = 150, kFilmPriority = 200, kLinePriority = 300;
 } // namespace layout::result

@@ -1,14 +1,16 @@
 // The table's draw layers: what covers what on the play screen, in one list from the bottom up. The
 // engine draws its displays from the lowest priority to the highest, so a higher layer covers a lower
 // one; among equal priorities the display shown later is drawn over the others. Every sprite of the
-// table, its panels, its controls, the in-play menu, the chat overlay of a network match, the hand
-// result panel and the deal test screens takes its priority from here; the banded layers (a hand row,
-// a wall, the river) are a base and a step, and the functions below add the place.
+// table, its panels, its controls, the in-play menu, the chat overlay of a network match, what the king
+// ladder and the story put on the table during a hand, the hand result panel and the deal test screens
+// takes its priority from here; the banded layers (a hand row, a wall, the river) are a base and a step,
+// and the functions below add the place.
 //
-// Shared priorities: the emblem, the corner title, the turn countdown and the chat overlay's background
-// stand at the bottom seat's panel layer (kPanels), the hand title at the thinking bubbles' layer, the
-// claim words and the win hint at the flights' layer, the dealer marker and the continuation count at
-// the money's layer; each of them is drawn over what shares its layer and was shown before it.
+// Shared priorities: the emblem, the corner title, the turn countdown, the chat overlay's background and
+// the king stage's label stand at the bottom seat's panel layer (kPanels); the hand title and the story's
+// help button at the thinking bubbles' layer; the claim words and the win hint at the flights' layer; the
+// dealer marker and the continuation count at the money's layer. Each of them is drawn over what shares
+// its layer and was shown before it.
 //
 // The top row's numbers fall among the side rows', and the river's among the side walls': only the order
 // within each of them is meant. Where two layers cover each other, the list says which is above and why.
@@ -111,6 +113,8 @@ constexpr int kEmblem = kPanels;
 constexpr int kCornerTitle = kPanels;
 constexpr int kTurnCountdown = kPanels;
 constexpr int kChatBackground = kPanels, kChatButton = kPanels + 1;
+// A king ladder stage's label (the stage and its minimum) stands there too.
+constexpr int kKingStageLabel = kPanels;
 
 // On a panel, over every panel and under the name plates: the turn marker and the panel's flash.
 constexpr int kTurnMarker = 9005;
@@ -129,6 +133,8 @@ constexpr int kChatLines = 9400, kChatLineStrip = kChatLines - 1;
 // The thinking bubbles and the hand title's four words, over the panels and the chat lines.
 constexpr int kThinking = 9500;
 constexpr int kHandTitle = kThinking;
+// In the story the board's help button stands there during a hand.
+constexpr int kStoryHelpButton = kThinking;
 
 // The discard just made, shown large with its pointer, over the bubbles.
 constexpr int kShownDiscard = 9600;

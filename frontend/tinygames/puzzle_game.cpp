@@ -27,6 +27,9 @@ namespace {
 constexpr char kMusic[] = "music\\majong.wav";
 constexpr int kTiles = puzzle::kMaxGrid * puzzle::kMaxGrid;
 constexpr int kFaint = 32;
+// The game's own layers under the shared ones: the preview; the tiles, each over the tiles numbered after
+// it; and the class label over the board.
+constexpr int kPreviewLayer = 500, kTileLayer = 700, kClassLayer = 800;
 
 struct PuzzleGame {
     int picturePoint;
@@ -63,8 +66,8 @@ void NewPicture(int level) {
         std::fprintf(stderr, "puzzle: %s is %d x %d, not %d x %d; it is scaled to fit\n", path.c_str(), picture->width,
                      picture->height, lp::kPictureSide, lp::kPictureSide);
     const int preview = static_cast<int>(lp::kPictureSide * lp::kPreviewRate);
-    DisplayActiveRate(s_puzzle.previewDisplay, lp::kPreview.x, lp::kPreview.y, picture, 0, 500, picture->palette,
-                      preview, preview, 0);
+    DisplayActiveRate(s_puzzle.previewDisplay, lp::kPreview.x, lp::kPreview.y, picture, 0, kPreviewLayer,
+                      picture->palette, preview, preview, 0);
     for (int t = 0; t < s_puzzle.n * s_puzzle.n; ++t) {
         Image *tile = ImageAlloc(kImageIndexed, s_puzzle.s, s_puzzle.s, static_cast<uint32_t>(s_puzzle.s * s_puzzle.s));
         tile->palette = picture->palette;
@@ -82,12 +85,12 @@ void PlaceTiles() {
         for (int c = 0; c < s_puzzle.n; ++c) {
             const int t = s_puzzle.grid.cell[r][c];
             if (t == 0) continue;
-            DisplayActive(s_puzzle.tile[t - 1], TileX(c), TileY(r), s_puzzle.tileImage[t - 1], 0, 700 - (t - 1),
+            DisplayActive(s_puzzle.tile[t - 1], TileX(c), TileY(r), s_puzzle.tileImage[t - 1], 0, kTileLayer - (t - 1),
                           nullptr, 1.0, 0);
         }
     const int last = s_puzzle.n * s_puzzle.n - 1;
     DisplayActive(s_puzzle.tile[last], TileX(s_puzzle.n - 1), TileY(s_puzzle.n - 1), s_puzzle.tileImage[last], 0,
-                  700 - last, nullptr, 1.0, 0);
+                  kTileLayer - last, nullptr, 1.0, 0);
     DisplayHyaline(s_puzzle.tile[last], kFaint);
     DisplayFlag(s_puzzle.tile[last], 0x08);
 }
@@ -139,7 +142,7 @@ void PuzzleInit() {
                  g_settings.bestPuzzle);
     s_puzzle.classDisplay = DisplayUse();
     DisplayActive(s_puzzle.classDisplay, lp::kClass.x, lp::kClass.y,
-                  ActionGroupImage(s_puzzle.hud.group, lp::kClassLabels, 0), 0x01, 800,
+                  ActionGroupImage(s_puzzle.hud.group, lp::kClassLabels, 0), 0x01, kClassLayer,
                   ActionGroupPalette(s_puzzle.hud.group, 0), 1.0, 0);
     s_puzzle.previewDisplay = DisplayUse();
     for (int &t : s_puzzle.tile)

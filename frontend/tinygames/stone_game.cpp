@@ -25,6 +25,11 @@ namespace {
 
 constexpr char kMusic[] = "music\\majong.wav";
 constexpr unsigned kStoneFlags = 0x01;
+// The game's own layers under the shared ones: the stones in the well, each row over the row above it;
+// the falling column and the next column, their lower stones over the upper ones; and the chain's burst
+// just under its sign (a shared panel layer).
+constexpr int CellLayer(int row) { return (16 - row) * 10; }
+constexpr int kColumnLayer = 1000, kChainBurstLayer = kTinyPanelLayer - 10;
 
 struct StoneGame {
     bool end;
@@ -58,7 +63,7 @@ void SyncWell() {
                 d = -1;
             } else if (d < 0) {
                 d = DisplayUse();
-                DisplayActive(d, CellX(c), CellY(r), StoneImage(kind - 1), kStoneFlags, (16 - r) * 10, s_stone.palette,
+                DisplayActive(d, CellX(c), CellY(r), StoneImage(kind - 1), kStoneFlags, CellLayer(r), s_stone.palette,
                               1.0, 0);
             } else {
                 DisplayImage(d, StoneImage(kind - 1));
@@ -107,21 +112,22 @@ void StoneGameInit() {
                  g_settings.bestStone);
     RestartFallTimer();
     s_stone.chainSign = ActionUse();
-    ActionActive(s_stone.chainSign, ls::kChainPlace.x, ls::kChainPlace.y, s_stone.hud.group, ls::kChainSign, 0, 2000,
-                 kEndHold, 1.0, 0);
+    ActionActive(s_stone.chainSign, ls::kChainPlace.x, ls::kChainPlace.y, s_stone.hud.group, ls::kChainSign, 0,
+                 kTinyPanelLayer, kEndHold, 1.0, 0);
     ActionShow(s_stone.chainSign, 0);
     s_stone.chainBurst = ActionUse();
-    ActionActive(s_stone.chainBurst, ls::kChainPlace.x, ls::kChainPlace.y, s_stone.hud.group, ls::kChainBurst, 0, 1990,
-                 kEndHold, 1.0, 0);
+    ActionActive(s_stone.chainBurst, ls::kChainPlace.x, ls::kChainPlace.y, s_stone.hud.group, ls::kChainBurst, 0,
+                 kChainBurstLayer, kEndHold, 1.0, 0);
     ActionShow(s_stone.chainBurst, 0);
     for (auto &row : s_stone.cell)
         std::fill(std::begin(row), std::end(row), -1);
     for (int i = 0; i < 3; ++i) {
         s_stone.columnDisplay[i] = DisplayUse();
-        DisplayActive(s_stone.columnDisplay[i], 0, 0, StoneImage(0), kStoneFlags, 1000 - i, s_stone.palette, 1.0, 0);
+        DisplayActive(s_stone.columnDisplay[i], 0, 0, StoneImage(0), kStoneFlags, kColumnLayer - i, s_stone.palette,
+                      1.0, 0);
         s_stone.nextDisplay[i] = DisplayUse();
         DisplayActive(s_stone.nextDisplay[i], ls::kNext.x, ls::kNext.y + ls::kStoneHeight * i, StoneImage(0),
-                      kStoneFlags, 1000 - i, s_stone.palette, 1.0, 0);
+                      kStoneFlags, kColumnLayer - i, s_stone.palette, 1.0, 0);
     }
     PlaceColumn();
     g_tinyStatus.game = 0;

@@ -25,8 +25,8 @@ void TinyGameEndShow() {
     CommonSoundPlay(CommonSound::kBuzzer, 1);
     if (!CommonHas(lt::kTimeUpAction)) return;
     const int a = ActionUse();
-    ActionActive(a, lt::kTimeUpStart.x, lt::kTimeUpStart.y, g_commonAssets.actionGroup, lt::kTimeUpAction, 0, 2000,
-                 kEndHold, 1.0, 0);
+    ActionActive(a, lt::kTimeUpStart.x, lt::kTimeUpStart.y, g_commonAssets.actionGroup, lt::kTimeUpAction, 0,
+                 kTinyPanelLayer, kEndHold, 1.0, 0);
     for (int ticks = 0; ActionGetNo(a) == lt::kTimeUpAction && ticks < 300 && !g_app.quit;)
         ticks += FrameStep();
     ActionFree(a);
@@ -41,7 +41,7 @@ void TitleZoomShow() {
     for (int i = 0; i < 2; ++i) {
         if (!CommonHas(numbers[i])) continue;
         halves[i] = ActionUse();
-        ActionActive(halves[i], places[i].x, places[i].y, group, numbers[i], 0, 2000, kEndHold, 0.1, 0);
+        ActionActive(halves[i], places[i].x, places[i].y, group, numbers[i], 0, kTinyPanelLayer, kEndHold, 0.1, 0);
     }
     CommonSoundPlay(CommonSound::kWhoosh, 1);
     double rate = 0.1;
@@ -73,7 +73,7 @@ void TinyLevelClearShow(TinyHud &hud, int &score, int &timeLeft, int perUnit) {
     if (ActionGroupLoaded(g_commonAssets.actionGroup)) {
         sign = ActionUse();
         ActionActive(sign, layout::tinygame::kClearPlace.x, layout::tinygame::kClearPlace.y, g_commonAssets.actionGroup,
-                     layout::tinygame::kClearAction, 0, 2000, kEndHold, 1.0, 0);
+                     layout::tinygame::kClearAction, 0, kTinyPanelLayer, kEndHold, 1.0, 0);
     }
     CommonSoundPlay(CommonSound::kFanfare, 1);
     TinyWait(0.5);

@@ -53,7 +53,7 @@ void TinyScreenOpen(TinyHud &hud, const char *music, const char *file) {
     hud.music = SoundLoadWav((g_app.gameDirectory + music).c_str());
     hud.group = ActionGroupLoad((g_app.gameDirectory + file).c_str());
     hud.background = ActionUse();
-    ActionActive(hud.background, 400, 600, hud.group, 0, 0, 0, kEndHold, 1.0, 0);
+    ActionActive(hud.background, 400, 600, hud.group, 0, 0, kTinyBackgroundLayer, kEndHold, 1.0, 0);
 }
 
 void TinyHudStart(TinyHud &hud, const TinyHudPlaces &places, int storedBest) {
@@ -79,8 +79,8 @@ void TinyScreenClose(TinyHud &hud) {
 }
 
 void TinyButtonsStart(TinyHud &hud, layout::Point pause, layout::Point exit) {
-    hud.pauseButton = StartCommonAction(lt::kButtonAction, pause, 1000, lt::kButtonRate, 0, kEndLoop);
-    hud.exitButton = StartCommonAction(lt::kButtonAction, exit, 1000, lt::kButtonRate, 0, kEndLoop);
+    hud.pauseButton = StartCommonAction(lt::kButtonAction, pause, kTinyButtonLayer, lt::kButtonRate, 0, kEndLoop);
+    hud.exitButton = StartCommonAction(lt::kButtonAction, exit, kTinyButtonLayer, lt::kButtonRate, 0, kEndLoop);
 }
 
 void TinyTimeBarStart(TinyHud &hud, layout::Point at) {
@@ -88,7 +88,7 @@ void TinyTimeBarStart(TinyHud &hud, layout::Point at) {
     hud.timeBarY = at.y;
     hud.timeViewport = ViewportUse();
     ViewportSet(hud.timeViewport, at.x, at.y, lt::kTimeBarWidth, lt::kTimeBarHeight);
-    hud.timeBar = StartCommonAction(lt::kTimeBarAction, {1, 1}, 900, 1.0, hud.timeViewport, kEndLoop);
+    hud.timeBar = StartCommonAction(lt::kTimeBarAction, {1, 1}, kTinyTimeBarLayer, 1.0, hud.timeViewport, kEndLoop);
 }
 
 void TinyTimeBarFull(TinyHud &hud) {
@@ -166,11 +166,11 @@ void TinyPause(int group, int panel, Colour boxColour, int timer) {
     const layout::Point at = lt::kPanelAnchor;
     const int box = DisplayUse();
     DisplayActiveHyaline(box, at.x - lt::kPanelBoxLeft, at.y - lt::kPanelBoxUp, lt::kPanelBoxWidth, lt::kPanelBoxHeight,
-                         boxColour, 1900, 1.0, 128, 0);
+                         boxColour, kTinyPanelBoxLayer, 1.0, 128, 0);
     int a = -1;
     if (ActionGroupLoaded(group) && panel < ActionGroupTotalAction(group)) {
         a = ActionUse();
-        ActionActive(a, at.x, at.y, group, panel, 0, 2000, kEndHold, 1.0, 0);
+        ActionActive(a, at.x, at.y, group, panel, 0, kTinyPanelLayer, kEndHold, 1.0, 0);
     }
     MouseWaitClick();
     if (a >= 0) ActionFree(a);

@@ -57,8 +57,15 @@ void TinyButtonsStart(TinyHud &hud, layout::Point pause, layout::Point exit);
 void TinyTimeBarStart(TinyHud &hud, layout::Point at);
 void TinyTimeBarFull(TinyHud &hud);
 void TinyTimeBarTick(TinyHud &hud); // one pixel less
+// The layers every tiny game shares, bottom to top: the background; the game's own pieces, which each
+// game orders below the time bar; the time bar; the pause and exit buttons; the numbers (level, score,
+// best, counts); the pause panel's dim box; and over it the panels and banners (ready, time up, level
+// clear, a chain's sign).
+constexpr int kTinyBackgroundLayer = 0, kTinyTimeBarLayer = 900, kTinyButtonLayer = 1000, kTinyNumberLayer = 1500,
+              kTinyPanelBoxLayer = 1900, kTinyPanelLayer = 2000;
+
 // A number display in glyph table 0 with the given text; spacing is the extra space between digits.
-int TinyNumberStart(layout::Point at, const char *text, int spacing = 0, int32_t priority = 1500);
+int TinyNumberStart(layout::Point at, const char *text, int spacing = 0, int32_t priority = kTinyNumberLayer);
 // Score "%5d" and best "%d" displays; the best shows the stored best.
 void TinyScoreStart(TinyHud &hud, layout::Point score, layout::Point best, int storedBest);
 // Shows the score, and the best display takes it when it is higher than the stored best.

@@ -26,6 +26,11 @@ namespace {
 
 constexpr char kMusic[] = "music\\dice.wav";
 constexpr int kHandMax = 17;
+// The game's own layers under the shared ones: the fanned hand (each tile over the one before) and the
+// candidates; the wait markers and the right-answer marks over them; the OK button; the choice panel and
+// its choices.
+constexpr int kTileLayer = 200, kWaitMarkerLayer = 300, kAnswerMarkLayer = 310, kOkLayer = 500, kChoicePanelLayer = 900,
+              kChoiceLayer = 910;
 
 struct WhoGame {
     bool leave;
@@ -61,14 +66,15 @@ int TileImage(int body, Tile t) {
 void RuleChoice() {
     ScreenFreeze(1, 32, 10);
     const int panel = ActionUse();
-    ActionActive(panel, lw::kChoicePanelPlace.x, lw::kChoicePanelPlace.y, s_who.hud.group, lw::kChoicePanel, 0, 900,
-                 kEndHold, 1.0, 0);
+    ActionActive(panel, lw::kChoicePanelPlace.x, lw::kChoicePanelPlace.y, s_who.hud.group, lw::kChoicePanel, 0,
+                 kChoicePanelLayer, kEndHold, 1.0, 0);
     int choice[2];
     const layout::Point places[2] = {lw::kChoice13Place, lw::kChoice16Place};
     const int actions[2] = {lw::kChoice13, lw::kChoice16};
     for (int i = 0; i < 2; ++i) {
         choice[i] = ActionUse();
-        ActionActive(choice[i], places[i].x, places[i].y, s_who.hud.group, actions[i], 0, 910, kEndHold, 1.0, 0);
+        ActionActive(choice[i], places[i].x, places[i].y, s_who.hud.group, actions[i], 0, kChoiceLayer, kEndHold, 1.0,
+                     0);
         ActionShow(choice[i], 0);
     }
     bool chosen = false;
@@ -103,16 +109,16 @@ void WhoGameInit() {
     s_who.waitDisplay = TinyNumberStart(lw::kWaitCount, "0");
     DisplayBlink(s_who.waitDisplay, 1, 10, 5);
     s_who.ok = ActionUse();
-    ActionActive(s_who.ok, lw::kOk.x, lw::kOk.y, s_who.hud.group, lw::kOkButton, 0, 500, kEndHold, 1.0, 0);
+    ActionActive(s_who.ok, lw::kOk.x, lw::kOk.y, s_who.hud.group, lw::kOkButton, 0, kOkLayer, kEndHold, 1.0, 0);
     ActionShow(s_who.ok, 0);
     for (int k = 0; k < who::kKindsInSuit; ++k) {
         s_who.waitMarker[k] = ActionUse();
         ActionActive(s_who.waitMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kWaitMarkerY, s_who.hud.group,
-                     lw::kWaitMarker, 0, 300, kEndHold, 1.0, 0);
+                     lw::kWaitMarker, 0, kWaitMarkerLayer, kEndHold, 1.0, 0);
         ActionShow(s_who.waitMarker[k], 0);
         s_who.answerMarker[k] = ActionUse();
         ActionActive(s_who.answerMarker[k], lw::kMarkerX + lw::kCandidateStep * k, lw::kAnswerY, s_who.hud.group,
-                     lw::kRightMark, 0, 310, kEndHold, 1.0, 0);
+                     lw::kRightMark, 0, kAnswerMarkLayer, kEndHold, 1.0, 0);
         ActionShow(s_who.answerMarker[k], 0);
     }
     for (int &d : s_who.handDisplay)
@@ -171,13 +177,13 @@ void Deal(int n, int suit) {
         s_who.handImage[i] = TileImage(i % lw::kBodies, hand[i]);
         s_who.handDisplay[i] = DisplayUse();
         DisplayActive(s_who.handDisplay[i], x0 + lw::kFanStep * i, lw::kFanY - 6 + FanLift(i, count),
-                      g_mjImgs[s_who.handImage[i]].image, 0x01, 200 + i, s_who.tilePalette, 1.0, 0);
+                      g_mjImgs[s_who.handImage[i]].image, 0x01, kTileLayer + i, s_who.tilePalette, 1.0, 0);
     }
     for (int k = 0; k < who::kKindsInSuit; ++k) {
         s_who.candidateImage[k] = TileImage(lw::kBodies / 2, MakeTile(suit, k));
         s_who.candidateDisplay[k] = DisplayUse();
         DisplayActive(s_who.candidateDisplay[k], CandidateX(k), lw::kCandidateY,
-                      g_mjImgs[s_who.candidateImage[k]].image, 9, 200, s_who.tilePalette, 1.0, 0);
+                      g_mjImgs[s_who.candidateImage[k]].image, 9, kTileLayer, s_who.tilePalette, 1.0, 0);
         DisplayHyaline(s_who.candidateDisplay[k], 128);
     }
     TinyTimeBarFull(s_who.hud);

@@ -14,6 +14,7 @@
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/core/scoring.h"
+#include "mahjong/core/table_start.h"
 #include "mahjong/core/turn.h"
 #include "mahjong/core/venue.h"
 #include "mahjong/core/wall.h"
@@ -22,7 +23,6 @@ namespace {
 
 // Screen side of the breaking seat -> wall side the wall breaks at.
 constexpr int kDiceBreak[4] = {0, 3, 2, 1};
-constexpr uint8_t kDemoRoles[4] = {8, 10, 13, 9};
 
 const uint8_t *s_resumeSlot = nullptr;
 int s_storyPattern = 0;
@@ -197,6 +197,20 @@ void ResumedHandStart() {
 
 GameEndHook s_gameEndHook = nullptr;
 
+// A single game's or the demo's table from the settings (the demo takes only the stakes).
+TableDescription SingleGameTable(const TableSetup &setup, int mode, TableKind kind) {
+    TableDescription t;
+    t.kind = kind;
+    t.mode = mode;
+    t.ruleSet = static_cast<RuleSet>(setup.ruleSet);
+    t.basePoints = setup.basePoints;
+    t.pointsPerTai = setup.pointsPerTai;
+    t.minimumTai = setup.minimumTai;
+    for (int s = 0; s < kSeats; ++s)
+        t.roles[s] = setup.roles[s];
+    return t;
+}
+
 } // namespace
 
 void TableSetupClamp(TableSetup &s) {
@@ -234,30 +248,11 @@ int GameStart(const TableSetup &settings, const uint8_t *slot) {
             g_play.resumeFlag = 0;
             return 0;
         }
+        SetMusic(ModeMusic(g_play.mode));
     } else {
-        g_play.ruleSet = static_cast<RuleSet>(setup.ruleSet);
-        g_play.basePoints = setup.basePoints;
-        g_play.pointsPerTai = setup.pointsPerTai;
-        g_play.minimumTai = setup.minimumTai;
-        g_play.roleVariant = g_play.ruleSet == kRuleHongKong ? 1 : 0;
-        g_play.level = g_play.venue = g_play.mode;
-        g_play.firstRound = 0;
-        g_play.roundLimit = 4;
-        for (int s = 0; s < kSeats; ++s) {
-            g_play.roles[s] = setup.roles[s];
-            Seat &st = g_seats[s];
-            st.controller = s == 0 ? kControllerHuman : kControllerComputer;
-            st.screenSide = static_cast<uint8_t>(s);
-            st.role = setup.roles[s];
-            st.money = g_play.pointsPerTai * 100;
-        }
-        g_play.localSeat = 0;
-        g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
-        g_play.continuationCount = 0;
-        g_play.dealer = g_play.roundFirstDealer;
+        TableStart(SingleGameTable(setup, g_play.mode, TableKind::kSingleGame));
     }
     TurnSetSpeed(setup.speed);
-    SetMusic(ModeMusic(g_play.mode));
     return GameRun();
 }
 
@@ -266,31 +261,8 @@ int DemoGameStart(const TableSetup &settings, int mode) {
     TableSetupClamp(setup);
     s_resumeSlot = nullptr;
     g_play.resumeFlag = 0;
-    g_play.mode = SingleGameMode(std::clamp(mode, 0, kSingleGameModes - 1));
-    g_play.ruleSet = static_cast<RuleSet>(Random() % 2);
-    g_play.roleVariant = g_play.ruleSet == kRuleHongKong ? 1 : 0;
-    g_play.level = g_play.venue = g_play.mode;
-    g_play.basePoints = setup.basePoints;
-    g_play.pointsPerTai = setup.pointsPerTai;
-    g_play.minimumTai = setup.minimumTai;
-    g_play.firstRound = 0;
-    g_play.roundLimit = 1;
-    for (int s = 0; s < kSeats; ++s) {
-        g_play.roles[s] = kDemoRoles[s];
-        Seat &st = g_seats[s];
-        st.role = kDemoRoles[s];
-        st.controller = kControllerComputer;
-        st.screenSide = static_cast<uint8_t>(s);
-        st.money = g_play.pointsPerTai * 100;
-    }
-    g_play.localSeat = 0;
-    g_play.roundFirstDealer = static_cast<uint8_t>(Random() % 4);
-    g_play.dealer = g_play.roundFirstDealer;
-    g_play.continuationCount = 0;
-    g_play.netKind = kNetNone;
-    g_play.demoFlag = 1;
+    TableStart(SingleGameTable(setup, std::clamp(mode, 0, kSingleGameModes - 1), TableKind::kDemo));
     TurnSetSpeed(setup.speed);
-    SetMusic(ModeMusic(g_play.mode));
     return GameRun();
 }
 

@@ -2,7 +2,7 @@
 // run turn phase by turn phase until it ends) to the final ranking, with the deal moving on between
 // hands and the payments of every won hand. Entered by the single game and its save-slot resume
 // (GameStart), the attract demo (DemoGameStart), the king ladder and network play (GameRun after their
-// own set-up) and, hand by hand, the story (PlayInit, RoundStart, HandStart, the turn phases, HandEnd).
+// TableStart) and, hand by hand, the story (PlayInit, RoundStart, HandStart, the turn phases, HandEnd).
 //
 // Everything shown, loaded, played or waited for goes through the table view, every seat's decision
 // through its decider and every network exchange through the match link, so the driver runs headless

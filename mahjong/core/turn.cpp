@@ -216,6 +216,7 @@ void TurnClaimsNetwork(int discarder, Tile tile) {
     g_seats[discarder].claim = kClaimNone;
     for (int i = 1; i < kSeats; ++i) {
         const int s = SeatMod(discarder + i);
+        // AiCanClaim answers for any seat, human or computer: can it claim this tile at all?
         if (AiCanClaim(s, discarder, tile)) View().ClaimPending(s, true);
     }
     for (int i = 1; i < kSeats && View().InPlay(); ++i) {

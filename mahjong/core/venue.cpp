@@ -1,6 +1,7 @@
 #include "mahjong/core/venue.h"
 
 #include "mahjong/core/play_state.h"
+#include "mahjong/core/random.h"
 
 namespace {
 constexpr VenueRow kVenues[kVenueCount] = {
@@ -13,6 +14,10 @@ constexpr VenueRow kVenues[kVenueCount] = {
 constexpr const char *kModeMusic[kSingleGameModes] = {"newyear.wav", "dragon.wav", "ks.wav", "empire.wav"};
 } // namespace
 
+int NetworkVenueDraw() { return kNetworkVenueFirst + Random() % kNetworkVenues; }
+
 const VenueRow &VenueGet(int venue) { return kVenues[venue >= 0 && venue < kVenueCount ? venue : 0]; }
 
 const char *ModeMusic(int mode) { return kModeMusic[IsSingleGameMode(mode) ? mode : 0]; }
+
+static_assert(kSingleGameVenues == kSingleGameModes, "a single game's venue is its mode");

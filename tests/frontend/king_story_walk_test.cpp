@@ -33,6 +33,7 @@
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/core/seat_decider.h"
+#include "mahjong/core/venue.h"
 #include "mahjong/player_controls.h"
 #include "mahjong/result_panel.h"
 #include "platform/clock.h"
@@ -332,7 +333,7 @@ TEST_P(KingRunEnd, TheLastStageWonLeadsToTheRankingAndTheCredits) {
     steps.Add(
         "the last stage in play", InHand,
         [&] {
-            EXPECT_EQ(g_play.venue, king::kStagesDefault[5].map);
+            EXPECT_EQ(g_play.venue, KingStageVenue(5));
             arranging = true;
         },
         30);

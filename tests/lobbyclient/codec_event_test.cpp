@@ -72,6 +72,11 @@ TEST(EventLines, EveryEventFillsItsFields) {
         EXPECT_EQ(event->Code(), "EVENT");
         EXPECT_EQ(event->Name(), c.name);
         EXPECT_EQ(event->Data(), c.sender);
+        // The sender copied out: the caller's copy, which the event does not share.
+        std::string sender = event->EventDataGet();
+        EXPECT_EQ(sender, c.sender);
+        sender += "!";
+        EXPECT_EQ(event->Data(), c.sender);
         if (c.name == "SESSION.NEWMEMBER") {
             EXPECT_EQ(event->FirstString(), c.arg1);
             EXPECT_EQ(event->SecondString(), c.arg2);

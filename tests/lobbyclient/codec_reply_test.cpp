@@ -1,6 +1,7 @@
 // Reply lines through the registry: routing and cutting of the text, every code's fields and free text,
-// the lenient cases, and lines that give no message.
+// the lenient cases, lines that give no message, and the record lists filled from replies.
 #include "lobbyclient/codec.h"
+#include "lobbyclient/records.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,59 @@ TEST(ReplyLines, PlayerLocationAndFlag) {
     EXPECT_EQ(r->SecondWord(), "(role=3)");
     EXPECT_EQ(r->Location(), "GM=RUZED,LB=A,SS=7,POS=2");
     EXPECT_EQ(r->Text(), "");
+}
+
+// The lists a user of the library fills from replies: an added record is the list's own copy (the
+// record may change or go afterwards) and keeps its place while more are appended; clearing a session
+// list also resets its two integers, while a status list's stay.
+TEST(ReplyRecords, ListsKeepCopiesAndClearAsTheirKindSays) {
+    CodecRegistry registry;
+    auto desk = ParseReply(registry, "113 desk1 host 7 2 ann,bob (mode=1)(which=0) :come in\r\n");
+    ASSERT_NE(desk, nullptr);
+    lobby::SessionEntry entry;
+    lobby::SessionEntryFill(entry, *desk);
+    lobby::SessionList sessions;
+    sessions.int1 = 3;
+    sessions.int2 = 9;
+    lobby::SessionListAdd(sessions, entry);
+    const lobby::SessionEntry *first = sessions.Item(0);
+    entry.players = "cat";
+    entry.name = "desk2";
+    for (int i = 0; i < 100; ++i)
+        lobby::SessionListAdd(sessions, entry);
+    ASSERT_EQ(sessions.Size(), 101);
+    EXPECT_EQ(sessions.Item(0), first) << "an entry keeps its place while more are appended";
+    EXPECT_EQ(first->name, "desk1");
+    EXPECT_EQ(first->players, "ann,bob");
+    EXPECT_EQ(first->properties, "(mode=1)(which=0)");
+    EXPECT_EQ(sessions.Item(100)->players, "cat");
+    EXPECT_EQ(sessions.Item(101), nullptr);
+    lobby::SessionListClear(sessions);
+    EXPECT_EQ(sessions.Size(), 0);
+    EXPECT_EQ(sessions.Item(0), nullptr);
+    EXPECT_EQ(sessions.int1, 0);
+    EXPECT_EQ(sessions.int2, 0);
+
+    auto player = ParseReply(registry, "110 ann x GM=RUZED,LB=A,SS=7,POS=2 1\r\n");
+    ASSERT_NE(player, nullptr);
+    lobby::PlayerStatus status;
+    lobby::PlayerStatusFill(status, *player);
+    lobby::PlayerStatusList statuses;
+    statuses.int1 = 0;
+    statuses.int2 = 1;
+    lobby::PlayerStatusListAdd(statuses, status);
+    status.name = "bob";
+    status.session = "8";
+    lobby::PlayerStatusListAdd(statuses, status);
+    ASSERT_EQ(statuses.Size(), 2);
+    EXPECT_EQ(statuses.Item(0)->name, "ann");
+    EXPECT_EQ(statuses.Item(0)->session, "7");
+    EXPECT_EQ(statuses.Item(0)->position, 2);
+    EXPECT_EQ(statuses.Item(0)->flag, 1);
+    EXPECT_EQ(statuses.Item(1)->name, "bob");
+    statuses.Clear();
+    EXPECT_EQ(statuses.Size(), 0);
+    EXPECT_EQ(statuses.int2, 1) << "a status list's integers outlast its entries";
 }
 
 TEST(Notices, KeepCodeNameAndKindThroughClone) {

@@ -254,10 +254,14 @@ TEST(Connection, RequestLineLengthLimitAndSyncWait) {
     EXPECT_EQ(f.conn->Request(Request("NO.SUCH.COMMAND"), 5, 1)->Name(), "SEND_ERROR");
     EXPECT_EQ(f.conn->RequestMulti(Request("NO.SUCH.COMMAND"), {218, 113}, 5, 5).front()->Name(), "SEND_ERROR");
 
+    // The flag read back is the one that rules the waits: off, nothing is waited for.
+    EXPECT_TRUE(f.conn->GetSyncWait());
     f.conn->SetSyncWait(false);
+    EXPECT_FALSE(f.conn->GetSyncWait());
     EXPECT_EQ(f.conn->Receive(5)->Name(), "NO_WAIT");
     EXPECT_EQ(f.conn->Request(Request("LOBBY.LEAVE"), 5, 1)->Name(), "NO_WAIT");
     f.conn->SetSyncWait(true);
+    EXPECT_TRUE(f.conn->GetSyncWait());
     auto ok = f.conn->Request(Request("LOBBY.LEAVE"), 5, 1);
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->Code(), "210") << "the unwaited answer was swallowed, not taken";

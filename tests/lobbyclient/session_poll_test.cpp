@@ -17,14 +17,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 PlayerStatus At(const std::string &name, const std::string &session, int position, int flag = 0) {
-    PlayerStatus s;
-    s.name = name;
-    s.game = "RUZED";
-    s.lobby = "A";
-    s.session = session;
-    s.position = position;
-    s.flag = flag;
-    return s;
+    return PlayerStatus{name, "", "RUZED", "A", session, position, 0, flag};
 }
 
 SessionEntry Desk(const std::string &players) {
@@ -235,4 +228,42 @@ TEST(PollTask, RelayForgetsTheSummaryWhenTheLastSessionGoesAway) {
     ASSERT_EQ(guest.LobbyChatRelay("anyone?"), 0);
     EXPECT_EQ(CountRequests(server, "bob", "LOBBY.CHAT"), 1u);
     EXPECT_EQ(CountRequests(server, "bob", "LOBBY.CHAT :anyone?"), 1u);
+}
+
+// The task's settings as a user of the library reads and sets them: the client it polls (none: its
+// thread ends at once and nothing is ever published), the interval between rounds (set before the start,
+// it replaces the one the task was built with), and the busy flag, which the library never sets: the
+// queries answer from the published picture whether or not it was cleared.
+TEST(PollTask, ItsClientIntervalAndBusyFlagAreTheUsersToSet) {
+    lobbyd::LobbyServer server(AnyPort());
+    ASSERT_TRUE(server.Start());
+    TAVOClient client;
+    Enter(client, server.Port(), "kim");
+    client.StopPollTask(); // this test drives its own tasks
+
+    SessionPollTask alone(nullptr, 2);
+    EXPECT_EQ(alone.GetClient(), nullptr);
+    EXPECT_EQ(alone.GetInterval(), 2);
+    ASSERT_EQ(alone.Start(), 0);
+    EXPECT_TRUE(WaitFor([&] { return alone.thr_count() == 0; })) << "without a client the thread ends at once";
+    alone.Stop();
+    SessionList sessions;
+    EXPECT_EQ(alone.QuerySessions(sessions), 1);
+
+    SessionPollTask task(nullptr, 30);
+    task.SetClient(&client);
+    EXPECT_EQ(task.GetClient(), &client);
+    task.SetInterval(1);
+    EXPECT_EQ(task.GetInterval(), 1);
+    EXPECT_EQ(task.IsBusy(), 0);
+    ASSERT_EQ(task.Start(), 0);
+    ASSERT_TRUE(WaitFor([&] { return task.QuerySessions(sessions) == 0; })) << "the client set is polled";
+    // Rounds come a second apart, not thirty.
+    const size_t asked = CountRequests(server, "kim", "LOBBY.LSESSIONS");
+    EXPECT_TRUE(WaitFor([&] { return CountRequests(server, "kim", "LOBBY.LSESSIONS") >= asked + 2; }, 5000));
+    EXPECT_EQ(task.IsBusy(), 0);
+    task.ClearBusy();
+    EXPECT_EQ(task.IsBusy(), 0);
+    EXPECT_EQ(task.QuerySessions(sessions), 0);
+    task.Stop();
 }

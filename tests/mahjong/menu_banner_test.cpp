@@ -327,11 +327,20 @@ TEST(MenuBanner, ADraggedMenuLeavesTheClaimButtonsInSightAndStaysOnTheScreen) {
     bool answered = false, clickedPass = false, left = false;
     std::vector<layout::Point> places;
     std::vector<int> columnBottoms;
+    bool handleClicked = false, unfolded = false;
     h.OnPass([&](uint64_t pass) {
         if (walk::ResultScreensStep(h, pass)) return;
         const ControlWait w = PlayerControlsWaiting();
         if (clickedPass && w != ControlWait::kClaim) answered = true;
-        if (drag < 2 && w == ControlWait::kClaim) {
+        // The menu starts folded: on the first turn its handle unfolds it at its home place.
+        if (!handleClicked && w == ControlWait::kTurn && PlayMenuState() == play_menu_state::kFolded) {
+            const layout::Point p = PlayMenuPoint();
+            h.Click(p.x + pm::kHandleAt.x + pm::kHandleSize / 2, p.y + pm::kHandleAt.y + pm::kHandleSize / 2);
+            handleClicked = true;
+            return;
+        }
+        unfolded |= handleClicked && PlayMenuState() == play_menu_state::kIdle;
+        if (drag < 2 && w == ControlWait::kClaim && unfolded) {
             if (since == 0) since = pass;
             if (pass < since + 12 + 6 * static_cast<uint64_t>(step)) return;
             const layout::Point p = PlayMenuPoint();

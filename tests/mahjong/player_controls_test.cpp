@@ -43,7 +43,6 @@ namespace le = layout::effect;
 using walk::ClickLeave;
 using walk::ClickPlayer;
 using walk::ClickSlot;
-using walk::ItemPoint;
 using walk::MenuPageOpen;
 using walk::QuickSettings;
 namespace pm = layout::play_menu;
@@ -98,9 +97,7 @@ void PlayWholeGame(int ruleSet, uint32_t seed) {
         last = w;
         // On the third turn the hint is switched on from the menu; the next turn shows it.
         if (humanTurnsSeen == 3 && !hintAsked && w == ControlWait::kTurn) {
-            if (PlayMenuState() != play_menu_state::kPageHint) {
-                h.Move(ItemPoint(3).x, ItemPoint(3).y);
-            } else {
+            if (MenuPageOpen(h, 3)) {
                 const layout::Box page = PlayMenuPageBox();
                 h.Click(page.x + pm::kOptionAnchor.x - pm::kOnOffWidth / 2, page.y + pm::kOptionAnchor.y);
                 hintAsked = true;
@@ -216,11 +213,8 @@ TEST(PlayerControls, TheMenuSavesLeavesAndTheSlotResumesTheSameTable) {
         if (pass < turnSince + 12 || pass % 4 != 0) return;
         switch (phase) {
         case kPages:
-            // Each page opens by hovering its item; every page is kept.
-            if (PlayMenuState() != play_menu_state::kPageSave + page) {
-                h.Move(ItemPoint(page).x, ItemPoint(page).y);
-                return;
-            }
+            // Each page opens by hovering its item (the folded menu unfolded first); every page is kept.
+            if (!MenuPageOpen(h, page)) return;
             h.Keep("menu_page_" + std::to_string(page));
             if (page == 4) {
                 // The music slider at level 3, live.

@@ -29,6 +29,7 @@
 #include "mahjong/core/random.h"
 #include "mahjong/core/save_slot.h"
 #include "mahjong/core/wall.h"
+#include "mahjong/play_menu.h"
 #include "mahjong/seat_panels.h"
 #include "mahjong/table_layout.h"
 #include "mahjong/table_screen.h"
@@ -799,7 +800,6 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
             if (!table.melds) continue;
             // The meld tiles lie in a row, each partly under its nearer neighbour and a kong's fourth tile
             // over its own: every meld shows one tile well enough to be read, and a chow all three.
-            view_->MenuToggle(); // put away: at its home place the menu covers the left seat's nearest tiles
             const Seat &st = g_seats[s];
             int order[kMeldSlots];
             const int melds = MeldSlotOrder(s, st.melds, order);
@@ -822,7 +822,6 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
                 }
                 EXPECT_GE(best, 200) << "seat " << s << " meld " << order[i] << ": its best tile shows";
             }
-            view_->MenuToggle();
         }
         // The right seat's nearest meld tile (its first meld's third, drawn last of that meld's three
         // before the fourth) lies above the local drawn tile and is seen whole.
@@ -836,6 +835,140 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
             EXPECT_GE(r.x1, drawn.x0);
         }
         KeepTable(dir, table.name);
+    }
+}
+
+// The in-play menu at its home, as a session opens, covers nothing a full table shows: neither what it
+// draws nor any pixel where a press is the menu's meets a seat's hand tiles, melds, flowers or river, a
+// panel or name plate, the dealer marker or its count at any side, a ready marker, the claim buttons or
+// the hand row the turn controls take clicks on. Two tables: five melds a side (kongs with their fourth
+// tile) with the hand's two tiles laid open, and every hand of seventeen laid open; eight flowers and a
+// river of 25 a seat in both. What the menu draws is seen whole on the screen.
+TEST_F(TableSessionTest, TheMenuAtHomeCoversNothingOfAFullTable) {
+    const std::string dir = WalkDirectory();
+    view_->SessionOpen();
+    ASSERT_FALSE(PlayMenuHidden());
+    std::vector<int> menu;
+    for (int32_t layer : {tl::kPlayMenu, tl::kPlayMenuHandle})
+        for (int d : ActiveDisplaysAt(layer))
+            if (!(g_displays[d].flags & kDrawHidden)) menu.push_back(d);
+    ASSERT_FALSE(menu.empty()) << "the menu shows at home";
+    std::vector<char> covered(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    for (int d : menu) {
+        const Rect r = DisplayRect(d);
+        for (int y = std::max(r.y0, 0); y < std::min(r.y1, kScreenHeight); ++y)
+            for (int x = std::max(r.x0, 0); x < std::min(r.x1, kScreenWidth); ++x)
+                covered[static_cast<size_t>(y) * kScreenWidth + x] = 1;
+    }
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            covered[static_cast<size_t>(y) * kScreenWidth + x] |= PlayMenuAt(x, y) ? 1 : 0;
+    // The first pixel of a box that the menu covers, or -1.
+    auto coveredAt = [&](const Rect &r) {
+        for (int y = std::max(r.y0, 0); y < std::min(r.y1, kScreenHeight); ++y)
+            for (int x = std::max(r.x0, 0); x < std::min(r.x1, kScreenWidth); ++x)
+                if (covered[static_cast<size_t>(y) * kScreenWidth + x]) return y * kScreenWidth + x;
+        return -1;
+    };
+    auto describe = [](const Rect &r) {
+        return std::to_string(r.x0) + "," + std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," +
+               std::to_string(r.y1);
+    };
+    auto expectClear = [&](const Rect &r, const std::string &what) {
+        const int at = coveredAt(r);
+        EXPECT_LT(at, 0) << what << " at " << describe(r) << " under the menu, first at " << at % kScreenWidth << ","
+                         << at / kScreenWidth;
+    };
+
+    // The turn and claim controls: the claim row with its pass button, and the hand row's click strip.
+    for (const layout::Box &b : layout::effect::kButtonBox)
+        expectClear({b.x, b.y, b.x + b.width, b.y + b.height}, "a claim button");
+    const layout::Box pass = layout::effect::kPassBox;
+    expectClear({pass.x, pass.y, pass.x + pass.width, pass.y + pass.height}, "the pass button");
+    expectClear({0, 489, kScreenWidth, 545}, "the hand row's click strip");
+
+    // Panels, name plates and ready markers; the dealer marker and its count at every side.
+    for (int side = 0; side < kSeats; ++side) {
+        for (int d : ActiveDisplaysAt(tl::PanelLayer(side)))
+            expectClear(DisplayRect(d), "side " + std::to_string(side) + ": a panel");
+        for (int d : ActiveDisplaysAt(tl::PlateLayer(side)))
+            expectClear(DisplayRect(d), "side " + std::to_string(side) + ": a name plate");
+        for (bool concealed : {false, true}) {
+            ReadyMarkerShow(side, concealed);
+            const SeatScreen &screen = g_tableScreen.seats[side];
+            const int32_t marker = concealed ? screen.concealedReadyMarker : screen.readyMarker;
+            ASSERT_GT(marker, 0);
+            expectClear(DisplayRect(g_actions[marker - 1].display),
+                        "side " + std::to_string(side) + ": a ready marker");
+        }
+    }
+    g_play.continuationCount = 10;
+    for (int side = 0; side < kSeats; ++side) {
+        g_play.dealer = static_cast<uint8_t>(side);
+        SeatPanelsDraw();
+        const SeatPanelsMarks now = SeatPanelsMarksNow();
+        for (int d : {now.dealer, now.count[0], now.count[1]}) {
+            ASSERT_GE(d, 0);
+            expectClear(DisplayRect(d), "the dealer marker or its count at side " + std::to_string(side));
+        }
+    }
+    g_play.continuationCount = 0;
+
+    auto fiveMelds = [](Seat &st) {
+        for (Tile &t : st.hand)
+            t = kNoTile;
+        st.hand[15] = MakeTile(2, 4);
+        st.hand[16] = MakeTile(0, 7);
+        st.melds[0] = MakeMeld(kMeldKong, MakeTile(3, 1));
+        st.melds[1] = MakeMeld(kMeldConcealedKong, MakeTile(1, 2));
+        st.melds[2] = MakeMeld(kMeldPong, MakeTile(3, 5));
+        st.melds[3] = MakeMeld(kMeldChow, MakeTile(2, 3), 2);
+        st.melds[4] = MakeMeld(kMeldKong, MakeTile(0, 8));
+        st.faceUp = 1;
+    };
+    auto openHand = [](Seat &st) {
+        for (int i = 0; i < kHandSlots; ++i)
+            st.hand[i] = MakeTile(i % 3, (i * 4) % 9);
+        for (Meld &m : st.melds)
+            m = kNoMeld;
+        st.faceUp = 1;
+    };
+    WallShowAll();
+    for (bool melds : {true, false}) {
+        const std::string name = melds ? "menu_home_five_melds_a_side" : "menu_home_hands_laid_open";
+        SCOPED_TRACE(name);
+        for (int s = 0; s < kSeats; ++s) {
+            melds ? fiveMelds(g_seats[s]) : openHand(g_seats[s]);
+            HandRender(s);
+            for (int r = 0; r < 25; ++r)
+                RiverTileShow(s, r);
+        }
+        for (int s = 0; s < kSeats; ++s) {
+            const SeatScreen &screen = g_tableScreen.seats[s];
+            const std::string seat = "seat " + std::to_string(s) + ": ";
+            int tiles = 0;
+            for (int32_t h : screen.handSprites)
+                if (h > 0) expectClear(DisplayRect(h - 1), seat + "a hand tile"), ++tiles;
+            for (int i = 0; i < screen.meldSpriteCount && i < kMeldTileSprites; ++i)
+                if (screen.meldSprites[i] > 0)
+                    expectClear(DisplayRect(screen.meldSprites[i] - 1), seat + "a meld tile"), ++tiles;
+            EXPECT_EQ(tiles, melds ? 2 + 15 + 3 : 17) << seat << "every tile drawn";
+            int flowers = 0;
+            for (int32_t h : screen.flowerSprites)
+                if (h > 0) expectClear(DisplayRect(h - 1), seat + "a flower"), ++flowers;
+            EXPECT_EQ(flowers, kFlowerSlots) << seat << "every flower drawn";
+            for (int32_t h : screen.riverDisplays)
+                if (h > 0) expectClear(DisplayRect(h - 1), seat + "a discard");
+        }
+        for (int d : menu) {
+            const Rect r = DisplayRect(d);
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= kScreenWidth && r.y1 <= kScreenHeight)
+                << "the menu at " << describe(r) << " lies on the screen";
+            const Seen seen = SeenOf(d);
+            EXPECT_GT(seen.total, 100);
+            EXPECT_EQ(seen.visible, seen.total) << "the menu at " << describe(r) << " is seen whole";
+        }
+        KeepTable(dir, name);
     }
 }
 

@@ -1,6 +1,7 @@
 // The in-game chat overlay's model and line pictures: lines added at the bottom and scrolled up, the
-// slide in from the right edge, clearing at a hand's end, the repeat test for typed lines, and the
-// pictures (name and text inks, outline, never past their size), drawn with the data set's fonts.
+// slide in from the right edge, clearing at a hand's end, the repeat test for typed lines, the
+// pictures (name and text inks, outline, never past their size), drawn with the data set's fonts, and
+// long names giving way so a line says its words.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +11,8 @@
 
 #include "engine/font.h"
 #include "netplay/chat_overlay.h"
+#include "netplay/lobby_widgets.h"
+#include "netplay/net_client.h"
 #include "platform/text/big5.h"
 
 namespace co = layout::chat_overlay;
@@ -161,4 +164,46 @@ TEST_F(ChatOverlay, APictureHasTheNameTextAndOutlineInksAndKeepsToItsSize) {
     EXPECT_EQ(p.width, 1);
     EXPECT_EQ(p.height, 1);
     EXPECT_EQ(p.At(0, 0), 0);
+}
+
+// A line too wide for its picture: the sender's name ends at its last whole character in the room the
+// text leaves (at least two Chinese characters or three Latin letters); a departure notice's departed
+// name then gives way too, so its words show. Lines that fit, and typed lines, keep their text.
+TEST_F(ChatOverlay, ALongNameGivesWayAtAWholeCharacterSoTheLineSaysItsWords) {
+    const std::string words = std::string(" ") + mjtext::Big5(kNetDepartedWords);
+    const std::string han8 = mjtext::Utf8ToBig5("歐陽小明歐陽小明"), han2 = mjtext::Utf8ToBig5("歐陽");
+    const std::string han3 = mjtext::Utf8ToBig5("歐陽小");
+    const std::string latinThenHan = mjtext::Utf8ToBig5("a歐陽小明歐陽小明"), latinThenOne = mjtext::Utf8ToBig5("a歐");
+    struct Case {
+        std::string name, text, name2, text2; // in, and as the line shows them
+    } cases[] = {
+        {"ann", "hi", "ann", "hi"},
+        {"ann", "Alice" + words, "ann", "Alice" + words},
+        // The sender's long name (17 Latin letters, 8 Chinese characters) gives the notice its room.
+        {"MaximilianoLongna", "Alice" + words, "Max", "Alice" + words},
+        {han8, "Alice" + words, han2, "Alice" + words},
+        // Both names long: the sender keeps its floor, the departed name the rest.
+        {"rootHostess", "rootMember" + words, "roo", "rootM" + words},
+        {han8, han8 + words, han2, han3 + words},
+        // A Latin letter before Chinese ones: never half a character.
+        {latinThenHan, "Alice" + words, latinThenOne, "Alice" + words},
+        // A typed line that cannot fit: the name keeps its floor, the text is cut at the picture's edge.
+        {"MaximilianoLongna", std::string(30, 'w'), "Max", std::string(30, 'w')},
+        {"", "Alice" + words, "", "Alice" + words},
+    };
+    for (const Case &c : cases) {
+        const ChatLineText fit = ChatLineFit(c.name, c.text);
+        EXPECT_EQ(fit.name, c.name2) << mjtext::Big5ToUtf8(c.name) << " / " << mjtext::Big5ToUtf8(c.text);
+        EXPECT_EQ(fit.text, c.text2) << mjtext::Big5ToUtf8(c.name) << " / " << mjtext::Big5ToUtf8(c.text);
+        const bool typed = c.text.find(words) == std::string::npos;
+        if (!typed) {
+            EXPECT_LE(LobbyTextWidth(fit.name + " : " + fit.text), co::kWorkWidth) << fit.name;
+        }
+        // The picture is the fitted line's.
+        ChatLinePicture got, want;
+        ChatLineRender(c.name, c.text, &got);
+        ChatLineRender(fit.name, fit.text, &want);
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(std::memcmp(got.pixels, want.pixels, sizeof got.pixels), 0);
+    }
 }

@@ -174,6 +174,77 @@ TEST(MatchClient, SettingsFromTheNetworkAreBroughtIntoRange) {
     EXPECT_EQ(g_net.ready[1], 0);
 }
 
+// The match's table is set up from the host's settings, this copy's seat and the players still at the
+// table: seen from seat 1 of three, seat 2 gone after it sent its settings, over another game's record.
+TEST(MatchClient, TheTableIsSetUpFromTheHostsSettingsAndThisCopysSeat) {
+    Launch(3, 1);
+    std::memset(static_cast<void *>(&g_play), 0x5A, sizeof g_play);
+    std::memset(static_cast<void *>(g_seats), 0x5A, sizeof g_seats);
+    g_play.netKind = kNetLan;
+    g_net.seats[2].left = 1;
+    // The settings arrive while the exchange waits: the host's, this copy's own as the server echoes it,
+    // the departed player's.
+    static std::vector<uint8_t> host(kSettingsBytes), own(kSettingsBytes), gone(kSettingsBytes);
+    MatchSettings ms;
+    ms.venue = 6;
+    ms.role = 12;
+    ms.ruleSet = kRuleHongKong;
+    ms.basePoints = 700;
+    ms.pointsPerTai = 300;
+    ms.minimumTai = 2;
+    ms.dealer = 3;
+    EncodeSettings(ms, host.data());
+    ms.role = 9;
+    ms.ruleSet = kRuleTaiwan;
+    ms.dealer = 0;
+    EncodeSettings(ms, own.data());
+    ms.role = 5;
+    EncodeSettings(ms, gone.data());
+    static bool delivered = false;
+    delivered = false;
+    NetLocalSettings local;
+    local.role = 9;
+    ASSERT_TRUE(NetMatchPrepare(local, [] {
+        if (delivered) return;
+        delivered = true;
+        Receive(kActSettings, 0, 0, host);
+        Receive(kActSettings, 1, 1, own);
+        Receive(kActSettings, 2, 2, gone);
+    }));
+    EXPECT_EQ(g_play.mode, kModeNetwork);
+    EXPECT_EQ(g_play.netKind, kNetLan);
+    EXPECT_EQ(g_play.venue, 6);
+    EXPECT_EQ(g_play.ruleSet, kRuleHongKong);
+    EXPECT_EQ(g_play.roleVariant, 1);
+    EXPECT_EQ(g_play.level, 0);
+    EXPECT_EQ(g_play.basePoints, 700);
+    EXPECT_EQ(g_play.pointsPerTai, 300);
+    EXPECT_EQ(g_play.minimumTai, 2);
+    EXPECT_EQ(g_play.firstRound, 0);
+    EXPECT_EQ(g_play.roundLimit, 4);
+    EXPECT_EQ(g_play.roundFirstDealer, 3);
+    EXPECT_EQ(g_play.dealer, 3);
+    EXPECT_EQ(g_play.continuationCount, 0);
+    EXPECT_EQ(g_play.localSeat, 1);
+    EXPECT_STREQ(g_play.musicName, "");
+    EXPECT_EQ(g_play.demoFlag, 0);
+    const struct {
+        uint8_t role;
+        Controller controller;
+        uint8_t side;
+    } seats[kSeats] = {{12, kControllerHuman, 3},
+                       {9, kControllerHuman, 0},
+                       {5, kControllerComputer, 1}, // gone before the match: a computer seat from the start
+                       {13, kControllerComputer, 2}};
+    for (int s = 0; s < kSeats; ++s) {
+        EXPECT_EQ(g_play.roles[s], seats[s].role) << "seat " << s;
+        EXPECT_EQ(g_seats[s].role, seats[s].role) << "seat " << s;
+        EXPECT_EQ(g_seats[s].controller, seats[s].controller) << "seat " << s;
+        EXPECT_EQ(g_seats[s].screenSide, seats[s].side) << "seat " << s;
+        EXPECT_EQ(g_seats[s].money, 30000) << "seat " << s;
+    }
+}
+
 // Each kind of message counts only from the client that may send it.
 TEST(MatchClient, MessagesFromAClientThatMayNotSendThemAreDropped) {
     struct Case {

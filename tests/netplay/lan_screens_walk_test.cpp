@@ -86,6 +86,28 @@ bool FitCutsAtCharacters() {
     return ok;
 }
 
+// True when the frame shows a chat row ending as the line fitted to its picture ends: its last two
+// characters (a notice's "!!") in the text's white ink, pixel for pixel, where the line's picture has
+// them.
+bool EndShown(const uint32_t *frame, int row, const std::string &name, const std::string &text) {
+    namespace co = layout::chat_overlay;
+    if (frame == nullptr) return false;
+    const ChatLineText fit = ChatLineFit(name, text);
+    if (LobbyTextWidth(fit.name + " : " + fit.text) > co::kWorkWidth) return false;
+    static ChatLinePicture picture;
+    ChatLineRender(fit.name, fit.text, &picture);
+    const int top = co::kLineTop + row * co::kLineStep;
+    int white = 0, differing = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = picture.width - 1 - LobbyTextWidth("!!"); x < picture.width - 1; ++x) {
+            const uint32_t p = frame[(top + y) * 800 + co::kLineX + x];
+            const bool shown = ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
+            white += shown ? 1 : 0;
+            differing += shown != (picture.At(x, y) == co::kTextInk) ? 1 : 0;
+        }
+    return white >= 20 && differing == 0;
+}
+
 int g_lobbyResult = -1;
 uint16_t g_relayPort = 0;
 
@@ -415,6 +437,7 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     h.Config().seedGiven = true;
     h.Config().seed = 9;
     bool echoed = false, typed = false, hiddenKept = false, underResult = false, entryClosedUnder = true;
+    bool wordsShown[2] = {false, false};
     uint64_t typedAt = 0, hideClickedAt = 0, underAt = 0;
     uint64_t open = 0; // the pass the overlay came up
     h.OnPass([&](uint64_t pass) {
@@ -447,7 +470,21 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
             for (int i = 0; i < 4; ++i)
                 MatchChatAddLine(1, ("line " + std::to_string(i + 3)).c_str(), i % 2 ? "other" : "me");
         }
-        if (t == 400) h.Keep("chat_five_lines");
+        // Departure notices from players with long names, Latin and Chinese: the names give way, and
+        // the notice's words show whole.
+        if (t == 380) {
+            MatchChatAddLine(1, (std::string("Alice ") + mjtext::Big5(kNetDepartedWords)).c_str(), "MaximilianoLongna");
+            MatchChatAddLine(1, (mjtext::Utf8ToBig5("歐陽小明歐陽小明 ") + mjtext::Big5(kNetDepartedWords)).c_str(),
+                             mjtext::Big5("司馬大大司馬大大"));
+        }
+        if (t == 400) {
+            h.Keep("chat_five_lines");
+            h.Keep("chat_long_names");
+            wordsShown[0] = EndShown(h.LastFrame(), 3, "MaximilianoLongna",
+                                     std::string("Alice ") + mjtext::Big5(kNetDepartedWords));
+            wordsShown[1] = EndShown(h.LastFrame(), 4, mjtext::Big5("司馬大大司馬大大"),
+                                     mjtext::Utf8ToBig5("歐陽小明歐陽小明 ") + mjtext::Big5(kNetDepartedWords));
+        }
         // One click each: the table's pacing waits read clicks too, but a click on the overlay is its own.
         if (t == 401) h.Click(co::kEdit.Centre());
         if (t > 401 && t < 410 && !typed && plat::TextEntryPoll() == plat::EntryState::kEditing) {
@@ -485,4 +522,6 @@ TEST(LanScreens, TheChatOverlayShowsLinesDuringAMatch) {
     EXPECT_TRUE(hiddenKept);
     EXPECT_TRUE(underResult) << "no hand was won while the overlay was up";
     EXPECT_TRUE(entryClosedUnder) << "the chat edit stayed open over the hand result";
+    EXPECT_TRUE(wordsShown[0]) << "a long Latin name hid the departure notice's words";
+    EXPECT_TRUE(wordsShown[1]) << "a long Chinese name hid the departure notice's words";
 }

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "mahjong/core/play_state.h"
 #include "match_support.h"
 #include "netplay/protocol/match_protocol.h"
 #include "tests/platform/scratch_directory.h"
@@ -60,7 +61,7 @@ void ExpectFlowerReplacementShown(const std::vector<PlayerOutcome> &out, int rul
                       6)
                 << o.flowers[h];
             SCOPED_TRACE(what + ": client " + std::to_string(c) + ", hand " + std::to_string(hand));
-            const int once = ruleSet == 1 ? 1 : 0;
+            const int once = ruleSet == kRuleTaiwan ? 1 : 0;
             EXPECT_EQ(starts, once);
             EXPECT_EQ(ends, once);
             EXPECT_EQ(leftInHands, 0);
@@ -71,7 +72,7 @@ void ExpectFlowerReplacementShown(const std::vector<PlayerOutcome> &out, int rul
             }
         }
     }
-    if (ruleSet == 1) {
+    if (ruleSet == kRuleTaiwan) {
         EXPECT_GT(dealtFlowers, 0) << what;
     }
 }

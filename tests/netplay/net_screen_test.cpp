@@ -360,10 +360,10 @@ TEST(NetGameScreen, TheResultPanelAndTheFinalRankingNameThePlayersByTheirNames) 
     EXPECT_FALSE(out[0].killed);
 }
 
-// The flower replacement on this copy of a Taiwan match: in each hand the 補花 notice comes up once,
-// while the flower rows are still empty (the dealt flowers stand in the hands), and plays through to its
-// last picture before it goes, although the match exchanges the replaced hands in a frame or two; by
-// then the flowers lie in their rows. Two hands are watched.
+// The flower replacement on this copy of a Taiwan match: in each hand the 補花 notice comes up once and
+// plays through to its last picture while the flower rows are still empty (the dealt flowers stand in
+// the hands), although the match exchanges the replaced hands in a frame or two; as it goes the flowers
+// lie in their rows. Two hands are watched.
 TEST(NetGameScreen, EachTaiwanHandShowsTheFlowerReplacementNoticeForItsLength) {
     namespace lp = layout::play;
     harness::ScreenHarness h;
@@ -373,6 +373,7 @@ TEST(NetGameScreen, EachTaiwanHandShowsTheFlowerReplacementNoticeForItsLength) {
     struct Shown {
         int handsEnded = 0;           // hands ended before it came up
         bool rowsEmptyAtStart = true; // no flower drawn in any flower row as it came up
+        bool rowsEmptyAtLast = false; // nor when it showed its last picture
         bool rowsFilledAtEnd = false; // a flower drawn in a flower row as it went
         int lastStep = -1, steps = 0; // the furthest picture step seen, of its script's steps
         uint64_t from = 0, to = 0;    // passes
@@ -405,7 +406,10 @@ TEST(NetGameScreen, EachTaiwanHandShowsTheFlowerReplacementNoticeForItsLength) {
             shown.push_back(s);
             if (shown.size() == 1) h.Keep("flower_notice");
         }
-        if (notice != nullptr) shown.back().lastStep = std::max(shown.back().lastStep, notice->step);
+        if (notice != nullptr && notice->step > shown.back().lastStep) {
+            shown.back().lastStep = notice->step;
+            if (notice->step == shown.back().steps - 1) shown.back().rowsEmptyAtLast = !flowersDrawn();
+        }
         if (notice == nullptr && up) {
             shown.back().to = pass;
             shown.back().rowsFilledAtEnd = flowersDrawn();
@@ -426,6 +430,7 @@ TEST(NetGameScreen, EachTaiwanHandShowsTheFlowerReplacementNoticeForItsLength) {
         EXPECT_TRUE(shown[i].rowsEmptyAtStart);
         EXPECT_GT(shown[i].steps, 1);
         EXPECT_EQ(shown[i].lastStep, shown[i].steps - 1) << "played to its last picture";
+        EXPECT_TRUE(shown[i].rowsEmptyAtLast) << "before the flowers went out";
         EXPECT_GT(shown[i].to, shown[i].from);
         anyFlowers = anyFlowers || shown[i].rowsFilledAtEnd;
     }
