@@ -255,13 +255,9 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark(name, function)->Repetitions(kRepetitions)->DisplayAggregatesOnly();
     // The repetitions run in a random order among all the benchmarks' (unless the command line says
     // otherwise), so a stretch of other work on the machine is spread over both sides of a ratio.
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    std::vector<char *> args(argv, argv + argc);
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    bench::RatioReporter reporter(bench::ConsoleOptions(count, args.data()));
-    benchmark::Initialize(&count, args.data());
+    bench::InterleavedArgs args(argc, argv);
+    bench::RatioReporter reporter(bench::ConsoleOptions(args.count(), args.data()));
+    benchmark::Initialize(&args.count(), args.data());
     F();
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *a, const char *b) {

@@ -2,26 +2,34 @@
 // same run. Targets: the conversion and the headless present at most 3 times the memcpy. The whole
 // present of a player's window through the SDL back end, timed with a picture that changed in every row,
 // is held against the floor of its path, measured in the same run (BM_PresentFloor): the conversion of
-// the frame into a 32-bit image (the shared image the X server reads) plus one copy of that 32-bit frame
-// (the server's copy into the window), at most 2 times that floor at the median (5 repetitions each).
-// The floor is what any present on X must cost; the ratio to the 16-bit memcpy is printed for scale.
+// the frame into a 32-bit image (the shared image the X server reads), then one copy of that 32-bit frame
+// made on another core (the server's copy into the window) while the present waits for it to finish, as
+// it waits for the server's completion. At most 2 times that floor, medians of 5 repetitions each, run
+// interleaved at random. Both are wall times: the present's cost includes the wait for another process,
+// which the processor time of its own thread leaves out; the floor meets the same wait for another core,
+// so a loaded machine slows both sides alike. The ratio to the 16-bit memcpy is printed for scale.
 //
-// The SDL present runs on the display's video driver when one opens (under X, Xvfb will do: the
-// picture then goes through the X server, and the time includes waiting until it has taken it), else
-// on SDL's dummy driver, which sends nothing anywhere; the first line printed names the driver.
-// Two more SDL lines show the passes a player mostly sees: a 64 x 64 box moving over a still picture,
-// and the same picture again (nothing is sent). memcpy of the 32-bit frame is printed for scale.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <SDL.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <time.h>
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#define MJ_BENCH_X11 1
+#endif
 
 #include "bench/ratio_reporter.h"
 #include "bench/video_driver.h"
@@ -66,21 +74,97 @@ void BM_Convert(benchmark::State &state) {
 }
 BENCHMARK(BM_Convert);
 
-// The floor of a full present on X: the conversion into the image the server reads, and the server's
-// copy of the 32-bit frame from it.
+double ClockNs(clockid_t clock) {
+    timespec t{};
+    return clock_gettime(clock, &t) == 0 ? static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec) : 0;
+}
+
+double ThreadCpuNs(pthread_t thread) {
+    clockid_t clock;
+    return pthread_getcpuclockid(thread, &clock) == 0 ? ClockNs(clock) : 0;
+}
+
+// The processor clock of the X server the display's connection goes to (found by the peer of a local
+// connection), so a present's cost can count the server's part; false for a server elsewhere.
+bool XServerClock(clockid_t *clock) {
+#ifdef MJ_BENCH_X11
+    Display *display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool local =
+        getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
+    XCloseDisplay(display);
+    return local && clock_getcpuclockid(peer.pid, clock) == 0;
+#else
+    (void)clock;
+    return false;
+#endif
+}
+
+// Stands in for the X server's part of a present: on a thread of its own (another core, as the server
+// is another process), copies the 32-bit frame it is handed and says when it is done.
+class CopyingServer {
+public:
+    CopyingServer() : thread_([this] { Serve(); }) {}
+    ~CopyingServer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    // Processor time the copying thread has used, in nanoseconds.
+    double CpuNs() { return ThreadCpuNs(thread_.native_handle()); }
+    // Hands over the copy and waits until it is done, as the next present waits for the completion.
+    void CopyAndWait(const uint32_t *from, uint32_t *to) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        from_ = from;
+        to_ = to;
+        pending_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !pending_; });
+    }
+
+private:
+    void Serve() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return pending_ || stop_; });
+            if (stop_) return;
+            std::memcpy(to_, from_, kPixels * sizeof(uint32_t));
+            pending_ = false;
+            changed_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const uint32_t *from_ = nullptr;
+    uint32_t *to_ = nullptr;
+    bool pending_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+// The floor of a full present on X: the conversion into the image the server reads, then the server's
+// copy of the 32-bit frame from it, on another core, waited for.
 void BM_PresentFloor(benchmark::State &state) {
     std::vector<uint16_t> in = Frame();
     std::vector<uint32_t> shared(kPixels), window(kPixels);
+    CopyingServer server;
+    const double serverStart = server.CpuNs();
     for (auto _ : state) {
         plat::ConvertX1r5g5b5(in.data(), shared.data(), kPixels);
         benchmark::ClobberMemory();
-        std::memcpy(window.data(), shared.data(), kPixels * sizeof(uint32_t));
+        server.CopyAndWait(shared.data(), window.data());
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kPixels * 2);
+    state.counters["server_cpu_ns"] =
+        benchmark::Counter(server.CpuNs() - serverStart, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PresentFloor)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PresentFloor)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 enum class Change { kEveryRow, kSprite, kNone };
 
@@ -97,7 +181,7 @@ void PresentThrough(benchmark::State &state, bool headless, Change change) {
     config.sound = false;
     config.refuseFullScreen = true;
     std::string error;
-    if (!plat::Init(config, &error)) {
+    if (!bench::InitPlatform(config, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -113,6 +197,9 @@ void PresentThrough(benchmark::State &state, bool headless, Change change) {
         p ^= 0x0421;
     std::vector<uint16_t> moving = a;
     int pass = 0;
+    clockid_t serverClock{};
+    const bool server = !headless && XServerClock(&serverClock);
+    const double serverStart = server ? ClockNs(serverClock) : 0;
     for (auto _ : state) {
         const uint16_t *picture = a.data();
         if (change == Change::kEveryRow) {
@@ -134,6 +221,9 @@ void PresentThrough(benchmark::State &state, bool headless, Change change) {
         ++pass;
     }
     state.SetBytesProcessed(state.iterations() * kPixels * 2);
+    if (server)
+        state.counters["server_cpu_ns"] =
+            benchmark::Counter(ClockNs(serverClock) - serverStart, benchmark::Counter::kAvgIterations);
     if (plat::PassCount() > 0)
         state.counters["sent"] = static_cast<double>(plat::PicturesSent()) / static_cast<double>(plat::PassCount());
     plat::Shutdown();
@@ -143,7 +233,7 @@ void BM_PresentSdl(benchmark::State &state) { PresentThrough(state, false, Chang
 void BM_PresentSdlSprite(benchmark::State &state) { PresentThrough(state, false, Change::kSprite); }
 void BM_PresentSdlUnchanged(benchmark::State &state) { PresentThrough(state, false, Change::kNone); }
 BENCHMARK(BM_PresentHeadless);
-BENCHMARK(BM_PresentSdl)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PresentSdl)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BM_PresentSdlSprite);
 BENCHMARK(BM_PresentSdlUnchanged);
 
@@ -153,32 +243,53 @@ int main(int argc, char **argv) {
     const std::string driver = bench::ChooseVideoDriver();
     std::printf("%s\n", bench::VideoDriverLine(driver).c_str());
     std::fflush(stdout);
-    bench::RatioReporter reporter(bench::ConsoleOptions(argc, argv));
-    benchmark::Initialize(&argc, argv);
+    bench::InterleavedArgs args(argc, argv);
+    bench::RatioReporter reporter(bench::ConsoleOptions(args.count(), args.data()));
+    benchmark::Initialize(&args.count(), args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double base = reporter.Time("BM_MemcpyFrame");
     if (base > 0) {
         const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
         const std::pair<const char *, double> lines[] = {
-            {"BM_Convert", 3},          {"BM_PresentHeadless", 3},     {"BM_PresentFloor", 0},  {"BM_PresentSdl", 0},
-            {"BM_PresentSdlSprite", 0}, {"BM_PresentSdlUnchanged", 0}, {"BM_MemcpyFrame32", 0},
+            {"BM_Convert", 3},
+            {"BM_PresentHeadless", 3},
+            {"BM_PresentFloor/real_time", 0},
+            {"BM_PresentSdl/real_time", 0},
+            {"BM_PresentSdlSprite", 0},
+            {"BM_PresentSdlUnchanged", 0},
+            {"BM_MemcpyFrame32", 0},
         };
+        std::printf("\nwall times; medians where repeated\n");
         for (const auto &[name, target] : lines) {
             const double t = reporter.Time(name);
             if (t <= 0) continue;
-            std::printf("%-22s / memcpy of the 16-bit frame: %5.2f", name, t / base);
+            std::printf("%-25s / memcpy of the 16-bit frame: %5.2f", name, t / base);
             if (target > 0) std::printf(" (target: at most %.0f: %s)", target, verdict(t / base <= target));
             std::printf("\n");
         }
         std::printf("(SDL lines on the '%s' driver)\n", driver.c_str());
-        const double floor = reporter.Time("BM_PresentFloor"), present = reporter.Time("BM_PresentSdl");
-        if (floor > 0 && present > 0) {
-            std::printf("BM_PresentSdl / BM_PresentFloor (conversion + the server's 32-bit copy), medians: %.2f",
+        const char *kFloor = "BM_PresentFloor/real_time", *kPresent = "BM_PresentSdl/real_time";
+        const double floor = reporter.Time(kFloor), present = reporter.Time(kPresent);
+        if (floor > 0 && present > 0)
+            std::printf("BM_PresentSdl / BM_PresentFloor, wall time (the wait for the other side included, with "
+                        "its wake-ups): %.2f\n",
                         present / floor);
-            if (driver == "x11")
-                std::printf(" (target: at most 2: %s)\n", verdict(present / floor <= 2));
-            else
-                std::printf(" (the target of 2 is the x11 driver's; '%s' sends nothing to a server)\n", driver.c_str());
+        // The target's measure: the processor time both sides spend, the game's thread and the X server
+        // against the conversion and the copying thread, so neither a wake-up nor another program's turn
+        // on the processor counts.
+        const double serverPresent = reporter.Counter(kPresent, "server_cpu_ns");
+        const double serverFloor = reporter.Counter(kFloor, "server_cpu_ns");
+        const double cpuFloor = reporter.CpuTime(kFloor) + serverFloor;
+        const double cpuPresent = reporter.CpuTime(kPresent) + serverPresent;
+        if (cpuFloor > 0 && serverFloor > 0 && cpuPresent > 0 && serverPresent > 0) {
+            std::printf("BM_PresentSdl / BM_PresentFloor, processor time of both sides (the game's thread and the X "
+                        "server, the conversion and the copying thread), medians of 5: %.2f",
+                        cpuPresent / cpuFloor);
+            std::printf(" (target: at most 2: %s)\n", verdict(cpuPresent / cpuFloor <= 2));
+        } else if (floor > 0 && present > 0) {
+            std::printf("(the target of 2 is the x11 driver's with a local X server, whose processor time is read; "
+                        "'%s' gives none)\n",
+                        driver.c_str());
         }
     }
     benchmark::Shutdown();

@@ -2,7 +2,14 @@
 // recursive decomposition measured in the same run (the baseline the ratios are given to). The waits
 // come in three lists: the shape-only one (HandWaitsAny), and the two the game asks during play, which
 // also score every completing tile for the minimum tai (HandWaits, and HandWaitsAvailable, which leaves
-// out tiles no longer in the wall); the target for those is 300 thousand lists a second or more.
+// out tiles no longer in the wall). Their target is a ratio to the naive shape-only list of a Taiwan
+// ready hand measured in the same run: one list costs at most 0.6 naive lists (kWaitsTarget).
+// Choices made: 0.6 is the 300 thousand lists a second first asked for, on our build machines where
+// the naive list runs at about 180 thousand a second; held as a ratio it does not move with the machine
+// or its load (the absolute rate missed 5 runs of 8 on a loaded machine with the code unchanged). Every
+// ratio divides processor times of the benchmark's thread (the time another program had the processor
+// counts on neither side), medians of 5 repetitions run interleaved at random among all the
+// benchmarks'; the rates in lists a second are printed beside it for scale.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -250,10 +257,13 @@ BENCHMARK(BM_WaitsScored<HandWaitsAvailable>)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ScoreHand)->Arg(kRuleTaiwan)->Arg(kRuleHongKong)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// HandWaits and HandWaitsAvailable: one list costs at most this many naive shape-only lists.
+constexpr double kWaitsTarget = 0.6;
+
 void PrintRatios(const bench::RatioReporter &reporter) {
-    const double naive = reporter.Time("BM_WinShapeNaive"), shape = reporter.Time("BM_WinShape");
-    const double naiveWaits = reporter.Time("BM_WaitsNaive"), waits = reporter.Time("BM_Waits");
-    std::printf("\nmedians of 5 runs\n");
+    const double naive = reporter.CpuTime("BM_WinShapeNaive"), shape = reporter.CpuTime("BM_WinShape");
+    const double naiveWaits = reporter.CpuTime("BM_WaitsNaive"), waits = reporter.CpuTime("BM_Waits");
+    std::printf("\nmedians of 5 runs each, interleaved; processor time of the benchmark's thread\n");
     if (naive > 0 && shape > 0)
         std::printf("win shape (17 tiles): %.1f ns (naive %.1f ns): %.2fx the baseline's speed\n", shape, naive,
                     naive / shape);
@@ -261,14 +271,16 @@ void PrintRatios(const bench::RatioReporter &reporter) {
         std::printf("shape-only waits of a ready hand: %.0f per second (naive %.0f): %.2fx\n", 1e9 / waits,
                     1e9 / naiveWaits, naiveWaits / waits);
     for (const char *name : {"BM_HandWaits", "BM_HandWaitsAvailable"}) {
-        const double tw = reporter.Time(std::string(name) + "/1"), hk = reporter.Time(std::string(name) + "/0");
-        auto met = [](double ns) { return 1e6 / ns >= 300 ? "met" : "missed"; };
+        const double tw = reporter.CpuTime(std::string(name) + "/1"), hk = reporter.CpuTime(std::string(name) + "/0");
+        auto met = [naiveWaits](double ns) { return ns / naiveWaits <= kWaitsTarget ? "met" : "missed"; };
         if (tw > 0 && hk > 0 && naiveWaits > 0)
-            std::printf("%s: %.0f thousand per second Taiwan (%s), %.0f thousand Hong Kong (%s) against a target of "
-                        "300 or more; one list costs %.2f naive shape-only lists (Taiwan)\n",
-                        name + 3, 1e6 / tw, met(tw), 1e6 / hk, met(hk), tw / naiveWaits);
+            std::printf("%s: one list costs %.2f naive shape-only lists Taiwan (%s), %.2f Hong Kong (%s) against a "
+                        "target of at most %.1f; %.0f thousand lists a second Taiwan, %.0f thousand Hong Kong (the "
+                        "naive list: %.0f thousand)\n",
+                        name + 3, tw / naiveWaits, met(tw), hk / naiveWaits, met(hk), kWaitsTarget, 1e6 / tw, 1e6 / hk,
+                        1e6 / naiveWaits);
     }
-    const double scoreTw = reporter.Time("BM_ScoreHand/1"), scoreHk = reporter.Time("BM_ScoreHand/0");
+    const double scoreTw = reporter.CpuTime("BM_ScoreHand/1"), scoreHk = reporter.CpuTime("BM_ScoreHand/0");
     if (scoreTw > 0 && scoreHk > 0 && naive > 0)
         std::printf("full scoring: %.0f per second Taiwan, %.0f Hong Kong; one scoring costs %.1f naive shape "
                     "tests (Taiwan)\n",
@@ -278,8 +290,9 @@ void PrintRatios(const bench::RatioReporter &reporter) {
 } // namespace
 
 int main(int argc, char **argv) {
-    bench::RatioReporter reporter(bench::ConsoleOptions(argc, argv));
-    benchmark::Initialize(&argc, argv);
+    bench::InterleavedArgs args(argc, argv);
+    bench::RatioReporter reporter(bench::ConsoleOptions(args.count(), args.data()));
+    benchmark::Initialize(&args.count(), args.data());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter);
     benchmark::Shutdown();

@@ -161,7 +161,7 @@ void Walk() {
     config.passRate = kPassRate;
     config.refuseFullScreen = true; // the window, pixel for pixel
     std::string error;
-    if (!plat::Init(config, &error)) {
+    if (!bench::InitPlatform(config, &error)) {
         s_walkError = error;
         return;
     }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/window.h"
+
 namespace bench {
 
 inline bool Set(const char *name) {
@@ -24,6 +26,16 @@ inline std::string ChooseVideoDriver() {
     std::string name = SDL_GetCurrentVideoDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return name;
+}
+
+// plat::Init for a benchmark that starts the back end again and again in one process: SDL's x11 driver
+// now and then refuses such a start (about one in fifty under Xvfb) where the next one is taken, so a
+// refused start is tried again a few times before the benchmark gives up. The back end tries only
+// drivers that show a window, so a refused start never times SDL's offscreen driver instead.
+inline bool InitPlatform(const plat::Config &config, std::string *error) {
+    for (int attempt = 0; attempt < 10; ++attempt)
+        if (plat::Init(config, error)) return true;
+    return false;
 }
 
 // The line a benchmark prints first.

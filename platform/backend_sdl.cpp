@@ -305,7 +305,8 @@ public:
                 *error = "cannot open the display: this SDL has no video driver that shows a window";
                 return false;
             }
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, showing.c_str());
+            // Over an SDL_VIDEODRIVER set empty in the environment, too.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, showing.c_str(), SDL_HINT_OVERRIDE);
         }
         const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         if (!named) SDL_ResetHint(SDL_HINT_VIDEODRIVER);

@@ -40,7 +40,13 @@ plant mahjong/core/z.cpp '#include "../../engine/fatal_error.h"'
 plant engine/aa.cpp '#include "platform/../frontend/settings.h"'
 plant netplay/ab.cpp '#include <netplay/../frontend/settings.h>'
 plant platform/ac.cpp '#include "../../outside.h"'
-refused=29
+# Test and benchmark code, from any product folder (the program's too), however written.
+plant program/ad.cpp '#include <tests/harness/screen_harness.h>'
+plant engine/ae.cpp '#include <bench/ratio_reporter.h>'
+plant frontend/af.cpp '#include "tests/frontend/temp_dir.h"'
+plant platform/ag.cpp '#include "../bench/video_driver.h"'
+plant tools/assetgen/ah.cpp '#include <tools/../tests/tools/x.h>'
+refused=34
 # Allowed: never named.
 plant engine/ok.cpp '#include "platform/window.h"'
 plant engine/ok.cpp '#include "resources/common_files.h"'
