@@ -12,13 +12,14 @@
 //                                Kong 1, else 0 or 2 drawn
 //   network match   the host's   Hong Kong 1, Taiwan 0         0       4       the players'    the host's
 //
-// Every seat starts with 100 x points per tai unless the description names its money (the story), and
-// sits at screen side (seat - local seat) mod 4; the local seat is 0 but in a network match (the copy's
-// own). Single games and the demo play their mode's music (ModeMusic), a king stage and the story the
-// music their description names, a network match none. Only the demo sets the demo flag. The game stream's draws come
-// in this order, each only for the kinds that make it: the demo's rule set (Random() % 2), the story's variant
-// (Random() % 2: 0 gives variant 0, else 2), the first dealer (Random() % 4). A network copy draws its venue and dealer
-// before the settings exchange (NetworkVenueDraw, then Random() % 4), and the match takes the host's.
+// Every seat starts with 100 x points per tai unless the TableDescription names its money (the story),
+// and sits at screen side (seat - local seat) mod 4; the local seat is 0 but in a network match (the
+// copy's own). Single games and the demo play their mode's music (ModeMusic), a king stage and the story
+// the music their TableDescription names, a network match none. Only the demo sets the demo flag. The
+// game stream's draws come in this order, each only for the kinds that make it: the demo's rule set
+// (Random() % 2), the story's variant (Random() % 2: 0 gives variant 0, else 2), the first dealer
+// (Random() % 4). A network copy draws its venue and dealer before the settings exchange
+// (NetworkVenueDraw, then Random() % 4), and the match takes the host's.
 #pragma once
 
 #include <cstdint>

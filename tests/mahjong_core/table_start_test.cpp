@@ -99,7 +99,7 @@ TEST(TableStart, EveryKindOfTableLeavesItsRecordAndTakesItsDraws) {
         TableDescription table;
         Expected expected;
     } cases[] = {
-        // Each row: the description, then mode, rule set, venue, variant, level, round limit, local seat,
+        // Each row: the TableDescription, then mode, rule set, venue, variant, level, round limit, local seat,
         // roles, controllers, screen sides, money, first dealer, draws, music, demo flag, network kind.
         // clang-format off
         {"single game at venue 2, Hong Kong",
