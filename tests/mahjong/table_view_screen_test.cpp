@@ -577,6 +577,30 @@ std::vector<char> DrawnPixels(const std::vector<int> &displays) {
     return drawn;
 }
 
+// A seat at its fullest: five melds (kongs with their fourth tile, a concealed one among them) with the
+// pair's tile and a drawn one, the hand face up or down.
+void FiveMelds(Seat &st, uint8_t faceUp) {
+    for (Tile &t : st.hand)
+        t = kNoTile;
+    st.hand[15] = MakeTile(2, 4);
+    st.hand[16] = MakeTile(0, 7);
+    st.melds[0] = MakeMeld(kMeldKong, MakeTile(3, 1));
+    st.melds[1] = MakeMeld(kMeldConcealedKong, MakeTile(1, 2));
+    st.melds[2] = MakeMeld(kMeldPong, MakeTile(3, 5));
+    st.melds[3] = MakeMeld(kMeldChow, MakeTile(2, 3), 2);
+    st.melds[4] = MakeMeld(kMeldKong, MakeTile(0, 8));
+    st.faceUp = faceUp;
+}
+
+// A hand of seventeen laid open, no melds.
+void OpenHand(Seat &st) {
+    for (int i = 0; i < kHandSlots; ++i)
+        st.hand[i] = MakeTile(i % 3, (i * 4) % 9);
+    for (Meld &m : st.melds)
+        m = kNoMeld;
+    st.faceUp = 1;
+}
+
 // Every seat's things, with the dealer marker and a two-digit count at each side in turn: the panels and
 // name plates, the dealer marker and the count, the flowers, the ready markers, the thinking bubbles and
 // the local portrait lie wholly on the screen; what the right, top and left seats show stays clear of
@@ -725,28 +749,9 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
     // Every other seat's hand and melds on the screen, clear of the local hand (its drawn tile included),
     // whether the local seat holds melds or not: five melds a side (kongs with their fourth tile, a
     // concealed one among them) with the pair's tile and a drawn one, and a hand of seventeen laid open.
-    auto fiveMelds = [](Seat &st) {
-        for (Tile &t : st.hand)
-            t = kNoTile;
-        st.hand[15] = MakeTile(2, 4);
-        st.hand[16] = MakeTile(0, 7);
-        st.melds[0] = MakeMeld(kMeldKong, MakeTile(3, 1));
-        st.melds[1] = MakeMeld(kMeldConcealedKong, MakeTile(1, 2));
-        st.melds[2] = MakeMeld(kMeldPong, MakeTile(3, 5));
-        st.melds[3] = MakeMeld(kMeldChow, MakeTile(2, 3), 2);
-        st.melds[4] = MakeMeld(kMeldKong, MakeTile(0, 8));
-        st.faceUp = 0;
-    };
-    auto openHand = [](Seat &st) {
-        for (int i = 0; i < kHandSlots; ++i)
-            st.hand[i] = MakeTile(i % 3, (i * 4) % 9);
-        for (Meld &m : st.melds)
-            m = kNoMeld;
-        st.faceUp = 1;
-    };
     const Seat ownWithMelds = g_seats[0];
     Seat ownWithout = ownWithMelds;
-    openHand(ownWithout);
+    OpenHand(ownWithout);
     ownWithout.faceUp = 0;
     struct Table {
         const char *name;
@@ -764,7 +769,7 @@ TEST_F(TableSessionTest, EverySeatsThingsLieOnTheScreenClearOfTheHandAndOfWords)
         SCOPED_TRACE(table.name);
         g_seats[0] = table.own;
         for (int s = 1; s < kSeats; ++s)
-            table.melds ? fiveMelds(g_seats[s]) : openHand(g_seats[s]);
+            table.melds ? FiveMelds(g_seats[s], 0) : OpenHand(g_seats[s]);
         for (int s = 0; s < kSeats; ++s)
             HandRender(s);
         std::vector<int> own;
@@ -914,31 +919,12 @@ TEST_F(TableSessionTest, TheMenuAtHomeCoversNothingOfAFullTable) {
     }
     g_play.continuationCount = 0;
 
-    auto fiveMelds = [](Seat &st) {
-        for (Tile &t : st.hand)
-            t = kNoTile;
-        st.hand[15] = MakeTile(2, 4);
-        st.hand[16] = MakeTile(0, 7);
-        st.melds[0] = MakeMeld(kMeldKong, MakeTile(3, 1));
-        st.melds[1] = MakeMeld(kMeldConcealedKong, MakeTile(1, 2));
-        st.melds[2] = MakeMeld(kMeldPong, MakeTile(3, 5));
-        st.melds[3] = MakeMeld(kMeldChow, MakeTile(2, 3), 2);
-        st.melds[4] = MakeMeld(kMeldKong, MakeTile(0, 8));
-        st.faceUp = 1;
-    };
-    auto openHand = [](Seat &st) {
-        for (int i = 0; i < kHandSlots; ++i)
-            st.hand[i] = MakeTile(i % 3, (i * 4) % 9);
-        for (Meld &m : st.melds)
-            m = kNoMeld;
-        st.faceUp = 1;
-    };
     WallShowAll();
     for (bool melds : {true, false}) {
         const std::string name = melds ? "menu_home_five_melds_a_side" : "menu_home_hands_laid_open";
         SCOPED_TRACE(name);
         for (int s = 0; s < kSeats; ++s) {
-            melds ? fiveMelds(g_seats[s]) : openHand(g_seats[s]);
+            melds ? FiveMelds(g_seats[s], 1) : OpenHand(g_seats[s]);
             HandRender(s);
             for (int r = 0; r < 25; ++r)
                 RiverTileShow(s, r);
