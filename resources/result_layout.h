@@ -16,10 +16,14 @@ constexpr Point kTotalAt = {345, 450};
 constexpr Point kUnlockAt = {55, 495};
 // The winning hand, laid out large at its table size: the flowers along the top, five meld places 130
 // pixels apart with three tiles 40 apart (a kong's fourth above the middle one), the concealed tiles in
-// a row below.
-constexpr int kMeldX = 40, kMeldY = 100, kMeldStep = 130, kMeldTileStep = 40, kKongFourthY = 68;
-constexpr int kConcealedX = 40, kConcealedY = 170, kConcealedStep = 42;
+// a row below. A lying tile's picture is kLyingTileHeight high, so a kong's fourth tile starts where the
+// flower row's pictures end (the flowers run across the second to fourth meld places) and stands 32
+// pixels above its meld's row; the divider under the concealed row (drawn with the backdrop) follows it.
+constexpr int kLyingTileHeight = 48;
 constexpr int kFlowerX = 130, kFlowerY = 34, kFlowerStep = 40;
+constexpr int kKongFourthY = kFlowerY + kLyingTileHeight;
+constexpr int kMeldX = 40, kMeldY = kKongFourthY + 32, kMeldStep = 130, kMeldTileStep = 40;
+constexpr int kConcealedX = 40, kConcealedY = kMeldY + 70, kConcealedStep = 42;
 constexpr int kSlideFrames = 8, kSlideStep = 100;
 // The pattern lines: a 316 x 150 window, 30 pixels a line, five lines in view.
 constexpr Box kListWindow = {40, 276, 316, 150};

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/app_shell.h"
+#include "engine/display.h"
+#include "engine/image.h"
 #include "frontend/common_assets.h"
 #include "frontend/settings.h"
 #include "frontend/settings_file.h"
@@ -31,6 +33,7 @@
 #include "platform/message_queue.h"
 #include "resources/layout.h"
 #include "resources/result_layout.h"
+#include "resources/table_layers.h"
 #include "tests/harness/screen_harness.h"
 
 #include "click_player_support.h"
@@ -470,9 +473,11 @@ std::vector<uint32_t> ListPixels(const uint32_t *frame) {
 }
 
 // Plays a Taiwan game to the player's first turn, shows a result panel of eight listed patterns for seat
-// 0 over the running table, and calls waiting(pass) every tenth pass of the panel's wait (from its tenth
-// pass on) until a click ends it; then leaves the game by the in-play menu. True when the panel was shown.
-bool EightPatternPanel(harness::ScreenHarness &h, const std::function<void(uint64_t)> &waiting) {
+// 0 over the running table (seat 0's tiles as `winner` makes them, if given, for the panel only), and
+// calls waiting(pass) every tenth pass of the panel's wait (from its tenth pass on) until a click ends
+// it; then leaves the game by the in-play menu. True when the panel was shown.
+bool EightPatternPanel(harness::ScreenHarness &h, const std::function<void(uint64_t)> &waiting,
+                       const std::function<void(Seat &)> &winner = nullptr) {
     h.SetPassLimit(200000);
     bool inPanel = false, panelDone = false, left = false;
     uint64_t waitingSince = 0;
@@ -501,9 +506,13 @@ bool EightPatternPanel(harness::ScreenHarness &h, const std::function<void(uint6
             payment.totalTai = 8;
             payment.pay[0] = 300;
             payment.pay[1] = payment.pay[2] = payment.pay[3] = -100;
+            // The winner's tiles as the panel lays them out, for this panel only.
+            const Seat kept = g_seats[0];
+            if (winner) winner(g_seats[0]);
             inPanel = true;
             HandResultPanelShow(payment, ResultPanelHooks{});
             inPanel = false;
+            g_seats[0] = kept;
             panelDone = true;
             return;
         }
@@ -680,4 +689,80 @@ TEST(MenuBanner, TheResultPanelKeepsTheDealerMarkerHiddenWhenTheSeatPanelsAreRed
     ASSERT_TRUE(h.Finished()) << h.FatalMessage();
     ASSERT_TRUE(panelDone);
     EXPECT_EQ(changed, 0) << "the dealer marker showed again under the panel";
+}
+
+// The winner's tiles on the panel: eight flowers along the top over five melds, four of them kongs whose
+// fourth tiles stand above their middle tiles (a concealed one face down), and the hand's pair. No
+// drawn pixel of a flower meets a drawn pixel of any other tile: the kongs' fourth tiles stay below the
+// flower row.
+TEST(MenuBanner, TheWinningHandsFlowersKongsAndMeldsLieClearOfEachOther) {
+    namespace tl = layout::table_layer;
+    harness::ScreenHarness h;
+    int tiles = -1, fourths = -1, overlaps = -1;
+    std::string where;
+    const bool panelDone = EightPatternPanel(
+        h,
+        [&](uint64_t) {
+            if (tiles >= 0) return;
+            h.Keep("panel_flowers_and_kongs");
+            // The panel's tiles: pictures of 8-bit pixels, 0 the key colour, drawn at their size.
+            std::vector<int> shown;
+            fourths = 0;
+            for (int d = 0; d < kDisplayCount; ++d) {
+                const Display &dp = g_displays[d];
+                if (dp.state != kDisplayActive || dp.image == nullptr) continue;
+                if (dp.priority != tl::kResultTiles && dp.priority != tl::kResultTiles + 1) continue;
+                shown.push_back(d);
+                fourths += dp.priority == tl::kResultTiles + 1 ? 1 : 0;
+            }
+            tiles = static_cast<int>(shown.size());
+            // Whether a display draws the screen pixel (x, y): its picture's pixel there is not the key colour.
+            auto drawn = [](const Display &dp, int x, int y) {
+                const Image &im = *dp.image;
+                const int ix = static_cast<int>((x - dp.x) / dp.rate), iy = static_cast<int>((y - dp.y) / dp.rate);
+                if (ix < 0 || iy < 0 || ix >= im.width || iy >= im.height) return false;
+                return im.kind != 0 || im.Bytes8()[iy * im.width + ix] != 0;
+            };
+            auto right = [](const Display &dp) { return dp.x + static_cast<int>(dp.image->width * dp.rate); };
+            auto bottom = [](const Display &dp) { return dp.y + static_cast<int>(dp.image->height * dp.rate); };
+            // Each flower against every tile outside the flower row.
+            overlaps = 0;
+            for (int f : shown) {
+                const Display &df = g_displays[f];
+                if (df.priority != tl::kResultTiles || df.y != rp::kFlowerY) continue;
+                for (int o : shown) {
+                    const Display &dt = g_displays[o];
+                    if (o == f || dt.y == df.y) continue;
+                    int both = 0;
+                    for (int y = std::max(df.y, dt.y); y < std::min(bottom(df), bottom(dt)); ++y)
+                        for (int x = std::max(df.x, dt.x); x < std::min(right(df), right(dt)); ++x)
+                            both += drawn(df, x, y) && drawn(dt, x, y) ? 1 : 0;
+                    if (both == 0) continue;
+                    ++overlaps;
+                    where += " flower at (" + std::to_string(df.x) + "," + std::to_string(df.y) + ") and tile at (" +
+                             std::to_string(dt.x) + "," + std::to_string(dt.y) + "): " + std::to_string(both) +
+                             " pixels;";
+                }
+            }
+            ClickBesideTheList(h);
+        },
+        [](Seat &st) {
+            for (Tile &t : st.hand)
+                t = kNoTile;
+            st.hand[15] = MakeTile(2, 4);
+            st.hand[16] = MakeTile(2, 4);
+            st.melds[0] = MakeMeld(kMeldKong, MakeTile(3, 1));
+            st.melds[1] = MakeMeld(kMeldKong, MakeTile(0, 2));
+            st.melds[2] = MakeMeld(kMeldConcealedKong, MakeTile(1, 2));
+            st.melds[3] = MakeMeld(kMeldKong, MakeTile(3, 5));
+            st.melds[4] = MakeMeld(kMeldChow, MakeTile(2, 3), 2);
+            for (int f = 0; f < kFlowerSlots; ++f)
+                st.flowers[f] = MakeTile(kSuitFlowers, f);
+        });
+    if (!h.Ready()) GTEST_SKIP() << "the data set is not built";
+    ASSERT_TRUE(h.Finished()) << h.FatalMessage();
+    ASSERT_TRUE(panelDone);
+    EXPECT_EQ(tiles, 8 + 5 * 3 + 4 + 2) << "flowers, melds, fourth tiles and the pair on the panel";
+    EXPECT_EQ(fourths, 4);
+    EXPECT_EQ(overlaps, 0) << "tiles drawn over each other:" << where;
 }
